@@ -1,7 +1,9 @@
 #include "platform/afx/extension_module.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/afx/module_state.h"
@@ -23,17 +25,23 @@ class ResourceChain {
   void Add(CDynLinkLibrary* library) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_libraries.insert(m_libraries.begin(), library);
+    ++m_generation;
   }
 
   void Remove(CDynLinkLibrary* library) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_libraries.erase(std::remove(m_libraries.begin(), m_libraries.end(), library), m_libraries.end());
+    ++m_generation;
   }
+
+  // Changes with every library that joins or leaves the chain.
+  unsigned GetGeneration() const { return m_generation.load(); }
 
   // The libraries of the module (all with bAll), taken out of the chain.
   std::vector<CDynLinkLibrary*> TakeLibrariesOf(HMODULE module, BOOL bAll) {
     std::lock_guard<std::mutex> guard(m_mutex);
     std::vector<CDynLinkLibrary*> taken;
+    ++m_generation;
     std::erase_if(m_libraries, [&](CDynLinkLibrary* library) {
       if (!bAll && library->m_hModule != module) return false;
       taken.push_back(library);
@@ -66,6 +74,7 @@ class ResourceChain {
  private:
   std::mutex m_mutex;
   std::vector<CDynLinkLibrary*> m_libraries;
+  std::atomic<unsigned> m_generation{0};
 };
 
 // The class library's own module: its resources (resources/korafx/korafx.rc)
@@ -124,7 +133,27 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
 }
 
 HINSTANCE AfxFindStringResourceHandle(UINT nID) {
-  return FindInChain([nID](HMODULE module) { return korvane::LoadResourceString(module, nID).has_value(); });
+  // Each thread keeps the module found per string id, as long as the chain
+  // and the current resource module stay: reports load the same strings
+  // many thousand times.
+  struct Found {
+    unsigned generation = ~0u;
+    HINSTANCE current = nullptr;
+    std::unordered_map<UINT, HINSTANCE> modules;
+  };
+  thread_local Found found;
+  const unsigned generation = ResourceChain::Instance().GetGeneration();
+  const HINSTANCE current = AfxGetResourceHandle();
+  if (found.generation != generation || found.current != current) {
+    found.modules.clear();
+    found.generation = generation;
+    found.current = current;
+  }
+  if (const auto known = found.modules.find(nID); known != found.modules.end()) return known->second;
+  const HINSTANCE module =
+      FindInChain([nID](HMODULE candidate) { return korvane::LoadResourceString(candidate, nID).has_value(); });
+  found.modules.emplace(nID, module);
+  return module;
 }
 
 HINSTANCE AfxLoadLibrary(LPCTSTR lpszModuleName) {

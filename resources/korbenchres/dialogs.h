@@ -177,3 +177,15 @@
 #define IDS_WBO_STUDIO_SHOW_OWNERS_OFF  51882
 #define IDS_WBO_CHOOSE_ONE_TYPE         2224
 #define ID_WORKBOOK_OPTIONS             30027
+// Attaching a query to a workbook and deleting a used connection.
+#define IDD_ASSOCIATE_WORKBOOK          30002
+#define IDC_ASSOCIATE_QUERY_NAME        2216
+#define IDC_ASSOCIATE_CURRENT           2218
+#define IDC_ASSOCIATE_WORKBOOKS         2009
+#define IDC_ASSOCIATE_ALL_QUERIES       2040
+#define IDS_ASSOCIATE_NONE              51535
+#define IDS_ASSOCIATE_NOT_LOADED        51562
+#define IDS_ASSOCIATE_IN_SOURCE         51563
+#define IDS_ASSOCIATE_DEFAULT_SOURCE    51570
+#define IDS_ASSOCIATE_DEFAULT           51571
+#define IDD_DELETE_CONNECTION           30075

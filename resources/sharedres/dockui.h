@@ -6,6 +6,11 @@
 #define KORVANE_SHAREDRES_DOCKUI_H
 
 #define IDD_SIZING_BAR_EMPTY            11001
+// The menu of a right-button drop: Move Here, Copy Here, Cancel.
+#define IDR_DROP_MENU                   11021
+#define ID_DROP_COPY_HERE               30000
+#define ID_DROP_MOVE_HERE               30001
+#define ID_DROP_CANCEL                  30002
 #define IDD_TABBED_BAR_TALL             15370
 #define IDD_TABBED_BAR_WIDE             15371
 #define IDC_TABBED_BAR_TABS             1004

@@ -89,18 +89,28 @@ bool DumpWorld(const std::vector<std::string>&, std::ostream& out, std::string& 
 
 // ------------------------------------------------------------------ tree
 
-void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, std::ostream& out) {
+// With rectangles, each visible item's line ends with a tab and its
+// rectangle "L,T,R,B" in the tree's client coordinates (for drags).
+void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles, std::ostream& out) {
   for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
     const UINT state = tree.GetItemState(item, TVIS_SELECTED | TVIS_EXPANDED);
     std::string flags;
     if ((state & TVIS_SELECTED) != 0) flags = "selected";
     if ((state & TVIS_EXPANDED) != 0) flags += flags.empty() ? "expanded" : ",expanded";
-    out << std::string(static_cast<size_t>(2 * depth), ' ') << Str(tree.GetItemText(item)) << "\t" << flags << "\n";
-    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, out);
+    out << std::string(static_cast<size_t>(2 * depth), ' ') << Str(tree.GetItemText(item)) << "\t" << flags;
+    CRect rect;
+    if (rectangles && tree.GetItemRect(item, &rect, TRUE))
+      out << "\t" << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    out << "\n";
+    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, rectangles, out);
   }
 }
 
-bool DumpTree(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::string& error) {
+  // "rects" last asks for the items' rectangles.
+  std::vector<std::string> arguments = given;
+  const bool rectangles = !arguments.empty() && arguments.back() == "rects";
+  if (rectangles) arguments.pop_back();
   HWND window = nullptr;
   if (arguments.empty()) {
     KcMainFrame* main = GetStudioMainFrame();
@@ -119,7 +129,7 @@ bool DumpTree(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
   CTreeCtrl tree;
   tree.m_hWnd = window;
-  WriteTreeItems(tree, tree.GetRootItem(), 0, out);
+  WriteTreeItems(tree, tree.GetRootItem(), 0, rectangles, out);
   tree.m_hWnd = nullptr;
   return true;
 }

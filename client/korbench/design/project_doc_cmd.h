@@ -18,6 +18,8 @@
 //   SQL text commands                               yes    -       -       -    8    -
 #pragma once
 
+#include <vector>
+
 #include "client/korbench/design/command.h"
 
 class KcProjectDoc;
@@ -44,4 +46,32 @@ class KcProjectDocCmd : public KcDocCommand {
 
  private:
   KcProjectDoc* m_project;
+};
+
+// Commands recorded together as one undo step (a move made of a paste and
+// a delete): Undo undoes them newest first, Redo redoes them in order. The
+// group classifies itself as its first command does.
+class KcProjectDocCmdGroup : public KcProjectDocCmd {
+ public:
+  KcProjectDocCmdGroup(KcProjectDoc* document, UINT nameId);
+
+  // Takes a done command (one more reference).
+  void Add(KcProjectDocCmd* command);
+  int GetCount() const { return static_cast<int>(m_commands.size()); }
+  KcProjectDocCmd* GetFirst() const { return m_commands.empty() ? nullptr : m_commands.front(); }
+  // Marks the group done and undoable once its commands ran.
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+  bool IsQueryCmd() const override { return GetFirst() != nullptr && GetFirst()->IsQueryCmd(); }
+  bool IsDrawingCmd() const override { return GetFirst() != nullptr && GetFirst()->IsDrawingCmd(); }
+  bool IsResourceCmd() const override { return GetFirst() != nullptr && GetFirst()->IsResourceCmd(); }
+  int GetKind() const override { return GetFirst() != nullptr ? GetFirst()->GetKind() : 0; }
+  bool IsInsertDeleteCmd() const override { return GetFirst() != nullptr && GetFirst()->IsInsertDeleteCmd(); }
+
+ protected:
+  ~KcProjectDocCmdGroup() override;
+
+ private:
+  std::vector<KcProjectDocCmd*> m_commands;
 };

@@ -1,4 +1,5 @@
 #include "client/korbench/formula/rename_stock_data_visitor.h"
+#include "client/korbench/formula/rename_resource_visitor.h"
 
 #include "axl/functions/string_functions.h"
 #include "client/korbench/design/update_hints.h"
@@ -41,13 +42,7 @@ bool KcRenameStockDataVisitor::VisitFunction(const KcFunction* node) {
   // The tree belongs to the value being visited, which the walk reached
   // through its owner; only the constant changes.
   const_cast<KcSftnConstant*>(name)->SetConstantValue(m_newName);
-  m_currentValue->RefreshText();
   ++m_changes;
-  KcDrawing* drawing = nullptr;
-  KcPropertyBagDLP* path = GetPath();
-  if (path != nullptr && !path->IsEmpty()) drawing = dynamic_cast<KcDrawing*>(path->GetHead());
-  KcHintCodeChange hint(drawing, m_currentNode);
-  m_document->UpdateAllViewsAndFrames(nullptr, HintCodeChanged, &hint);
-  if (drawing != nullptr && drawing->GetComponentDoc() != nullptr) drawing->GetComponentDoc()->SetModifiedFlag(TRUE);
+  NoteFormulaRenamed(m_document, GetPath(), m_currentNode, m_currentValue);
   return true;
 }

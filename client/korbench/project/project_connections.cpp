@@ -78,6 +78,14 @@ void KcProjectDoc::SetConnInfoList(KcDbConnInfoDLP* connections) {
   delete connections;
 }
 
+void KcProjectDoc::SyncConnections() {
+  TidyConnections();
+  RebindQueries();
+  if (KcPublishProfileDLP* profiles = GetPublishProfiles())
+    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
+      PreparePublishProfile(profiles->GetNext(position));
+}
+
 void KcProjectDoc::TidyConnections() {
   KcPublishProfileDLP* profiles = GetPublishProfiles();
   // 1. Profiles follow the connection strings.

@@ -267,7 +267,30 @@ bool KcProjectDoc::ExecuteCommand(KcProjectDocCmd* command) {
   return done;
 }
 
-bool KcProjectDoc::RecordCommand(KcProjectDocCmd* command) { return m_undoMgr.AddCommand(command); }
+bool KcProjectDoc::RecordCommand(KcProjectDocCmd* command) {
+  if (m_commandGroup != nullptr && command != nullptr && command != m_commandGroup) {
+    m_commandGroup->Add(command);
+    return true;
+  }
+  return m_undoMgr.AddCommand(command);
+}
+
+void KcProjectDoc::BeginCommandGroup(UINT nameId) {
+  if (m_commandGroup == nullptr) m_commandGroup = new KcProjectDocCmdGroup(this, nameId);
+}
+
+bool KcProjectDoc::EndCommandGroup() {
+  KcProjectDocCmdGroup* group = m_commandGroup;
+  m_commandGroup = nullptr;
+  if (group == nullptr) return false;
+  bool recorded = false;
+  if (group->GetCount() == 1)
+    recorded = RecordCommand(group->GetFirst());
+  else if (group->GetCount() > 1 && group->Do())
+    recorded = RecordCommand(group);
+  group->Release();
+  return recorded;
+}
 
 void KcProjectDoc::ClearUndoHistory() { m_undoMgr.FlushCommands(); }
 

@@ -68,6 +68,7 @@ class KcShapeNodeFactory;
 class KcPropertyInfo;
 class KcPropertyValue;
 class KcProjectDocCmd;
+class KcProjectDocCmdGroup;
 class KcPageSetup;
 class KcPicture;
 class KcResColorSequence;
@@ -414,6 +415,11 @@ class KcProjectDoc : public CDocument {
   // command.
   bool ExecuteCommandWaiting(KcProjectDocCmd* command);
   bool RecordCommand(KcProjectDocCmd* command);
+  // Between these, recorded commands gather into one undo step, which the
+  // end records (named by the id, else by its first command); false when
+  // nothing was recorded. Groups do not nest.
+  void BeginCommandGroup(UINT nameId);
+  bool EndCommandGroup();
   void ClearUndoHistory();
   // Held while component documents are made, removed or saved.
   CCriticalSection& GetComponentLock() { return m_componentLock; }
@@ -524,6 +530,7 @@ class KcProjectDoc : public CDocument {
   // ------------------------------------------------------------ drag state
   // Keeps the scene and a copy of the node list (nulls end the drag).
   void SetDragSource(KcDrawing* drawing, const KcDrawingNodeDLP* nodes);
+  const KcDrawingNodeDLP& GetDragNodes() const { return m_dragNodes; }
   // With the flag the project becomes the process's drag-source project;
   // without, it stops being it (when it is).
   static void SetDragSourceDoc(KcProjectDoc* document, bool isSource);
@@ -786,6 +793,14 @@ class KcProjectDoc : public CDocument {
   // Binds every query not yet bound to the open database of its
   // connection, when one is open (a connect made after the queries came).
   void RebindQueries();
+  // Binds the query to the open database of its connection's data source,
+  // unless it is bound to that one already, and a query without a workbook
+  // to that database's loaded catalogue.
+  void BindQuery(KcQuery* query);
+  // After a connection changed or went: the connections follow the
+  // queries (TidyConnections), every query binds again and the publish
+  // profiles take the connections.
+  void SyncConnections();
   // The workspace's data-sheet row limit.
   bool IsDatasheetRowLimitOn() const;
   void SetDatasheetRowLimitOn(bool on);
@@ -875,10 +890,6 @@ class KcProjectDoc : public CDocument {
   void ReleaseStockItems();
   // Every query leaves the document and loses the list's reference.
   void ReleaseQueries();
-  // Binds the query to the open database of its connection's data source,
-  // unless it is bound to that one already, and a query without a workbook
-  // to that database's loaded catalogue.
-  void BindQuery(KcQuery* query);
   // The database the workbook manager holds for the workbook, else the open
   // database whose catalogue it is; null for none.
   static KcDbms* FindDbmsOfWorkbook(const KcWorkbookBase* workbook);
@@ -923,6 +934,8 @@ class KcProjectDoc : public CDocument {
   KcDrawing* m_dragDrawing = nullptr;
   KcDrawingNodeDLP m_dragNodes;
   KcDocUndoMgr m_undoMgr;
+  // The undo step being gathered, or null.
+  KcProjectDocCmdGroup* m_commandGroup = nullptr;
   KcWorkspaceDoc* m_workspace;
 
   void ForgetPseudocode();

@@ -1,7 +1,14 @@
 #include "client/korbench/shell/connection_dialogs.h"
 
+#include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_profile.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/workbook/workbook_query_info.h"
+#include "workbook/workbook.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "common/dblink/conn_info.h"
@@ -242,4 +249,85 @@ KcSaveConnInfoList::KcSaveConnInfoList(const KcDbConnInfoDLP& connections) {
 
 KcSaveConnInfoList::~KcSaveConnInfoList() {
   while (!IsEmpty()) delete RemoveHead();
+}
+
+// ---------------------------------------------------- KcAssociateWorkbookDlg
+
+KcAssociateWorkbookDlg::KcAssociateWorkbookDlg(CWnd* parent, KcQuery* query, KcWorkbookManager* manager,
+                                               KcWorkbookBase** workbook, bool* allQueries)
+    : CDialog(IDD_ASSOCIATE_WORKBOOK, parent),
+      m_query(query),
+      m_manager(manager),
+      m_workbook(workbook),
+      m_allQueries(allQueries) {}
+
+CString KcAssociateWorkbookDlg::CurrentWorkbookText(const KcQuery* query, const KcWorkbookManager* manager) {
+  CString text;
+  if (const KcWorkbookBase* loaded = query->GetWorkbook()) {
+    const KcWorkbookInfo* entry = manager != nullptr ? manager->FindWorkbookInfo(loaded) : nullptr;
+    if (entry != nullptr && entry->transient)
+      text.FormatMessage(LoadStudioString(IDS_ASSOCIATE_DEFAULT), LPCTSTR(loaded->GetDisplayName()));
+    else
+      text = loaded->GetDisplayName();
+    return text;
+  }
+  const KcWorkbookQueryInfo& info = query->GetWorkbookInfo();
+  if (info.IsStoredInDatabase())
+    text.FormatMessage(LoadStudioString(IDS_ASSOCIATE_IN_SOURCE), LPCTSTR(info.GetWorkbookName()),
+                       LPCTSTR(info.GetStorageDataSource()));
+  else if (!info.GetWorkbookName().IsEmpty() && info.GetState() == KcWorkbookQueryInfo::kSaved)
+    text.FormatMessage(LoadStudioString(IDS_ASSOCIATE_NOT_LOADED), LPCTSTR(info.GetWorkbookName()));
+  else if (!info.GetWorkbookName().IsEmpty())
+    text.FormatMessage(LoadStudioString(IDS_ASSOCIATE_DEFAULT), LPCTSTR(info.GetWorkbookName()));
+  else
+    text.FormatMessage(LoadStudioString(IDS_ASSOCIATE_DEFAULT_SOURCE), LPCTSTR(info.GetDataSource()));
+  return text;
+}
+
+BOOL KcAssociateWorkbookDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  PrepareStudioDialog(this, {IDC_ASSOCIATE_QUERY_NAME, IDC_ASSOCIATE_CURRENT, IDC_ASSOCIATE_WORKBOOKS});
+  ::SetDlgItemText(GetSafeHwnd(), IDC_ASSOCIATE_QUERY_NAME, m_query->GetName());
+  ::SetDlgItemText(GetSafeHwnd(), IDC_ASSOCIATE_CURRENT, CurrentWorkbookText(m_query, m_manager));
+  const auto add = [this](const CString& label, KcWorkbookBase* workbook) {
+    const auto index = static_cast<int>(
+        SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(label))));
+    SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_SETITEMDATA, static_cast<WPARAM>(index),
+             reinterpret_cast<LPARAM>(workbook));
+  };
+  add(LoadStudioString(IDS_ASSOCIATE_NONE), nullptr);
+  if (m_manager != nullptr)
+    for (POSITION position = m_manager->GetEntries().GetHeadPosition(); position != nullptr;)
+      if (KcWorkbookBase* workbook = m_manager->GetEntries().GetNext(position)->workbook)
+        add(workbook->GetDisplayName(), workbook);
+  // The query's workbook when listed, else the first entry.
+  int selected = 0;
+  const int count = static_cast<int>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETCOUNT));
+  for (int index = 0; index < count; ++index)
+    if (m_query->GetWorkbook() != nullptr &&
+        reinterpret_cast<KcWorkbookBase*>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETITEMDATA,
+                                                   static_cast<WPARAM>(index))) == m_query->GetWorkbook())
+      selected = index;
+  SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_SETCURSEL, static_cast<WPARAM>(selected));
+  return TRUE;
+}
+
+void KcAssociateWorkbookDlg::OnOK() {
+  const auto index = static_cast<int>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETCURSEL));
+  *m_workbook = index < 0 ? nullptr
+                          : reinterpret_cast<KcWorkbookBase*>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETITEMDATA,
+                                                                       static_cast<WPARAM>(index)));
+  *m_allQueries = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_ASSOCIATE_ALL_QUERIES) == BST_CHECKED;
+  EndDialog(IDOK);
+}
+
+void ReplaceWorldConnections(KcProjectDoc* document, KcDbConnInfoDLP* copy) {
+  if (KcWorldTree* tree = GetStudioWorldTree()) {
+    KcHintUpdateConnections hint(document, document->GetConnections(), copy);
+    tree->OnUpdate(nullptr, HintConnectionsReplaced, &hint);
+  }
+  document->SetConnInfoList(copy);
+  if (KcPublishProfileDLP* profiles = document->GetPublishProfiles())
+    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
+      document->PreparePublishProfile(profiles->GetNext(position));
 }

@@ -15,6 +15,9 @@ class KcDbConnInfo;
 class KcDbConnInfoDLP;
 class KcDbms;
 class KcProjectDoc;
+class KcQuery;
+class KcWorkbookBase;
+class KcWorkbookManager;
 
 class KcODBCDataSourcesPage : public CPropertyPage {
  public:
@@ -87,6 +90,27 @@ class KcEditConnections : public CDialog {
   KcDsInfoList m_dataSources;
 };
 
+// A query's workbook chosen among the studio's workbooks (template 30002):
+// the query's name, its current workbook (loaded or as its workbook
+// information records it), "<<None>>" and each workbook of the manager by
+// display name. OK gives the chosen workbook (null for none) and whether
+// the choice applies to every query of the world.
+class KcAssociateWorkbookDlg : public CDialog {
+ public:
+  KcAssociateWorkbookDlg(CWnd* parent, KcQuery* query, KcWorkbookManager* manager, KcWorkbookBase** workbook,
+                         bool* allQueries);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // The text of the query's current workbook.
+  static CString CurrentWorkbookText(const KcQuery* query, const KcWorkbookManager* manager);
+
+ private:
+  KcQuery* m_query;
+  KcWorkbookManager* m_manager;
+  KcWorkbookBase** m_workbook;
+  bool* m_allQueries;
+};
+
 // A connection of the list being edited and the name it had when the edit
 // began: the edit-connections command carries renames over to the queries.
 class KcSaveConnInfo : public CObject {
@@ -103,3 +127,8 @@ class KcSaveConnInfoList : public TPtrList<KcSaveConnInfo> {
   KcSaveConnInfoList(const KcSaveConnInfoList&) = delete;
   KcSaveConnInfoList& operator=(const KcSaveConnInfoList&) = delete;
 };
+
+// The world takes the edited copy of its connections: the world tree hears
+// of the new list before the old one goes, then the copy (the list object
+// too) replaces the world's and every publish profile follows it.
+void ReplaceWorldConnections(KcProjectDoc* document, KcDbConnInfoDLP* copy);

@@ -362,6 +362,11 @@ class KcKorbenchApp : public KcApplication {
   KcDbms* ConnectWithWorkbookOptions();
   // Edit Connections with the named connection chosen first.
   void EditConnectionsOf(const CString& connection);
+  // The connections dialog over the world's connections, the proposed one
+  // selected; true when OK replaced them.
+  bool EditConnectionsOf(KcProjectDoc* document, const CString& proposed);
+  // Whether a query of the world uses one of its connections.
+  static bool HasUsedConnection(KcProjectDoc* document);
   // Disconnects the database, then ends every pending data request and
   // releases the worlds' data caches.
   void DisconnectDbmsAndRelease(KcDbms* pDbms);

@@ -260,10 +260,13 @@ void KcKorbenchApp::EditConnectionsOf(const CString& connection) {
 }
 
 void KcKorbenchApp::EditConnections() {
-  auto* document = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
   const CString proposed = m_connectionToEdit;
   m_connectionToEdit.Empty();
-  if (document == nullptr) return;
+  EditConnectionsOf(dynamic_cast<KcProjectDoc*>(GetActiveDocument()), proposed);
+}
+
+bool KcKorbenchApp::EditConnectionsOf(KcProjectDoc* document, const CString& proposed) {
+  if (document == nullptr) return false;
   // 2. The dialog edits a copy; each copied connection's name and data
   // source as the edit began.
   KcDbConnInfoDLP* copy = document->GetConnections()->Clone();
@@ -278,17 +281,10 @@ void KcKorbenchApp::EditConnections() {
   if (dialog.DoModal() != IDOK) {
     copy->DeleteAll();
     delete copy;
-    return;
+    return false;
   }
-  // 4. The world tree hears of the new list before the old one goes.
-  if (KcWorldTree* tree = GetStudioWorldTree()) {
-    KcHintUpdateConnections hint(document, document->GetConnections(), copy);
-    tree->OnUpdate(nullptr, HintConnectionsReplaced, &hint);
-  }
-  document->SetConnInfoList(copy);
-  if (KcPublishProfileDLP* profiles = document->GetPublishProfiles())
-    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
-      document->PreparePublishProfile(profiles->GetNext(position));
+  // 4. The world takes the copy; the world tree hears of it first.
+  ReplaceWorldConnections(document, copy);
   KcQueryDLP* queries = document->GetQueries();
   bool linksRemovedShown = false;
   POSITION oldSource = oldSources.GetHeadPosition();
@@ -327,15 +323,18 @@ void KcKorbenchApp::EditConnections() {
   document->DiscardWorldApp();
   document->SetModifiedFlag();
   if (document->IsAutoCompile()) document->Recompile(true);
+  return true;
+}
+
+bool KcKorbenchApp::HasUsedConnection(KcProjectDoc* document) {
+  if (document == nullptr) return false;
+  for (POSITION position = document->GetConnections()->GetHeadPosition(); position != nullptr;) {
+    const KcDbConnInfo* info = document->GetConnections()->GetNext(position);
+    if (info != nullptr && document->IsConnectionUsed(info->GetName())) return true;
+  }
+  return false;
 }
 
 void KcKorbenchApp::OnUpdateEditConnections(CCmdUI* pCmdUI) {
-  auto* document = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
-  bool used = false;
-  if (document != nullptr)
-    for (POSITION position = document->GetConnections()->GetHeadPosition(); position != nullptr && !used;) {
-      const KcDbConnInfo* info = document->GetConnections()->GetNext(position);
-      used = info != nullptr && document->IsConnectionUsed(info->GetName());
-    }
-  pCmdUI->Enable(used);
+  pCmdUI->Enable(HasUsedConnection(dynamic_cast<KcProjectDoc*>(GetActiveDocument())));
 }

@@ -1317,3 +1317,71 @@ TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Connections: deleting one that queries use asks (30075), and No keeps
+// it. `dump tree rects` gives each visible item's rectangle.
+TEST_F(KorbenchScript, TheWorldTreeAsksBeforeDeletingAUsedConnection) {
+  const std::string project = Sample();
+  const std::string tree = "bar:World/#17133";
+  const ProgramRun run = Korbench("select " + tree + " demo.kpx>General>Connections>Demo (KorvaneDemo)\n"  // 0
+                                  "key " + tree + " Shift+F10\n"                                        // 1
+                                  "menu Delete\n"                                                       // 2
+                                  "dump windows dialog\n"                                               // 3
+                                  "click dialog/#7 5 5\n"                                               // 4
+                                  "wait-idle\n"                                                         // 5
+                                  "dump tree rects\n",                                                  // 6
+                                  project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  EXPECT_NE(sections[3].find("Delete Connection"), std::string::npos) << sections[3];
+  EXPECT_NE(sections[6].find("\n      Demo (KorvaneDemo)\tselected\t"), std::string::npos) << sections[6];
+  // A visible item's line ends with its rectangle; a hidden one's has none.
+  int left = -1;
+  int top = -1;
+  int right = -1;
+  int bottom = -1;
+  const size_t scenes = sections[6].find("\n  Scenes\t");
+  ASSERT_NE(scenes, std::string::npos) << sections[6];
+  const std::string line = sections[6].substr(scenes + 1, sections[6].find('\n', scenes + 1) - scenes - 1);
+  ASSERT_EQ(std::sscanf(line.c_str() + line.rfind('\t') + 1, "%d,%d,%d,%d", &left, &top, &right, &bottom), 4) << line;
+  EXPECT_LT(left, right);
+  EXPECT_LT(top, bottom);
+  EXPECT_NE(sections[6].find("\n      ViewerClass\t\n"), std::string::npos) << "hidden: no rectangle";
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// On an X server: a scene copied and pasted from the world tree's context
+// menus comes in as Scene2, and the tree's picture is saved.
+TEST_F(KorbenchScript, OnAnXServerTheWorldTreeCopiesAndPastesAScene) {
+  const std::string project = Sample();
+  const std::string png = folder + "/paste_tree.png";
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 743));
+  const std::string tree = "bar:World/#17133";
+  const std::string scriptPath = folder + "/paste_script.txt";
+  std::ofstream(scriptPath) << "select " + tree + " demo.kpx>Scenes>Scene1\n"
+                               "key " + tree + " Shift+F10\n"
+                               "menu Copy\n"
+                               "select " + tree + " demo.kpx>Scenes\n"
+                               "key " + tree + " Shift+F10\n"
+                               "menu Paste\n"
+                               "wait-idle 2\n"
+                               "dump tree\n"
+                               "png " + tree + " " + png + "\n";
+  const ScreenRun run = KorbenchOnScreen(screen.display(), scriptPath, project, "paste", "");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty()) << FileText(folder + "/paste.err");
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << FileText(folder + "/paste.out");
+  EXPECT_NE(FileText(folder + "/paste.out").find("\n    Scene2\tselected\n"), std::string::npos)
+      << FileText(folder + "/paste.out");
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(picture);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

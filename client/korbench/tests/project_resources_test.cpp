@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "axl/functions/boolean_functions.h"
 #include "axl/functions/exec_res.h"
+#include "axl/functions/number_functions.h"
 #include "axl/functions/string_functions.h"
 #include "axl/functions/value_map_res.h"
+#include "axl/world/viewer_class.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/import_image_dlg.h"
 #include "client/korbench/props/property.h"
@@ -263,6 +266,59 @@ TEST_F(ProjectResources, RenamingAnImageFollowsTheFormulasAsTheUserAnswers) {
   EXPECT_NE(FormulaOf(boxes[0]).find("Mark"), std::string::npos) << "No left the formulas as they were";
   ASSERT_TRUE(Undo());
   EXPECT_EQ(image->GetName(), "Mark");
+}
+
+// Renaming a colour map or a viewer class rewrites the formulas that call
+// the map or test for the class (any case), without asking; Undo and Redo
+// take the formulas along.
+TEST_F(ProjectResources, RenamingAColourMapOrViewerClassRewritesTheFormulasNamingIt) {
+  KcExecRes* map = document->InsertColorMap("Heat", false);
+  ASSERT_NE(map, nullptr);
+  KcViewerClass* guests = document->InsertViewerClass("Guests", nullptr, false);
+  ASSERT_NE(guests, nullptr);
+  KcDrawingLevel* level = Scene("Scene1")->GetLevelAt(0);
+  auto* box = new KcRectangleNode;
+  box->SetName("Box");
+  ASSERT_TRUE(level->InsertNode(box, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true));
+  box->Release();
+  const KcPropertyInfo* number = nullptr;
+  const KcPropertyInfo* boolean = nullptr;
+  KcPropertyInfoDLP* infos = box->GetPropertyInfos();
+  for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInfo* info = infos->GetNext(position);
+    if (number == nullptr && (info->GetFieldType() == SFFloat || info->GetFieldType() == SFInt)) number = info;
+    if (boolean == nullptr && info->GetFieldType() == SFBool) boolean = info;
+  }
+  ASSERT_NE(number, nullptr);
+  ASSERT_NE(boolean, nullptr);
+  auto* arguments = new KcFunctionDLP;
+  arguments->AddTail(new KcNftnConstant(2.0));
+  ASSERT_NE(box->SetNumberFormula(number, new KcNftnUserFtn(new KcSftnConstant("heat"), arguments)), nullptr);
+  ASSERT_NE(box->SetBooleanFormula(boolean, new KcBftnIsViewer(new KcSftnConstant("Guests"))), nullptr);
+  const auto text = [&](const KcPropertyInfo* info) {
+    KcProperty* property = box->FindPropertyById(info->GetDispId());
+    return property != nullptr ? std::string(property->GetValue()->GetText()) : std::string();
+  };
+  const std::string callBefore = text(number);
+  const std::string testBefore = text(boolean);
+  ASSERT_NE(callBefore.find("heat"), std::string::npos) << callBefore;
+  ASSERT_NE(testBefore.find("Guests"), std::string::npos) << testBefore;
+
+  TakeHints();
+  ASSERT_TRUE(document->RenameColorMap(map, "Glow"));
+  EXPECT_NE(text(number).find("Glow"), std::string::npos) << text(number);
+  std::vector<int> hints = TakeHints();
+  EXPECT_EQ(std::count(hints.begin(), hints.end(), 3), 1) << "one formula changed";
+  ASSERT_TRUE(document->RenameViewerClass(guests, "Visitors"));
+  EXPECT_NE(text(boolean).find("Visitors"), std::string::npos) << text(boolean);
+  EXPECT_EQ(text(number).find("Visitors"), std::string::npos);
+
+  ASSERT_TRUE(Undo());
+  EXPECT_NE(text(boolean).find("Guests"), std::string::npos) << text(boolean);
+  ASSERT_TRUE(Undo());
+  EXPECT_NE(text(number).find("Heat"), std::string::npos) << text(number);
+  ASSERT_TRUE(Redo());
+  EXPECT_NE(text(number).find("Glow"), std::string::npos) << text(number);
 }
 
 TEST_F(ProjectResources, QueriesRenameUnderFreeNamesAndAClosedDatabaseUnbindsThem) {

@@ -16,6 +16,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -268,6 +269,70 @@ TEST_F(WorldTreeTest, ALongLabelIsCutAtACharacterBoundary) {
   const std::vector<std::string> shown = Connections();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown.front(), std::string(258, 'a'));
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The drop target's effect rules, its hit test (the nearest item that takes
+// the kind) and the hover expansion after one still hover period.
+TEST_F(WorldTreeTest, DropsFollowTheEffectRulesAndHoveringExpandsAnItem) {
+  Loaded();
+  HTREEITEM world = tree->FindItem(document);
+  HTREEITEM scenes = tree->FindCategory(KcNodeCategoryItem::CategoryScenes, world, false);
+  ASSERT_NE(scenes, nullptr);
+  HTREEITEM scene = tree->GetChildItem(scenes);
+  ASSERT_NE(scene, nullptr);
+  KcWorldTreeDropTarget* drop = tree->GetDropTarget();
+  drop->SetKind(ClipboardScenes);
+  struct Case {
+    HTREEITEM source;
+    HTREEITEM target;
+    DWORD keys;
+    DROPEFFECT effect;
+  };
+  const Case cases[] = {
+      {world, scene, 0, DROPEFFECT_COPY},              // 1: the source lies above the target
+      {scene, scene, MK_CONTROL, DROPEFFECT_MOVE},     // 2: onto itself
+      {scene, scenes, MK_CONTROL, DROPEFFECT_COPY},    // 3: Ctrl copies
+      {nullptr, scenes, MK_SHIFT, DROPEFFECT_MOVE},    // 3: Shift moves
+      {scene, scenes, 0, DROPEFFECT_MOVE},             // 4: within its project
+      {nullptr, scenes, 0, DROPEFFECT_COPY},           // 5: from elsewhere
+  };
+  for (const Case& entry : cases) {
+    drop->SetSourceItem(entry.source);
+    drop->SetKeyState(entry.keys);
+    EXPECT_EQ(drop->GetDropEffect(entry.target, entry.target, nullptr), entry.effect)
+        << tree->GetItemText(entry.target) << " keys " << entry.keys;
+  }
+  drop->SetSourceItem(nullptr);
+
+  // A scene dropped on a scene lands in Scenes; nothing takes shapes there.
+  tree->SelectAndShow(scene);
+  CRect rect;
+  ASSERT_TRUE(tree->GetItemRect(scene, &rect, TRUE));
+  HTREEITEM hit = nullptr;
+  HTREEITEM target = nullptr;
+  HTREEITEM before = nullptr;
+  ASSERT_TRUE(drop->HitTestDropTarget(rect.CenterPoint(), &hit, &target, &before));
+  EXPECT_EQ(hit, scene);
+  EXPECT_EQ(target, scenes);
+  drop->SetKind(ClipboardShapes);
+  EXPECT_FALSE(drop->HitTestDropTarget(rect.CenterPoint(), &hit, &target, &before));
+  drop->SetKind(0);
+
+  // Hovering: a collapsed item expands only after the cursor rested on it
+  // for one tick.
+  tree->Expand(scenes, TVE_COLLAPSE);
+  ASSERT_TRUE(tree->GetItemRect(scenes, &rect, TRUE));
+  CPoint on = rect.CenterPoint();
+  tree->ClientToScreen(&on);
+  tree->OnHoverTick(CPoint(on.x + 200, on.y + 200));
+  tree->OnHoverTick(on);
+  EXPECT_EQ(tree->GetItemState(scenes, TVIS_EXPANDED) & TVIS_EXPANDED, 0u) << "moved on: no expansion";
+  tree->OnHoverTick(on);
+  EXPECT_NE(tree->GetItemState(scenes, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

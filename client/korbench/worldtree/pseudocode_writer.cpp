@@ -142,7 +142,10 @@ void KcPseudocodeWriter::WriteKeyword(const CString& keyword, KcPseudocodePieces
 }
 
 void KcPseudocodeWriter::WriteTyped(KeFieldType type, KcPseudocodePieces rest) {
-  WriteKeyword(KcField::TypeToTypeName(type), rest);
+  auto known = m_typeNames.find(static_cast<int>(type));
+  if (known == m_typeNames.end())
+    known = m_typeNames.emplace(static_cast<int>(type), KcField::TypeToTypeName(type)).first;
+  WriteKeyword(known->second, rest);
 }
 
 bool KcPseudocodeWriter::GetText(CString& target) {

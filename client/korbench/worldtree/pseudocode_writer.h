@@ -18,6 +18,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 
 #include "gpk/props/field_types.h"
 #include "platform/afx/afx.h"
@@ -124,4 +125,6 @@ class KcPseudocodeWriter {
   // Grows geometrically, so that a long report costs linear memory.
   std::string m_text;
   int m_run = NoRun;
+  // The type names written so far: each type's name is made once.
+  std::unordered_map<int, CString> m_typeNames;
 };

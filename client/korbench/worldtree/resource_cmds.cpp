@@ -1,3 +1,4 @@
+#include "client/korbench/formula/rename_resource_visitor.h"
 #include "client/korbench/worldtree/resource_cmds.h"
 
 #include <algorithm>
@@ -171,7 +172,10 @@ bool KcRenameExecResCmd::EnableRedo() { return KeepNameState(Redoable, GetResour
 bool KcRenameExecResCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
   if (!GetProjectDoc()->CheckExecResName(GetResource(), m_newName, true)) return false;
+  const CString oldName = GetResource()->GetName();
   if (!GetProjectDoc()->RenameExecRes(GetResource(), m_newName)) return false;
+  KcRenameResourceVisitor::Rename(GetProjectDoc(), KcRenameResourceVisitor::UserFunction, oldName,
+                                  GetResource()->GetName());
   BroadcastEdited(m_nameBefore);
   return EnableRedo();
 }
@@ -179,6 +183,7 @@ bool KcRenameExecResCmd::Do() {
 bool KcRenameExecResCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
   if (!GetProjectDoc()->RenameExecRes(GetResource(), m_nameBefore)) return false;
+  KcRenameResourceVisitor::Rename(GetProjectDoc(), KcRenameResourceVisitor::UserFunction, m_nameAfter, m_nameBefore);
   BroadcastEdited(m_nameAfter);
   return true;
 }
@@ -186,6 +191,7 @@ bool KcRenameExecResCmd::Undo() {
 bool KcRenameExecResCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
   if (!GetProjectDoc()->RenameExecRes(GetResource(), m_nameAfter)) return false;
+  KcRenameResourceVisitor::Rename(GetProjectDoc(), KcRenameResourceVisitor::UserFunction, m_nameBefore, m_nameAfter);
   BroadcastEdited(m_nameBefore);
   return true;
 }
@@ -620,7 +626,10 @@ bool KcRenameViewerClassCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
   KcProjectDoc* document = GetProjectDoc();
   if (!document->CheckViewerClassName(GetViewerClass(), m_newName, GetParentClass(), true)) return false;
+  const CString oldName = GetViewerClass()->GetName();
   if (!document->SetViewerClassName(GetViewerClass(), m_newName)) return false;
+  KcRenameResourceVisitor::Rename(document, KcRenameResourceVisitor::ViewerClass, oldName,
+                                  GetViewerClass()->GetName());
   BroadcastHint(HintViewerClassEdited);
   return EnableRedo();
 }
@@ -628,6 +637,7 @@ bool KcRenameViewerClassCmd::Do() {
 bool KcRenameViewerClassCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
   GetProjectDoc()->SetViewerClassName(GetViewerClass(), m_nameBefore);
+  KcRenameResourceVisitor::Rename(GetProjectDoc(), KcRenameResourceVisitor::ViewerClass, m_nameAfter, m_nameBefore);
   BroadcastHint(HintViewerClassEdited);
   return true;
 }
@@ -635,6 +645,7 @@ bool KcRenameViewerClassCmd::Undo() {
 bool KcRenameViewerClassCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
   GetProjectDoc()->SetViewerClassName(GetViewerClass(), m_nameAfter);
+  KcRenameResourceVisitor::Rename(GetProjectDoc(), KcRenameResourceVisitor::ViewerClass, m_nameBefore, m_nameAfter);
   BroadcastHint(HintViewerClassEdited);
   return true;
 }

@@ -38,6 +38,12 @@ class KcRootSceneItem : public KcSceneItem {
   bool CanRename() const override { return true; }
   bool Rename(const CString& newName) override;
   bool Delete() override;
+  // The scene's paste: levels before the anchor's level, parameters,
+  // viewpoints.
+  bool CanAccept(WORD kind) const override;
+  bool IsOrderedTarget(WORD kind) const override;
+  bool CanAcceptData(COleDataObject* dataObject, HTREEITEM anchor) const override;
+  bool Paste(COleDataObject* dataObject, HTREEITEM anchor = nullptr) override;
 };
 
 // A parameter of the scene.
@@ -99,6 +105,13 @@ class KcLevelOfDetailItem : public KcSceneItem {
   // Not the scene's only level.
   bool CanDelete() const override;
   bool Delete() override;
+  // Nodes pasted before the anchor's node; children reordered.
+  bool CanAccept(WORD kind) const override;
+  bool IsOrderedTarget(WORD) const override { return true; }
+  bool IsInsertPoint(WORD kind) const override;
+  bool CanAcceptData(COleDataObject* dataObject, HTREEITEM anchor) const override;
+  bool Paste(COleDataObject* dataObject, HTREEITEM anchor = nullptr) override;
+  bool MoveChild(HTREEITEM item, HTREEITEM anchor) override;
 
  private:
   TItemRef<KcDrawingLevel> m_level;
@@ -128,6 +141,7 @@ class KcShapeItem : public KcSceneItem {
   // The project's undoable rename (references to the node follow).
   bool Rename(const CString& newName) override;
   bool Delete() override;
+  bool IsInsertPoint(WORD kind) const override;
 
  private:
   TItemRef<KcDrawingLevel> m_level;

@@ -23,6 +23,7 @@
 
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/image_list.h"
+#include "client/korbench/worldtree/world_tree_drop_target.h"
 
 class CView;
 class KcDbConnInfo;
@@ -135,6 +136,28 @@ class KcWorldTree : public CTreeCtrl {
   // given user empty or the item's (case ignored).
   KcConnectionItem* FindConnectionItemByDescriptor(KcProjectDoc* document, const KcDbConnInfo* connection) const;
 
+  // ------------------------------------------ drag and drop (world_tree_drop_target.cpp)
+  static constexpr UINT_PTR kHoverTimerId = 1639;
+  // The hover period when the system's cannot be read.
+  static constexpr UINT kDefaultHoverTime = 400;
+  // Binds the drop target to the window (after it is made).
+  bool RegisterDropTarget();
+  KcWorldTreeDropTarget* GetDropTarget() { return &m_dropTarget; }
+  // Whether a drag this tree started runs.
+  bool IsDragging() const { return m_dropSource != nullptr; }
+  void StartHoverTimer();
+  void StopHoverTimer();
+  // One tick of the hover timer: a collapsed item under a cursor that
+  // rested within the hover rectangle expands.
+  void OnHoverTick(CPoint cursor);
+  // The item of the one shape a scene editor of this studio drags.
+  HTREEITEM FindDraggedShapeItem() const;
+  // The right-drop menu at the screen point: copy, move (offered only when
+  // the source may move) or none.
+  DROPEFFECT TrackDropMenu(bool mayMove, CPoint screen);
+  // Drags the item's element (TVN_BEGINDRAG, TVN_BEGINRDRAG); the effect.
+  DROPEFFECT DragItem(HTREEITEM item);
+
   // ------------------------------------------------------------- inserting
   // Inserts the tree item (text and images by callback) and records it in
   // the object, which the tree then owns.
@@ -211,6 +234,8 @@ class KcWorldTree : public CTreeCtrl {
   afx_msg void OnEndLabelEdit(NMHDR* notify, LRESULT* result);
   afx_msg void OnDefaultAction(NMHDR* notify, LRESULT* result);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnBeginDrag(NMHDR* notify, LRESULT* result);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnEditCut();
   afx_msg void OnEditCopy();
   afx_msg void OnEditClear();
@@ -232,6 +257,45 @@ class KcWorldTree : public CTreeCtrl {
   afx_msg void OnUpdateNewViewpoint(CCmdUI* pCmdUI);
   afx_msg void OnNewParameter();
   afx_msg void OnUpdateNewParameter(CCmdUI* pCmdUI);
+  // Undo and redo of the label being edited (world_tree_commands.cpp).
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  afx_msg BOOL OnEditUndoRedo(UINT nID);
+  // Scene, level, node, viewpoint, query and class commands.
+  afx_msg void OnInsertLevel();
+  afx_msg void OnUpdateInsertLevel(CCmdUI* pCmdUI);
+  afx_msg void OnEditWormhole();
+  afx_msg void OnOpenWormhole();
+  afx_msg void OnUpdateWormhole(CCmdUI* pCmdUI);
+  afx_msg void OnOpenMasterElement();
+  afx_msg void OnChangeQuery();
+  afx_msg void OnUpdateDataNode(CCmdUI* pCmdUI);
+  afx_msg void OnGoToViewpoint();
+  afx_msg void OnUpdateGoToViewpoint(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateViewpoint();
+  afx_msg void OnUpdateUpdateViewpoint(CCmdUI* pCmdUI);
+  afx_msg void OnEditTransitions();
+  afx_msg void OnUpdateEditTransitions(CCmdUI* pCmdUI);
+  afx_msg void OnInsertQueryParameter();
+  afx_msg void OnRemoveParentClass();
+  afx_msg void OnUpdateRemoveParentClass(CCmdUI* pCmdUI);
+  // Connection commands (world_tree_connections.cpp).
+  afx_msg void OnOpenConnections();
+  afx_msg void OnUpdateOpenConnections(CCmdUI* pCmdUI);
+  afx_msg void OnCloseConnections();
+  afx_msg void OnUpdateCloseConnections(CCmdUI* pCmdUI);
+  afx_msg void OnInsertConnection();
+  afx_msg void OnEditConnections();
+  afx_msg void OnUpdateEditConnections(CCmdUI* pCmdUI);
+  afx_msg void OnOpenConnection();
+  afx_msg void OnUpdateOpenConnection(CCmdUI* pCmdUI);
+  afx_msg void OnCloseConnection();
+  afx_msg void OnUpdateCloseConnection(CCmdUI* pCmdUI);
+  afx_msg void OnRenameConnection();
+  afx_msg void OnUpdateRenameConnection(CCmdUI* pCmdUI);
+  afx_msg void OnDeleteConnection();
+  afx_msg void OnEditConnection();
+  afx_msg void OnUpdateEditConnection(CCmdUI* pCmdUI);
+  afx_msg void OnAttachWorkbook();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -255,10 +319,23 @@ class KcWorldTree : public CTreeCtrl {
   template <typename Visit>
   KcConnectionItem* FindConnectionItem(KcProjectDoc* document, Visit test) const;
 
+  // Undoes (or, a second time, redoes) the label edit; false when no label
+  // is edited.
+  bool UndoLabelEdit();
+  // The item's viewpoint, else its scene's built-in "Default" one.
+  static KcViewpoint* GetViewpointToShow(const KcWorldTreeItem* item);
+  KcConnectionItem* GetSelectedConnectionItem() const;
+  // The tree item of the document's connection item holding the descriptor.
+  HTREEITEM FindConnectionHandle(KcProjectDoc* document, const KcDbConnInfo* connection) const;
+
   // Selects the item's next sibling, else the previous one, else the
   // parent's next sibling, else the parent (before the item goes).
   void SelectNeighbourOf(HTREEITEM item);
 
+  KcWorldTreeDropTarget m_dropTarget;
+  // Exists while a drag the tree started runs.
+  COleDropSource* m_dropSource = nullptr;
+  CPoint m_hoverPoint;
   bool m_ownsItems = true;
   std::unordered_map<UINT, int> m_iconCache;
   CImageList m_smallImages;

@@ -7,6 +7,19 @@
 
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
+#include "axl/world/viewpoint.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/design/property_cmds.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/choice_dialogs.h"
+#include "client/korbench/shell/graphics_frame.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "gpk/canvas/std_canvas.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
@@ -17,7 +30,9 @@
 #include "client/korbench/worldtree/scene_items.h"
 #include "client/korbench/worldtree/world_tree.h"
 #include "client/korbench/worldtree/world_tree_item.h"
+#include "gpk/objects/shape_outline.h"
 #include "gpk/objects/stock_data.h"
+#include "platform/afx/ole/data_source.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/docview/command_ids.h"
@@ -30,50 +45,80 @@
 namespace {
 
 template <class List>
-bool PutOnClipboard(WORD kind, List& items) {
-  return PutDrawingClipboardBlock(MakeDrawingClipboardBlock(kind, [&items](CArchive& ar) { items.Serialize(ar); }));
+HGLOBAL MakeListBlock(WORD kind, List& items) {
+  return MakeDrawingClipboardBlock(kind, [&items](CArchive& ar) { items.Serialize(ar); });
 }
 
 template <class List, class Element>
-bool PutOneOnClipboard(WORD kind, Element* element) {
+HGLOBAL MakeOneBlock(WORD kind, Element* element) {
   List items;
   items.AddTail(element);
-  return PutOnClipboard(kind, items);
+  return MakeListBlock(kind, items);
 }
 
 bool ClipboardHoldsProjectKind() { return IsProjectClipboardKind(KcDrawingClipboardData(nullptr).GetKind()); }
+
+// The data node a tree item shows, or the node of a shape item.
+KcDrawingNode* AnchorNode(const KcWorldTree* tree, HTREEITEM anchor) {
+  const KcWorldTreeItem* item = tree != nullptr ? tree->GetWorldTreeItem(anchor) : nullptr;
+  return item != nullptr ? item->GetNode() : nullptr;
+}
 
 }  // namespace
 
 // ------------------------------------------------------- clipboard records
 
-bool KcWorldTreeItem::WriteClipboardRecord() const {
+HGLOBAL KcWorldTreeItem::MakeClipboardBlock() const {
   if (dynamic_cast<const KcRootSceneItem*>(this) != nullptr)
-    return PutOneOnClipboard<KcDrawingDLP>(ClipboardScenes, GetDrawing());
+    return MakeOneBlock<KcDrawingDLP>(ClipboardScenes, GetDrawing());
   if (dynamic_cast<const KcQueryRootItem*>(this) != nullptr)
-    return PutOneOnClipboard<KcQueryDLP>(ClipboardQueries, GetQuery());
+    return MakeOneBlock<KcQueryDLP>(ClipboardQueries, GetQuery());
   if (dynamic_cast<const KcGlobalParameterItem*>(this) != nullptr)
-    return PutOneOnClipboard<KcVariableDLP>(ClipboardParameters, GetVariable());
+    return MakeOneBlock<KcVariableDLP>(ClipboardParameters, GetVariable());
   if (KcExecRes* resource = GetExecRes())
-    return PutOneOnClipboard<KcExecResDLP>(
+    return MakeOneBlock<KcExecResDLP>(
         resource->GetResType() == KcExecRes::SequenceRes ? ClipboardColorSequences : ClipboardColorMaps, resource);
   if (dynamic_cast<const KcStockImageItem*>(this) != nullptr)
-    return PutOneOnClipboard<KcStockDataDLP>(ClipboardStockData, GetStockData());
+    return MakeOneBlock<KcStockDataDLP>(ClipboardStockData, GetStockData());
   if (const KcViewerClass* viewerClass = GetViewerClass()) {
     KcViewerClassHDP classes;
     KcViewerClass* copy = viewerClass->Clone(&classes);
     classes.AddClass(copy);
     copy->Release();
-    return PutOnClipboard(ClipboardViewerClasses, classes);
+    return MakeListBlock(ClipboardViewerClasses, classes);
   }
-  return false;
+  if (const auto* shape = dynamic_cast<const KcShapeItem*>(this); shape != nullptr && shape->GetShapeNode() != nullptr) {
+    // The shape record: outlines (none from the tree), then the nodes.
+    KcDrawingNodeDLP nodes;
+    nodes.AddTail(shape->GetShapeNode());
+    return MakeDrawingClipboardBlock(ClipboardShapes, [&nodes](CArchive& ar) {
+      KcShapeOutlineDLP outlines;
+      outlines.Serialize(ar);
+      nodes.Serialize(ar);
+    });
+  }
+  return nullptr;
+}
+
+bool KcWorldTreeItem::WriteClipboardRecord() const {
+  HGLOBAL block = MakeClipboardBlock();
+  return block != nullptr && PutDrawingClipboardBlock(block);
+}
+
+bool KcWorldTreeItem::CopyToDataSource(COleDataSource* dataSource) const {
+  HGLOBAL block = dataSource != nullptr ? MakeClipboardBlock() : nullptr;
+  if (block == nullptr) return false;
+  dataSource->CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
+  return true;
 }
 
 bool KcWorldItem::CanPaste() const { return GetDocument() != nullptr && ClipboardHoldsProjectKind(); }
 
-bool KcWorldItem::Paste(COleDataObject* dataObject) {
+bool KcWorldItem::Paste(COleDataObject* dataObject, HTREEITEM) {
   return GetDocument() != nullptr && GetDocument()->PasteClipboardData(dataObject);
 }
+
+bool KcWorldItem::CanAccept(WORD kind) const { return GetDocument() != nullptr && IsProjectClipboardKind(kind); }
 
 bool KcNodeCategoryItem::CanPaste() const {
   switch (m_categoryId) {
@@ -87,9 +132,77 @@ bool KcNodeCategoryItem::CanPaste() const {
   }
 }
 
-bool KcNodeCategoryItem::Paste(COleDataObject* dataObject) {
+bool KcNodeCategoryItem::Paste(COleDataObject* dataObject, HTREEITEM anchor) {
+  // What a category takes, its owner pastes (the world, or the scene of a
+  // Local category).
+  KcWorldTree* tree = GetTree();
+  KcWorldTreeItem* parent =
+      tree != nullptr && GetTreeItem() != nullptr ? tree->GetWorldTreeItem(tree->GetParentItem(GetTreeItem())) : nullptr;
+  if (parent != nullptr) return parent->Paste(dataObject, anchor);
   return CanPaste() && GetDocument()->PasteClipboardData(dataObject);
 }
+
+bool KcNodeCategoryItem::CanAccept(WORD kind) const {
+  if (GetDocument() == nullptr) return false;
+  switch (m_categoryId) {
+    case CategoryScenes: return kind == ClipboardScenes;
+    case CategoryQueries: return kind == ClipboardQueries;
+    case CategoryViewpoints: return kind == ClipboardViewpoints;
+    case CategoryParameters: return kind == ClipboardParameters;
+    case CategoryImages: return kind == ClipboardStockData;
+    case CategoryColorMaps: return kind == ClipboardColorMaps;
+    case CategoryColorSequences: return kind == ClipboardColorSequences;
+    case CategoryViewerClasses: return kind == ClipboardViewerClasses;
+    case CategoryGeneral:
+    case CategoryLocal: {
+      KcWorldTree* tree = GetTree();
+      if (tree == nullptr || GetTreeItem() == nullptr) return false;
+      for (HTREEITEM child = tree->GetChildItem(GetTreeItem()); child != nullptr; child = tree->GetNextSiblingItem(child)) {
+        const auto* category = dynamic_cast<const KcNodeCategoryItem*>(tree->GetWorldTreeItem(child));
+        if (category != nullptr && category->CanAccept(kind)) return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// ------------------------------------------------------ scene and level drops
+
+bool KcRootSceneItem::CanAccept(WORD kind) const { return GetDrawing() != nullptr && GetDrawing()->CanPaste(kind); }
+
+bool KcRootSceneItem::IsOrderedTarget(WORD kind) const { return kind == ClipboardShapes; }
+
+bool KcRootSceneItem::CanAcceptData(COleDataObject* dataObject, HTREEITEM) const {
+  return GetDrawing() != nullptr && GetDrawing()->CanPasteData(dataObject);
+}
+
+bool KcRootSceneItem::Paste(COleDataObject* dataObject, HTREEITEM anchor) {
+  if (GetDrawing() == nullptr) return false;
+  const KcWorldTreeItem* before = GetTree() != nullptr ? GetTree()->GetWorldTreeItem(anchor) : nullptr;
+  return GetDrawing()->Paste(dataObject, before != nullptr ? before->GetLevel() : nullptr, nullptr);
+}
+
+bool KcLevelOfDetailItem::CanAccept(WORD kind) const { return GetLevel() != nullptr && kind == ClipboardShapes; }
+
+bool KcLevelOfDetailItem::IsInsertPoint(WORD kind) const { return kind == ClipboardLevels || kind == ClipboardShapes; }
+
+bool KcLevelOfDetailItem::CanAcceptData(COleDataObject* dataObject, HTREEITEM) const {
+  return GetLevel() != nullptr && GetLevel()->CanPasteFromClipboard(dataObject);
+}
+
+bool KcLevelOfDetailItem::Paste(COleDataObject* dataObject, HTREEITEM anchor) {
+  return GetLevel() != nullptr && GetLevel()->PasteFromClipboard(dataObject, AnchorNode(GetTree(), anchor));
+}
+
+bool KcLevelOfDetailItem::MoveChild(HTREEITEM item, HTREEITEM anchor) {
+  if (item == anchor || GetLevel() == nullptr || GetDocument() == nullptr) return false;
+  KcDrawingNode* node = AnchorNode(GetTree(), item);
+  return node != nullptr && GetDocument()->ReorderShape(GetLevel(), node, AnchorNode(GetTree(), anchor));
+}
+
+bool KcShapeItem::IsInsertPoint(WORD kind) const { return kind == ClipboardShapes; }
 
 // ------------------------------------------------------------- routing
 
@@ -235,7 +348,7 @@ void KcWorldTree::OnEditPaste() {
     return;
   }
   KcWorldTreeItem* item = GetSelectedTreeItem();
-  if (item != nullptr && item->CanPaste()) item->Paste(nullptr);
+  if (item != nullptr && item->CanPaste()) item->Paste(nullptr, nullptr);
 }
 
 // -------------------------------------------------------- element commands
@@ -327,4 +440,207 @@ void KcWorldTree::OnNewParameter() {
   // A global parameter's owner is the world: no scene.
   KcDrawing* drawing = owner != nullptr ? owner->GetDrawing() : nullptr;
   document->InsertParameter(drawing, CString(), true);
+}
+
+// ------------------------------------------------ label edit undo and redo
+
+void KcWorldTree::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+  CEdit* edit = GetLabelEdit();
+  // Outside label editing the studio's undo managers serve the command.
+  if (edit == nullptr) {
+    pCmdUI->ContinueRouting();
+    return;
+  }
+  pCmdUI->SetText(LoadStudioString(pCmdUI->m_nID == ID_EDIT_UNDO ? IDS_LABEL_EDIT_UNDO : IDS_LABEL_EDIT_REDO));
+  pCmdUI->Enable(edit->CanUndo());
+}
+
+bool KcWorldTree::UndoLabelEdit() {
+  CEdit* edit = GetLabelEdit();
+  if (edit == nullptr) return false;
+  // One level of edit undo: a second undo redoes.
+  edit->SendMessage(EM_UNDO);
+  return true;
+}
+
+BOOL KcWorldTree::OnEditUndoRedo(UINT) { return UndoLabelEdit() ? TRUE : FALSE; }
+
+// ------------------------------------------------------ scene commands
+
+namespace {
+namespace world_tree_commands {
+
+KcWormholeNode* WormholeOf(const KcWorldTreeItem* item) {
+  return item != nullptr ? dynamic_cast<KcWormholeNode*>(item->GetNode()) : nullptr;
+}
+
+KcDataNode* DataNodeOf(const KcWorldTreeItem* item) {
+  return item != nullptr ? dynamic_cast<KcDataNode*>(item->GetNode()) : nullptr;
+}
+
+// The scene frame that the active MDI child is, when it shows the drawing.
+KcGraphicsFrame* ActiveFrameOf(const KcDrawing* drawing) {
+  KcMainFrame* main = GetStudioMainFrame();
+  auto* frame = main != nullptr ? dynamic_cast<KcGraphicsFrame*>(main->MDIGetActive()) : nullptr;
+  return frame != nullptr && drawing != nullptr && frame->GetDrawing() == drawing ? frame : nullptr;
+}
+
+KcViewpoint* FindViewpointNamed(KcDrawing* drawing, const CString& name) {
+  KcViewpointDLP* viewpoints = drawing->GetViewpoints();
+  for (POSITION position = viewpoints->GetHeadPosition(); position != nullptr;) {
+    KcViewpoint* viewpoint = viewpoints->GetNext(position);
+    if (viewpoint->GetName() == name) return viewpoint;
+  }
+  return nullptr;
+}
+
+}  // namespace world_tree_commands
+}  // namespace
+
+using namespace world_tree_commands;
+
+void KcWorldTree::OnUpdateInsertLevel(CCmdUI* pCmdUI) {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  pCmdUI->Enable(item != nullptr && item->GetEditDrawing() != nullptr && item->GetDocument() != nullptr);
+}
+
+void KcWorldTree::OnInsertLevel() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  if (item == nullptr || item->GetEditDrawing() == nullptr || item->GetDocument() == nullptr) return;
+  KcDrawing* drawing = item->GetEditDrawing();
+  KcProjectDoc* document = item->GetDocument();
+  KcDrawingLevel* level = document->InsertLOD(drawing, false);
+  KcMainFrame* main = GetStudioMainFrame();
+  if (level != nullptr && main != nullptr) main->ShowScene(document, drawing, level, 1);
+}
+
+void KcWorldTree::OnUpdateWormhole(CCmdUI* pCmdUI) { pCmdUI->Enable(WormholeOf(GetSelectedTreeItem()) != nullptr); }
+
+void KcWorldTree::OnEditWormhole() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcWormholeNode* wormhole = WormholeOf(item);
+  if (wormhole != nullptr && item->GetDocument() != nullptr)
+    item->GetDocument()->EditWormholeDestination(item->GetLevel(), wormhole, nullptr, true);
+}
+
+void KcWorldTree::OnOpenWormhole() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcWormholeNode* wormhole = WormholeOf(item);
+  KcMainFrame* main = GetStudioMainFrame();
+  if (wormhole == nullptr || main == nullptr || wormhole->GetTargetDrawing() == nullptr) return;
+  main->ShowScene(item->GetDocument(), wormhole->GetTargetDrawing(), nullptr, 1);
+}
+
+void KcWorldTree::OnUpdateDataNode(CCmdUI* pCmdUI) { pCmdUI->Enable(DataNodeOf(GetSelectedTreeItem()) != nullptr); }
+
+void KcWorldTree::OnOpenMasterElement() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcDataNode* data = DataNodeOf(item);
+  KcMainFrame* main = GetStudioMainFrame();
+  if (data == nullptr || main == nullptr || item->GetDrawing() == nullptr) return;
+  // The scene on the item's level, its data node's graph shown there.
+  auto* graph = dynamic_cast<KcShapeNode*>(data->GetParent());
+  KcPropertyBag* shown = graph != nullptr ? static_cast<KcPropertyBag*>(graph) : item->GetLevel();
+  main->ShowScene(item->GetDocument(), item->GetDrawing(), shown, 1);
+}
+
+void KcWorldTree::OnChangeQuery() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcDataNode* data = DataNodeOf(item);
+  KcProjectDoc* document = item != nullptr ? item->GetDocument() : nullptr;
+  if (data == nullptr || document == nullptr) return;
+  KcDataLinkChooser chooser;
+  auto* command = new KcChangeQueryCmd(document, item->GetLevel(), data, &chooser);
+  if (command->DoWithParent(this)) document->RecordCommand(command);
+  command->Release();
+}
+
+void KcWorldTree::OnUpdateGoToViewpoint(CCmdUI* pCmdUI) {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  pCmdUI->Enable(item != nullptr && item->GetViewpoint() != nullptr);
+}
+
+KcViewpoint* KcWorldTree::GetViewpointToShow(const KcWorldTreeItem* item) {
+  if (item == nullptr || item->GetDrawing() == nullptr) return nullptr;
+  if (KcViewpoint* own = item->GetViewpoint()) return own;
+  return FindViewpointNamed(item->GetDrawing(), LoadStudioString(IDS_DEFAULT_VIEWPOINT_NAME));
+}
+
+void KcWorldTree::OnGoToViewpoint() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcViewpoint* viewpoint = GetViewpointToShow(item);
+  KcMainFrame* main = GetStudioMainFrame();
+  if (viewpoint == nullptr || main == nullptr) return;
+  KcGraphicsFrame* frame = main->ShowScene(item->GetDocument(), item->GetDrawing(), nullptr, 3);
+  if (frame == nullptr) return;
+  // The run-time view shows no navigation yet: the scene's design view
+  // takes the viewpoint's centre and zoom.
+  if (KcDesignView* view = frame->GetDesignView())
+    view->GoToViewpoint(KcWPoint(viewpoint->GetX().Inches(), viewpoint->GetY().Inches()),
+                        viewpoint->GetElevation());
+}
+
+void KcWorldTree::OnUpdateUpdateViewpoint(CCmdUI* pCmdUI) {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  pCmdUI->Enable(item != nullptr && item->GetViewpoint() != nullptr && ActiveFrameOf(item->GetDrawing()) != nullptr);
+}
+
+void KcWorldTree::OnUpdateViewpoint() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  if (item == nullptr || item->GetViewpoint() == nullptr || item->GetDocument() == nullptr) return;
+  KcGraphicsFrame* frame = ActiveFrameOf(item->GetDrawing());
+  KcDesignView* view = frame != nullptr ? frame->GetDesignView() : nullptr;
+  if (view == nullptr) return;
+  KcViewpoint* viewpoint = item->GetViewpoint();
+  if (view->GetCanvas() == nullptr) return;
+  KcWPoint centre;
+  view->GetCenter(centre);
+  KcWPoint inches;
+  view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
+  viewpoint->SetLocation(KcDimension(inches.x), KcDimension(inches.y));
+  viewpoint->SetElevation(view->GetCurrentElevation());
+  KcProjectDoc* document = item->GetDocument();
+  document->SetModifiedFlag();
+  document->ClearUndoHistory();
+  KcHintEditViewpoint hint(viewpoint->GetName(), document, item->GetDrawing(), viewpoint);
+  document->UpdateAllViewsAndFrames(nullptr, HintViewpointEdited, &hint);
+}
+
+void KcWorldTree::OnUpdateEditTransitions(CCmdUI* pCmdUI) {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  pCmdUI->Enable(item != nullptr && item->GetEditDrawing() != nullptr && item->GetEditDrawing()->GetLevelCount() > 0);
+}
+
+void KcWorldTree::OnEditTransitions() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  if (item == nullptr || item->GetEditDrawing() == nullptr || item->GetDocument() == nullptr ||
+      item->GetEditDrawing()->GetLevelCount() == 0)
+    return;
+  item->GetDocument()->EditLODTransitions(item->GetEditDrawing(), true);
+}
+
+void KcWorldTree::OnInsertQueryParameter() {
+  if (KcQuery* query = GetItemQuery(GetSelectedHandle())) query->InsertParameter();
+}
+
+void KcWorldTree::OnUpdateRemoveParentClass(CCmdUI* pCmdUI) {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  const KcWorldTreeItem* parent = GetWorldTreeItem(GetParentItem(GetSelectedHandle()));
+  pCmdUI->Enable(item != nullptr && item->GetViewerClass() != nullptr && parent != nullptr &&
+                 parent->GetViewerClass() != nullptr);
+}
+
+void KcWorldTree::OnRemoveParentClass() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  const KcWorldTreeItem* parent = GetWorldTreeItem(GetParentItem(GetSelectedHandle()));
+  if (item == nullptr || item->GetViewerClass() == nullptr || parent == nullptr ||
+      parent->GetViewerClass() == nullptr || item->GetDocument() == nullptr)
+    return;
+  KcProjectDoc* document = item->GetDocument();
+  item->GetViewerClass()->RemoveParentClass(parent->GetViewerClass()->GetName());
+  document->SetModifiedFlag();
+  // Outside the undo history: no later Undo replays over the change.
+  document->ClearUndoHistory();
+  KcHintViewerClass hint(document);
+  document->UpdateAllViewsAndFrames(nullptr, HintViewerClassParentsChanged, &hint);
 }

@@ -19,6 +19,7 @@
 #include "platform/user/list_controls.h"
 
 class COleDataObject;
+class COleDataSource;
 class KcColumn;
 class KcComponentDoc;
 class KcDrawing;
@@ -94,10 +95,24 @@ class KcWorldTreeItem : public CObject {
   // scene, query, global parameter, colour map or sequence, image or viewer
   // class); false for other items (world_tree_commands.cpp).
   virtual bool WriteClipboardRecord() const;
+  // The record as a global block of the studio's format (null for none).
+  HGLOBAL MakeClipboardBlock() const;
+  // The record on a drag's data source; false for none.
+  bool CopyToDataSource(COleDataSource* dataSource) const;
   // Whether the clipboard (or a drop) holds what the item takes, and the
-  // paste itself; the world and its categories take the project's kinds.
+  // paste itself (before the anchor item where the item orders its
+  // children); the world and its categories take the project's kinds.
   virtual bool CanPaste() const { return false; }
-  virtual bool Paste(COleDataObject* /*dataObject*/) { return false; }
+  virtual bool Paste(COleDataObject* /*dataObject*/, HTREEITEM /*anchor*/ = nullptr) { return false; }
+  // Drops (world_tree_drop_target.h): the clipboard kinds the item takes,
+  // whether it places them at positions among its children, whether this
+  // item is a place to insert before, the last check before a move deletes
+  // its source, and a reorder of one of its children.
+  virtual bool CanAccept(WORD /*kind*/) const { return false; }
+  virtual bool IsOrderedTarget(WORD /*kind*/) const { return false; }
+  virtual bool IsInsertPoint(WORD /*kind*/) const { return false; }
+  virtual bool CanAcceptData(COleDataObject* /*dataObject*/, HTREEITEM /*anchor*/) const { return true; }
+  virtual bool MoveChild(HTREEITEM /*item*/, HTREEITEM /*anchor*/) { return false; }
   // Re-reads a label the item keeps.
   virtual void Refresh() {}
   virtual bool Rename(const CString& /*newName*/) { return false; }
@@ -151,7 +166,9 @@ class KcWorldItem : public KcWorldTreeItem {
   // Opens or activates the world frame.
   bool DoDefaultAction() override;
   bool CanPaste() const override;
-  bool Paste(COleDataObject* dataObject) override;
+  bool Paste(COleDataObject* dataObject, HTREEITEM anchor = nullptr) override;
+  // The project's clipboard kinds.
+  bool CanAccept(WORD kind) const override;
 };
 
 // A grouping item showing the string of its category id.
@@ -184,7 +201,9 @@ class KcNodeCategoryItem : public KcWorldTreeItem {
   UINT GetIconId(UINT state) const override;
   // The world's categories take what the world pastes.
   bool CanPaste() const override;
-  bool Paste(COleDataObject* dataObject) override;
+  bool Paste(COleDataObject* dataObject, HTREEITEM anchor = nullptr) override;
+  // Each category its kind; General and Local through their categories.
+  bool CanAccept(WORD kind) const override;
 
  private:
   UINT m_categoryId;

@@ -16,6 +16,8 @@
 #include "platform/user/controls/control_support.h"
 #include "platform/user/controls/label_editor.h"
 #include "platform/user/input.h"
+#include "platform/user/modal_loop.h"
+#include "platform/user/tree_view_drag.h"
 #include "platform/user/painting.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/system_metrics.h"
@@ -714,10 +716,65 @@ HWND EditLabel(HWND hwnd, TreeViewState& state, Node* node) {
                             [hwnd, node](const char* text) { EndLabelEdit(hwnd, node, text); });
 }
 
+// After a press on an item: whether the mouse leaves the drag rectangle
+// (SM_CXDRAG by SM_CYDRAG around the press) before the button comes up.
+// The move that leaves it is taken; anything else stays queued. Headless,
+// a press with nothing queued after it is a drag (scripted input posts a
+// click's release at once).
+bool DetectDrag(HWND hwnd, POINT point) {
+  RECT area{point.x - GetSystemMetrics(SM_CXDRAG), point.y - GetSystemMetrics(SM_CYDRAG),
+            point.x + GetSystemMetrics(SM_CXDRAG) + 1, point.y + GetSystemMetrics(SM_CYDRAG) + 1};
+  // The moves come here while the button is down.
+  const HWND captured = GetCapture();
+  SetCapture(hwnd);
+  bool dragged = false;
+  for (;;) {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (korvane::IsHeadless()) {
+        dragged = true;
+        break;
+      }
+      WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_MOUSEMOVE) {
+      PeekMessageA(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+      POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      if (msg.hwnd != hwnd) MapWindowPoints(msg.hwnd, hwnd, &at, 1);
+      if (!PtInRect(&area, at)) {
+        dragged = true;
+        break;
+      }
+      continue;
+    }
+    // Other input (the release above all) ends the wait and stays queued;
+    // anything else runs on.
+    const bool input = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+                       (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_QUIT ||
+                       msg.message == WM_CANCELMODE;
+    if (input) break;
+    PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (GetCapture() == hwnd) {
+    ReleaseCapture();
+    if (captured != nullptr) SetCapture(captured);
+  }
+  return dragged;
+}
+
 void Click(HWND hwnd, TreeViewState& state, POINT point, bool right, bool twice) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   const TVHITTESTINFO hit = HitTest(hwnd, state, point);
   Node* node = NodeOf(state, hit.hItem);
+  // Whether the press became a drag, once asked.
+  int dragged = -1;
+  const auto drags = [&] {
+    if (dragged < 0) dragged = DetectDrag(hwnd, point) ? 1 : 0;
+    return dragged == 1;
+  };
   if (!right && node) {
     if (hit.flags & TVHT_ONITEMBUTTON) {
       if (!twice) Expand(hwnd, state, node, TVE_TOGGLE);
@@ -728,11 +785,25 @@ void Click(HWND hwnd, TreeViewState& state, POINT point, bool right, bool twice)
     } else if (hit.flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) {
       const bool wasCaret = node == state.caret;
       if (!twice) Select(hwnd, state, node, TVC_BYMOUSE);
-      if (!twice && wasCaret && (hit.flags & TVHT_ONITEMLABEL) && (StyleOf(hwnd) & TVS_EDITLABELS)) {
+      // A press on the caret's label edits it, unless the mouse drags away.
+      if (!twice && wasCaret && (hit.flags & TVHT_ONITEMLABEL) && (StyleOf(hwnd) & TVS_EDITLABELS) &&
+          ((StyleOf(hwnd) & TVS_DISABLEDRAGDROP) || !drags())) {
         EditLabel(hwnd, state, node);
         return;
       }
     }
+  }
+  // A press on an item that the mouse then drags away starts a drag.
+  if (!twice && node && state.live.count(node) && (hit.flags & TVHT_ONITEM) &&
+      !(StyleOf(hwnd) & TVS_DISABLEDRAGDROP) && drags() && state.live.count(node)) {
+    NMTREEVIEWA drag{};
+    drag.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+    drag.itemNew.hItem = HandleOf(node);
+    drag.itemNew.state = node->state;
+    drag.itemNew.lParam = node->data;
+    drag.ptDrag = point;
+    SendNotify(hwnd, &drag.hdr, right ? TVN_BEGINRDRAGA : TVN_BEGINDRAGA);
+    return;
   }
   NMHDR notice{};
   const LRESULT handled = SendNotify(hwnd, &notice, right ? NM_RCLICK : (twice ? NM_DBLCLK : NM_CLICK));
