@@ -95,8 +95,8 @@
 #define IDS_WB_COLUMN_ALIAS_EXISTS      2248
 #define IDS_WB_UNDO_COLUMN_PROPERTIES   51544
 #define IDS_WB_UNDO_TABLE_PROPERTIES    51545
-#define IDS_WB_TABLE_PROPERTIES         51562
-#define IDS_WB_COLUMN_PROPERTIES        51563
+#define IDS_WB_TABLE_PROPERTIES         2292
+#define IDS_WB_COLUMN_PROPERTIES        2293
 
 // The workbook tree's context menus.
 #define IDR_WB_MENU_TABLE               2062
