@@ -37,6 +37,9 @@ bool KcDbMgr::OnApplicationThread() const {
 
 bool KcDbMgr::OpenDB(KcDbConnOpenOptions* pOptions, int nConnections) {
   if (m_bValid) return true;
+  // An open under way (its main connection waits for the connect) is not
+  // started again over it.
+  if (m_pMainConn != nullptr) return false;
   if (nConnections <= 0 || pOptions == nullptr) return false;
   switch (pOptions->GetType()) {
     case DBCONNOPEN_ODBC: return OpenDBODBC(pOptions, nConnections);

@@ -45,11 +45,13 @@
 #define IDS_WORKBOOKS_PAGE 17132
 
 #define IDI_WORKBOOKS_TAB 17129
-// The editor task bar's template, menus and button icons.
+// The editor task bar's template, menus and button icons; the icons are
+// also those of the world tree's query, scene and world items, and the
+// world one the World bar's tab.
 #define IDD_EDITOR_TASK_BAR 101
-#define IDI_EDITOR_SCENE 103
-#define IDI_EDITOR_WORLD 104
-#define IDI_EDITOR_QUERY 105
+#define IDI_EDITOR_QUERY 103
+#define IDI_EDITOR_SCENE 104
+#define IDI_EDITOR_WORLD 105
 #define IDR_TASK_BAR_MENU 106
 #define IDR_TASK_BUTTON_MENU 107
 // Bars of the main frame (control ids) and the commands that show them.

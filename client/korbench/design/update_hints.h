@@ -345,6 +345,9 @@ class KcHintUpdateConnections : public CObject {
   KcHintUpdateConnections(KcProjectDoc* document, KcDbConnInfoDLP* oldList, KcDbConnInfoDLP* newList)
       : m_document(document), m_oldList(oldList), m_newList(newList) {}
   KcProjectDoc* GetDocument() const { return m_document; }
+  // The two lists, pairwise in step.
+  KcDbConnInfoDLP* GetOldList() const { return m_oldList; }
+  KcDbConnInfoDLP* GetNewList() const { return m_newList; }
 
  private:
   KcProjectDoc* m_document;

@@ -246,10 +246,18 @@ void KcDbms::SetWorkbook(KcWorkbookBase* pWorkbook) {
 // ------------------------------------------------------- open and close
 
 bool KcDbms::Open(KcDbConnOpenOptions* pOptions) {
-  if (pOptions == nullptr) return false;
-  if (pOptions->GetType() == DBCONNOPEN_ODBC) return OpenDatabaseODBC(static_cast<KcDbConnOpenOptionsODBC*>(pOptions));
-  if (pOptions->GetType() == DBCONNOPEN_JOV) return OpenDatabaseJov(static_cast<KcDbConnOpenOptionsJov*>(pOptions));
-  return false;
+  // A connect waits in a loop of its own (its progress dialog), where a
+  // second open of this database could start: it would replace the
+  // descriptor and the connection manager that the first one still uses.
+  if (pOptions == nullptr || m_bOpening) return false;
+  m_bOpening = true;
+  bool bOpened = false;
+  if (pOptions->GetType() == DBCONNOPEN_ODBC)
+    bOpened = OpenDatabaseODBC(static_cast<KcDbConnOpenOptionsODBC*>(pOptions));
+  else if (pOptions->GetType() == DBCONNOPEN_JOV)
+    bOpened = OpenDatabaseJov(static_cast<KcDbConnOpenOptionsJov*>(pOptions));
+  m_bOpening = false;
+  return bOpened;
 }
 
 namespace {
@@ -581,11 +589,12 @@ KcDbms* KcDbmsManager::OpenDbms(KcDbConnOpenOptions* pOptions) {
                                   ? static_cast<const KcDbConnInfo*>(static_cast<KcDbConnOpenOptionsODBC*>(pOptions)->connInfo)
                                   : static_cast<KcDbConnOpenOptionsJov*>(pOptions)->connInfo;
   if (KcDbms* pFound = pInfo != nullptr ? FindDbmsByConnInfo(pInfo) : nullptr) {
-    if (!pFound->IsOpen()) return pFound->Open(pOptions) ? pFound : nullptr;
+    if (!pFound->IsOpen() && !pFound->IsOpening()) return pFound->Open(pOptions) ? pFound : nullptr;
     CString strMessage;
     strMessage.Format(LoadStudioString(IDS_ALREADY_CONNECTED), LPCTSTR(pFound->GetDataSourceName()));
     KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONQUESTION);
-    return pFound;
+    // One still connecting is not handed out before its connect ends.
+    return pFound->IsOpen() ? pFound : nullptr;
   }
   auto* pDbms = new KcDbms;
   m_databases.AddTail(pDbms);

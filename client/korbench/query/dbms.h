@@ -91,6 +91,9 @@ class KcDbms : public KcQueryExprCatalogInfo, public KcDbmsHelper {
   // chose to retry later, else 1.
   int StopCatalogLoading(bool bPrompt);
   bool IsOpen() const { return m_bOpen; }
+  // Whether a connect of this database is under way (Open refuses a
+  // second one meanwhile).
+  bool IsOpening() const { return m_bOpening; }
 
   // "data source (user)", the data source alone without a user; empty for
   // a descriptor of another kind or none.
@@ -162,6 +165,7 @@ class KcDbms : public KcQueryExprCatalogInfo, public KcDbmsHelper {
   // Built by the manager: a dying connection disconnects the database.
   bool m_bDeathCallback = false;
   bool m_bOpen = false;
+  bool m_bOpening = false;
   KcLoadCatalogThread* m_pThread = nullptr;
   CCriticalSection m_threadLock;
   KcWorkbookBase* m_pCatalogWorkbook = nullptr;
@@ -186,8 +190,9 @@ class KcDbmsManager : public CObject {
 
   virtual void AddDbms(KcDbms* pDbms);
   // The database of the options' descriptor, opened; the same one, with
-  // message 22002, when it is open already; null when the open fails (a new
-  // database then leaves the list).
+  // message 22002, when it is open already (22002 and null while its
+  // connect is under way); null when the open fails (a new database then
+  // leaves the list).
   virtual KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
   // Data source and, when given, user, both ignoring case.
   virtual KcDbms* FindDbms(const CString& strDataSource, const CString& strUser = CString()) const;

@@ -39,6 +39,7 @@ class CKorHTMLHelp;
 class CWnd;
 class KcComponentDocTemplate;
 class KcDbConnInfoDataSource;
+class KcDbConnInfoODBC;
 class KcDbConnOpenOptions;
 class KcDbRequestMgr;
 class KcDbms;
@@ -353,13 +354,18 @@ class KcKorbenchApp : public KcApplication {
   // Opens a database of the ODBC data source (the current one when empty);
   // unless noChoice, the user first picks it in the data-source selection
   // dialog (only those that can hold component files when repository),
-  // whose check box is "LoginPromptOnStartup". A data source with an open
-  // database asks first (51803); the user is the one last used with that
-  // data source. True when one opened.
+  // whose check box is "LoginPromptOnStartup"; one picked there with an
+  // open database asks first (51803), while without the choice the
+  // database manager reports it open already (22002). The user is the one
+  // last used with that data source. True when one opened.
   bool ConnectDataSource(const CString& dataSource, bool noChoice, bool repository = false);
   // A repository database chosen by the user, opened with the workbook
   // option "CreateAndLoadCatalog" off for that time; null when none opened.
   KcDbms* ConnectWithWorkbookOptions();
+  // Opens the descriptor's ODBC data source without asking: a closed
+  // database of it again, else a new one (a login is asked for only when
+  // the plain connect fails); null when none opened.
+  KcDbms* OpenDataSourceOf(const KcDbConnInfoODBC& descriptor);
   // Edit Connections with the named connection chosen first.
   void EditConnectionsOf(const CString& connection);
   // The connections dialog over the world's connections, the proposed one

@@ -93,13 +93,17 @@ bool KcKorbenchApp::ChooseDataSource(CString& dataSource, bool repository) {
 bool KcKorbenchApp::ConnectDataSource(const CString& dataSource, bool noChoice, bool repository) {
   const CString previous = m_strCurrentDataSource;
   CString chosen = dataSource.IsEmpty() ? previous : dataSource;
-  if (!noChoice && !ChooseDataSource(chosen, repository)) return false;
-  if (chosen.IsEmpty()) return false;
-  if (m_pDbmsManager->FindDbmsByDataSource(chosen, true) != nullptr) {
-    CString question;
-    question.FormatMessage(LoadStudioString(IDS_CONNECTION_OPEN_ALREADY), LPCTSTR(chosen));
-    if (KcUtils::KorMessageBox(question, AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (!noChoice) {
+    if (!ChooseDataSource(chosen, repository)) return false;
+    // A data source the user picks again is asked about; without the
+    // choice the database manager reports an open one (22002).
+    if (m_pDbmsManager->FindDbmsByDataSource(chosen, true) != nullptr) {
+      CString question;
+      question.FormatMessage(LoadStudioString(IDS_CONNECTION_OPEN_ALREADY), LPCTSTR(chosen));
+      if (KcUtils::KorMessageBox(question, AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    }
   }
+  if (chosen.IsEmpty()) return false;
   // Another data source opens with the user last used with it; the same
   // one with the current user.
   const CString user = chosen.CompareNoCase(previous) != 0 ? GetDsnUserName(chosen) : m_strCurrentUser;
@@ -165,25 +169,26 @@ int KcKorbenchApp::ConnectWorldDatabases(KcProjectDoc* pDocument) {
       }
       continue;
     }
-    // A closed database of that data source opens again; else a new one
-    // opens on a copy (the manager keeps its own; the world's stays).
-    CString error;
-    KcDbConnInfoODBC copy(*static_cast<const KcDbConnInfoODBC*>(source));
-    KcDbConnOpenOptionsODBC options(&copy);
-    options.selectDataSource = false;
-    options.promptForLogin = false;
-    options.useOwnLoginDialog = false;
-    options.canCancelConnect = false;
-    options.errorText = &error;
-    if (CWnd* main = GetStudioMainWnd()) options.parentWindow = main->GetSafeHwnd();
-    KcDbms* closed = m_pDbmsManager->FindDbmsByDataSource(source->GetDSN(), false);
-    if (closed != nullptr && !closed->IsOpen()) {
-      if (closed->Open(&options)) ++opened;
-    } else if (OpenDbms(&options) != nullptr) {
-      ++opened;
-    }
+    if (OpenDataSourceOf(*static_cast<const KcDbConnInfoODBC*>(source)) != nullptr) ++opened;
   }
   return opened;
+}
+
+KcDbms* KcKorbenchApp::OpenDataSourceOf(const KcDbConnInfoODBC& descriptor) {
+  // A closed database of that data source opens again; else a new one
+  // opens on a copy (the manager keeps its own; the caller's stays).
+  CString error;
+  KcDbConnInfoODBC copy(descriptor);
+  KcDbConnOpenOptionsODBC options(&copy);
+  options.selectDataSource = false;
+  options.promptForLogin = false;
+  options.useOwnLoginDialog = false;
+  options.canCancelConnect = false;
+  options.errorText = &error;
+  if (CWnd* main = GetStudioMainWnd()) options.parentWindow = main->GetSafeHwnd();
+  KcDbms* closed = m_pDbmsManager->FindDbmsByDataSource(descriptor.GetDSN(), false);
+  if (closed != nullptr && !closed->IsOpen()) return closed->Open(&options) ? closed : nullptr;
+  return OpenDbms(&options);
 }
 
 int KcKorbenchApp::ShowConnectDialog() {

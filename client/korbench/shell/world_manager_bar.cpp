@@ -68,7 +68,7 @@ bool KcWorldManagerBar::OnInitPages() {
     list.AddTail(page.page);
   }
   m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
-  for (const UINT icon : {static_cast<UINT>(IDI_EDITOR_QUERY), static_cast<UINT>(IDI_WORKBOOKS_TAB)}) {
+  for (const UINT icon : {static_cast<UINT>(IDI_EDITOR_WORLD), static_cast<UINT>(IDI_WORKBOOKS_TAB)}) {
     const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(icon), RT_GROUP_ICON);
     if (const HICON handle = ::LoadIcon(module, MAKEINTRESOURCE(icon)); handle != nullptr)
       ImageList_AddIcon(m_images.GetSafeHandle(), handle);

@@ -1007,10 +1007,12 @@ TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
   // Return on a parameter opens its dialog.
   EXPECT_NE(sections[23].find("KcDialog #0 \"Parameter Properties\""), std::string::npos) << sections[23];
 
-  // The renamed node came back with the saved world.
+  // The renamed node came back with the saved world, its branch opened as
+  // it was when saved.
   const ProgramRun again = Korbench("dump tree\n", project);
   ASSERT_EQ(again.status, 0) << again.output;
-  EXPECT_NE(again.output.find("      Level1\t\n        Größe\t\n        ColumnChart1\t\n"), std::string::npos)
+  EXPECT_NE(again.output.find("      Level1\texpanded\n        Größe\t\n        ColumnChart1\texpanded\n"),
+            std::string::npos)
       << again.output;
 }
 

@@ -25,6 +25,7 @@
 #include "common/dblink/conn_info.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "workbook/workbook.h"
 
@@ -269,6 +270,28 @@ TEST_F(WorldTreeTest, ALongLabelIsCutAtACharacterBoundary) {
   const std::vector<std::string> shown = Connections();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown.front(), std::string(258, 'a'));
+}
+
+// Help over the tree: an item's label or icon names the item's topic (the
+// help base plus its resource number), anywhere else the tree's own.
+TEST_F(WorldTreeTest, HelpAtAPointNamesTheItemsTopicElseTheTrees) {
+  AddConnection("Sales", "KorSys", "ann");
+  Loaded();
+  HTREEITEM world = tree->FindItem(document);
+  ASSERT_NE(world, nullptr);
+  CRect label;
+  ASSERT_TRUE(tree->GetItemRect(world, &label, TRUE));
+  auto helpAt = [this](int x, int y) {
+    return static_cast<DWORD>(tree->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(x, y)));
+  };
+  EXPECT_EQ(helpAt(label.left + 2, label.CenterPoint().y), 0x20000u + 105u);
+  // The icon, left of the label.
+  EXPECT_EQ(helpAt(label.left - 8, label.CenterPoint().y), 0x20000u + 105u);
+  // Right of the label, and below every item.
+  EXPECT_EQ(helpAt(label.right + 40, label.CenterPoint().y), 0x20000u + 17133u);
+  CRect client;
+  tree->GetClientRect(&client);
+  EXPECT_EQ(helpAt(5, client.bottom - 2), 0x20000u + 17133u);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

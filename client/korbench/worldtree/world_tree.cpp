@@ -6,6 +6,7 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/worldtree/connection_item.h"
@@ -55,6 +56,9 @@ ON_WM_CONTEXTMENU()
 ON_NOTIFY_REFLECT(TVN_BEGINDRAG, OnBeginDrag)
 ON_NOTIFY_REFLECT(TVN_BEGINRDRAG, OnBeginDrag)
 ON_WM_TIMER()
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+ON_MESSAGE(WM_MOUSEHOVER, OnMouseHover)
 ON_COMMAND(ID_EDIT_CUT, OnEditCut)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
@@ -121,6 +125,8 @@ ON_COMMAND(ID_TREE_ATTACH_WORKBOOK, OnAttachWorkbook)
 END_MESSAGE_MAP()
 
 KcWorldTree::~KcWorldTree() {
+  if (KcKorbenchApp* app = GetStudioApp())
+    if (KcProjectDocTemplate* projects = app->FindProjectDocTemplate()) projects->RemoveStateHolder(this);
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
@@ -135,7 +141,30 @@ BOOL KcWorldTree::Create(CWnd* parent, const RECT& rect) {
   if (m_stateImages.GetSafeHandle() != nullptr) SetImageList(&m_stateImages, TVSIL_STATE);
   SetWindowContextHelpId(kControlId);
   RegisterDropTarget();
+  if (KcKorbenchApp* app = GetStudioApp())
+    if (KcProjectDocTemplate* projects = app->FindProjectDocTemplate()) projects->AddStateHolder(this);
   return TRUE;
+}
+
+KcPersistentStateEx* KcWorldTree::CreatePersistentState(CDocument* document) {
+  auto* state = new KcWorldTreeStateEx;
+  state->SetWindow(this);
+  if (dynamic_cast<KcProjectDoc*>(document) != nullptr) state->SetDocument(document);
+  return state;
+}
+
+bool KcWorldTree::SaveState(KcPersistentStateEx* state) {
+  auto* treeState = dynamic_cast<KcWorldTreeStateEx*>(state);
+  if (treeState == nullptr) return false;
+  treeState->SetWindow(this);
+  return treeState->Capture();
+}
+
+bool KcWorldTree::RestoreState(KcPersistentStateEx* state) {
+  auto* treeState = dynamic_cast<KcWorldTreeStateEx*>(state);
+  if (treeState == nullptr) return false;
+  treeState->SetWindow(this);
+  return treeState->Restore();
 }
 
 int KcWorldTree::GetIconIndex(HTREEITEM item, UINT state) {
@@ -697,11 +726,14 @@ void KcWorldTree::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       if (auto* removed = dynamic_cast<KcHintRemoveConnection*>(hintObject))
         OnConnectionRemoved(removed->GetDocument(), removed->GetConnection());
       break;
-    case 19:  // a connection renamed: the labels are read back
-    case HintConnectionsReplaced: {
+    case 19: {  // a connection renamed: the labels are read back
       RedrawLock lock(this);
       break;
     }
+    case HintConnectionsReplaced:
+      if (auto* replaced = dynamic_cast<KcHintUpdateConnections*>(hintObject))
+        OnConnectionsReplaced(replaced->GetDocument(), replaced->GetOldList(), replaced->GetNewList());
+      break;
     case HintConnectionAdded:
       if (auto* added = dynamic_cast<KcHintAddConnection*>(hintObject))
         OnConnectionAdded(added->GetDocument(), added->GetConnection(), added->GetDatabase());
@@ -994,6 +1026,46 @@ void KcWorldTree::OnConnectionRemoved(KcProjectDoc* document, KcDbConnInfo* conn
                                    ? database->GetConnInfo()
                                    : connection;
     item->SetConnInfo(kept->Copy(), false);
+  }
+  RedrawLock lock(this);
+}
+
+void KcWorldTree::OnConnectionsReplaced(KcProjectDoc* document, const KcDbConnInfoDLP* oldList,
+                                        const KcDbConnInfoDLP* newList) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (oldList == nullptr || newList == nullptr) return;
+  POSITION newAt = newList->GetHeadPosition();
+  for (POSITION oldAt = oldList->GetHeadPosition(); oldAt != nullptr && newAt != nullptr;) {
+    KcDbConnInfo* before = oldList->GetNext(oldAt);
+    KcDbConnInfo* after = newList->GetNext(newAt);
+    KcConnectionItem* item =
+        FindConnectionItem(document, [before](const KcConnectionItem* held) { return held->GetConnInfo() == before; });
+    const KcDbConnInfoDataSource* oldSource = AsDataSource(before);
+    const KcDbConnInfoDataSource* newSource = AsDataSource(after);
+    const CString oldName = oldSource != nullptr ? oldSource->GetDSN() : CString();
+    const CString newName = newSource != nullptr ? newSource->GetDSN() : CString();
+    // The project's old list goes once the hint is handled: an item of the
+    // same data source follows its new descriptor and keeps its database.
+    if (oldName.CompareNoCase(newName) == 0) {
+      if (item != nullptr) {
+        item->SetConnInfo(after, true);
+        ReindexItem(item);
+      }
+      continue;
+    }
+    if (app != nullptr && oldSource != nullptr)
+      if (KcDbms* open = app->GetDbmsManager()->FindDbmsByConnInfo(before); open != nullptr && open->IsOpen())
+        app->DisconnectDbms(open);
+    if (item == nullptr) continue;
+    item->SetConnInfo(after, true);
+    item->SetDbms(nullptr);
+    item->SetResourceId(KcConnectionItem::kDisconnectedId);
+    ReindexItem(item);
+    // The new data source opens at once; the database's hint 16 gives the
+    // item its database. A host connection cannot open here.
+    if (app != nullptr && after->GetType() == DBCONNINFO_ODBC &&
+        app->OpenDataSourceOf(*static_cast<const KcDbConnInfoODBC*>(after)) != nullptr)
+      app->RebindAllWorldQueries();
   }
   RedrawLock lock(this);
 }

@@ -14,19 +14,23 @@
 // the item of a model object through an index from element to tree item,
 // so that a hint costs no walk over the whole world. Label editing (F2)
 // renames through the item; Return and a double click run the item's
-// default action. The tree's commands, context menus, drag and drop, icons
-// and the saved tree state come with its commands.
+// default action; keys typed while a label is edited go to its editor (the
+// main frame's accelerators reach the tree's own edit commands). The tree
+// keeps the expanded items of each project's branch with the project's
+// workspace (a state holder of the project template).
 #pragma once
 
 #include <unordered_map>
 #include <vector>
 
+#include "client/korbench/shell/persistent_state.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/image_list.h"
 #include "client/korbench/worldtree/world_tree_drop_target.h"
 
 class CView;
 class KcDbConnInfo;
+class KcDbConnInfoDLP;
 class KcDbms;
 class KcDrawing;
 class KcDrawingLevel;
@@ -43,16 +47,37 @@ class KcViewpoint;
 class KcWorldTreeItem;
 class KcConnectionItem;
 
-class KcWorldTree : public CTreeCtrl {
+class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
  public:
   static constexpr UINT kControlId = 17133;
+  // The help context of an item's topic: the base plus its resource number.
+  static constexpr DWORD kHelpBase = 0x20000;
 
   KcWorldTree() = default;
+  // Leaves the project template's state holders.
   ~KcWorldTree() override;
 
   // The world manager bar's window: child, visible, lines, buttons, label
-  // editing, selection always shown.
+  // editing, selection always shown; the tree becomes a state holder of
+  // the project template.
   BOOL Create(CWnd* parent, const RECT& rect);
+
+  // Key downs: while a label is edited, Return and Escape go to the
+  // editor, Delete (without Shift) is the editor's, and other keys are
+  // offered to the main frame's accelerators with the tree as target;
+  // without an editor, Return runs the selected item's default action.
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // The saved expanded and selected items of a project's branch: states of
+  // the world-tree kind only.
+  KcPersistentStateEx* CreatePersistentState(CDocument* document) override;
+  bool SaveState(KcPersistentStateEx* state) override;
+  bool RestoreState(KcPersistentStateEx* state) override;
+
+  // The help context at a client point: the item's resource number over
+  // its icon, label or state icon, else the tree's own (17133), each plus
+  // the help base.
+  DWORD GetHelpIdAt(CPoint point) const;
 
   // The image index of the item's icon for the state: icons are added to
   // the image list once per resource number; -1 when there is none.
@@ -236,6 +261,9 @@ class KcWorldTree : public CTreeCtrl {
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg void OnBeginDrag(NMHDR* notify, LRESULT* result);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
   afx_msg void OnEditCut();
   afx_msg void OnEditCopy();
   afx_msg void OnEditClear();
@@ -315,6 +343,10 @@ class KcWorldTree : public CTreeCtrl {
   void RelabelItems(HTREEITEM item);
   void OnConnectionRemoved(KcProjectDoc* document, KcDbConnInfo* connection);
   void OnConnectionAdded(KcProjectDoc* document, KcDbConnInfo* connection, KcDbms* database);
+  // Hint 20, the lists walked in step: an item whose data source stayed
+  // takes its new descriptor; one whose data source changed closes the old
+  // database, takes the new descriptor and opens it.
+  void OnConnectionsReplaced(KcProjectDoc* document, const KcDbConnInfoDLP* oldList, const KcDbConnInfoDLP* newList);
   // The connection items under the document's Connections, in tree order.
   template <typename Visit>
   KcConnectionItem* FindConnectionItem(KcProjectDoc* document, Visit test) const;

@@ -25,6 +25,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/worldtree/query_items.h"
 #include "client/korbench/worldtree/resource_items.h"
 #include "client/korbench/worldtree/scene_items.h"
@@ -207,8 +208,9 @@ bool KcShapeItem::IsInsertPoint(WORD kind) const { return kind == ClipboardShape
 // ------------------------------------------------------------- routing
 
 BOOL KcWorldTree::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (CTreeCtrl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // Undo and redo outside label editing are the studio's undo managers'.
+  const bool editorsUndo = (nID != ID_EDIT_UNDO && nID != ID_EDIT_REDO) || GetLabelEdit() != nullptr;
+  if (editorsUndo && CTreeCtrl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   KcWorldTreeItem* item = GetSelectedTreeItem();
   KcProjectDoc* document = item != nullptr ? item->GetDocument() : nullptr;
   if (document != nullptr && document->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
@@ -251,6 +253,65 @@ void KcWorldTree::OnContextMenu(CWnd*, CPoint point) {
   }
   menu.DestroyMenu();
 }
+
+// ------------------------------------------------------------------- keys
+
+BOOL KcWorldTree::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN) return CTreeCtrl::PreTranslateMessage(msg);
+  if (CEdit* edit = GetLabelEdit()) {
+    switch (msg->wParam) {
+      case VK_RETURN:
+      case VK_ESCAPE:
+        edit->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+        return TRUE;
+      case VK_DELETE:
+        // The editor's character, never the item; nothing with Shift.
+        if (::GetKeyState(VK_SHIFT) >= 0) {
+          ::TranslateMessage(msg);
+          ::DispatchMessage(msg);
+        }
+        return TRUE;
+      default: {
+        // Cut, copy, paste and undo reach the tree's handlers, which serve
+        // the editor.
+        KcMainFrame* main = GetStudioMainFrame();
+        const HACCEL accelerators = main != nullptr ? main->GetDefaultAccelerator() : nullptr;
+        if (accelerators != nullptr && korvane::afx::TranslateFrameAccelerator(m_hWnd, accelerators, msg))
+          return TRUE;
+        return CTreeCtrl::PreTranslateMessage(msg);
+      }
+    }
+  }
+  if (msg->wParam == VK_RETURN) {
+    if (KcWorldTreeItem* item = GetSelectedTreeItem()) item->DoDefaultAction();
+    return TRUE;
+  }
+  return CTreeCtrl::PreTranslateMessage(msg);
+}
+
+// ------------------------------------------------------------------- help
+
+DWORD KcWorldTree::GetHelpIdAt(CPoint point) const {
+  UINT flags = 0;
+  HTREEITEM item = HitTest(point, &flags);
+  const KcWorldTreeItem* object = GetWorldTreeItem(item);
+  if (object != nullptr && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) != 0)
+    return kHelpBase + object->GetMenuId();
+  return kHelpBase + kControlId;
+}
+
+LRESULT KcWorldTree::OnHelpHitTest(WPARAM, LPARAM lParam) {
+  return static_cast<LRESULT>(GetHelpIdAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))));
+}
+
+LRESULT KcWorldTree::OnCommandHelp(WPARAM, LPARAM lParam) {
+  // Without a context given, the tree's own topic.
+  const DWORD context = lParam != 0 ? static_cast<DWORD>(lParam) : kHelpBase + GetWindowContextHelpId();
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(context, HELP_CONTEXT);
+  return TRUE;
+}
+
+LRESULT KcWorldTree::OnMouseHover(WPARAM, LPARAM) { return 0; }
 
 // ------------------------------------------------------------ edit commands
 

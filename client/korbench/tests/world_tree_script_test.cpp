@@ -1,0 +1,134 @@
+// The world tree driven through korbench --script on the sample world: the
+// icons of its world, scene and query items, keys typed while a label is
+// edited (the editor's undo, not the world's), and the expanded items of
+// the world's branch kept with the saved world.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+const std::string kTree = "bar:World/#17133";
+
+using korvane::test::RunCommand;
+using korvane::test::Sections;
+using korvane::test::StudioRun;
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+// A 16 x 16 icon of 32 bits a pixel (one bottom-up DIB image) as ARGB
+// pixels, top row first.
+std::vector<uint32_t> ReadIcon(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr size_t kPixels = 6 + 16 + 40;
+  std::vector<uint32_t> pixels;
+  if (bytes.size() < kPixels + 16 * 16 * 4) return pixels;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const auto* at = reinterpret_cast<const unsigned char*>(bytes.data()) + kPixels + ((15 - y) * 16 + x) * 4;
+      pixels.push_back(uint32_t(at[3]) << 24 | uint32_t(at[2]) << 16 | uint32_t(at[1]) << 8 | at[0]);
+    }
+  return pixels;
+}
+
+// The top of the first place where the picture shows every opaque pixel
+// of the icon (each channel within 8), or -1.
+int TopOfIcon(cairo_surface_t* picture, const std::vector<uint32_t>& icon) {
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) return false;
+    return true;
+  };
+  for (int top = 0; top + 16 <= height; ++top)
+    for (int left = 0; left + 16 <= width; ++left) {
+      bool shown = true;
+      for (int i = 0; i < 256 && shown; ++i) {
+        if ((icon[i] >> 24) != 0xFF) continue;
+        const uint32_t pixel =
+            *reinterpret_cast<const uint32_t*>(data + (top + i / 16) * stride + (left + i % 16) * 4);
+        shown = near(pixel, icon[i]);
+      }
+      if (shown) return top;
+    }
+  return -1;
+}
+
+class WorldTreeScript : public korvane::test::StudioScriptTest {
+ protected:
+  std::string Sample() {
+    EXPECT_EQ(RunCommand(Environment() + kBin + "/korproj sample " + folder + "/sample > /dev/null 2>&1").status, 0);
+    return "\"" + folder + "/sample/project/demo.kpx\"";
+  }
+};
+
+// The world item shows the world's icon, scenes the scene's and queries the
+// query's; Ctrl+Z while a scene's name is edited undoes the typing, not the
+// world's last step (the new scene stays); the branches opened before a
+// save are open again when the world is reopened.
+TEST_F(WorldTreeScript, IconsKeysWhileEditingAndTheSavedExpandedItems) {
+  const std::string project = Sample();
+  const std::string png = folder + "/tree.png";
+  const StudioRun run = RunStudio("menu Insert>New Scene\n"                                    // 0
+                                  "key dialog Return\n"                                        // 1
+                                  "wait-idle\n"                                                // 2
+                                  "select " + kTree + " demo.kpx>Scenes>Scene1\n"              // 3
+                                  "key " + kTree + " F2\n"                                     // 4
+                                  "type " + kTree + "/Edit Renamed\n"                          // 5
+                                  "key " + kTree + "/Edit Ctrl+Z\n"                            // 6
+                                  "dump windows " + kTree + "\n"                               // 7
+                                  "key " + kTree + "/Edit Escape\n"                            // 8
+                                  "select " + kTree + " demo.kpx>Queries>CustomerTotals\n"     // 9
+                                  "select " + kTree + " demo.kpx\n"                            // 10
+                                  "png " + kTree + " " + png + "\n"                            // 11
+                                  "select " + kTree + " demo.kpx>General>Parameters>ViewerX\n"  // 12
+                                  "dump tree " + kTree + "\n"                                  // 13
+                                  "command 57603\n",                                           // 14
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 15u) << run.output;
+
+  // The editor took the undo: its text is the scene's name again.
+  EXPECT_NE(sections[7].find("Edit #0 \"Scene1\""), std::string::npos) << sections[7];
+  // The world kept its new scene.
+  EXPECT_NE(sections[13].find("\n    Scene2\t"), std::string::npos) << sections[13];
+  EXPECT_NE(sections[13].find("\n    Scene1\t"), std::string::npos) << sections[13];
+
+  // The first row is the world item, with the world's icon; the scenes
+  // and queries below show theirs.
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const std::string icons = std::string(KORVANE_SOURCE_DIR) + "/resources/korbenchres/";
+  const int world = TopOfIcon(picture, ReadIcon(icons + "world.ico"));
+  const int scene = TopOfIcon(picture, ReadIcon(icons + "scene.ico"));
+  const int query = TopOfIcon(picture, ReadIcon(icons + "query.ico"));
+  cairo_surface_destroy(picture);
+  EXPECT_GE(world, 0);
+  EXPECT_LT(world, 20);
+  EXPECT_GT(scene, world);
+  EXPECT_GT(query, scene);
+
+  // Reopened, the branch shows the items opened before the save.
+  const StudioRun again = RunStudio("dump tree " + kTree + "\n", project);
+  ASSERT_EQ(again.status, 0) << again.output;
+  for (const char* line : {"  General\texpanded", "    Parameters\texpanded", "  Queries\texpanded"})
+    EXPECT_TRUE(HasLine(again.output, line)) << line << "\n" << again.output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
