@@ -227,7 +227,25 @@ void KcQueryWizardDlg::ReplaceReferencedFields(KcStringDLP* fields,
 
 CString KcQueryWizardDlg::ConcatenateColumnAndTableAlias(const CString& alias, const CString& column,
                                                          bool rowTypeChild) const {
-  return KcQueryUtilities::ConcatenateColumnAndTableAlias(alias, column, rowTypeChild, m_keywordSensitive);
+  return KcQueryUtilities::ConcatenateColumnAndTableAlias(alias, column, rowTypeChild, m_keywordSensitive,
+                                                         GetNameRule());
+}
+
+CString KcQueryWizardDlg::ConcatenateTableAliasAndOwner(const CString& owner, const CString& table) const {
+  return KcQueryUtilities::ConcatenateTableAliasAndOwner(owner, table, m_keywordSensitive, GetNameRule());
+}
+
+int KcQueryWizardDlg::GetNameRule() const {
+  auto* workbook = dynamic_cast<KcWorkbook*>(m_workbook);
+  switch (workbook != nullptr ? workbook->GetDBMSType() : GENERIC) {
+    case POSTGRESQL: return KcQueryUtilities::LowerCaseNames;
+    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
+    default: return KcQueryUtilities::RegularNames;
+  }
+}
+
+void KcQueryWizardDlg::DelimitName(CString& name) const {
+  KcQueryUtilities::GetDelimitedDbmsIdentifier(name, m_keywordSensitive, GetNameRule());
 }
 
 // -------------------------------------------------------- model construction

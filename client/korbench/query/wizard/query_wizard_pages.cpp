@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "client/korbench/query/wizard/query_choosers.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
@@ -30,12 +31,6 @@ int FindExact(const CListBox& list, const CString& text) {
     if (entry.CompareNoCase(text) == 0) return i;
   }
   return -1;
-}
-
-// A page's control, created from its template, bound once.
-template <class Control>
-void Bind(CWnd* page, Control& control, int id) {
-  if (control.GetSafeHwnd() == nullptr) control.SubclassDlgItem(id, page);
 }
 
 }  // namespace
@@ -77,6 +72,26 @@ bool IsPlainFieldName(const CString& text) {
 
 // ======================================================== tables and columns
 
+bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard) {
+  auto* workbook = dynamic_cast<KcWorkbookCatalog*>(wizard.GetWorkbook());
+  if (workbook == nullptr) return true;
+  combo.SetRedraw(FALSE);
+  bool filled = true;
+  KcWorkbookTableList* tables = workbook->GetTables();
+  for (POSITION position = tables->GetHeadPosition(); filled && position != nullptr;) {
+    KcWorkbookTable* table = tables->GetNext(position);
+    CString text = table->GetDisplayName();
+    if (wizard.IsOwnerShown() && !table->GetOwnerDirect().IsEmpty())
+      text = wizard.ConcatenateTableAliasAndOwner(table->GetOwnerDirect(), text);
+    const int index = combo.AddString(text);
+    filled = index >= 0;
+    if (filled) combo.SetItemData(index, reinterpret_cast<DWORD_PTR>(table));
+  }
+  combo.SetRedraw(TRUE);
+  return filled;
+}
+
+
 KcQueryWizardStep1Ppg::KcQueryWizardStep1Ppg() : KcQueryWizardPpg(IDD_QW_STEP1) {
   m_expressionText = LoadStudioString(IDS_QW_EXPRESSION);
 }
@@ -85,11 +100,11 @@ KcQueryWizardStep1Ppg::~KcQueryWizardStep1Ppg() { KcQWDeleteStrings(m_chosenFiel
 
 void KcQueryWizardStep1Ppg::DoDataExchange(CDataExchange* pDX) {
   KcQueryWizardPpg::DoDataExchange(pDX);
-  Bind(this, m_chosenList, IDC_QW_CHOSEN_FIELDS);
-  Bind(this, m_availableList, IDC_QW_AVAILABLE_FIELDS);
-  Bind(this, m_tableCombo, IDC_QW_TABLE);
-  Bind(this, m_editButton, IDC_QW_EDIT_FIELD);
-  Bind(this, m_aliasEdit, IDC_QW_ALIAS);
+  KcQWBindControl(this, m_chosenList, IDC_QW_CHOSEN_FIELDS);
+  KcQWBindControl(this, m_availableList, IDC_QW_AVAILABLE_FIELDS);
+  KcQWBindControl(this, m_tableCombo, IDC_QW_TABLE);
+  KcQWBindControl(this, m_editButton, IDC_QW_EDIT_FIELD);
+  KcQWBindControl(this, m_aliasEdit, IDC_QW_ALIAS);
 }
 
 BOOL KcQueryWizardStep1Ppg::OnSetActive() {
@@ -105,24 +120,9 @@ BOOL KcQueryWizardStep1Ppg::OnSetActive() {
       m_aliasEdit.ShowWindow(SW_HIDE);
       if (HWND label = ::GetDlgItem(m_hWnd, IDC_QW_ALIAS_LABEL)) ::ShowWindow(label, SW_HIDE);
     }
-    if (auto* workbook = dynamic_cast<KcWorkbookCatalog*>(wizard->GetWorkbook())) {
-      m_tableCombo.SetRedraw(FALSE);
-      KcWorkbookTableList* tables = workbook->GetTables();
-      for (POSITION position = tables->GetHeadPosition(); position != nullptr;) {
-        KcWorkbookTable* table = tables->GetNext(position);
-        CString text = table->GetDisplayName();
-        if (wizard->IsOwnerShown() && !table->GetOwnerDirect().IsEmpty())
-          text = KcQueryUtilities::ConcatenateTableAliasAndOwner(table->GetOwnerDirect(), text,
-                                                                 wizard->IsKeywordSensitiveDbms());
-        const int index = m_tableCombo.AddString(text);
-        if (index < 0) {
-          m_tableCombo.SetRedraw(TRUE);
-          wizard->OutOfMemory();
-          return FALSE;
-        }
-        m_tableCombo.SetItemData(index, reinterpret_cast<DWORD_PTR>(table));
-      }
-      m_tableCombo.SetRedraw(TRUE);
+    if (!KcQWFillTableCombo(m_tableCombo, *wizard)) {
+      wizard->OutOfMemory();
+      return FALSE;
     }
     if (m_tableCombo.GetCount() > 0) {
       m_tableCombo.SetCurSel(0);
@@ -142,8 +142,12 @@ void KcQueryWizardStep1Ppg::OnTableChange() {
   KcWorkbookTable* table = CurrentTable();
   if (table != nullptr && (table->GetOwnerDirect().CompareNoCase(m_table.GetOwner()) != 0 ||
                            table->GetName().CompareNoCase(m_table.GetName()) != 0)) {
-    m_aliasEdit.SetWindowText(table->GetDisplayName());
-    m_table.SetElements(table->GetOwnerDirect(), table->GetName(), table->GetDisplayName());
+    // The alias is written as the database must read it, so that the
+    // column texts qualified by it and the FROM clause name one table.
+    CString alias = table->GetDisplayName();
+    if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->DelimitName(alias);
+    m_aliasEdit.SetWindowText(alias);
+    m_table.SetElements(table->GetOwnerDirect(), table->GetName(), alias);
   }
   if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->SetSelectedTableChanged(true);
   FillAvailableFields(table);
@@ -154,9 +158,10 @@ void KcQueryWizardStep1Ppg::OnTableChange() {
 void KcQueryWizardStep1Ppg::FillAvailableFields(KcWorkbookTable* table) {
   m_availableList.ResetContent();
   if (table == nullptr) return;
-  // Calculated fields are written in the expression editor, which the
-  // wizard does not offer yet: the placeholder entry is left out.
   AddColumns(table->GetColumns(), CString());
+  // Calculated fields are written in the expression dialog: the
+  // placeholder stays, so that any number of them can be added.
+  m_availableList.SetItemData(m_availableList.AddString(m_expressionText), 0);
 }
 
 void KcQueryWizardStep1Ppg::AddColumns(KcWorkbookColumnList* columns, const CString& prefix) {
@@ -188,14 +193,20 @@ void KcQueryWizardStep1Ppg::AddSelectedFields() {
     CString text;
     m_availableList.GetText(*it, text);
     auto* column = reinterpret_cast<KcWorkbookColumn*>(m_availableList.GetItemData(*it));
-    m_availableList.DeleteString(*it);
-    text = wizard->ConcatenateColumnAndTableAlias(m_table.GetAlias(), text,
-                                                  column != nullptr && column->GetRowTypeParentColumn() != nullptr);
+    const bool placeholder = text == m_expressionText;
+    if (!placeholder) {
+      m_availableList.DeleteString(*it);
+      text = wizard->ConcatenateColumnAndTableAlias(m_table.GetAlias(), text,
+                                                    column != nullptr && column->GetRowTypeParentColumn() != nullptr);
+    }
     const int index = m_chosenList.AddString(text);
     m_chosenList.SetItemData(index, reinterpret_cast<DWORD_PTR>(column));
+    // The placeholder is edited at once, as the one selected entry.
+    if (placeholder) m_chosenList.SetSel(-1, FALSE);
     m_chosenList.SetSel(index, TRUE);
+    m_editButton.EnableWindow(FALSE);
+    if (placeholder) EditChosenField();
   }
-  m_editButton.EnableWindow(FALSE);
 }
 
 void KcQueryWizardStep1Ppg::AddAllFields() {
@@ -204,12 +215,61 @@ void KcQueryWizardStep1Ppg::AddAllFields() {
   for (int i = 0; i < m_availableList.GetCount(); ++i) {
     CString text;
     m_availableList.GetText(i, text);
+    if (text == m_expressionText) continue;
     auto* column = reinterpret_cast<KcWorkbookColumn*>(m_availableList.GetItemData(i));
     const int index = m_chosenList.AddString(wizard->ConcatenateColumnAndTableAlias(
         m_table.GetAlias(), text, column != nullptr && column->GetRowTypeParentColumn() != nullptr));
     m_chosenList.SetItemData(index, reinterpret_cast<DWORD_PTR>(column));
   }
   m_availableList.ResetContent();
+  m_availableList.SetItemData(m_availableList.AddString(m_expressionText), 0);
+}
+
+void KcQueryWizardStep1Ppg::EditChosenField() {
+  KcQueryWizardDlg* wizard = GetQueryWizardDlg();
+  std::vector<int> selected = SelectedItems(m_chosenList);
+  if (wizard == nullptr || selected.size() != 1 || !ValidateStep()) return;
+  const int index = selected[0];
+  CString entry;
+  m_chosenList.GetText(index, entry);
+  const bool placeholder = entry == m_expressionText;
+  KcQueryExprEditorDlg dialog(wizard, this);
+  dialog.AddReferenceableTable(m_table);
+  dialog.SetText(placeholder ? CString() : entry);
+  if (dialog.DoModal() != IDOK) {
+    if (placeholder) m_chosenList.DeleteString(index);
+    UpdateEditButton();
+    return;
+  }
+  CString text;
+  dialog.GetText(text);
+  text.Trim();
+  if (text.IsEmpty()) {
+    if (placeholder) m_chosenList.DeleteString(index);
+  } else if (FindExact(m_chosenList, text) >= 0) {
+    CString message;
+    message.Format(LoadStudioString(IDS_QW_EXPRESSION_ADDED), text.GetString());
+    Say(message);
+    if (placeholder) m_chosenList.DeleteString(index);
+  } else {
+    // The column the entry held goes back to the available fields; a
+    // column the new text names leaves them for the entry.
+    auto* column = reinterpret_cast<KcWorkbookColumn*>(m_chosenList.GetItemData(index));
+    if (column != nullptr && FindExact(m_availableList, column->GetName()) < 0)
+      m_availableList.SetItemData(m_availableList.AddString(column->GetName()), reinterpret_cast<DWORD_PTR>(column));
+    m_chosenList.DeleteString(index);
+    const int at = m_chosenList.InsertString(index, text);
+    m_chosenList.SetItemData(at, 0);
+    const int period = text.Find('.');
+    const int found = FindExact(m_availableList, period < 0 ? text : text.Mid(period + 1));
+    if (found >= 0) {
+      m_chosenList.SetItemData(at, m_availableList.GetItemData(found));
+      m_chosenList.SetSel(at, TRUE);
+      m_availableList.DeleteString(found);
+    }
+  }
+  RebuildChosenTexts();
+  UpdateEditButton();
 }
 
 void KcQueryWizardStep1Ppg::RemoveSelectedFields() {
@@ -239,12 +299,12 @@ void KcQueryWizardStep1Ppg::OnAliasChange() {
   CString alias;
   m_aliasEdit.GetWindowText(alias);
   if (alias != m_table.GetAlias()) {
-    KcQueryWizardDlg* wizard = GetQueryWizardDlg();
-    const bool keywords = wizard != nullptr && wizard->IsKeywordSensitiveDbms();
     CString oldPrefix = m_table.GetAlias();
     CString newPrefix = alias;
-    KcQueryUtilities::GetDelimitedDbmsIdentifier(oldPrefix, keywords);
-    KcQueryUtilities::GetDelimitedDbmsIdentifier(newPrefix, keywords);
+    if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) {
+      wizard->DelimitName(oldPrefix);
+      wizard->DelimitName(newPrefix);
+    }
     std::vector<std::pair<CString, DWORD_PTR>> entries;
     for (int i = 0; i < m_chosenList.GetCount(); ++i) {
       CString text;
@@ -303,6 +363,10 @@ BOOL KcQueryWizardStep1Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case IDC_QW_CHOSEN_FIELDS:
       if (code == LBN_SELCHANGE) UpdateEditButton();
+      if (code == LBN_DBLCLK) EditChosenField();
+      return TRUE;
+    case IDC_QW_EDIT_FIELD:
+      if (code == BN_CLICKED) EditChosenField();
       return TRUE;
     case IDC_QW_TABLE:
       if (code == CBN_SELCHANGE) OnTableChange();
@@ -355,9 +419,9 @@ KcQueryWizardStep8Ppg::~KcQueryWizardStep8Ppg() {
 }
 
 BOOL KcQueryWizardStep8Ppg::OnSetActive() {
-  Bind(this, m_fieldList, IDC_QW_SUMMARY_FIELDS);
-  Bind(this, m_aggregateList, IDC_QW_AGGREGATES);
-  Bind(this, m_calculationList, IDC_QW_CALCULATIONS);
+  KcQWBindControl(this, m_fieldList, IDC_QW_SUMMARY_FIELDS);
+  KcQWBindControl(this, m_aggregateList, IDC_QW_AGGREGATES);
+  KcQWBindControl(this, m_calculationList, IDC_QW_CALCULATIONS);
   KcQueryWizardDlg* wizard = GetQueryWizardDlg();
   if (wizard == nullptr) return FALSE;
   CString field;
@@ -502,7 +566,7 @@ KcQueryWizardStep9Ppg::~KcQueryWizardStep9Ppg() {
 
 void KcQueryWizardStep9Ppg::DoDataExchange(CDataExchange* pDX) {
   KcQueryWizardPpg::DoDataExchange(pDX);
-  Bind(this, m_grid, IDC_QW_OUTPUT_GRID);
+  KcQWBindControl(this, m_grid, IDC_QW_OUTPUT_GRID);
   DDX_Text(pDX, IDC_QW_QUERY_NAME, m_queryName);
 }
 

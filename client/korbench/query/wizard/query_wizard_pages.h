@@ -12,6 +12,11 @@
 class KcWorkbookColumnList;
 class KcWorkbookTable;
 
+// The workbook's tables and views by display name (owner-qualified when the
+// wizard shows owners), each carrying its table; false when one could not
+// be added.
+bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard);
+
 // Step 0: the first table or view and the fields taken from it (columns, or
 // expressions the user writes).
 class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
@@ -36,6 +41,9 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
   void AddColumns(KcWorkbookColumnList* columns, const CString& prefix);
   void AddSelectedFields();
   void AddAllFields();
+  // Edits the one selected chosen field (or a new placeholder entry) in the
+  // expression dialog; 51921 for a text the list holds already.
+  void EditChosenField();
   void RemoveSelectedFields();
   void RemoveAllFields();
   void OnAliasChange();
