@@ -3,12 +3,12 @@
 // same run. The aim: the combo fills in under a tenth of the tree's time.
 #include <benchmark/benchmark.h>
 
-#include "client/korbench/query/wizard/query_wizard.h"
-#include "client/korbench/query/wizard/query_wizard_pages.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "platform/user/modal_responder.h"
+#include "querywiz/query_wizard.h"
+#include "querywiz/query_wizard_pages.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_table.h"

@@ -1,14 +1,14 @@
-#include "client/korbench/query/wizard/expression_editor.h"
+#include "querywiz/expression_editor.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "client/korbench/query/wizard/query_choosers.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/extension_module.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/user/bitmap_resources.h"
 #include "platform/user/controls.h"
+#include "querywiz/query_choosers.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_services.h"
 

@@ -1,10 +1,9 @@
-#include "client/korbench/query/wizard/query_choosers.h"
+#include "querywiz/query_choosers.h"
 
-#include "client/korbench/query/wizard/query_wizard.h"
-#include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "platform/user/controls.h"
+#include "querywiz/query_wizard.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_services.h"
 #include "workbook/workbook.h"
@@ -28,7 +27,7 @@ void OutOfMemory(CWnd* owner) {
 
 // "Please supply a value", then the focus to the control.
 void AskForValue(CWnd* owner, CWnd* control) {
-  Say(owner, LoadStudioString(IDS_SUPPLY_A_VALUE));
+  Say(owner, KcQWLoadString(IDS_SUPPLY_A_VALUE));
   if (control != nullptr) control->SetFocus();
 }
 
@@ -156,7 +155,7 @@ void KcChooseColumnDlg::OnOK() {
   }
   if (FindEntry(m_strText) < 0 && m_params->GetParameter(m_strText) == nullptr) {
     CString question;
-    question.Format(LoadStudioString(IDS_QW_UNKNOWN_COLUMN), m_strText.GetString());
+    question.Format(KcQWLoadString(IDS_QW_UNKNOWN_COLUMN), m_strText.GetString());
     if (query_choosers::Say(this, question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
       m_columnCombo.SetFocus();
       return;

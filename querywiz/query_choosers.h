@@ -5,9 +5,9 @@
 // its result in a public text member that the caller reads after OK.
 #pragma once
 
-#include "client/korbench/query/wizard/expression_editor.h"
 #include "datapak/string_list.h"
 #include "platform/afx/dialog.h"
+#include "querywiz/expression_editor.h"
 #include "winext/controls/small_controls.h"
 
 class KcWorkbookAggregateList;

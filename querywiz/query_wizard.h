@@ -47,6 +47,10 @@ class KcQWColumnInfo {
 
 using KcQWColumnInfoList = TPtrList<KcQWColumnInfo>;
 
+// A text of the studio's resource library, which the library loads when it
+// is loaded.
+CString KcQWLoadString(UINT id);
+
 // Deletes the strings of the list and empties it.
 void KcQWDeleteStrings(KcStringDLP& list);
 // A name refused: the studio string formatted with the name into *error

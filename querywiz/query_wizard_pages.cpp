@@ -1,14 +1,13 @@
-#include "client/korbench/query/wizard/query_wizard_pages.h"
+#include "querywiz/query_wizard_pages.h"
 
 #include <cstring>
 #include <vector>
 
-#include "client/korbench/query/wizard/query_choosers.h"
-#include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/user/controls.h"
+#include "querywiz/query_choosers.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_table.h"
@@ -93,7 +92,7 @@ bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard) {
 
 
 KcQueryWizardStep1Ppg::KcQueryWizardStep1Ppg() : KcQueryWizardPpg(IDD_QW_STEP1) {
-  m_expressionText = LoadStudioString(IDS_QW_EXPRESSION);
+  m_expressionText = KcQWLoadString(IDS_QW_EXPRESSION);
 }
 
 KcQueryWizardStep1Ppg::~KcQueryWizardStep1Ppg() { KcQWDeleteStrings(m_chosenFields); }
@@ -248,7 +247,7 @@ void KcQueryWizardStep1Ppg::EditChosenField() {
     if (placeholder) m_chosenList.DeleteString(index);
   } else if (FindExact(m_chosenList, text) >= 0) {
     CString message;
-    message.Format(LoadStudioString(IDS_QW_EXPRESSION_ADDED), text.GetString());
+    message.Format(KcQWLoadString(IDS_QW_EXPRESSION_ADDED), text.GetString());
     Say(message);
     if (placeholder) m_chosenList.DeleteString(index);
   } else {
@@ -338,7 +337,7 @@ bool KcQueryWizardStep1Ppg::ValidateStep() {
   if (!UpdateData(TRUE)) return false;
   RebuildChosenTexts();
   if (m_chosenList.GetCount() > 0) return true;
-  Say(LoadStudioString(IDS_QW_NO_SELECTION));
+  Say(KcQWLoadString(IDS_QW_NO_SELECTION));
   return false;
 }
 
@@ -412,6 +411,68 @@ BOOL KcQueryWizardQuestionPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ================================================================ summary
 
+KcQWAggregateListBox::KcQWAggregateListBox() {
+  m_mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
+                         MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
+  if (m_mark != nullptr) {
+    BITMAP info{};
+    ::GetObjectA(m_mark, sizeof(info), &info);
+    m_markWidth = info.bmWidth;
+    m_markHeight = info.bmHeight;
+  }
+}
+
+KcQWAggregateListBox::~KcQWAggregateListBox() {
+  if (m_mark != nullptr) ::DeleteObject(m_mark);
+}
+
+KcQueryWizardStep8Ppg* KcQWAggregateListBox::GetPage() const {
+  return dynamic_cast<KcQueryWizardStep8Ppg*>(GetParent());
+}
+
+void KcQWAggregateListBox::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+  if (drawItem == nullptr || static_cast<int>(drawItem->itemID) < 0) return;
+  CDC* dc = CDC::FromHandle(drawItem->hDC);
+  CString text;
+  GetText(static_cast<int>(drawItem->itemID), text);
+  const bool highlighted = (drawItem->itemState & ODS_SELECTED) != 0 && ::GetFocus() == m_hWnd;
+  dc->SetTextColor(::GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  dc->SetBkColor(::GetSysColor(highlighted ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const CRect item(drawItem->rcItem);
+  KcQueryWizardStep8Ppg* page = GetPage();
+  const bool marked = m_mark != nullptr && page != nullptr && page->GetFieldCalculation(text) != nullptr;
+  dc->ExtTextOut(item.left + m_markWidth + 4, item.top, ETO_CLIPPED | ETO_OPAQUE, &item, text, nullptr);
+  if (marked) {
+    CDC memory;
+    if (memory.CreateCompatibleDC(dc)) {
+      const HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), m_mark);
+      dc->BitBlt(item.left + 2, item.top + (item.Height() - m_markHeight) / 2, m_markWidth, m_markHeight, &memory, 0,
+                 0, SRCCOPY);
+      ::SelectObject(memory.GetSafeHdc(), before);
+    }
+  }
+}
+
+void KcQWAggregateListBox::MeasureItem(LPMEASUREITEMSTRUCT measureItem) {
+  TEXTMETRIC metrics{};
+  const HDC screen = ::GetDC(nullptr);
+  ::GetTextMetricsA(screen, &metrics);
+  ::ReleaseDC(nullptr, screen);
+  measureItem->itemHeight = static_cast<UINT>(metrics.tmInternalLeading + metrics.tmAscent);
+}
+
+KcQWCalculationListBox::~KcQWCalculationListBox() = default;
+
+BOOL KcQWCalculationListBox::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_DELETE) {
+    // Without a selection the key is swallowed.
+    if (GetCurSel() >= 0)
+      if (auto* page = dynamic_cast<KcQueryWizardStep8Ppg*>(GetParent())) page->OnDelete();
+    return TRUE;
+  }
+  return CListBox::PreTranslateMessage(pMsg);
+}
+
 KcQueryWizardStep8Ppg::KcQueryWizardStep8Ppg() : KcQueryWizardPpg(IDD_QW_STEP8) {}
 
 KcQueryWizardStep8Ppg::~KcQueryWizardStep8Ppg() {
@@ -428,7 +489,8 @@ BOOL KcQueryWizardStep8Ppg::OnSetActive() {
   CString aggregate;
   if (m_fieldList.GetCurSel() >= 0) m_fieldList.GetText(m_fieldList.GetCurSel(), field);
   if (m_aggregateList.GetCurSel() >= 0) m_aggregateList.GetText(m_aggregateList.GetCurSel(), aggregate);
-  for (CListBox* list : {&m_fieldList, &m_aggregateList, &m_calculationList}) {
+  for (CListBox* list :
+       {&m_fieldList, static_cast<CListBox*>(&m_aggregateList), static_cast<CListBox*>(&m_calculationList)}) {
     list->SetFont(KcUtils::GetDefaultUIFont());
     list->ResetContent();
   }
@@ -468,7 +530,7 @@ bool KcQueryWizardStep8Ppg::AddCalculation(const CString& aggregate, const CStri
   for (POSITION position = m_calculations.GetHeadPosition(); position != nullptr;) {
     const KcQueryModelAggregate* calculation = m_calculations.GetNext(position);
     if (calculation->GetDisplayName() == aggregate && calculation->GetArgExpr() == field) {
-      Say(LoadStudioString(IDS_QW_AGGREGATE_EXISTS), MB_OK);
+      Say(KcQWLoadString(IDS_QW_AGGREGATE_EXISTS), MB_OK);
       return false;
     }
   }
@@ -479,6 +541,7 @@ bool KcQueryWizardStep8Ppg::AddCalculation(const CString& aggregate, const CStri
     m_calculationList.SetItemData(index, reinterpret_cast<DWORD_PTR>(calculation));
     m_calculationList.SetCurSel(index);
     UpdateButtons();
+    m_aggregateList.Invalidate();
   }
   return true;
 }
@@ -521,6 +584,35 @@ void KcQueryWizardStep8Ppg::OnDelete() {
   m_calculationList.DeleteString(index);
   m_calculationList.SetCurSel(index < m_calculationList.GetCount() ? index : index - 1);
   UpdateButtons();
+  m_aggregateList.Invalidate();
+}
+
+KcQueryModelAggregate* KcQueryWizardStep8Ppg::GetFieldCalculation(const CString& aggregate) const {
+  const int selected = m_fieldList.GetSafeHwnd() != nullptr ? m_fieldList.GetCurSel() : -1;
+  if (selected < 0) return nullptr;
+  CString field;
+  m_fieldList.GetText(selected, field);
+  for (POSITION position = m_calculations.GetHeadPosition(); position != nullptr;) {
+    KcQueryModelAggregate* calculation = m_calculations.GetNext(position);
+    if (!calculation->IsCountStar() && calculation->GetArgExpr() == field &&
+        calculation->GetDisplayName().CompareNoCase(aggregate) == 0)
+      return calculation;
+  }
+  return nullptr;
+}
+
+void KcQueryWizardStep8Ppg::OnAggregateSelected() {
+  const int aggregate = m_aggregateList.GetCurSel();
+  if (aggregate < 0 || m_fieldList.GetCurSel() < 0 || ::GetFocus() != m_aggregateList.GetSafeHwnd()) return;
+  CString text;
+  m_aggregateList.GetText(aggregate, text);
+  KcQueryModelAggregate* calculation = GetFieldCalculation(text);
+  for (int i = 0; calculation != nullptr && i < m_calculationList.GetCount(); ++i)
+    if (reinterpret_cast<KcQueryModelAggregate*>(m_calculationList.GetItemData(i)) == calculation) {
+      m_calculationList.SetCurSel(i);
+      UpdateButtons();
+      break;
+    }
 }
 
 void KcQueryWizardStep8Ppg::UpdateButtons() {
@@ -551,6 +643,9 @@ BOOL KcQueryWizardStep8Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if ((id == IDC_QW_SUMMARY_FIELDS || id == IDC_QW_AGGREGATES || id == IDC_QW_CALCULATIONS) && code == LBN_SELCHANGE) {
     UpdateButtons();
+    // The marks follow the field; an aggregate chosen shows its calculation.
+    if (id == IDC_QW_SUMMARY_FIELDS) m_aggregateList.Invalidate();
+    if (id == IDC_QW_AGGREGATES) OnAggregateSelected();
     return TRUE;
   }
   return KcQueryWizardPpg::OnCommand(wParam, lParam);
@@ -708,7 +803,7 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SaveCurrentCellValue();
   m_queryName.Trim();
   if (m_queryName.IsEmpty()) {
-    Say(LoadStudioString(IDS_SUPPLY_A_VALUE));
+    Say(KcQWLoadString(IDS_SUPPLY_A_VALUE));
     if (HWND edit = ::GetDlgItem(m_hWnd, IDC_QW_QUERY_NAME)) ::SetFocus(edit);
     return false;
   }
@@ -718,7 +813,7 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
     return false;
   }
   if (m_columns.IsEmpty()) {
-    Say(LoadStudioString(IDS_SUPPLY_A_VALUE));
+    Say(KcQWLoadString(IDS_SUPPLY_A_VALUE));
     return false;
   }
   for (POSITION position = m_columns.GetHeadPosition(); position != nullptr;) {
@@ -731,7 +826,7 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
     for (POSITION earlier = m_columns.GetHeadPosition(); earlier != at;) {
       if (m_columns.GetNext(earlier)->GetAlias().CompareNoCase(column->GetAlias()) == 0) {
         CString text;
-        text.Format(LoadStudioString(IDS_QW_ALIAS_REPEATED), LPCTSTR(column->GetAlias()));
+        text.Format(KcQWLoadString(IDS_QW_ALIAS_REPEATED), LPCTSTR(column->GetAlias()));
         Say(text);
         return false;
       }

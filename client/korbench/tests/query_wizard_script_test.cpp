@@ -139,7 +139,8 @@ TEST_F(QueryWizardScript, TheSimpleWizardMakesAQueryWhoseSqlRunsOnItsDatabase) {
 }
 
 // Summarising: orders.cust_id and orders.amount chosen, SUM added over
-// amount (a second add shows 51807): the output columns cust_id and
+// amount (a second add shows 51807), the record count checked and taken
+// out again with the Delete key: the output columns cust_id and
 // Sum_amount, one sum per customer as a GROUP BY of the table gives. The
 // non-ASCII table Straßen gives a query whose SQL runs too.
 TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
@@ -160,23 +161,25 @@ TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
                                       "select dialog/#8032 SUM\n"      // 16
                                       "click dialog/#7334 4 4\n"       // 17
                                       "click dialog/#7334 4 4\n"       // 18: 51807
-                                      "click dialog/#12324 10 5\n"     // 19
-                                      "type dialog/#7192 Sums\n"       // 20
-                                      "click dialog/#12325 10 5\n"     // 21
-                                      "click dialog/#7 4 4\n"          // 22
-                                      "command 47526\n"                // 23
-                                      "select dialog/#7350 Simple Query Wizard\n"  // 24
-                                      "key dialog Return\n"            // 25
-                                      "select dialog/#8022 Straßen\n"  // 26
-                                      "click dialog/#7187 4 4\n"       // 27
-                                      "click dialog/#12324 10 5\n"     // 28
-                                      "click dialog/#12324 10 5\n"     // 29
-                                      "type dialog/#7192 Längen\n"     // 30
-                                      "click dialog/#12325 10 5\n"     // 31
-                                      "click dialog/#7 4 4\n"          // 32
-                                      "command 57603\n");              // 33
+                                      "click dialog/#8044 4 4\n"       // 19: the record count
+                                      "key dialog/#8034 Delete\n"      // 20: and away again
+                                      "click dialog/#12324 10 5\n"     // 21
+                                      "type dialog/#7192 Sums\n"       // 22
+                                      "click dialog/#12325 10 5\n"     // 23
+                                      "click dialog/#7 4 4\n"          // 24
+                                      "command 47526\n"                // 25
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 26
+                                      "key dialog Return\n"            // 27
+                                      "select dialog/#8022 Straßen\n"  // 28
+                                      "click dialog/#7187 4 4\n"       // 29
+                                      "click dialog/#12324 10 5\n"     // 30
+                                      "click dialog/#12324 10 5\n"     // 31
+                                      "type dialog/#7192 Längen\n"     // 32
+                                      "click dialog/#12325 10 5\n"     // 33
+                                      "click dialog/#7 4 4\n"          // 34
+                                      "command 57603\n");              // 35
   const std::vector<std::string> sections = Sections(output);
-  ASSERT_EQ(sections.size(), 34u) << output;
+  ASSERT_EQ(sections.size(), 36u) << output;
   for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
   EXPECT_NE(sections[18].find("message The aggregate function chosen for this field already exists."),
             std::string::npos)
@@ -187,6 +190,8 @@ TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
   EXPECT_NE(sql.find(" AS cust_id"), std::string::npos) << dump;
   EXPECT_NE(sql.find("SUM(orders.amount) AS Sum_amount"), std::string::npos) << dump;
   EXPECT_EQ(sql.find("SUM(orders.amount)", sql.find("SUM(orders.amount)") + 1), std::string::npos) << sql;
+  // The record count was deleted with the Delete key.
+  EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
   const std::string sums = Sql(sql + " ORDER BY 1;");
   EXPECT_EQ(sums, Sql("SELECT cust_id, SUM(amount) FROM orders GROUP BY cust_id ORDER BY 1;"));
   EXPECT_EQ(sums, "1|14.5\n2|10.25\n3|3.5\n");
@@ -253,9 +258,9 @@ TEST_F(QueryWizardScript, TheFirstStepTakesFieldsWrittenInTheExpressionEditor) {
 TEST_F(QueryWizardScript, OnPostgreSqlTheWizardDelimitsNamesTheServerWouldFold) {
   korvane::test::PostgresServer server;
   ASSERT_TRUE(server.Start()) << server.Error();
-  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) + "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " +
-                           server.SocketFolder() + " -p " + std::to_string(server.Port()) + " -d " +
-                           korvane::test::PostgresServer::kDatabase;
+  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
+                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + server.SocketFolder() + " -p " +
+                           std::to_string(server.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
   const auto Psql = [&](const std::string& sql) {
     std::ofstream(folder + "/pg.sql") << sql << "\n";
     return RunShell(psql + " -f " + folder + "/pg.sql 2>&1");
@@ -267,13 +272,14 @@ TEST_F(QueryWizardScript, OnPostgreSqlTheWizardDelimitsNamesTheServerWouldFold) 
                                        "aggregate SUM SUM\naggregate COUNT COUNT\n";
   const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
   const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
-  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc) << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg
-                                                           << "\n";
+  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
   std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
                                                        << server.SocketDataSource("PgUnicode");
   RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
   ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
-  const std::string output = Korbench("command 30030\ntype dialog/#1152 " + folder + "/pg.kwb\nkey dialog Return\n" +  // 0-2
+  const std::string output = Korbench("command 30030\ntype dialog/#1152 " + folder +
+                                      "/pg.kwb\nkey dialog Return\n"    // 0-2
                                       "command 47526\n"                  // 3
                                       "select dialog/#8252 pg\n"         // 4
                                       "select dialog/#7350 Simple Query Wizard\n"  // 5

@@ -1,4 +1,4 @@
-#include "client/korbench/query/wizard/new_data_source_dlg.h"
+#include "client/korbench/workbook/new_data_source_dlg.h"
 
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"

@@ -49,7 +49,8 @@ BOOL KcOdbcSelectPage::OnKillActive() {
   const HWND page = GetSafeHwnd();
   const LRESULT selected = ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_GETCURSEL, 0, 0);
   if (m_active && selected >= 0) {
-    const auto length = ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
+    const auto length =
+        ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
     CString name;
     if (length > 0) {
       ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_GETTEXT, static_cast<WPARAM>(selected),

@@ -1,7 +1,7 @@
 // The expression editor's word rule and the function chooser's signature
-// parsing, as tables of cases; the function and operator choosers, the
-// expression dialog and the data-source mapping dialog run modally with
-// scripted answers over a small catalogue.
+// parsing, as tables of cases; the function and operator choosers and the
+// expression dialog run modally with scripted answers over a small
+// catalogue.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "client/korbench/query/wizard/expression_editor.h"
-#include "client/korbench/query/wizard/query_choosers.h"
-#include "client/korbench/query/wizard/query_wizard.h"
-#include "client/korbench/workbook/map_dsn_dlg.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/window.h"
+#include "querywiz/expression_editor.h"
+#include "querywiz/query_choosers.h"
+#include "querywiz/query_wizard.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_routines.h"
 
@@ -212,7 +211,8 @@ TEST_F(QueryChoosers, TheFunctionChooserListsNamesOnceAndEachSignature) {
 TEST_F(QueryChoosers, TheFunctionChooserRefusesOkWithoutASignature) {
   KcChooseQueryFunctionDlg chooser(&catalog, nullptr);
   answers.onDialog = [&](const korvane::DialogQuery& dialog) -> std::optional<korvane::DialogAnswer> {
-    if (dialog.round == 0) return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_QW_FUNCTION_NAME, "nosuch")}, 0};
+    if (dialog.round == 0)
+      return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_QW_FUNCTION_NAME, "nosuch")}, 0};
     if (dialog.round == 1) return korvane::DialogAnswer{{}, IDOK};
     return korvane::DialogAnswer{{}, IDCANCEL};
   };
@@ -288,41 +288,6 @@ TEST_F(QueryChoosers, TheExpressionDialogEditsItsText) {
   CString text;
   dialog.GetText(text);
   EXPECT_STREQ(text, "o.amount * 2");
-}
-
-// Each connection maps to a server data source; the placeholder keeps an
-// empty name, and a name chosen before is shown whatever its case.
-TEST_F(QueryChoosers, TheMappingDialogWritesTheChosenServerDataSources) {
-  KcMapDSNInfoList mappings;
-  mappings.AddTail(new KcMapDSNInfo("Lite", "KvLite"));
-  mappings.AddTail(new KcMapDSNInfo("Pg", "KvPg"));
-  mappings.GetTail()->SetServerDataSourceName("srva");
-  CStringList server;
-  server.AddTail("SrvA");
-  server.AddTail("SrvB");
-  KcMapDSNDlg dialog(nullptr, &mappings, server);
-  std::string firstSource;
-  std::string secondSource;
-  std::string secondServer;
-  answers.onDialog = [&](const korvane::DialogQuery& query) -> std::optional<korvane::DialogAnswer> {
-    if (query.round == 0) {
-      firstSource = ControlText(query.window, IDC_MAP_DATA_SOURCE);
-      return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_MAP_SERVER_DATA_SOURCE, "SrvB"),
-                                    korvane::DialogControlValue::Selection(IDC_MAP_CONNECTION, 1)},
-                                   0};
-    }
-    secondSource = ControlText(query.window, IDC_MAP_DATA_SOURCE);
-    secondServer = ControlText(query.window, IDC_MAP_SERVER_DATA_SOURCE);
-    return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_MAP_SERVER_DATA_SOURCE, "<<not set yet>>")},
-                                 IDOK};
-  };
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(firstSource, "KvLite");
-  EXPECT_EQ(secondSource, "KvPg");
-  EXPECT_EQ(secondServer, "SrvA");
-  EXPECT_STREQ(mappings.GetHead()->GetServerDataSourceName(), "SrvB");
-  EXPECT_STREQ(mappings.GetTail()->GetServerDataSourceName(), "");
-  while (!mappings.IsEmpty()) delete mappings.RemoveHead();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
