@@ -1,4 +1,5 @@
 // KcQueryUtilities: identifiers, their delimiting, and qualified names.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -138,23 +139,34 @@ void KcQueryUtilities::GetDelimitedDbmsIdentifier(CString& text, bool checkKeywo
     GetDelimitedIdentifier(text);
 }
 
+void KcQueryUtilities::GetDelimitedDbmsIdentifier(CString& text, bool checkKeywords, int nameRule) {
+  GetDelimitedDbmsIdentifier(text, checkKeywords);
+  if (nameRule == RegularNames || text.IsEmpty() || text == "*" || text[0] == kDoubleQuote) return;
+  const std::string_view name = ViewOf(text);
+  const bool plain = std::all_of(name.begin(), name.end(), [nameRule](char ch) {
+    return korvane::IsAsciiDigit(ch) || ch == '_' ||
+           (nameRule == LowerCaseNames ? ch >= 'a' && ch <= 'z' : korvane::IsAsciiLetter(ch));
+  });
+  if (!plain || korvane::IsAsciiDigit(name.front())) text = EncloseInDoubleQuotes(text);
+}
+
 CString KcQueryUtilities::ConcatenateColumnAndTableAlias(const CString& qualifier,
                                                          const CString& name, bool keepName,
-                                                         bool checkKeywords) {
+                                                         bool checkKeywords, int nameRule) {
   CString first(qualifier);
-  GetDelimitedDbmsIdentifier(first, checkKeywords);
+  GetDelimitedDbmsIdentifier(first, checkKeywords, nameRule);
   CString second(name);
-  if (!keepName) GetDelimitedDbmsIdentifier(second, checkKeywords);
+  if (!keepName) GetDelimitedDbmsIdentifier(second, checkKeywords, nameRule);
   return first + kPeriod + second;
 }
 
 CString KcQueryUtilities::ConcatenateTableAliasAndOwner(const CString& first,
                                                         const CString& second,
-                                                        bool checkKeywords) {
+                                                        bool checkKeywords, int nameRule) {
   CString left(first);
-  GetDelimitedDbmsIdentifier(left, checkKeywords);
+  GetDelimitedDbmsIdentifier(left, checkKeywords, nameRule);
   CString right(second);
-  GetDelimitedDbmsIdentifier(right, checkKeywords);
+  GetDelimitedDbmsIdentifier(right, checkKeywords, nameRule);
   return left + kPeriod + right;
 }
 

@@ -36,12 +36,20 @@ class KcQueryUtilities {
   // GetDelimitedKeyword when checkKeywords is set and the text is a reserved
   // keyword, otherwise GetDelimitedIdentifier.
   static void GetDelimitedDbmsIdentifier(CString& text, bool checkKeywords);
+  // Which names a database reads as they stand, besides its keywords: any
+  // regular identifier; only lower-case ASCII letters, digits and "_" (a
+  // database that folds unquoted names to lower case); or only a plain
+  // ASCII identifier (letters, digits and "_", not starting with a digit).
+  enum KeNameRule : int { RegularNames = 0, LowerCaseNames = 1, PlainAsciiNames = 2 };
+  // As above, and under the name rule a name it would misread (one not
+  // already delimited) is delimited too.
+  static void GetDelimitedDbmsIdentifier(CString& text, bool checkKeywords, int nameRule);
   // The delimited qualifier, ".", and the name (delimited unless keepName).
   static CString ConcatenateColumnAndTableAlias(const CString& qualifier, const CString& name,
-                                                bool keepName, bool checkKeywords);
+                                                bool keepName, bool checkKeywords, int nameRule = RegularNames);
   // Both parts delimited, joined by ".".
   static CString ConcatenateTableAliasAndOwner(const CString& first, const CString& second,
-                                               bool checkKeywords);
+                                               bool checkKeywords, int nameRule = RegularNames);
   // Splits an owner-qualified name ("SCOTT.EMP"; a double-quoted owner loses
   // its quotes); false, changing nothing, when it is not one.
   static bool ParseText(const CString& text, CString& owner, CString& name);

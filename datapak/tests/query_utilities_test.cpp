@@ -45,6 +45,40 @@ TEST(QueryUtilities, DelimitingLeavesNamesTheDbmsReadsAsTheyStand) {
   EXPECT_EQ(S(keyword), "\"Or\"\"der\"");
 }
 
+// Under a database's name rule, names it would fold or misread are
+// delimited; names already delimited and "*" stay.
+TEST(QueryUtilities, TheNameRuleDelimitsWhatTheDatabaseWouldMisread) {
+  struct Case {
+    const char* name;
+    int rule;
+    const char* delimited;
+  };
+  const Case cases[] = {
+      {"orders", Q::LowerCaseNames, "orders"},
+      {"cust_id2", Q::LowerCaseNames, "cust_id2"},
+      {"Orders", Q::LowerCaseNames, "\"Orders\""},
+      {"Straßen", Q::LowerCaseNames, "\"Straßen\""},
+      {"länge", Q::LowerCaseNames, "\"länge\""},
+      {"2nd", Q::LowerCaseNames, "\"2nd\""},
+      {"\"Straßen\"", Q::LowerCaseNames, "\"Straßen\""},
+      {"*", Q::LowerCaseNames, "*"},
+      {"Orders", Q::PlainAsciiNames, "Orders"},
+      {"Straßen", Q::PlainAsciiNames, "\"Straßen\""},
+      {"a$b", Q::PlainAsciiNames, "\"a$b\""},
+      {"Straßen", Q::RegularNames, "Straßen"},
+      {"select", Q::LowerCaseNames, "\"select\""},
+  };
+  for (const Case& c : cases) {
+    CString text(c.name);
+    Q::GetDelimitedDbmsIdentifier(text, true, c.rule);
+    EXPECT_EQ(S(text), c.delimited) << c.name << " under rule " << c.rule;
+  }
+  EXPECT_EQ(S(Q::ConcatenateColumnAndTableAlias("Straßen", "Länge", false, true, Q::LowerCaseNames)),
+            "\"Straßen\".\"Länge\"");
+  EXPECT_EQ(S(Q::ConcatenateTableAliasAndOwner("public", "Straßen", false, Q::PlainAsciiNames)),
+            "public.\"Straßen\"");
+}
+
 TEST(QueryUtilities, ConcatenationDelimitsEachPart) {
   EXPECT_EQ(S(Q::ConcatenateColumnAndTableAlias("order", "from", false, true)), "\"order\".\"from\"");
   EXPECT_EQ(S(Q::ConcatenateColumnAndTableAlias("order", "ROW.\"from\"", true, true)),

@@ -94,7 +94,7 @@
 #define IDI_DATA_LINK_QUERY             21135
 
 // ------------------------------------------------- connect and disconnect
-#define IDD_DATA_SOURCES_ODBC           30430
+#define IDD_ODBC_SELECT                 106
 #define IDD_CONNECTION_SELECTION        30431
 #define IDC_ODBC_DATA_SOURCES           8302
 #define IDC_OPEN_CONNECTIONS            8303

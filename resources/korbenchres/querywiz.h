@@ -75,4 +75,36 @@
 #define IDC_QW_LABEL_SORT               8047
 #define IDC_QW_LABEL_KEY                8048
 
+// The expression editor, its choosers and the expression dialog.
+#define IDD_QW_EXPRESSION               21020
+#define IDD_QW_CHOOSE_COLUMN            21021
+#define IDD_QW_CHOOSE_FUNCTION          21022
+#define IDD_QW_CHOOSE_OPERATOR          21023
+#define IDC_QW_EXPRESSION_EDITOR        8038
+#define IDC_QW_DATA_TYPE                8039
+#define IDC_QW_FUNCTION_NAME            7070
+#define IDC_QW_SIGNATURES               7042
+#define IDC_QW_GENERAL_FUNCTIONS        8043
+#define IDC_QW_FILTER_FUNCTIONS         8042
+#define IDC_QW_OPERATOR                 8041
+#define IDS_QW_UNKNOWN_COLUMN           20401
+#define IDB_QW_CANCEL_UP                21102
+#define IDB_QW_CANCEL_DOWN              21103
+#define IDB_QW_ACCEPT_UP                21104
+#define IDB_QW_ACCEPT_DOWN              21105
+#define IDB_QW_FUNCTION_UP              21106
+#define IDB_QW_FUNCTION_DOWN            21107
+#define IDB_QW_COLUMN_DOWN              21108
+#define IDB_QW_COLUMN_UP                21109
+#define IDB_QW_ACCEPT_DISABLED          21110
+#define IDB_QW_CANCEL_DISABLED          21111
+#define IDB_QW_COLUMN_DISABLED          21112
+#define IDB_QW_FUNCTION_DISABLED        21113
+
+// The data-source mapping dialog.
+#define IDD_MAP_DSN                     21302
+#define IDC_MAP_CONNECTION              8256
+#define IDC_MAP_DATA_SOURCE             8257
+#define IDC_MAP_SERVER_DATA_SOURCE      8258
+
 #endif

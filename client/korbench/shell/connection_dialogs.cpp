@@ -19,45 +19,14 @@
 #include "platform/user/dialog.h"
 #include "resources/korbenchres/resource.h"
 
-// ------------------------------------------------------ KcODBCDataSourcesPage
-
-BEGIN_MESSAGE_MAP(KcODBCDataSourcesPage, CPropertyPage)
-ON_LBN_DBLCLK(IDC_ODBC_DATA_SOURCES, OnDoubleClick)
-END_MESSAGE_MAP()
-
-KcODBCDataSourcesPage::KcODBCDataSourcesPage() : CPropertyPage(IDD_DATA_SOURCES_ODBC) {}
-
-BOOL KcODBCDataSourcesPage::OnInitDialog() {
-  KcDsInfoList sources;
-  GetDataSourceNames(&sources, false, false, true, true, false, false);
-  const HWND page = GetSafeHwnd();
-  for (POSITION position = sources.GetHeadPosition(); position != nullptr;)
-    ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(LPCTSTR(sources.GetNext(position)->GetName())));
-  sources.DeleteAll();
-  // The proposed data source, else the first.
-  LRESULT chosen = ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(LPCTSTR(m_dataSource)));
-  if (m_dataSource.IsEmpty() || chosen < 0) chosen = 0;
-  ::SendDlgItemMessage(page, IDC_ODBC_DATA_SOURCES, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-  return CPropertyPage::OnInitDialog();
-}
-
-void KcODBCDataSourcesPage::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
-  if (pDX->m_bSaveAndValidate) DDX_LBString(pDX, IDC_ODBC_DATA_SOURCES, m_dataSource);
-}
-
-void KcODBCDataSourcesPage::OnDoubleClick() {
-  if (CPropertySheet* sheet = GetSheet()) sheet->PressButton(PSBTN_OK);
-}
-
 // -------------------------------------------------- KcDataSourcesPropertySheet
 
 KcDataSourcesPropertySheet::KcDataSourcesPropertySheet(UINT captionId, const CString& proposed, CWnd* parent)
-    : CPropertySheet(captionId, parent) {
+    : CPropertySheet(captionId, parent), m_dataSource(proposed) {
   m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  m_odbcPage.m_dataSource = proposed;
+  m_odbcPage.SetDataSourceName(&m_dataSource);
+  m_odbcPage.SetConnectionKind(&m_kind);
+  m_odbcPage.SetPropertySheet(this);
   AddPage(&m_odbcPage);
 }
 

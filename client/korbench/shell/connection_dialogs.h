@@ -6,6 +6,7 @@
 // kind.
 #pragma once
 
+#include "client/korbench/workbook/odbc_select_page.h"
 #include "common/dblink/ds_info.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/dialog.h"
@@ -19,30 +20,18 @@ class KcQuery;
 class KcWorkbookBase;
 class KcWorkbookManager;
 
-class KcODBCDataSourcesPage : public CPropertyPage {
- public:
-  KcODBCDataSourcesPage();
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
-
-  // In: the data source proposed; out: the one chosen.
-  CString m_dataSource;
-
- protected:
-  afx_msg void OnDoubleClick();
-  DECLARE_MESSAGE_MAP()
-};
-
 class KcDataSourcesPropertySheet : public CPropertySheet {
  public:
   KcDataSourcesPropertySheet(UINT captionId, const CString& proposed, CWnd* parent = nullptr);
 
   // 0: an ODBC data source.
-  int GetKind() const { return 0; }
-  const CString& GetDataSource() const { return m_odbcPage.m_dataSource; }
+  int GetKind() const { return m_kind; }
+  const CString& GetDataSource() const { return m_dataSource; }
 
  private:
-  KcODBCDataSourcesPage m_odbcPage;
+  CString m_dataSource;
+  int m_kind = 0;
+  KcOdbcSelectPage m_odbcPage;
 };
 
 // The open databases by data source; OK keeps the selected ones in list

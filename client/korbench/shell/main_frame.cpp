@@ -654,14 +654,17 @@ LRESULT KcMainFrame::OnFillWorkbookCombo(WPARAM, LPARAM lParam) {
   KcKorbenchApp* app = GetStudioApp();
   if (combo == nullptr || app == nullptr) return 1;
   KcWorkbookManager* manager = app->GetWorkbookManager();
-  int selected = -1;
   for (POSITION position = manager->GetEntries().GetHeadPosition(); position != nullptr;) {
     KcWorkbookBase* workbook = manager->GetEntries().GetNext(position)->workbook;
     if (workbook == nullptr || workbook->IsLoading()) continue;
     const int index = combo->AddString(workbook->GetDisplayName());
-    combo->SetItemData(index, reinterpret_cast<DWORD_PTR>(workbook));
-    if (workbook == manager->GetCurrentWorkbook()) selected = index;
+    if (index >= 0) combo->SetItemData(index, reinterpret_cast<DWORD_PTR>(workbook));
   }
+  // A sorted combo moves entries as others arrive: the current workbook is
+  // found by its item data once all are in.
+  int selected = -1;
+  for (int i = 0; i < combo->GetCount() && selected < 0; ++i)
+    if (reinterpret_cast<KcWorkbookBase*>(combo->GetItemData(i)) == manager->GetCurrentWorkbook()) selected = i;
   if (combo->GetCount() > 0) combo->SetCurSel(selected >= 0 ? selected : 0);
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "platform/user/tests/x_server.h"
 
@@ -138,7 +139,8 @@ TEST_F(QueryWizardScript, TheSimpleWizardMakesAQueryWhoseSqlRunsOnItsDatabase) {
 }
 
 // Summarising: orders.cust_id and orders.amount chosen, SUM added over
-// amount (a second add shows 51807): the output columns cust_id and
+// amount (a second add shows 51807), the record count checked and taken
+// out again with the Delete key: the output columns cust_id and
 // Sum_amount, one sum per customer as a GROUP BY of the table gives. The
 // non-ASCII table Straßen gives a query whose SQL runs too.
 TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
@@ -159,23 +161,25 @@ TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
                                       "select dialog/#8032 SUM\n"      // 16
                                       "click dialog/#7334 4 4\n"       // 17
                                       "click dialog/#7334 4 4\n"       // 18: 51807
-                                      "click dialog/#12324 10 5\n"     // 19
-                                      "type dialog/#7192 Sums\n"       // 20
-                                      "click dialog/#12325 10 5\n"     // 21
-                                      "click dialog/#7 4 4\n"          // 22
-                                      "command 47526\n"                // 23
-                                      "select dialog/#7350 Simple Query Wizard\n"  // 24
-                                      "key dialog Return\n"            // 25
-                                      "select dialog/#8022 Straßen\n"  // 26
-                                      "click dialog/#7187 4 4\n"       // 27
-                                      "click dialog/#12324 10 5\n"     // 28
-                                      "click dialog/#12324 10 5\n"     // 29
-                                      "type dialog/#7192 Längen\n"     // 30
-                                      "click dialog/#12325 10 5\n"     // 31
-                                      "click dialog/#7 4 4\n"          // 32
-                                      "command 57603\n");              // 33
+                                      "click dialog/#8044 4 4\n"       // 19: the record count
+                                      "key dialog/#8034 Delete\n"      // 20: and away again
+                                      "click dialog/#12324 10 5\n"     // 21
+                                      "type dialog/#7192 Sums\n"       // 22
+                                      "click dialog/#12325 10 5\n"     // 23
+                                      "click dialog/#7 4 4\n"          // 24
+                                      "command 47526\n"                // 25
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 26
+                                      "key dialog Return\n"            // 27
+                                      "select dialog/#8022 Straßen\n"  // 28
+                                      "click dialog/#7187 4 4\n"       // 29
+                                      "click dialog/#12324 10 5\n"     // 30
+                                      "click dialog/#12324 10 5\n"     // 31
+                                      "type dialog/#7192 Längen\n"     // 32
+                                      "click dialog/#12325 10 5\n"     // 33
+                                      "click dialog/#7 4 4\n"          // 34
+                                      "command 57603\n");              // 35
   const std::vector<std::string> sections = Sections(output);
-  ASSERT_EQ(sections.size(), 34u) << output;
+  ASSERT_EQ(sections.size(), 36u) << output;
   for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
   EXPECT_NE(sections[18].find("message The aggregate function chosen for this field already exists."),
             std::string::npos)
@@ -186,6 +190,8 @@ TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
   EXPECT_NE(sql.find(" AS cust_id"), std::string::npos) << dump;
   EXPECT_NE(sql.find("SUM(orders.amount) AS Sum_amount"), std::string::npos) << dump;
   EXPECT_EQ(sql.find("SUM(orders.amount)", sql.find("SUM(orders.amount)") + 1), std::string::npos) << sql;
+  // The record count was deleted with the Delete key.
+  EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
   const std::string sums = Sql(sql + " ORDER BY 1;");
   EXPECT_EQ(sums, Sql("SELECT cust_id, SUM(amount) FROM orders GROUP BY cust_id ORDER BY 1;"));
   EXPECT_EQ(sums, "1|14.5\n2|10.25\n3|3.5\n");
@@ -193,6 +199,107 @@ TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
   const std::string lengths = DumpLine(dump, "querysql Längen ");
   ASSERT_FALSE(lengths.empty()) << dump;
   EXPECT_EQ(Sql(lengths + ";"), "1.5\n2.25\n");
+}
+
+// Calculated fields on the first page: the placeholder opens the expression
+// dialog, Enter in its editor accepts; the same text again in another case
+// is refused (51921); the column button's chooser asks about an unknown
+// name (20401, No keeps it open) and inserts a known column, which leaves
+// the available fields. The saved SQL computes the expression.
+TEST_F(QueryWizardScript, TheFirstStepTakesFieldsWrittenInTheExpressionEditor) {
+  const std::string output = Korbench(OpenWorkbook() +                   // 0-2
+                                      "command 47526\n"                  // 3
+                                      "select dialog/#8252 lite\n"       // 4
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 5
+                                      "key dialog Return\n"              // 6
+                                      "select dialog/#8022 orders\n"     // 7
+                                      "select dialog/#7149 (expression)\n"  // 8
+                                      "click dialog/#7186 4 4\n"         // 9: the expression dialog
+                                      "type dialog/#8029 amount * 2\n"   // 10
+                                      "key dialog/#8029 Return\n"        // 11
+                                      "select dialog/#7149 (expression)\n"  // 12
+                                      "click dialog/#7186 4 4\n"         // 13
+                                      "type dialog/#8029 AMOUNT * 2\n"   // 14
+                                      "click dialog/#1 10 5\n"           // 15: 51921
+                                      "select dialog/#7149 (expression)\n"  // 16
+                                      "click dialog/#7186 4 4\n"         // 17
+                                      "click dialog/#8037 4 4\n"         // 18: the column chooser
+                                      "type dialog/#7149 nosuch\n"       // 19
+                                      "click dialog/#1 10 5\n"           // 20: 20401
+                                      "click dialog/#7 4 4\n"            // 21: No
+                                      "type dialog/#7149 orders.cust_id\n"  // 22
+                                      "click dialog/#1 10 5\n"           // 23
+                                      "click dialog/#1 10 5\n"           // 24
+                                      "click dialog/#12324 10 5\n"       // 25
+                                      "click dialog/#12324 10 5\n"       // 26
+                                      "type dialog/#7192 Calc\n"         // 27
+                                      "click dialog/#12325 10 5\n"       // 28
+                                      "click dialog/#7 4 4\n"            // 29
+                                      "command 57603\n");                // 30
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 31u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[15].find("message The expression AMOUNT * 2 has already been added."), std::string::npos)
+      << output;
+  EXPECT_NE(sections[20].find("message The column name nosuch is unknown."), std::string::npos) << output;
+
+  const std::string dump = Dump();
+  const std::string sql = DumpLine(dump, "querysql Calc ");
+  ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << dump;
+  EXPECT_NE(sql.find("amount * 2"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.cust_id"), std::string::npos) << sql;
+  EXPECT_EQ(sql.find("nosuch"), std::string::npos) << sql;
+  EXPECT_EQ(Sql(sql + " ORDER BY 2, 1;"), Sql("SELECT amount * 2, cust_id FROM orders ORDER BY 2, 1;"));
+}
+
+// On PostgreSQL, which folds unquoted names to lower case, the simple
+// wizard over a table made with quoted non-ASCII names gives SQL that
+// delimits them, and psql runs it with the table's rows.
+TEST_F(QueryWizardScript, OnPostgreSqlTheWizardDelimitsNamesTheServerWouldFold) {
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
+                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + server.SocketFolder() + " -p " +
+                           std::to_string(server.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
+  const auto Psql = [&](const std::string& sql) {
+    std::ofstream(folder + "/pg.sql") << sql << "\n";
+    return RunShell(psql + " -f " + folder + "/pg.sql 2>&1");
+  };
+  ASSERT_EQ(Psql("CREATE TABLE \"Straßen\"(\"Länge\" numeric); INSERT INTO \"Straßen\" VALUES (1.5), (2.25);"), "");
+  std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n"
+                                       "type 3 numeric 2 1\n"
+                                       "table - Straßen\ncolumn Länge numeric\n"
+                                       "aggregate SUM SUM\naggregate COUNT COUNT\n";
+  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                       << server.SocketDataSource("PgUnicode");
+  RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
+  const std::string output = Korbench("command 30030\ntype dialog/#1152 " + folder +
+                                      "/pg.kwb\nkey dialog Return\n"    // 0-2
+                                      "command 47526\n"                  // 3
+                                      "select dialog/#8252 pg\n"         // 4
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 5
+                                      "key dialog Return\n"              // 6
+                                      "select dialog/#8022 Straßen\n"    // 7
+                                      "click dialog/#7187 4 4\n"         // 8
+                                      "click dialog/#12324 10 5\n"       // 9
+                                      "click dialog/#12324 10 5\n"       // 10
+                                      "type dialog/#7192 Längen\n"       // 11
+                                      "click dialog/#12325 10 5\n"       // 12
+                                      "click dialog/#7 4 4\n"            // 13
+                                      "command 57603\n");                // 14
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 15u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  const std::string dump = Dump();
+  const std::string sql = DumpLine(dump, "querysql Längen ");
+  ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << dump;
+  EXPECT_NE(sql.find("\"Straßen\".\"Länge\""), std::string::npos) << sql;
+  EXPECT_EQ(Psql(sql + " ORDER BY 1;"), "1.5\n2.25\n") << sql;
 }
 
 // The output grid: names typed in place, a name repeated in another case

@@ -78,13 +78,15 @@ int ItemTop(const ListBoxState& state, int index) {
 int VisibleCount(HWND hwnd, const ListBoxState& state) {
   RECT client;
   GetClientRect(hwnd, &client);
+  // Items of one height: no walk over the items (each asks the font).
+  if (!Variable(state)) return std::max(1, static_cast<int>(client.bottom) / ItemHeight(state));
   int count = 0;
   for (int i = state.top, y = 0; i < Count(state); ++i) {
     y += ItemHeight(state, i);
     if (y > client.bottom) break;
     ++count;
   }
-  return std::max(1, Variable(state) ? count : static_cast<int>(client.bottom) / ItemHeight(state));
+  return std::max(1, count);
 }
 
 // Where owner-draw messages go and what they name: a combo box's list

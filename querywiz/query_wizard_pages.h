@@ -3,14 +3,19 @@
 // calculations and the output names and sort order.
 #pragma once
 
-#include "client/korbench/query/wizard/output_grid.h"
-#include "client/korbench/query/wizard/query_wizard.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "querywiz/output_grid.h"
+#include "querywiz/query_wizard.h"
 #include "winext/controls/small_controls.h"
 
 class KcWorkbookColumnList;
 class KcWorkbookTable;
+
+// The workbook's tables and views by display name (owner-qualified when the
+// wizard shows owners), each carrying its table; false when one could not
+// be added.
+bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard);
 
 // Step 0: the first table or view and the fields taken from it (columns, or
 // expressions the user writes).
@@ -36,6 +41,9 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
   void AddColumns(KcWorkbookColumnList* columns, const CString& prefix);
   void AddSelectedFields();
   void AddAllFields();
+  // Edits the one selected chosen field (or a new placeholder entry) in the
+  // expression dialog; 51921 for a text the list holds already.
+  void EditChosenField();
   void RemoveSelectedFields();
   void RemoveAllFields();
   void OnAliasChange();
@@ -96,6 +104,36 @@ class KcQueryWizardStep7Ppg : public KcQueryWizardQuestionPpg {
   int GetStepType() const override { return SummaryQuestion; }
 };
 
+class KcQueryWizardStep8Ppg;
+
+// The summary page's aggregates: each aggregate already applied to the
+// chosen field is marked with a small picture (bitmap 21101).
+class KcQWAggregateListBox : public CListBox {
+ public:
+  KcQWAggregateListBox();
+  ~KcQWAggregateListBox() override;
+
+  BOOL PreTranslateMessage(MSG* pMsg) override { return CListBox::PreTranslateMessage(pMsg); }
+  void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override;
+
+ private:
+  KcQueryWizardStep8Ppg* GetPage() const;
+
+  HBITMAP m_mark = nullptr;
+  int m_markWidth = 0;
+  int m_markHeight = 0;
+};
+
+// The summary page's calculations: the Delete key deletes the selected one.
+class KcQWCalculationListBox : public CListBox {
+ public:
+  KcQWCalculationListBox() = default;
+  ~KcQWCalculationListBox() override;
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+};
+
 // Step 7: the summary calculations, each an aggregate of the catalogue over
 // one chosen field, kept in the order they were added.
 class KcQueryWizardStep8Ppg : public KcQueryWizardPpg {
@@ -113,20 +151,25 @@ class KcQueryWizardStep8Ppg : public KcQueryWizardPpg {
   bool AddCalculation(const CString& aggregate, const CString& field);
   // The record count added (true) or removed (false).
   void SetCountRecords(bool count);
+  // The page's calculation of the aggregate over the field selected (not
+  // the record count), or null.
+  KcQueryModelAggregate* GetFieldCalculation(const CString& aggregate) const;
+  // The delete button's work: the selected calculation goes.
+  void OnDelete();
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
   void OnAdd();
-  void OnDelete();
   void UpdateButtons();
+  void OnAggregateSelected();
   KcQueryModelAggregate* FindCountStar() const;
   void FillCalculations();
 
   CListBox m_fieldList;
-  CListBox m_aggregateList;
-  CListBox m_calculationList;
+  KcQWAggregateListBox m_aggregateList;
+  KcQWCalculationListBox m_calculationList;
   TPtrList<KcQueryModelAggregate> m_calculations;
 };
 

@@ -1,15 +1,14 @@
-#include "client/korbench/query/wizard/query_wizard.h"
+#include "querywiz/query_wizard.h"
 
-#include "client/korbench/query/wizard/query_wizard_pages.h"
-#include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/multi_string.h"
-#include "platform/afx/module_state.h"
 #include "platform/afx/extension_module.h"
+#include "platform/afx/module_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/bitmap_resources.h"
 #include "platform/user/message_box.h"
+#include "querywiz/query_wizard_pages.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_services.h"
 #include "workbook/workbook.h"
@@ -57,7 +56,7 @@ KcQueryWizardDlg::KcQueryWizardDlg(KcQueryExprCatalogInfo* catalog, KcQueryConta
   if (catalog != nullptr) m_workbook = catalog->GetWorkbook();
   m_model = new KcQueryModel;
   m_model->SetQueryName(queryName);
-  m_caption = caption != nullptr && *caption != '\0' ? CString(caption) : LoadStudioString(IDS_QW_TITLE);
+  m_caption = caption != nullptr && *caption != '\0' ? CString(caption) : KcQWLoadString(IDS_QW_TITLE);
   AddWizardPage(new KcQueryWizardStep1Ppg);
   if (advanced) {
     AddWizardPage(new KcQueryWizardStep2Ppg);
@@ -227,7 +226,25 @@ void KcQueryWizardDlg::ReplaceReferencedFields(KcStringDLP* fields,
 
 CString KcQueryWizardDlg::ConcatenateColumnAndTableAlias(const CString& alias, const CString& column,
                                                          bool rowTypeChild) const {
-  return KcQueryUtilities::ConcatenateColumnAndTableAlias(alias, column, rowTypeChild, m_keywordSensitive);
+  return KcQueryUtilities::ConcatenateColumnAndTableAlias(alias, column, rowTypeChild, m_keywordSensitive,
+                                                         GetNameRule());
+}
+
+CString KcQueryWizardDlg::ConcatenateTableAliasAndOwner(const CString& owner, const CString& table) const {
+  return KcQueryUtilities::ConcatenateTableAliasAndOwner(owner, table, m_keywordSensitive, GetNameRule());
+}
+
+int KcQueryWizardDlg::GetNameRule() const {
+  auto* workbook = dynamic_cast<KcWorkbook*>(m_workbook);
+  switch (workbook != nullptr ? workbook->GetDBMSType() : GENERIC) {
+    case POSTGRESQL: return KcQueryUtilities::LowerCaseNames;
+    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
+    default: return KcQueryUtilities::RegularNames;
+  }
+}
+
+void KcQueryWizardDlg::DelimitName(CString& name) const {
+  KcQueryUtilities::GetDelimitedDbmsIdentifier(name, m_keywordSensitive, GetNameRule());
 }
 
 // -------------------------------------------------------- model construction
@@ -344,7 +361,7 @@ void KcQueryWizardDlg::SetBitmapAndCaption(KcQueryWizardPpg* page) {
   LPCTSTR resource = MAKEINTRESOURCE(m_advanced ? IDB_QW_ADVANCED : IDB_QW_SIMPLE);
   HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource);
   if (bitmap != nullptr) page->SetBitmap(bitmap);
-  const KcMultiString captions(LoadStudioString(IDS_QW_STEP_CAPTIONS));
+  const KcMultiString captions(KcQWLoadString(IDS_QW_STEP_CAPTIONS));
   const int step = page->GetStepType();
   page->SetCaption(m_caption + " - " + (step < captions.GetSize() ? captions.GetAt(step) : CString()));
 }
@@ -481,6 +498,6 @@ void KcQWDeleteStrings(KcStringDLP& list) {
 }
 
 bool KcQWRefuseName(UINT id, const CString& name, CString* error) {
-  if (error != nullptr) error->Format(LoadStudioString(id), LPCTSTR(name));
+  if (error != nullptr) error->Format(KcQWLoadString(id), LPCTSTR(name));
   return false;
 }

@@ -1,9 +1,9 @@
-#include "client/korbench/query/wizard/query_container.h"
+#include "client/korbench/query/query_container.h"
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/wizard/query_wizard.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "querywiz/query_wizard.h"
 #include "resources/korbenchres/resource.h"
 
 bool KcProjectQueryContainer::IsValidQueryName(const CString& name, CString* error) {

@@ -18,7 +18,8 @@ class KcNewDataSourceDlg : public KcDialog {
 
   int GetMethod() const { return m_method; }
   KcWorkbookBase* GetWorkbook() const { return m_workbook; }
-  // The combo refilled with the open workbooks and the methods with it.
+  // The combo refilled with the open workbooks (through the main frame) and
+  // the methods with it.
   void RefreshWorkbooks();
   // The method chosen at the last OK of any new-query dialog.
   static int GetLastMethod() { return s_lastMethod; }
@@ -33,6 +34,10 @@ class KcNewDataSourceDlg : public KcDialog {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // From the main frame when the catalogue it waited for has loaded: the
+  // workbooks are refilled and the dialog ends with OK; else Cancel.
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
 
  private:
   // The open workbooks by display name, the current one selected.
@@ -41,11 +46,14 @@ class KcNewDataSourceDlg : public KcDialog {
   bool FillMethods();
   void ShowMethod();
   void ReportNoWorkbook() const;
+  // Registers the dialog with the main frame as waiting for a catalogue.
+  void SetWaiting(bool waiting);
 
   KcProjectDoc* m_document;
   int m_method;
   KcWorkbookBase* m_workbook = nullptr;
   bool m_wizardsOnly;
+  bool m_waiting = false;
   CComboBox m_workbookCombo;
   CListBox m_methodList;
   HBITMAP m_picture = nullptr;

@@ -1,7 +1,8 @@
-#include "client/korbench/query/wizard/new_data_source_dlg.h"
+#include "client/korbench/workbook/new_data_source_dlg.h"
 
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_options.h"
 #include "datapak/ui_utilities.h"
@@ -15,6 +16,10 @@
 #include "workbook/workbook_jov.h"
 
 int KcNewDataSourceDlg::s_lastMethod = 1;
+
+BEGIN_MESSAGE_MAP(KcNewDataSourceDlg, KcDialog)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -51,7 +56,14 @@ KcNewDataSourceDlg::KcNewDataSourceDlg(KcProjectDoc* document, CWnd* parent, boo
     : KcDialog(IDD_NEW_QUERY, parent), m_document(document), m_method(s_lastMethod), m_wizardsOnly(wizardsOnly) {}
 
 KcNewDataSourceDlg::~KcNewDataSourceDlg() {
+  SetWaiting(false);
   if (m_picture != nullptr) ::DeleteObject(m_picture);
+}
+
+void KcNewDataSourceDlg::SetWaiting(bool waiting) {
+  if (waiting == m_waiting) return;
+  m_waiting = waiting;
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetWaitingDataSourceDialog(waiting ? this : nullptr);
 }
 
 BOOL KcNewDataSourceDlg::OnInitDialog() {
@@ -72,27 +84,8 @@ BOOL KcNewDataSourceDlg::OnInitDialog() {
 
 void KcNewDataSourceDlg::FillWorkbooks() {
   m_workbookCombo.ResetContent();
-  KcKorbenchApp* app = GetStudioApp();
-  KcWorkbookManager* manager = app != nullptr ? app->GetWorkbookManager() : nullptr;
-  if (manager == nullptr) return;
-  const TPtrList<KcWorkbookInfo>& entries = manager->GetEntries();
-  int current = -1;
-  for (POSITION position = entries.GetHeadPosition(); position != nullptr;) {
-    KcWorkbookBase* workbook = entries.GetNext(position)->workbook;
-    if (workbook == nullptr) continue;
-    const int index = m_workbookCombo.AddString(workbook->GetDisplayName());
-    if (index < 0) continue;
-    m_workbookCombo.SetItemData(index, reinterpret_cast<DWORD_PTR>(workbook));
-    if (workbook == manager->GetCurrentWorkbook()) current = index;
-  }
-  // The combo sorts: the current workbook is found by its item, not by
-  // the order of adding.
-  if (current >= 0) {
-    for (int i = 0; i < m_workbookCombo.GetCount(); ++i)
-      if (reinterpret_cast<KcWorkbookBase*>(m_workbookCombo.GetItemData(i)) == manager->GetCurrentWorkbook())
-        current = i;
-  }
-  if (m_workbookCombo.GetCount() > 0) m_workbookCombo.SetCurSel(current >= 0 ? current : 0);
+  if (KcMainFrame* frame = GetStudioMainFrame())
+    frame->SendMessage(WM_FILL_WORKBOOK_COMBO, 0, reinterpret_cast<LPARAM>(&m_workbookCombo));
 }
 
 bool KcNewDataSourceDlg::FillMethods() {
@@ -158,18 +151,33 @@ void KcNewDataSourceDlg::OnOK() {
     KcDbms* loading = app != nullptr && app->GetDbmsManager() != nullptr ? app->GetDbmsManager()->GetFirstOpenDbms()
                                                                            : nullptr;
     if (loading != nullptr && loading->IsLoadingCatalog()) {
-      // The catalogue is on its way: wait for it, then take what it gave.
-      loading->WaitForCatalog();
-      RefreshWorkbooks();
+      // The catalogue is on its way: the main frame closes the dialog when
+      // it has come (OnClose), and the dialog takes what it gave.
+      SetWaiting(true);
+      return;
     } else {
       ReportNoWorkbook();
       return;
     }
   }
+  SetWaiting(false);
   EndDialog(IDOK);
 }
 
-void KcNewDataSourceDlg::OnCancel() { EndDialog(IDCANCEL); }
+void KcNewDataSourceDlg::OnCancel() {
+  SetWaiting(false);
+  EndDialog(IDCANCEL);
+}
+
+void KcNewDataSourceDlg::OnClose() {
+  if (!m_waiting) {
+    OnCancel();
+    return;
+  }
+  SetWaiting(false);
+  RefreshWorkbooks();
+  EndDialog(IDOK);
+}
 
 BOOL KcNewDataSourceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);

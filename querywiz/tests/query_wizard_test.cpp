@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/korbench/query/wizard/query_wizard.h"
-#include "client/korbench/query/wizard/query_wizard_pages.h"
+#include "querywiz/query_wizard.h"
+#include "querywiz/query_wizard_pages.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 

@@ -47,11 +47,21 @@ class KcQWColumnInfo {
 
 using KcQWColumnInfoList = TPtrList<KcQWColumnInfo>;
 
+// A text of the studio's resource library, which the library loads when it
+// is loaded.
+CString KcQWLoadString(UINT id);
+
 // Deletes the strings of the list and empties it.
 void KcQWDeleteStrings(KcStringDLP& list);
 // A name refused: the studio string formatted with the name into *error
 // when given; false.
 bool KcQWRefuseName(UINT id, const CString& name, CString* error);
+
+// A control of a page or dialog, made from its template, bound once.
+template <class Control>
+void KcQWBindControl(CWnd* parent, Control& control, int id) {
+  if (control.GetSafeHwnd() == nullptr) control.SubclassDlgItem(id, parent);
+}
 
 // The base of every page: its step type (0 to 8, the table in
 // query_wizard.cpp) and the check that lets the wizard move on.
@@ -140,6 +150,12 @@ class KcQueryWizardDlg : public KcDynWizardDlg, public KcQueryExprCatalogInfo {
   void GetSelectedFields(KcStringDLP* fields, const KcDynWizardPpg* limit, bool inclusive) const;
   void ReplaceReferencedFields(KcStringDLP* fields, const TPtrList<KcQueryModelAggregate>& aggregates) const;
   CString ConcatenateColumnAndTableAlias(const CString& alias, const CString& column, bool rowTypeChild) const;
+  CString ConcatenateTableAliasAndOwner(const CString& owner, const CString& table) const;
+  // The names the workbook's database misreads unless delimited
+  // (KcQueryUtilities::KeNameRule), and a name delimited by that rule and
+  // the keyword flag.
+  int GetNameRule() const;
+  void DelimitName(CString& name) const;
 
   // Builds the model from the pages (Finish on the output page); false
   // for a sorted column without a key, or two sorted columns with one key.

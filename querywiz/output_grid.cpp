@@ -1,8 +1,8 @@
-#include "client/korbench/query/wizard/output_grid.h"
+#include "querywiz/output_grid.h"
 
 #include <cstdlib>
 
-#include "client/korbench/query/wizard/query_wizard_pages.h"
+#include "querywiz/query_wizard_pages.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "client/korbench/query/wizard/query_wizard_pages.h"
+#include "querywiz/query_wizard_pages.h"
 
 #include <cstring>
 #include <vector>
 
-#include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/user/controls.h"
+#include "querywiz/query_choosers.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_table.h"
@@ -30,12 +30,6 @@ int FindExact(const CListBox& list, const CString& text) {
     if (entry.CompareNoCase(text) == 0) return i;
   }
   return -1;
-}
-
-// A page's control, created from its template, bound once.
-template <class Control>
-void Bind(CWnd* page, Control& control, int id) {
-  if (control.GetSafeHwnd() == nullptr) control.SubclassDlgItem(id, page);
 }
 
 }  // namespace
@@ -77,19 +71,39 @@ bool IsPlainFieldName(const CString& text) {
 
 // ======================================================== tables and columns
 
+bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard) {
+  auto* workbook = dynamic_cast<KcWorkbookCatalog*>(wizard.GetWorkbook());
+  if (workbook == nullptr) return true;
+  combo.SetRedraw(FALSE);
+  bool filled = true;
+  KcWorkbookTableList* tables = workbook->GetTables();
+  for (POSITION position = tables->GetHeadPosition(); filled && position != nullptr;) {
+    KcWorkbookTable* table = tables->GetNext(position);
+    CString text = table->GetDisplayName();
+    if (wizard.IsOwnerShown() && !table->GetOwnerDirect().IsEmpty())
+      text = wizard.ConcatenateTableAliasAndOwner(table->GetOwnerDirect(), text);
+    const int index = combo.AddString(text);
+    filled = index >= 0;
+    if (filled) combo.SetItemData(index, reinterpret_cast<DWORD_PTR>(table));
+  }
+  combo.SetRedraw(TRUE);
+  return filled;
+}
+
+
 KcQueryWizardStep1Ppg::KcQueryWizardStep1Ppg() : KcQueryWizardPpg(IDD_QW_STEP1) {
-  m_expressionText = LoadStudioString(IDS_QW_EXPRESSION);
+  m_expressionText = KcQWLoadString(IDS_QW_EXPRESSION);
 }
 
 KcQueryWizardStep1Ppg::~KcQueryWizardStep1Ppg() { KcQWDeleteStrings(m_chosenFields); }
 
 void KcQueryWizardStep1Ppg::DoDataExchange(CDataExchange* pDX) {
   KcQueryWizardPpg::DoDataExchange(pDX);
-  Bind(this, m_chosenList, IDC_QW_CHOSEN_FIELDS);
-  Bind(this, m_availableList, IDC_QW_AVAILABLE_FIELDS);
-  Bind(this, m_tableCombo, IDC_QW_TABLE);
-  Bind(this, m_editButton, IDC_QW_EDIT_FIELD);
-  Bind(this, m_aliasEdit, IDC_QW_ALIAS);
+  KcQWBindControl(this, m_chosenList, IDC_QW_CHOSEN_FIELDS);
+  KcQWBindControl(this, m_availableList, IDC_QW_AVAILABLE_FIELDS);
+  KcQWBindControl(this, m_tableCombo, IDC_QW_TABLE);
+  KcQWBindControl(this, m_editButton, IDC_QW_EDIT_FIELD);
+  KcQWBindControl(this, m_aliasEdit, IDC_QW_ALIAS);
 }
 
 BOOL KcQueryWizardStep1Ppg::OnSetActive() {
@@ -105,24 +119,9 @@ BOOL KcQueryWizardStep1Ppg::OnSetActive() {
       m_aliasEdit.ShowWindow(SW_HIDE);
       if (HWND label = ::GetDlgItem(m_hWnd, IDC_QW_ALIAS_LABEL)) ::ShowWindow(label, SW_HIDE);
     }
-    if (auto* workbook = dynamic_cast<KcWorkbookCatalog*>(wizard->GetWorkbook())) {
-      m_tableCombo.SetRedraw(FALSE);
-      KcWorkbookTableList* tables = workbook->GetTables();
-      for (POSITION position = tables->GetHeadPosition(); position != nullptr;) {
-        KcWorkbookTable* table = tables->GetNext(position);
-        CString text = table->GetDisplayName();
-        if (wizard->IsOwnerShown() && !table->GetOwnerDirect().IsEmpty())
-          text = KcQueryUtilities::ConcatenateTableAliasAndOwner(table->GetOwnerDirect(), text,
-                                                                 wizard->IsKeywordSensitiveDbms());
-        const int index = m_tableCombo.AddString(text);
-        if (index < 0) {
-          m_tableCombo.SetRedraw(TRUE);
-          wizard->OutOfMemory();
-          return FALSE;
-        }
-        m_tableCombo.SetItemData(index, reinterpret_cast<DWORD_PTR>(table));
-      }
-      m_tableCombo.SetRedraw(TRUE);
+    if (!KcQWFillTableCombo(m_tableCombo, *wizard)) {
+      wizard->OutOfMemory();
+      return FALSE;
     }
     if (m_tableCombo.GetCount() > 0) {
       m_tableCombo.SetCurSel(0);
@@ -142,8 +141,12 @@ void KcQueryWizardStep1Ppg::OnTableChange() {
   KcWorkbookTable* table = CurrentTable();
   if (table != nullptr && (table->GetOwnerDirect().CompareNoCase(m_table.GetOwner()) != 0 ||
                            table->GetName().CompareNoCase(m_table.GetName()) != 0)) {
-    m_aliasEdit.SetWindowText(table->GetDisplayName());
-    m_table.SetElements(table->GetOwnerDirect(), table->GetName(), table->GetDisplayName());
+    // The alias is written as the database must read it, so that the
+    // column texts qualified by it and the FROM clause name one table.
+    CString alias = table->GetDisplayName();
+    if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->DelimitName(alias);
+    m_aliasEdit.SetWindowText(alias);
+    m_table.SetElements(table->GetOwnerDirect(), table->GetName(), alias);
   }
   if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->SetSelectedTableChanged(true);
   FillAvailableFields(table);
@@ -154,9 +157,10 @@ void KcQueryWizardStep1Ppg::OnTableChange() {
 void KcQueryWizardStep1Ppg::FillAvailableFields(KcWorkbookTable* table) {
   m_availableList.ResetContent();
   if (table == nullptr) return;
-  // Calculated fields are written in the expression editor, which the
-  // wizard does not offer yet: the placeholder entry is left out.
   AddColumns(table->GetColumns(), CString());
+  // Calculated fields are written in the expression dialog: the
+  // placeholder stays, so that any number of them can be added.
+  m_availableList.SetItemData(m_availableList.AddString(m_expressionText), 0);
 }
 
 void KcQueryWizardStep1Ppg::AddColumns(KcWorkbookColumnList* columns, const CString& prefix) {
@@ -188,14 +192,20 @@ void KcQueryWizardStep1Ppg::AddSelectedFields() {
     CString text;
     m_availableList.GetText(*it, text);
     auto* column = reinterpret_cast<KcWorkbookColumn*>(m_availableList.GetItemData(*it));
-    m_availableList.DeleteString(*it);
-    text = wizard->ConcatenateColumnAndTableAlias(m_table.GetAlias(), text,
-                                                  column != nullptr && column->GetRowTypeParentColumn() != nullptr);
+    const bool placeholder = text == m_expressionText;
+    if (!placeholder) {
+      m_availableList.DeleteString(*it);
+      text = wizard->ConcatenateColumnAndTableAlias(m_table.GetAlias(), text,
+                                                    column != nullptr && column->GetRowTypeParentColumn() != nullptr);
+    }
     const int index = m_chosenList.AddString(text);
     m_chosenList.SetItemData(index, reinterpret_cast<DWORD_PTR>(column));
+    // The placeholder is edited at once, as the one selected entry.
+    if (placeholder) m_chosenList.SetSel(-1, FALSE);
     m_chosenList.SetSel(index, TRUE);
+    m_editButton.EnableWindow(FALSE);
+    if (placeholder) EditChosenField();
   }
-  m_editButton.EnableWindow(FALSE);
 }
 
 void KcQueryWizardStep1Ppg::AddAllFields() {
@@ -204,12 +214,61 @@ void KcQueryWizardStep1Ppg::AddAllFields() {
   for (int i = 0; i < m_availableList.GetCount(); ++i) {
     CString text;
     m_availableList.GetText(i, text);
+    if (text == m_expressionText) continue;
     auto* column = reinterpret_cast<KcWorkbookColumn*>(m_availableList.GetItemData(i));
     const int index = m_chosenList.AddString(wizard->ConcatenateColumnAndTableAlias(
         m_table.GetAlias(), text, column != nullptr && column->GetRowTypeParentColumn() != nullptr));
     m_chosenList.SetItemData(index, reinterpret_cast<DWORD_PTR>(column));
   }
   m_availableList.ResetContent();
+  m_availableList.SetItemData(m_availableList.AddString(m_expressionText), 0);
+}
+
+void KcQueryWizardStep1Ppg::EditChosenField() {
+  KcQueryWizardDlg* wizard = GetQueryWizardDlg();
+  std::vector<int> selected = SelectedItems(m_chosenList);
+  if (wizard == nullptr || selected.size() != 1 || !ValidateStep()) return;
+  const int index = selected[0];
+  CString entry;
+  m_chosenList.GetText(index, entry);
+  const bool placeholder = entry == m_expressionText;
+  KcQueryExprEditorDlg dialog(wizard, this);
+  dialog.AddReferenceableTable(m_table);
+  dialog.SetText(placeholder ? CString() : entry);
+  if (dialog.DoModal() != IDOK) {
+    if (placeholder) m_chosenList.DeleteString(index);
+    UpdateEditButton();
+    return;
+  }
+  CString text;
+  dialog.GetText(text);
+  text.Trim();
+  if (text.IsEmpty()) {
+    if (placeholder) m_chosenList.DeleteString(index);
+  } else if (FindExact(m_chosenList, text) >= 0) {
+    CString message;
+    message.Format(KcQWLoadString(IDS_QW_EXPRESSION_ADDED), text.GetString());
+    Say(message);
+    if (placeholder) m_chosenList.DeleteString(index);
+  } else {
+    // The column the entry held goes back to the available fields; a
+    // column the new text names leaves them for the entry.
+    auto* column = reinterpret_cast<KcWorkbookColumn*>(m_chosenList.GetItemData(index));
+    if (column != nullptr && FindExact(m_availableList, column->GetName()) < 0)
+      m_availableList.SetItemData(m_availableList.AddString(column->GetName()), reinterpret_cast<DWORD_PTR>(column));
+    m_chosenList.DeleteString(index);
+    const int at = m_chosenList.InsertString(index, text);
+    m_chosenList.SetItemData(at, 0);
+    const int period = text.Find('.');
+    const int found = FindExact(m_availableList, period < 0 ? text : text.Mid(period + 1));
+    if (found >= 0) {
+      m_chosenList.SetItemData(at, m_availableList.GetItemData(found));
+      m_chosenList.SetSel(at, TRUE);
+      m_availableList.DeleteString(found);
+    }
+  }
+  RebuildChosenTexts();
+  UpdateEditButton();
 }
 
 void KcQueryWizardStep1Ppg::RemoveSelectedFields() {
@@ -239,12 +298,12 @@ void KcQueryWizardStep1Ppg::OnAliasChange() {
   CString alias;
   m_aliasEdit.GetWindowText(alias);
   if (alias != m_table.GetAlias()) {
-    KcQueryWizardDlg* wizard = GetQueryWizardDlg();
-    const bool keywords = wizard != nullptr && wizard->IsKeywordSensitiveDbms();
     CString oldPrefix = m_table.GetAlias();
     CString newPrefix = alias;
-    KcQueryUtilities::GetDelimitedDbmsIdentifier(oldPrefix, keywords);
-    KcQueryUtilities::GetDelimitedDbmsIdentifier(newPrefix, keywords);
+    if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) {
+      wizard->DelimitName(oldPrefix);
+      wizard->DelimitName(newPrefix);
+    }
     std::vector<std::pair<CString, DWORD_PTR>> entries;
     for (int i = 0; i < m_chosenList.GetCount(); ++i) {
       CString text;
@@ -278,7 +337,7 @@ bool KcQueryWizardStep1Ppg::ValidateStep() {
   if (!UpdateData(TRUE)) return false;
   RebuildChosenTexts();
   if (m_chosenList.GetCount() > 0) return true;
-  Say(LoadStudioString(IDS_QW_NO_SELECTION));
+  Say(KcQWLoadString(IDS_QW_NO_SELECTION));
   return false;
 }
 
@@ -303,6 +362,10 @@ BOOL KcQueryWizardStep1Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case IDC_QW_CHOSEN_FIELDS:
       if (code == LBN_SELCHANGE) UpdateEditButton();
+      if (code == LBN_DBLCLK) EditChosenField();
+      return TRUE;
+    case IDC_QW_EDIT_FIELD:
+      if (code == BN_CLICKED) EditChosenField();
       return TRUE;
     case IDC_QW_TABLE:
       if (code == CBN_SELCHANGE) OnTableChange();
@@ -348,6 +411,68 @@ BOOL KcQueryWizardQuestionPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ================================================================ summary
 
+KcQWAggregateListBox::KcQWAggregateListBox() {
+  m_mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
+                         MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
+  if (m_mark != nullptr) {
+    BITMAP info{};
+    ::GetObjectA(m_mark, sizeof(info), &info);
+    m_markWidth = info.bmWidth;
+    m_markHeight = info.bmHeight;
+  }
+}
+
+KcQWAggregateListBox::~KcQWAggregateListBox() {
+  if (m_mark != nullptr) ::DeleteObject(m_mark);
+}
+
+KcQueryWizardStep8Ppg* KcQWAggregateListBox::GetPage() const {
+  return dynamic_cast<KcQueryWizardStep8Ppg*>(GetParent());
+}
+
+void KcQWAggregateListBox::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+  if (drawItem == nullptr || static_cast<int>(drawItem->itemID) < 0) return;
+  CDC* dc = CDC::FromHandle(drawItem->hDC);
+  CString text;
+  GetText(static_cast<int>(drawItem->itemID), text);
+  const bool highlighted = (drawItem->itemState & ODS_SELECTED) != 0 && ::GetFocus() == m_hWnd;
+  dc->SetTextColor(::GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  dc->SetBkColor(::GetSysColor(highlighted ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const CRect item(drawItem->rcItem);
+  KcQueryWizardStep8Ppg* page = GetPage();
+  const bool marked = m_mark != nullptr && page != nullptr && page->GetFieldCalculation(text) != nullptr;
+  dc->ExtTextOut(item.left + m_markWidth + 4, item.top, ETO_CLIPPED | ETO_OPAQUE, &item, text, nullptr);
+  if (marked) {
+    CDC memory;
+    if (memory.CreateCompatibleDC(dc)) {
+      const HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), m_mark);
+      dc->BitBlt(item.left + 2, item.top + (item.Height() - m_markHeight) / 2, m_markWidth, m_markHeight, &memory, 0,
+                 0, SRCCOPY);
+      ::SelectObject(memory.GetSafeHdc(), before);
+    }
+  }
+}
+
+void KcQWAggregateListBox::MeasureItem(LPMEASUREITEMSTRUCT measureItem) {
+  TEXTMETRIC metrics{};
+  const HDC screen = ::GetDC(nullptr);
+  ::GetTextMetricsA(screen, &metrics);
+  ::ReleaseDC(nullptr, screen);
+  measureItem->itemHeight = static_cast<UINT>(metrics.tmInternalLeading + metrics.tmAscent);
+}
+
+KcQWCalculationListBox::~KcQWCalculationListBox() = default;
+
+BOOL KcQWCalculationListBox::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_DELETE) {
+    // Without a selection the key is swallowed.
+    if (GetCurSel() >= 0)
+      if (auto* page = dynamic_cast<KcQueryWizardStep8Ppg*>(GetParent())) page->OnDelete();
+    return TRUE;
+  }
+  return CListBox::PreTranslateMessage(pMsg);
+}
+
 KcQueryWizardStep8Ppg::KcQueryWizardStep8Ppg() : KcQueryWizardPpg(IDD_QW_STEP8) {}
 
 KcQueryWizardStep8Ppg::~KcQueryWizardStep8Ppg() {
@@ -355,16 +480,17 @@ KcQueryWizardStep8Ppg::~KcQueryWizardStep8Ppg() {
 }
 
 BOOL KcQueryWizardStep8Ppg::OnSetActive() {
-  Bind(this, m_fieldList, IDC_QW_SUMMARY_FIELDS);
-  Bind(this, m_aggregateList, IDC_QW_AGGREGATES);
-  Bind(this, m_calculationList, IDC_QW_CALCULATIONS);
+  KcQWBindControl(this, m_fieldList, IDC_QW_SUMMARY_FIELDS);
+  KcQWBindControl(this, m_aggregateList, IDC_QW_AGGREGATES);
+  KcQWBindControl(this, m_calculationList, IDC_QW_CALCULATIONS);
   KcQueryWizardDlg* wizard = GetQueryWizardDlg();
   if (wizard == nullptr) return FALSE;
   CString field;
   CString aggregate;
   if (m_fieldList.GetCurSel() >= 0) m_fieldList.GetText(m_fieldList.GetCurSel(), field);
   if (m_aggregateList.GetCurSel() >= 0) m_aggregateList.GetText(m_aggregateList.GetCurSel(), aggregate);
-  for (CListBox* list : {&m_fieldList, &m_aggregateList, &m_calculationList}) {
+  for (CListBox* list :
+       {&m_fieldList, static_cast<CListBox*>(&m_aggregateList), static_cast<CListBox*>(&m_calculationList)}) {
     list->SetFont(KcUtils::GetDefaultUIFont());
     list->ResetContent();
   }
@@ -404,7 +530,7 @@ bool KcQueryWizardStep8Ppg::AddCalculation(const CString& aggregate, const CStri
   for (POSITION position = m_calculations.GetHeadPosition(); position != nullptr;) {
     const KcQueryModelAggregate* calculation = m_calculations.GetNext(position);
     if (calculation->GetDisplayName() == aggregate && calculation->GetArgExpr() == field) {
-      Say(LoadStudioString(IDS_QW_AGGREGATE_EXISTS), MB_OK);
+      Say(KcQWLoadString(IDS_QW_AGGREGATE_EXISTS), MB_OK);
       return false;
     }
   }
@@ -415,6 +541,7 @@ bool KcQueryWizardStep8Ppg::AddCalculation(const CString& aggregate, const CStri
     m_calculationList.SetItemData(index, reinterpret_cast<DWORD_PTR>(calculation));
     m_calculationList.SetCurSel(index);
     UpdateButtons();
+    m_aggregateList.Invalidate();
   }
   return true;
 }
@@ -457,6 +584,35 @@ void KcQueryWizardStep8Ppg::OnDelete() {
   m_calculationList.DeleteString(index);
   m_calculationList.SetCurSel(index < m_calculationList.GetCount() ? index : index - 1);
   UpdateButtons();
+  m_aggregateList.Invalidate();
+}
+
+KcQueryModelAggregate* KcQueryWizardStep8Ppg::GetFieldCalculation(const CString& aggregate) const {
+  const int selected = m_fieldList.GetSafeHwnd() != nullptr ? m_fieldList.GetCurSel() : -1;
+  if (selected < 0) return nullptr;
+  CString field;
+  m_fieldList.GetText(selected, field);
+  for (POSITION position = m_calculations.GetHeadPosition(); position != nullptr;) {
+    KcQueryModelAggregate* calculation = m_calculations.GetNext(position);
+    if (!calculation->IsCountStar() && calculation->GetArgExpr() == field &&
+        calculation->GetDisplayName().CompareNoCase(aggregate) == 0)
+      return calculation;
+  }
+  return nullptr;
+}
+
+void KcQueryWizardStep8Ppg::OnAggregateSelected() {
+  const int aggregate = m_aggregateList.GetCurSel();
+  if (aggregate < 0 || m_fieldList.GetCurSel() < 0 || ::GetFocus() != m_aggregateList.GetSafeHwnd()) return;
+  CString text;
+  m_aggregateList.GetText(aggregate, text);
+  KcQueryModelAggregate* calculation = GetFieldCalculation(text);
+  for (int i = 0; calculation != nullptr && i < m_calculationList.GetCount(); ++i)
+    if (reinterpret_cast<KcQueryModelAggregate*>(m_calculationList.GetItemData(i)) == calculation) {
+      m_calculationList.SetCurSel(i);
+      UpdateButtons();
+      break;
+    }
 }
 
 void KcQueryWizardStep8Ppg::UpdateButtons() {
@@ -487,6 +643,9 @@ BOOL KcQueryWizardStep8Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if ((id == IDC_QW_SUMMARY_FIELDS || id == IDC_QW_AGGREGATES || id == IDC_QW_CALCULATIONS) && code == LBN_SELCHANGE) {
     UpdateButtons();
+    // The marks follow the field; an aggregate chosen shows its calculation.
+    if (id == IDC_QW_SUMMARY_FIELDS) m_aggregateList.Invalidate();
+    if (id == IDC_QW_AGGREGATES) OnAggregateSelected();
     return TRUE;
   }
   return KcQueryWizardPpg::OnCommand(wParam, lParam);
@@ -502,7 +661,7 @@ KcQueryWizardStep9Ppg::~KcQueryWizardStep9Ppg() {
 
 void KcQueryWizardStep9Ppg::DoDataExchange(CDataExchange* pDX) {
   KcQueryWizardPpg::DoDataExchange(pDX);
-  Bind(this, m_grid, IDC_QW_OUTPUT_GRID);
+  KcQWBindControl(this, m_grid, IDC_QW_OUTPUT_GRID);
   DDX_Text(pDX, IDC_QW_QUERY_NAME, m_queryName);
 }
 
@@ -644,7 +803,7 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SaveCurrentCellValue();
   m_queryName.Trim();
   if (m_queryName.IsEmpty()) {
-    Say(LoadStudioString(IDS_SUPPLY_A_VALUE));
+    Say(KcQWLoadString(IDS_SUPPLY_A_VALUE));
     if (HWND edit = ::GetDlgItem(m_hWnd, IDC_QW_QUERY_NAME)) ::SetFocus(edit);
     return false;
   }
@@ -654,7 +813,7 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
     return false;
   }
   if (m_columns.IsEmpty()) {
-    Say(LoadStudioString(IDS_SUPPLY_A_VALUE));
+    Say(KcQWLoadString(IDS_SUPPLY_A_VALUE));
     return false;
   }
   for (POSITION position = m_columns.GetHeadPosition(); position != nullptr;) {
@@ -667,7 +826,7 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
     for (POSITION earlier = m_columns.GetHeadPosition(); earlier != at;) {
       if (m_columns.GetNext(earlier)->GetAlias().CompareNoCase(column->GetAlias()) == 0) {
         CString text;
-        text.Format(LoadStudioString(IDS_QW_ALIAS_REPEATED), LPCTSTR(column->GetAlias()));
+        text.Format(KcQWLoadString(IDS_QW_ALIAS_REPEATED), LPCTSTR(column->GetAlias()));
         Say(text);
         return false;
       }
