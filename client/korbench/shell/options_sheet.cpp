@@ -20,7 +20,6 @@ namespace {
 constexpr UINT kSmallestPool = 2;
 constexpr UINT kLargestPool = 6;
 
-bool IsOn(int check) { return check == BST_CHECKED; }
 
 void UseDefaultFont(CWnd* page, std::initializer_list<int> fields) {
   CFont* font = KcUtils::GetDefaultUIFont();
@@ -83,7 +82,7 @@ void KcPPStudioOptions::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_OPT_LOGGING, m_logging);
   DDX_Text(pDX, IDC_OPT_LOGGING_FILE, m_loggingFile);
   DDX_CBString(pDX, IDC_OPT_UI_FONT, m_fontFace);
-  if (pDX->m_bSaveAndValidate && IsOn(m_logging) && m_loggingFile.IsEmpty()) {
+  if (pDX->m_bSaveAndValidate && IsCheckedState(m_logging) && m_loggingFile.IsEmpty()) {
     KcUtils::KorMessageBox(LoadStudioString(IDS_ENTER_LOG_FILE), AfxGetAppName(), MB_OK);
     pDX->PrepareCtrl(IDC_OPT_LOGGING_FILE);
     pDX->Fail();
@@ -94,18 +93,18 @@ BOOL KcPPStudioOptions::OnApply() {
   KcKorbenchApp* app = GetStudioApp();
   if (app == nullptr) return CPropertyPage::OnApply();
   KsGeneralOptions options = app->ReadGeneralOptions();
-  options.loginPromptOnStartup = IsOn(m_loginPrompt);
-  options.connectOnOpen = IsOn(m_connectOnOpen);
-  options.useOdbcLoginDialog = IsOn(m_odbcLoginDialog);
-  options.fullLoginPrompting = IsOn(m_fullLoginPrompting);
+  options.loginPromptOnStartup = IsCheckedState(m_loginPrompt);
+  options.connectOnOpen = IsCheckedState(m_connectOnOpen);
+  options.useOdbcLoginDialog = IsCheckedState(m_odbcLoginDialog);
+  options.fullLoginPrompting = IsCheckedState(m_fullLoginPrompting);
   options.connectionPoolSize = static_cast<int>(m_poolSize);
-  options.logging = IsOn(m_logging);
+  options.logging = IsCheckedState(m_logging);
   options.loggingFile = m_loggingFile;
   options.uiFontFace = m_fontFace;
   app->WriteGeneralOptions(options);
   // Only this page's workbook option changes; the others keep what is stored.
   KcWorkbooksOptions workbooks;
-  workbooks.m_bCreateAndLoadCatalog = IsOn(m_defaultWorkbook);
+  workbooks.m_bCreateAndLoadCatalog = IsCheckedState(m_defaultWorkbook);
   workbooks.Save();
   return CPropertyPage::OnApply();
 }
@@ -221,20 +220,20 @@ BOOL KcPPWorkbooksOptions::OnApply() {
   KcKorbenchApp* app = GetStudioApp();
   if (app == nullptr) return CPropertyPage::OnApply();
   KsStudioOptions options;
-  options.reloadWorldsAtStartup = IsOn(m_reloadWorlds);
-  options.objectInspectorDockable = IsOn(m_inspectorDockable);
-  options.paletteDockable = IsOn(m_paletteDockable);
-  options.noExtTitle = IsOn(m_extTitles);
-  options.showOwners = IsOn(m_showOwners);
-  options.specifyTableOwners = IsOn(m_tableOwners);
+  options.reloadWorldsAtStartup = IsCheckedState(m_reloadWorlds);
+  options.objectInspectorDockable = IsCheckedState(m_inspectorDockable);
+  options.paletteDockable = IsCheckedState(m_paletteDockable);
+  options.noExtTitle = IsCheckedState(m_extTitles);
+  options.showOwners = IsCheckedState(m_showOwners);
+  options.specifyTableOwners = IsCheckedState(m_tableOwners);
   options.windowBarStyle = m_windowBar;
   app->WriteStudioOptions(options);
   KcWorkbooksOptions workbooks;
-  workbooks.m_bOpenWorkbooksWithWorld = IsOn(m_openWorkbooks);
-  workbooks.m_bPromptToSaveWorkbooksInWorldLocation = IsOn(m_saveWorkbooksPrompt);
-  workbooks.m_bPromptToRefreshWorkbook = IsOn(m_refreshPrompt);
+  workbooks.m_bOpenWorkbooksWithWorld = IsCheckedState(m_openWorkbooks);
+  workbooks.m_bPromptToSaveWorkbooksInWorldLocation = IsCheckedState(m_saveWorkbooksPrompt);
+  workbooks.m_bPromptToRefreshWorkbook = IsCheckedState(m_refreshPrompt);
   workbooks.Save();
-  app->SetCacheSceneData(IsOn(m_cacheScenes));
+  app->SetCacheSceneData(IsCheckedState(m_cacheScenes));
   return CPropertyPage::OnApply();
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-bool IsOn(int state) { return state == BST_CHECKED; }
 bool IsChecked(const CWnd* page, int id) { return ::IsDlgButtonChecked(page->GetSafeHwnd(), id) == BST_CHECKED; }
 void Check(const CWnd* page, int id, bool on) { ::CheckDlgButton(page->GetSafeHwnd(), id, CheckStateOf(on)); }
 
@@ -78,8 +77,8 @@ void KcPPWorkbookDisplayOptions::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_WBO_FUNCTIONS, m_functions);
   DDX_Check(pDX, IDC_WBO_CONFIRM_DELETE, m_confirmDelete);
   // The second button of each pair shows the display names.
-  int tableNames = IsOn(m_tableAlias) ? 1 : 0;
-  int columnNames = IsOn(m_columnAlias) ? 1 : 0;
+  int tableNames = IsCheckedState(m_tableAlias) ? 1 : 0;
+  int columnNames = IsCheckedState(m_columnAlias) ? 1 : 0;
   DDX_Radio(pDX, IDC_WBO_TABLE_NAMES, tableNames);
   DDX_Radio(pDX, IDC_WBO_COLUMN_NAMES, columnNames);
   m_tableAlias = CheckStateOf(tableNames == 1);
@@ -91,15 +90,15 @@ BOOL KcPPWorkbookDisplayOptions::OnApply() {
   if (KcWorkbookCatalog* workbook = m_sheet->GetWorkbook()) {
     KcWorkbookPrefs* prefs = workbook->GetWorkbookPrefs();
     prefs->SetSortType(m_sortByName == 1 ? WST_NAME : WST_TYPE);
-    prefs->SetShowOwners(IsOn(m_showOwners));
-    prefs->SetIncludeOwnerTxt(IsOn(m_includeOwner));
-    prefs->SetShowDataNode(IsOn(m_dataNode));
-    prefs->SetShowTypes(IsOn(m_types));
-    prefs->SetShowFunctions(IsOn(m_functions));
-    prefs->SetConfirmDelete(IsOn(m_confirmDelete));
-    prefs->SetShowTableAlias(IsOn(m_tableAlias));
-    prefs->SetShowColumnAlias(IsOn(m_columnAlias));
-    if (IsOn(m_makeDefault)) prefs->WriteToRegistry();
+    prefs->SetShowOwners(IsCheckedState(m_showOwners));
+    prefs->SetIncludeOwnerTxt(IsCheckedState(m_includeOwner));
+    prefs->SetShowDataNode(IsCheckedState(m_dataNode));
+    prefs->SetShowTypes(IsCheckedState(m_types));
+    prefs->SetShowFunctions(IsCheckedState(m_functions));
+    prefs->SetConfirmDelete(IsCheckedState(m_confirmDelete));
+    prefs->SetShowTableAlias(IsCheckedState(m_tableAlias));
+    prefs->SetShowColumnAlias(IsCheckedState(m_columnAlias));
+    if (IsCheckedState(m_makeDefault)) prefs->WriteToRegistry();
   }
   return CPropertyPage::OnApply();
 }
@@ -203,21 +202,21 @@ void KcPPWorkbookImportOptions::DoDataExchange(CDataExchange* pDX) {
 BOOL KcPPWorkbookImportOptions::OnApply() {
   if (KcWorkbookCatalog* workbook = m_sheet->GetWorkbook()) {
     KcWorkbookImportTypes* types = workbook->GetWorkbookImportTypes();
-    types->SetTables(IsOn(m_tables));
-    if (IsHostWorkbook(workbook)) types->SetQueries(IsOn(m_queries));
-    types->SetViews(IsOn(m_views));
-    types->SetSynonyms(IsOn(m_synonyms));
-    types->SetProcedures(IsOn(m_procedures));
+    types->SetTables(IsCheckedState(m_tables));
+    if (IsHostWorkbook(workbook)) types->SetQueries(IsCheckedState(m_queries));
+    types->SetViews(IsCheckedState(m_views));
+    types->SetSynonyms(IsCheckedState(m_synonyms));
+    types->SetProcedures(IsCheckedState(m_procedures));
     CString owner = m_owner;
     types->SetOwner(owner.Trim());
-    types->SetIncludeSystem(IsOn(m_includeSystem));
-    types->SetKeys(IsOn(m_keys));
-    types->SetInfer(IsOn(m_infer));
-    types->SetOperators(IsOn(m_operators));
-    types->SetBooleanFunctions(IsOn(m_booleanFunctions));
-    types->SetGeneralFunctions(IsOn(m_generalFunctions));
-    types->SetAggregates(IsOn(m_aggregates));
-    if (IsOn(m_makeDefault)) types->WriteToRegistry();
+    types->SetIncludeSystem(IsCheckedState(m_includeSystem));
+    types->SetKeys(IsCheckedState(m_keys));
+    types->SetInfer(IsCheckedState(m_infer));
+    types->SetOperators(IsCheckedState(m_operators));
+    types->SetBooleanFunctions(IsCheckedState(m_booleanFunctions));
+    types->SetGeneralFunctions(IsCheckedState(m_generalFunctions));
+    types->SetAggregates(IsCheckedState(m_aggregates));
+    if (IsCheckedState(m_makeDefault)) types->WriteToRegistry();
   }
   return CPropertyPage::OnApply();
 }
