@@ -117,8 +117,8 @@ TEST_F(CatalogueImportScript, ANewWorkbookByImportMatchesKwbtoolAndARefreshIsOne
   // Cancelled: the tree is as it was.
   EXPECT_EQ(sections[12], "ok\n") << sections[12];
   // Finished on the procedure page: the workbook with its tables and columns.
-  EXPECT_NE(sections[27].find("\"Procedures\""), std::string::npos) << sections[27];
-  const std::string& tree = sections[30];
+  EXPECT_NE(sections[26].find("\"Procedures\""), std::string::npos) << sections[26];
+  const std::string& tree = sections[29];
   EXPECT_EQ(tree.find("Workbook1\t"), 0u) << tree;
   for (const char* line : {"    customers\t", "      name\t", "    orders\t", "      customer_id\t", "    Straßen\t",
                            "      Länge\t", "    big_orders\t"})
@@ -288,7 +288,8 @@ TEST_F(CataloguePostgresScript, AnImportedOwnerOfOnlyProceduresIsDeletedAndUndon
                  "CREATE FUNCTION sales.restock(n integer) RETURNS integer AS 'SELECT n * 2' LANGUAGE sql;"),
             0);
   const std::string saved = folder + "/pg.kwb";
-  const std::string owner = "Workbook1>Functions>Procedures>sales";
+  // Saved as pg.kwb, the workbook takes its file's name.
+  const std::string owner = "pg>Functions>Procedures>sales";
   const ScriptRun run = Korbench(ToTheTablePage("KvPg") +                    // 0-9
                                  "click dialog/#7187 4 4\n"                  // 10
                                  "click dialog/#12324 10 5\n"                // 11
