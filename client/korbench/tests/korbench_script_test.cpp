@@ -273,7 +273,9 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
       "key dialog Return\n"
       "command 57603\n");
   EXPECT_EQ(saved.status, 0) << saved.output;
-  EXPECT_NE(Korproj("open " + project + " --dump").output.find("states 3\n"), std::string::npos);
+  // Three frames' states and the world tree's.
+  const std::string dump = Korproj("open " + project + " --dump").output;
+  EXPECT_NE(dump.find("states 4\n"), std::string::npos) << dump;
   EXPECT_NE(Settings().find("[Software\\Tessaro\\Korvane\\4.0\\Studio\\Recent File List\\Worlds]\n\"File1\"=sz:\"" +
                             project + "\""),
             std::string::npos)
