@@ -4,9 +4,7 @@
 // Workbook.
 #include "client/korbench/workbook/workbook_tree.h"
 
-#include "platform/afx/extension_module.h"
-#include "platform/afx/frames/frame_menus.h"
-#include "platform/afx/frames/menu.h"
+#include "client/korbench/shell/tree_context_menu.h"
 #include "resources/korbenchres/resource.h"
 
 UINT KcWorkbookTree::GetMenuIdAt(HTREEITEM hItem) const {
@@ -38,30 +36,6 @@ UINT KcWorkbookTree::GetMenuIdAt(HTREEITEM hItem) const {
 }
 
 void KcWorkbookTree::OnContextMenu(CWnd*, CPoint point) {
-  HTREEITEM hItem = nullptr;
-  if (point.x == -1 && point.y == -1) {
-    // From the keyboard: the selected item, below its label.
-    hItem = GetSelectedItem();
-    CRect rect;
-    if (hItem != nullptr && GetItemRect(hItem, &rect, TRUE))
-      point = CPoint(rect.left, rect.bottom);
-    else
-      point = CPoint(0, 0);
-    ClientToScreen(&point);
-  } else {
-    CPoint client = point;
-    ScreenToClient(&client);
-    hItem = HitTest(client);
-    if (hItem != nullptr && hItem != GetSelectedItem()) SelectItem(hItem);
-  }
-  const UINT nMenuId = GetMenuIdAt(hItem);
-  if (nMenuId == 0) return;
-  CMenu menu;
-  const HINSTANCE hModule = AfxFindResourceHandle(MAKEINTRESOURCE(nMenuId), RT_MENU);
-  if (!menu.Attach(::LoadMenuA(hModule, MAKEINTRESOURCE(nMenuId)))) return;
-  if (CMenu* pPopup = menu.GetSubMenu(0)) {
-    korvane::afx::UpdatePopupMenuCmdUI(this, pPopup, TRUE);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  const UINT nMenuId = GetMenuIdAt(ContextMenuItem(*this, point));
+  if (nMenuId != 0) TrackContextMenu(this, nMenuId, point);
 }

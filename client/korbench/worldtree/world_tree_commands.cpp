@@ -26,6 +26,7 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/query_items.h"
 #include "client/korbench/worldtree/resource_items.h"
 #include "client/korbench/worldtree/scene_items.h"
@@ -226,32 +227,8 @@ UINT KcWorldTree::GetMenuIdAt(HTREEITEM item) const {
 }
 
 void KcWorldTree::OnContextMenu(CWnd*, CPoint point) {
-  HTREEITEM item = nullptr;
-  if (point.x == -1 && point.y == -1) {
-    // From the keyboard: the selected item, below its label.
-    item = GetSelectedHandle();
-    CRect rect;
-    if (item != nullptr && GetItemRect(item, &rect, TRUE))
-      point = CPoint(rect.left, rect.bottom);
-    else
-      point = CPoint(0, 0);
-    ClientToScreen(&point);
-  } else {
-    CPoint client = point;
-    ScreenToClient(&client);
-    item = HitTest(client);
-    // The item right-clicked becomes the subject of the menu's commands.
-    if (item != nullptr && item != GetSelectedHandle()) SelectItem(item);
-  }
-  CMenu menu;
-  const UINT menuId = GetMenuIdAt(item);
-  const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(menuId), RT_MENU);
-  if (!menu.Attach(::LoadMenuA(module, MAKEINTRESOURCE(menuId)))) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    korvane::afx::UpdatePopupMenuCmdUI(this, popup, TRUE);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  const HTREEITEM item = ContextMenuItem(*this, point);
+  TrackContextMenu(this, GetMenuIdAt(item), point);
 }
 
 // ------------------------------------------------------------------- keys
