@@ -15,30 +15,15 @@
 
 #include "client/korbench/tests/korweb_process.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/kernel/tests/file_text.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
+using korvane::test::LinesBeginningWith;
+using korvane::test::ReadText;
+
 const std::string kBin = KORVANE_OUTPUT_DIR;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The lines of the text that begin with the prefix.
-std::vector<std::string> LinesOf(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
 
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -114,10 +99,11 @@ TEST_F(PublishWizardScript, OverHttpsTheWizardLogsInAndMapsTheServersDataSource)
                              "dump windows dialog\n",
                              world, folder + "/stderr.txt");
   EXPECT_EQ(run.status, 0) << run.output << ReadText(folder + "/stderr.txt") << korweb.Log();
-  EXPECT_EQ(LinesOf(run.output, "failed"), std::vector<std::string>{}) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "ComboBox #2343 \"KvLite\" ").size(), 1u) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "message The server 127.0.0.1:").size(), 1u) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "KcDynWizardDlg #0 \"Publish World: Database Login\" ").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "failed"), std::vector<std::string>{}) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "ComboBox #2343 \"KvLite\" ").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "message The server 127.0.0.1:").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "KcDynWizardDlg #0 \"Publish World: Database Login\" ").size(),
+            1u) << run.output;
 }
 
 // Two-tier: the three-tier name page's folder browse fills its folder field
@@ -148,15 +134,16 @@ TEST_F(PublishWizardScript, ALoginIsTestedOnThisMachineAndTheBrowseButtonsFillTh
                              "dump windows dialog\n",
                              world, folder + "/stderr.txt");
   EXPECT_EQ(run.status, 0) << run.output << ReadText(folder + "/stderr.txt");
-  EXPECT_EQ(LinesOf(run.output, "failed"), std::vector<std::string>{}) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "failed"), std::vector<std::string>{}) << run.output;
   // The folder browser over the wizard, titled by the studio's text.
-  EXPECT_EQ(LinesOf(run.output, "  Static #1180 ").size(), 1u) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "  Static #1180 \"Choose the folder of the world's components\"").size(), 1u)
+  EXPECT_EQ(LinesBeginningWith(run.output, "  Static #1180 ").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "  Static #1180 \"Choose the folder of the world's components\"").size(), 1u)
       << run.output;
-  EXPECT_EQ(LinesOf(run.output, "Edit #8135 \"" + folder + "/picked/inner\" ").size(), 1u) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "Edit #7239 \"" + folder + "/o/Shop.kor\" ").size(), 1u) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "message The connection succeeded.").size(), 1u) << run.output;
-  EXPECT_EQ(LinesOf(run.output, "KcDynWizardDlg #0 \"Publish World: Database Login\" ").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "Edit #8135 \"" + folder + "/picked/inner\" ").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "Edit #7239 \"" + folder + "/o/Shop.kor\" ").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "message The connection succeeded.").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "KcDynWizardDlg #0 \"Publish World: Database Login\" ").size(),
+            1u) << run.output;
 }
 
 // korproj publish --repository prepares the database as the wizard's
@@ -173,9 +160,9 @@ TEST_F(PublishWizardScript, KorprojStoresAWorldIntoTheRepositoryDatabaseItPrepar
   };
   const auto first = publish();
   EXPECT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(LinesOf(first.output, "message The database of connection Store has no tables").size(), 1u)
+  EXPECT_EQ(LinesBeginningWith(first.output, "message The database of connection Store has no tables").size(), 1u)
       << first.output;
-  EXPECT_EQ(LinesOf(first.output, "output 0 The tables for published worlds were created").size(), 1u)
+  EXPECT_EQ(LinesBeginningWith(first.output, "output 0 The tables for published worlds were created").size(), 1u)
       << first.output;
   const auto sql = [&](const std::string& statement) {
     return korvane::test::RunCommand("sqlite3 " + folder + "/lite.db \"" + statement + "\"").output;
@@ -189,7 +176,7 @@ TEST_F(PublishWizardScript, KorprojStoresAWorldIntoTheRepositoryDatabaseItPrepar
   EXPECT_EQ(sql(stored), "1 2 2\n");
   const auto second = publish();
   EXPECT_EQ(second.status, 0) << second.output;
-  EXPECT_EQ(LinesOf(second.output, "message ").size(), 0u) << second.output;
+  EXPECT_EQ(LinesBeginningWith(second.output, "message ").size(), 0u) << second.output;
   EXPECT_EQ(sql(stored), "1 2 2\n") << "the world replaced, not added";
   EXPECT_TRUE(std::filesystem::exists(folder + "/r/Shop.kor"));
 }

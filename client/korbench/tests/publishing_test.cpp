@@ -27,6 +27,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_services.h"
+#include "platform/kernel/tests/file_text.h"
 #include "winext/app/internet_session.h"
 #include "client/korbench/project/web_page.h"
 #include "client/korbench/tests/korweb_process.h"
@@ -41,6 +42,9 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
+using korvane::test::LinesBeginningWith;
+using korvane::test::ReadText;
+
 const std::string kImage =
     std::filesystem::path(__FILE__).parent_path().string() + "/data/kvscene/form.png";
 
@@ -49,29 +53,10 @@ korvane::test::ProgramOutput Tool(const std::string& tool, const std::string& ar
                                    tool + " " + arguments);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The lines of the text that begin with the prefix.
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
-
 // The stream names of a world file, in order (each name is stored before
 // its bytes; the names end in the part extensions).
 std::vector<std::string> Streams(const std::string& path) {
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = ReadText(path);
   std::vector<std::string> names;
   const std::regex name("[A-Za-z_]+\\.(gbl|kwa|scn|img|qry|xfl)");
   for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), name); it != std::sregex_iterator(); ++it)
@@ -130,21 +115,21 @@ class Publishing : public ::testing::Test {
 TEST_F(Publishing, TheCompileReportsLeftOutScenesAndRegistersImagesFirst) {
   const auto shop = Tool("korproj", "compile " + m_shop);
   EXPECT_EQ(shop.status, 0) << shop.text;
-  EXPECT_EQ(Lines(shop.text, "output "),
+  EXPECT_EQ(LinesBeginningWith(shop.text, "output "),
             (std::vector<std::string>{"output 0 Compiling world Shop...", "output 0 World Shop compiled."}));
-  EXPECT_EQ(Lines(shop.text, "world "), std::vector<std::string>{"world Shop initial Main"});
+  EXPECT_EQ(LinesBeginningWith(shop.text, "world "), std::vector<std::string>{"world Shop initial Main"});
 
   // A scene that does not compile is left out, and the compile says so
   // instead of claiming success.
   const auto bad = Tool("korproj", "compile " + m_bad);
-  EXPECT_EQ(Lines(bad.text, "output "),
+  EXPECT_EQ(LinesBeginningWith(bad.text, "output "),
             (std::vector<std::string>{"output 0 Compiling world Bad...",
                                       "output 1 Error: no table holds the row 'R1': it cannot be shown in the scene.",
                                       "output 1 The scene Loose could not be compiled.",
                                       "output 2 World Bad compiled; 1 scene(s) left out."}));
-  EXPECT_EQ(Lines(bad.text, "scene "),
+  EXPECT_EQ(LinesBeginningWith(bad.text, "scene "),
             (std::vector<std::string>{"scene Main hidden 0 adhoc 1", "scene Other hidden 0 adhoc 1"}));
-  EXPECT_EQ(Lines(bad.text, "identifier "),
+  EXPECT_EQ(LinesBeginningWith(bad.text, "identifier "),
             (std::vector<std::string>{"identifier 2 logo", "identifier 0 Main", "identifier 0 Other",
                                       "identifier 0 Loose"}));
 }
@@ -163,25 +148,28 @@ TEST_F(Publishing, KorprojListsEventsNodesAndInsertsColourMaps) {
 
   const auto compiled = Tool("korproj", "compile " + world + " --events");
   EXPECT_EQ(compiled.status, 0) << compiled.text;
-  EXPECT_EQ(Lines(compiled.text, "event "), std::vector<std::string>{"event Main Box Click"}) << compiled.text;
-  EXPECT_EQ(Lines(Tool("korproj", "compile " + world).text, "event "), std::vector<std::string>{});
+  EXPECT_EQ(LinesBeginningWith(compiled.text, "event "),
+            std::vector<std::string>{"event Main Box Click"}) << compiled.text;
+  EXPECT_EQ(LinesBeginningWith(Tool("korproj", "compile " + world).text, "event "), std::vector<std::string>{});
 
   const auto opened = Tool("korproj", "open " + world + " --dump --nodes");
   EXPECT_EQ(opened.status, 0) << opened.text;
-  EXPECT_EQ(Lines(opened.text, "node "),
+  EXPECT_EQ(LinesBeginningWith(opened.text, "node "),
             (std::vector<std::string>{"node Main Level1 Box rectangle", "node Main Level2 Small rectangle",
                                       "node Other Level1 Blue rectangle"}));
-  EXPECT_EQ(Lines(opened.text, "value Main Box 21"), std::vector<std::string>{"value Main Box 21.1001 255"});
-  EXPECT_EQ(Lines(opened.text, "value Other Blue 2 "), std::vector<std::string>{"value Other Blue 2 100"});
-  EXPECT_EQ(Lines(opened.text, "method "), std::vector<std::string>{"method Main Box Click 1 "});
-  EXPECT_EQ(Lines(opened.text, "resource "),
+  EXPECT_EQ(LinesBeginningWith(opened.text, "value Main Box 21"),
+            std::vector<std::string>{"value Main Box 21.1001 255"});
+  EXPECT_EQ(LinesBeginningWith(opened.text, "value Other Blue 2 "), std::vector<std::string>{"value Other Blue 2 100"});
+  EXPECT_EQ(LinesBeginningWith(opened.text, "method "), std::vector<std::string>{"method Main Box Click 1 "});
+  EXPECT_EQ(LinesBeginningWith(opened.text, "resource "),
             (std::vector<std::string>{"resource ColorSeq1", "resource Colormap1", "resource Heat"}));
 
   const std::string queries = m_folder.Path() + "/queries.kps";
   std::ofstream(queries) << "insert-query Sales Store StoreDsn \"SELECT 1 AS one\"\ndump\n";
   const auto inserted = Tool("korproj", "script " + queries);
-  EXPECT_EQ(Lines(inserted.text, "query "), std::vector<std::string>{"query Sales Store"}) << inserted.text;
-  EXPECT_EQ(Lines(inserted.text, "connection "), std::vector<std::string>{"connection Store StoreDsn "});
+  EXPECT_EQ(LinesBeginningWith(inserted.text, "query "),
+            std::vector<std::string>{"query Sales Store"}) << inserted.text;
+  EXPECT_EQ(LinesBeginningWith(inserted.text, "connection "), std::vector<std::string>{"connection Store StoreDsn "});
   // Without --dump, --nodes is no option of open.
   EXPECT_EQ(Tool("korproj", "open " + world + " --nodes").status, 2);
 }
@@ -191,8 +179,8 @@ TEST_F(Publishing, ATwoTierWorldFileHoldsEveryPartInOrder) {
   const auto run = Tool("korproj", "publish " + m_shop + " " + world);
   ASSERT_EQ(run.status, 0) << run.text;
   EXPECT_EQ(Streams(world), (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
-  EXPECT_EQ(ReadFile(world).substr(0, 6), "REZUVU");
-  EXPECT_EQ(Lines(run.text, "output 0 World Shop published"),
+  EXPECT_EQ(ReadText(world).substr(0, 6), "REZUVU");
+  EXPECT_EQ(LinesBeginningWith(run.text, "output 0 World Shop published"),
             std::vector<std::string>{"output 0 World Shop published as Shop."});
   // Nothing but the world file is left: the parts went with their scratch folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path() + "/o"),
@@ -226,7 +214,7 @@ TEST_F(Publishing, ThePublishedFileIsTheWorldOfOneCompile) {
   ASSERT_TRUE(publish(single, false));
   EXPECT_EQ(Streams(single + "/Shop.kor"),
             (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
-  EXPECT_EQ(ReadFile(checked + "/Shop.kor"), ReadFile(single + "/Shop.kor"));
+  EXPECT_EQ(ReadText(checked + "/Shop.kor"), ReadText(single + "/Shop.kor"));
 }
 
 TEST_F(Publishing, AThreeTierWorldFolderHoldsThePartsAndTheirXml) {
@@ -254,7 +242,7 @@ TEST_F(Publishing, AThreeTierWorldFolderHoldsThePartsAndTheirXml) {
 TEST_F(Publishing, TheSceneExportHoldsLevelsWithTheirZoomAndEveryNode) {
   const std::string xml = m_folder.Path() + "/m.xml";
   ASSERT_EQ(Tool("korproj", "export-scene " + m_shop + " Main " + xml).status, 0);
-  const std::string text = ReadFile(xml);
+  const std::string text = ReadText(xml);
   EXPECT_NE(text.find("<TSKS:KorvaneScene xmlns:TSKS="), std::string::npos);
   EXPECT_NE(text.find("<TSKS:name>Main</TSKS:name><TSKS:parameters>"), std::string::npos);
   EXPECT_NE(text.find("<TSKS:objects><TSKS:scene><TSKS:name>Main</TSKS:name>"), std::string::npos);
@@ -275,13 +263,14 @@ TEST_F(Publishing, FailuresPublishNothing) {
   const std::string badWorld = m_folder.Path() + "/b/Bad.kor";
   const auto bad = Tool("korproj", "publish " + m_bad + " " + badWorld);
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(Lines(bad.text, "output 1 Publishing"), std::vector<std::string>{"output 1 Publishing world Bad failed."});
+  EXPECT_EQ(LinesBeginningWith(bad.text, "output 1 Publishing"),
+            std::vector<std::string>{"output 1 Publishing world Bad failed."});
   EXPECT_FALSE(std::filesystem::exists(badWorld));
 
   // A world file that cannot be written.
   const auto unwritable = Tool("korproj", "publish " + m_shop + " /proc/none/x.kor");
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_EQ(Lines(unwritable.text, "output 1 The file"),
+  EXPECT_EQ(LinesBeginningWith(unwritable.text, "output 1 The file"),
             std::vector<std::string>{"output 1 The file /proc/none/x.kor cannot be opened for writing."});
   EXPECT_FALSE(std::filesystem::exists("/proc/none/x.kor"));
 
@@ -289,7 +278,7 @@ TEST_F(Publishing, FailuresPublishNothing) {
   // before anything is written, named.
   const auto escaped = Tool("korproj", "publish " + s_evil + " " + m_folder.Path() + "/e/Evil.kor --three-tier");
   EXPECT_EQ(escaped.status, 1);
-  EXPECT_EQ(Lines(escaped.text, "output 1 The name"),
+  EXPECT_EQ(LinesBeginningWith(escaped.text, "output 1 The name"),
             std::vector<std::string>{"output 1 The name '../evil' cannot be published: a file of that name would "
                                      "not stay in the world's folder. Rename it first."});
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/e/Evil.kor"));
@@ -362,14 +351,15 @@ TEST_F(Publishing, TheStudioPublishesATwoTierWorldThroughItsWizard) {
                         << TwoTierWizardScript(m_folder.Path());
   const auto run = Tool("korbench", "--headless --size 900x700 --script " + script + " " + m_shop + " 2>/dev/null");
   EXPECT_EQ(run.status, 0) << run.text;
-  EXPECT_EQ(Lines(run.text, "failed"), std::vector<std::string>{}) << run.text;
-  EXPECT_EQ(Lines(run.text, "0 World Shop compiled.").size(), 2u) << run.text;
-  EXPECT_EQ(Lines(run.text, "message "),
+  EXPECT_EQ(LinesBeginningWith(run.text, "failed"), std::vector<std::string>{}) << run.text;
+  EXPECT_EQ(LinesBeginningWith(run.text, "0 World Shop compiled.").size(), 2u) << run.text;
+  EXPECT_EQ(LinesBeginningWith(run.text, "message "),
             (std::vector<std::string>{"message A file name cannot contain any of the characters * ? \" < > |.",
                                       "message Only the extension .kor is valid for a world file."}));
-  EXPECT_EQ(Lines(run.text, "KcDynWizardDlg "),
+  EXPECT_EQ(LinesBeginningWith(run.text, "KcDynWizardDlg "),
             std::vector<std::string>{"KcDynWizardDlg #0 \"Publish World: World File\" 0,0,509,337"});
-  EXPECT_EQ(Lines(run.text, "0 World Shop published"), std::vector<std::string>{"0 World Shop published as Shop."});
+  EXPECT_EQ(LinesBeginningWith(run.text, "0 World Shop published"),
+            std::vector<std::string>{"0 World Shop published as Shop."});
   const std::string world = m_folder.Path() + "/o/Shop.kor";
   EXPECT_EQ(Streams(world), (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/a?b.kor"));
@@ -399,8 +389,8 @@ TEST_F(Publishing, OnAnXServerTheWizardIsOnTheScreen) {
       "DISPLAY=" + screen.display() + " xdotool search --name '^Publish World: ' getwindowname 2>/dev/null");
   screen.Stop();
   EXPECT_EQ(run.search, "Publish World: Where the World Goes\n");
-  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << ReadFile(out);
-  EXPECT_EQ(Lines(ReadFile(out), "failed"), std::vector<std::string>{}) << ReadFile(out);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << ReadText(out);
+  EXPECT_EQ(LinesBeginningWith(ReadText(out), "failed"), std::vector<std::string>{}) << ReadText(out);
   cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(picture), 509);
@@ -461,7 +451,7 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   EXPECT_EQ(FolderNames(korweb.Worlds() + "/Shop"),
             (std::vector<std::string>{"Main.scene.xml", "Main.scn", "Other.scene.xml", "Other.scn", "Shop.gbl.xml",
                                       "Shop.kwa", "Shop.kwa.xml", "logo.img"}));
-  const std::string page = ReadFile(korweb.Worlds() + "/ShopAx.htm");
+  const std::string page = ReadText(korweb.Worlds() + "/ShopAx.htm");
   EXPECT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
   EXPECT_NE(page.find("<meta name=\"korvane-world\" content=\"Shop.kor\">"), std::string::npos) << page;
   for (const std::string& name : FolderNames(korweb.Worlds()))
