@@ -14,7 +14,7 @@
 #include "korserver/korserver_interfaces.h"
 #include "korserver/tests/korserver_test_support.h"
 #include "platform/kernel/module.h"
-#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/postgres_suite.h"
 
 namespace korserver_test {
 
@@ -96,16 +96,8 @@ class DataPathTest : public korvane::test::DataSourceTest {
 };
 
 // The data-path tests that also want PostgreSQL: one server per suite.
-class PostgresDataPathTest : public DataPathTest {
+class PostgresDataPathTest : public korvane::test::WithSuitePostgres<DataPathTest> {
  protected:
-  static void SetUpTestSuite() {
-    s_server = new korvane::test::PostgresServer;
-    if (!s_server->Start()) s_error = s_server->Error();
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
   void SetUp() override {
     DataPathTest::SetUp();
     ASSERT_TRUE(s_error.empty()) << s_error;
@@ -117,8 +109,6 @@ class PostgresDataPathTest : public DataPathTest {
                   s_server->TcpDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver));
   }
 
-  static inline korvane::test::PostgresServer* s_server = nullptr;
-  static inline std::string s_error;
   std::string m_postgres;
   std::string m_postgresTcp;
 };

@@ -21,7 +21,7 @@
 #include "client/korbench/tests/studio_on_screen.h"
 #include "platform/kernel/tests/program_output.h"
 #include "client/korbench/tests/studio_script_test.h"
-#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/postgres_suite.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "platform/user/tests/x_server.h"
 
@@ -245,16 +245,8 @@ TEST_F(CatalogueImportScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
 
 // The same catalogue on PostgreSQL, in a cluster of the test's own, with
 // a schema that holds only two functions.
-class CataloguePostgresScript : public CatalogueImportScript {
+class CataloguePostgresScript : public korvane::test::WithSuitePostgres<CatalogueImportScript> {
  protected:
-  static void SetUpTestSuite() {
-    s_server = new korvane::test::PostgresServer;
-    if (!s_server->Start()) s_error = s_server->Error();
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
   void SetUp() override {
     CatalogueImportScript::SetUp();
     if (!s_error.empty()) return;
@@ -269,12 +261,7 @@ class CataloguePostgresScript : public CatalogueImportScript {
                       korvane::test::PostgresServer::kDatabase + " -c \"" + sql + "\" 2>&1")
         .status;
   }
-  static korvane::test::PostgresServer* s_server;
-  static std::string s_error;
 };
-
-korvane::test::PostgresServer* CataloguePostgresScript::s_server = nullptr;
-std::string CataloguePostgresScript::s_error;
 
 TEST_F(CataloguePostgresScript, AnImportedOwnerOfOnlyProceduresIsDeletedAndUndoneAsOneStep) {
   ASSERT_TRUE(s_error.empty()) << s_error;

@@ -14,7 +14,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
-#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/postgres_suite.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -234,22 +234,7 @@ TEST_F(DataRequestTest, DirectSqlBindsTheFormulasValues) {
   EXPECT_EQ(Requests().GetExecSqlResult(), "Error: Unknown database connection 'Elsewhere'.");
 }
 
-class PostgresDataRequestTest : public DataRequestTest {
- protected:
-  static void SetUpTestSuite() {
-    s_server = new PostgresServer;
-    if (!s_server->Start()) s_error = s_server->Error();
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
-  static PostgresServer* s_server;
-  static std::string s_error;
-};
-
-PostgresServer* PostgresDataRequestTest::s_server = nullptr;
-std::string PostgresDataRequestTest::s_error;
+using PostgresDataRequestTest = korvane::test::WithSuitePostgres<DataRequestTest>;
 
 TEST_F(PostgresDataRequestTest, RowsComeInBatchesAndThenAllOfThemOnceMore) {
   ASSERT_TRUE(s_error.empty()) << s_error;

@@ -10,7 +10,7 @@
 
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
-#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/postgres_suite.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -161,22 +161,7 @@ const std::vector<std::string> kDesignTables = {
     "insert into orders values (1, 10, 1), (2, 20, 2), (3, 5, 1)", "insert into customers values (1, 'ann'), (2, 'bob')"};
 const char* kDesignInput = "SELECT O.Amount, C.name FROM orders O, customers C WHERE O.cust_id = C.id";
 
-class PostgresKbqueryTest : public KbqueryTest {
- protected:
-  static void SetUpTestSuite() {
-    s_server = new korvane::test::PostgresServer;
-    if (!s_server->Start()) s_error = s_server->Error();
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
-  static korvane::test::PostgresServer* s_server;
-  static std::string s_error;
-};
-
-korvane::test::PostgresServer* PostgresKbqueryTest::s_server = nullptr;
-std::string PostgresKbqueryTest::s_error;
+using PostgresKbqueryTest = korvane::test::WithSuitePostgres<KbqueryTest>;
 
 TEST_F(PostgresKbqueryTest, DesignGeneratesSqlThatGivesTheInputsRows) {
   ASSERT_TRUE(s_error.empty()) << s_error;

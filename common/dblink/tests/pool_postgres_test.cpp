@@ -13,7 +13,7 @@
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/tests/data_source_fixture.h"
-#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/postgres_suite.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -45,16 +45,8 @@ class ThreadClient : public KcDbQueryResultsClient {
   std::atomic<int> m_issued{0};
 };
 
-class PoolPostgresTest : public DataSourceTest {
+class PoolPostgresTest : public korvane::test::WithSuitePostgres<DataSourceTest> {
  protected:
-  static void SetUpTestSuite() {
-    s_server = new PostgresServer;
-    if (!s_server->Start()) s_error = s_server->Error();
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(s_error.empty()) << s_error;
     m_dsn = OwnDsn("PgPool");
@@ -79,14 +71,9 @@ class PoolPostgresTest : public DataSourceTest {
     return query;
   }
 
-  static PostgresServer* s_server;
-  static std::string s_error;
   std::string m_dsn;
   KcDbConnInfoODBC m_info;
 };
-
-PostgresServer* PoolPostgresTest::s_server = nullptr;
-std::string PoolPostgresTest::s_error;
 
 TEST_F(PoolPostgresTest, AGroupRunsInOrderOnOneThreadAndGroupsRunApart) {
   auto manager = Open(1);

@@ -26,7 +26,7 @@
 #include "datapak/temp_file.h"
 #include "helpers/locale_settings.h"
 #include "helpers/registry.h"
-#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/postgres_suite.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -34,16 +34,8 @@ using korvane::test::DataSourceTest;
 using korvane::test::PostgresServer;
 using korvane::test::ScopedOdbcConfig;
 
-class PostgresTest : public DataSourceTest {
+class PostgresTest : public korvane::test::WithSuitePostgres<DataSourceTest> {
  protected:
-  static void SetUpTestSuite() {
-    s_server = new PostgresServer;
-    if (!s_server->Start()) s_error = s_server->Error();
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(s_error.empty()) << s_error;
     KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
@@ -62,15 +54,9 @@ class PostgresTest : public DataSourceTest {
     return result;
   }
 
-  static PostgresServer* s_server;
-  static std::string s_error;
   std::string m_peer;
   std::string m_tcp;
 };
-
-PostgresServer* PostgresTest::s_server = nullptr;
-std::string PostgresTest::s_error;
-
 
 TEST_F(PostgresTest, ADataSourceWithoutALoginConnectsByPeerAuthentication) {
   KcOdbcDatabase database;
