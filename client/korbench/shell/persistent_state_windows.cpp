@@ -162,10 +162,7 @@ namespace {
 
 // The scene of the project whose dotted object path is the one given (case
 // ignored), nested scenes included.
-KcDrawing* FindDrawingByPath(KcProjectDoc* document, const CString& wanted) {
-  if (document == nullptr) return nullptr;
-  KcDrawingDLP drawings;
-  document->GetAllDrawings(&drawings);
+KcDrawing* FindDrawingIn(const KcDrawingDLP& drawings, const CString& wanted) {
   for (POSITION position = drawings.GetHeadPosition(); position != nullptr;) {
     KcDrawing* drawing = drawings.GetNext(position);
     KcPropertyBagDLP path;
@@ -175,6 +172,16 @@ KcDrawing* FindDrawingByPath(KcProjectDoc* document, const CString& wanted) {
     if (text.CompareNoCase(wanted) == 0) return drawing;
   }
   return nullptr;
+}
+
+// The top-level scenes are looked at first: finding the nested ones walks
+// every node of every scene, which a restored world does once per frame.
+KcDrawing* FindDrawingByPath(KcProjectDoc* document, const CString& wanted) {
+  if (document == nullptr) return nullptr;
+  if (KcDrawing* drawing = FindDrawingIn(document->GetDrawings(), wanted)) return drawing;
+  KcDrawingDLP drawings;
+  document->GetAllDrawings(&drawings);
+  return FindDrawingIn(drawings, wanted);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/controls/font_metrics_cache.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/ui_fonts.h"
@@ -57,14 +58,25 @@ bool IsEnabledControl(HWND hwnd) { return IsWindowEnabled(hwnd) != FALSE; }
 
 namespace {
 
-TEXTMETRICA ScreenMetrics(HFONT font) {
+TEXTMETRICA MeasureOnScreen(HFONT font) {
   HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, ControlFont(font));
+  HGDIOBJ old = SelectObject(screen, font);
   TEXTMETRICA metrics{};
   GetTextMetricsA(screen, &metrics);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
   return metrics;
+}
+
+// Each thread keeps its own measurements (windows and their fonts are used
+// by the thread that made them).
+TEXTMETRICA ScreenMetrics(HFONT font) {
+  HFONT used = ControlFont(font);
+  LOGFONTA description{};
+  if (GetObjectA(used, sizeof description, &description) != static_cast<int>(sizeof description))
+    return MeasureOnScreen(used);
+  thread_local FontMetricsCache measured;
+  return measured.Get(description, [used] { return MeasureOnScreen(used); });
 }
 
 }  // namespace
