@@ -117,6 +117,9 @@ void BM_StudioStartUpBesideKorprojOpen(benchmark::State& state) {
   }
   state.counters["korproj_open_ms"] = 1000 * korprojTotal / static_cast<double>(state.iterations());
   state.counters["studio_over_korproj"] = studioTotal / korprojTotal;
+  // The world, the settings and the scripts go with the run.
+  std::error_code ignored;
+  fs::remove_all(Scratch(), ignored);
 }
 
 }  // namespace
