@@ -92,4 +92,80 @@ TEST_F(WorkbookSheetsScript, ContextMenusRunTheItemsCommands) {
   EXPECT_NE(saved.find("table customers"), std::string::npos) << saved;
 }
 
+// customers' Relationships page: New offers customers' own primary key on
+// both sides (refused, 2228); orders.cust_id repeats the key customers has
+// (2229); orders.amount is of another type group than id (2240); b.x is
+// added in both tables as one undoable step. A deletion on the page goes
+// with its reverse key when the sheet is applied, and Edit Undo brings both
+// back; a cancelled sheet deletes nothing.
+TEST_F(WorkbookSheetsScript, TheRelationshipsPageAddsChecksAndDeletesKeysUndoably) {
+  const std::string open = "select " + kTree + " sales>Data>customers\n"
+                           "key " + kTree + " Return\n"
+                           "select dialog/#12320 Relationships\n";
+  const StudioRun added = RunStudio(open +
+                                    "click dialog/#2135 5 5\n"
+                                    "click dialog/#1 5 5\n"
+                                    "key dialog Return\n"
+                                    "select dialog/#2146 orders\n"
+                                    "select dialog/#2148 cust_id\n"
+                                    "click dialog/#1 5 5\n"
+                                    "key dialog Return\n"
+                                    "select dialog/#2148 amount\n"
+                                    "click dialog/#1 5 5\n"
+                                    "key dialog Return\n"
+                                    "select dialog/#2146 b\n"
+                                    "select dialog/#2148 x\n"
+                                    "click dialog/#1 5 5\n"
+                                    "click dialog/#1 5 5\n"
+                                    "dump undo\n"
+                                    "click " + kTree + " 5 5\n"
+                                    "command 47267\n",
+                                    workbook);
+  for (const char* message : {"message A relationship cannot hold the same table.column on both sides.\n",
+                              "message A matching relationship already exists.\n",
+                              "message A relationship can only join columns of comparable data types.\n"})
+    EXPECT_NE(added.output.find(message), std::string::npos) << message << added.output;
+  EXPECT_NE(added.output.find("undo Table Properties\n"), std::string::npos) << added.output;
+  EXPECT_EQ(added.output.find("failed"), std::string::npos) << added.output;
+  const std::string saved = Dump();
+  EXPECT_NE(saved.find("key type=1 customers(id) -> b(x) one-to-many\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("key type=1 b(x) -> customers(id) one-to-one\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("orders(amount)"), std::string::npos) << saved;
+
+  // The first key (to orders.cust_id) deleted and the sheet cancelled, then
+  // deleted and applied: gone with its reverse.
+  const StudioRun deleted = RunStudio(open +
+                                      "click dialog/#2137 5 5\n"
+                                      "key dialog Return\n"
+                                      "click dialog/#2 5 5\n"
+                                      "dump undo\n" +
+                                      open +
+                                      "click dialog/#2137 5 5\n"
+                                      "key dialog Return\n"
+                                      "click dialog/#1 5 5\n"
+                                      "click " + kTree + " 5 5\n"
+                                      "command 47267\n",
+                                      workbook);
+  EXPECT_EQ(deleted.output.find("undo "), std::string::npos) << deleted.output;
+  EXPECT_EQ(deleted.output.find("failed"), std::string::npos) << deleted.output;
+  const std::string without = Dump();
+  EXPECT_EQ(without.find("customers(id) -> orders(cust_id)"), std::string::npos) << without;
+  EXPECT_EQ(without.find("orders(cust_id) -> customers(id)"), std::string::npos) << without;
+  EXPECT_NE(without.find("customers(id) -> b(x)"), std::string::npos) << without;
+
+  // Deleting b's key from customers and undoing it from the Edit menu.
+  const StudioRun undone = RunStudio(open +
+                                     "click dialog/#2137 5 5\n"
+                                     "key dialog Return\n"
+                                     "click dialog/#1 5 5\n"
+                                     "click " + kTree + " 5 5\n"
+                                     "command 57643\n"
+                                     "command 47267\n",
+                                     workbook);
+  EXPECT_EQ(undone.output.find("failed"), std::string::npos) << undone.output;
+  const std::string back = Dump();
+  EXPECT_NE(back.find("key type=1 customers(id) -> b(x) one-to-many\n"), std::string::npos) << back;
+  EXPECT_NE(back.find("key type=1 b(x) -> customers(id) one-to-one\n"), std::string::npos) << back;
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

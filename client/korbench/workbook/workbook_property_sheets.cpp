@@ -3,6 +3,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_item_properties.h"
+#include "client/korbench/workbook/relationship_dialogs.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_table.h"
@@ -326,23 +327,30 @@ void KcPPTableGeneral::OnCancel() {
 }
 
 KcPSTable::KcPSTable(UINT nCaptionId, CWnd* pParent, UINT nSelectPage)
-    : CPropertySheet(nCaptionId, pParent, nSelectPage), m_pGeneral(new KcPPTableGeneral(this)) {
+    : CPropertySheet(nCaptionId, pParent, nSelectPage),
+      m_pGeneral(new KcPPTableGeneral(this)),
+      m_pRelationships(new KcPPTableRelationships(this)) {
   AddPage(m_pGeneral);
+  AddPage(m_pRelationships);
 }
 
 KcPSTable::~KcPSTable() {
+  RemovePage(m_pRelationships);
   RemovePage(m_pGeneral);
+  delete m_pRelationships;
   delete m_pGeneral;
 }
 
 void KcPSTable::SetWorkbook(KcWorkbookBase* pWorkbook) {
   m_pWorkbook = pWorkbook;
   m_pGeneral->SetWorkbook(pWorkbook);
+  m_pRelationships->SetWorkbook(pWorkbook);
 }
 
 void KcPSTable::SetTable(KcWorkbookTable* pTable) {
   m_pTable = pTable;
   m_pGeneral->SetTable(pTable);
+  m_pRelationships->SetTable(pTable);
   if (pTable == nullptr) return;
   m_strOwner = pTable->GetOwnerDirect();
   m_strName = pTable->GetName();
@@ -493,6 +501,23 @@ bool KcWorkbookColumnPropertiesCmd::Redo() {
 KcWorkbookTablePropertiesCmd::KcWorkbookTablePropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookTable* pTable)
     : KcWorkbookCmd(pDocument, IDS_WB_UNDO_TABLE_PROPERTIES), m_pTable(pTable) {}
 
+void KcWorkbookTablePropertiesCmd::RecordKeys(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable, Keys& keys) {
+  const KcWorkbookForeignKeyList* pOwn = pTable->GetForeignKeyList();
+  for (POSITION position = pOwn->GetHeadPosition(); position != nullptr;) keys.own.AddKey(pOwn->GetNext(position));
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  if (pCatalog == nullptr) return;
+  KcWorkbookTableList* pTables = pCatalog->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookTable* pOther = pTables->GetNext(position);
+    if (pOther == pTable) continue;
+    const KcWorkbookForeignKeyList* pKeys = pOther->GetForeignKeyList();
+    for (POSITION keyPosition = pKeys->GetHeadPosition(); keyPosition != nullptr;) {
+      const KcWorkbookForeignKey* pKey = pKeys->GetNext(keyPosition);
+      if (pKey->GetDestinationTable() == pTable) keys.incoming.AddKey(pKey);
+    }
+  }
+}
+
 bool KcWorkbookTablePropertiesCmd::EnableUndo() {
   if (IsUndoable()) return true;
   if (m_pTable == nullptr) return false;
@@ -500,6 +525,7 @@ bool KcWorkbookTablePropertiesCmd::EnableUndo() {
   m_strName = m_pTable->GetName();
   m_strAliasBefore = m_pTable->GetAlias();
   m_strDescriptionBefore = m_pTable->GetDescription();
+  RecordKeys(GetWorkbook(), m_pTable, m_keysBefore);
   SetFlag(Undoable);
   return true;
 }
@@ -509,18 +535,24 @@ bool KcWorkbookTablePropertiesCmd::EnableRedo() {
   if (m_pTable == nullptr) return false;
   m_strAliasAfter = m_pTable->GetAlias();
   m_strDescriptionAfter = m_pTable->GetDescription();
+  RecordKeys(GetWorkbook(), m_pTable, m_keysAfter);
   m_pTable = nullptr;
   SetFlag(Redoable);
   return true;
 }
 
-bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
+bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CString& strDescription,
+                                           const Keys& keys) const {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetWorkbook());
   KcWorkbookTable* pTable = pCatalog != nullptr ? pCatalog->FindTable(m_strOwner, m_strName) : nullptr;
   if (pTable == nullptr) return false;
   const bool bAliasChanged = pTable->GetAlias() != strAlias;
   pTable->SetAlias(strAlias);
   pTable->SetDescription(strDescription);
+  // The keys as they were: a key naming a missing table or column is skipped.
+  pCatalog->DeleteAllKeysForTable(pTable);
+  keys.own.RecreateKeys(pCatalog);
+  keys.incoming.RecreateKeys(pCatalog);
   if (KcWorkbookTree* pTree = Tree()) {
     // The item shows the alias: redrawn only when that changed.
     if (bAliasChanged) pTree->RefreshTableItem(pCatalog, pTable);
@@ -530,11 +562,11 @@ bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CStrin
 }
 
 bool KcWorkbookTablePropertiesCmd::Undo() {
-  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore);
+  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore, m_keysBefore);
 }
 
 bool KcWorkbookTablePropertiesCmd::Redo() {
-  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter);
+  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter, m_keysAfter);
 }
 
 // ------------------------------------------------------------ tree hooks
@@ -552,6 +584,47 @@ void KcWorkbookTree::RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColu
     SetItemText(hItem, pInfo->m_bShowColumnAlias ? pColumn->GetDisplayName() : pColumn->GetName());
 }
 
+namespace {
+
+// What a sheet can change of an object: its alias and description, and a
+// table's keys (its own and the other tables' keys to it).
+CString SheetStateText(KcWorkbookBase*, const KcWorkbookColumn* pColumn) {
+  return pColumn->GetAlias() + "\n" + pColumn->GetDescription();
+}
+
+CString KeyStateText(const KcWorkbookForeignKey* pKey) {
+  const KcWorkbookTable* pOrigin = pKey->GetOriginTable();
+  const KcWorkbookTable* pDestination = pKey->GetDestinationTable();
+  CString strText;
+  strText.Format("%s.%s(%s)>%s.%s(%s)%d%d%s\n", pOrigin != nullptr ? LPCTSTR(pOrigin->GetOwnerDirect()) : "",
+                 pOrigin != nullptr ? LPCTSTR(pOrigin->GetName()) : "", LPCTSTR(KeyColumnsText(pKey->GetKeyList())),
+                 pDestination != nullptr ? LPCTSTR(pDestination->GetOwnerDirect()) : "",
+                 pDestination != nullptr ? LPCTSTR(pDestination->GetName()) : "",
+                 LPCTSTR(KeyColumnsText(pKey->GetForeignKeyList())), pKey->IsOneToOne() ? 1 : 0,
+                 static_cast<int>(pKey->GetType()), LPCTSTR(pKey->GetDescription()));
+  return strText;
+}
+
+CString SheetStateText(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
+  CString strText = pTable->GetAlias() + "\n" + pTable->GetDescription() + "\n";
+  const KcWorkbookForeignKeyList* pOwn = pTable->GetForeignKeyList();
+  for (POSITION position = pOwn->GetHeadPosition(); position != nullptr;) strText += KeyStateText(pOwn->GetNext(position));
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  if (pCatalog == nullptr) return strText;
+  KcWorkbookTableList* pTables = pCatalog->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookTable* pOther = pTables->GetNext(position);
+    const KcWorkbookForeignKeyList* pKeys = pOther->GetForeignKeyList();
+    for (POSITION keyPosition = pKeys->GetHeadPosition(); keyPosition != nullptr;) {
+      const KcWorkbookForeignKey* pKey = pKeys->GetNext(keyPosition);
+      if (pOther != pTable && pKey->GetDestinationTable() == pTable) strText += KeyStateText(pKey);
+    }
+  }
+  return strText;
+}
+
+}  // namespace
+
 template <class Sheet, class Command, class Object>
 bool KcWorkbookTree::RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Object* pObject) {
   KcKorbenchApp* pApp = GetStudioApp();
@@ -564,10 +637,9 @@ bool KcWorkbookTree::RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Objec
       return false;
     }
   }
-  const CString strAlias = pObject->GetAlias();
-  const CString strDescription = pObject->GetDescription();
+  const CString strBefore = SheetStateText(pWorkbook, pObject);
   sheet.DoModal();
-  const bool bChanged = pObject->GetAlias() != strAlias || pObject->GetDescription() != strDescription;
+  const bool bChanged = SheetStateText(pWorkbook, pObject) != strBefore;
   if (pCommand != nullptr) {
     // A cancelled or empty sheet leaves nothing to undo.
     if (bChanged)
