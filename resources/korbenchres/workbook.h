@@ -84,6 +84,8 @@
 #define IDC_WB_COLUMN_GENERATED_KEY     2176
 #define IDC_WB_COLUMN_REQUIRED          2095
 #define IDC_WB_COLUMN_ALIAS             2087
+#define IDC_WB_COLUMN_TYPE_LIST         2086
+#define IDC_WB_COLUMN_BASE_TYPE_LIST    2100
 #define IDS_WB_TYPE_TABLE               51813
 #define IDS_WB_TYPE_VIEW                51814
 #define IDS_WB_TYPE_SYNONYM             51815

@@ -5,6 +5,7 @@
 // it back; the items' context menus run their commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "client/korbench/tests/studio_script_test.h"
@@ -166,6 +167,42 @@ TEST_F(WorkbookSheetsScript, TheRelationshipsPageAddsChecksAndDeletesKeysUndoabl
   const std::string back = Dump();
   EXPECT_NE(back.find("key type=1 customers(id) -> b(x) one-to-many\n"), std::string::npos) << back;
   EXPECT_NE(back.find("key type=1 b(x) -> customers(id) one-to-one\n"), std::string::npos) << back;
+}
+
+// The column page names a data type by the first of its names the type list
+// holds (a collection tries its type name first, which the list does not
+// hold) and shows a collection's base type from the list of the workbook's
+// other types; the main window's title starts with the current workbook's
+// file name.
+TEST_F(WorkbookSheetsScript, TheColumnPageShowsACollectionsBaseTypeAndTheTitleNamesTheWorkbook) {
+  const std::string text = folder + "/sets.txt";
+  const std::string sets = folder + "/sets.kwb";
+  std::ofstream(text) << "datasource sets\n"
+                         "type 4 integer 3 2 ext=int4\n"
+                         "type 2000 setofint 0 7 ext=set(int4) base=int4\n"
+                         "table - t\n"
+                         "column c setofint\n"
+                         "column n integer\n";
+  ASSERT_EQ(RunCommand(kBin + "/kwbtool build " + text + " " + sets + " > /dev/null 2>&1").status, 0);
+  const StudioRun run = RunStudio("select " + kTree + " sets>Data>t>c\n"
+                                  "key " + kTree + " Return\n"
+                                  "dump windows dialog\n"
+                                  "key dialog Escape\n"
+                                  "select " + kTree + " sets>Data>t>n\n"
+                                  "key " + kTree + " Return\n"
+                                  "dump windows dialog\n"
+                                  "key dialog Escape\n"
+                                  "dump windows\n",
+                                  sets);
+  const size_t second = run.output.find("\"Column Properties - n\"");
+  ASSERT_NE(second, std::string::npos) << run.output;
+  const std::string collection = run.output.substr(0, second);
+  const std::string plain = run.output.substr(second);
+  EXPECT_NE(collection.find("Edit #2020 \"set(int4)\""), std::string::npos) << collection;
+  EXPECT_NE(collection.find("Edit #2217 \"int4\""), std::string::npos) << collection;
+  EXPECT_NE(plain.find("Edit #2020 \"int4\""), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Edit #2217 \"\""), std::string::npos) << plain;
+  EXPECT_NE(plain.find("KcMainFrame #0 \"sets.kwb - Korvane Studio\""), std::string::npos) << plain;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

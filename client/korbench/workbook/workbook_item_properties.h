@@ -22,10 +22,6 @@ class KcWorkbookTable;
 // The text of a size: precision, or precision minus scale "." scale when
 // the column or its data type has a scale; empty for precision 0.
 CString ColumnSizeText(const KcWorkbookColumn* pColumn);
-// The name a data type shows under: its first extended type name, else its
-// type name, else its other type name (a data type of group 7 tries its
-// type name first).
-CString DataTypeText(const KcWorkbookColumn* pColumn);
 
 class KcPPTableGeneral : public CPropertyPage {
  public:
@@ -128,6 +124,13 @@ class KcPPColumnGeneral : public CPropertyPage {
   bool CheckAlias();
 
  private:
+  // The data type list (2086, sorted): a name per data type of the
+  // workbook, none twice, then "<unknown>"; with bBase (2100) only types
+  // outside group 7 and without "<unknown>".
+  void FillTypeList(CComboBox& list, bool bBase);
+  // Selects the column's data type in the list and shows its name, its
+  // base type and its size.
+  void ShowDataType();
   void Apply();
   afx_msg void OnChanged();
   DECLARE_MESSAGE_MAP()
@@ -137,6 +140,8 @@ class KcPPColumnGeneral : public CPropertyPage {
   KcWorkbookTable* m_pTable;
   KcWorkbookColumn* m_pColumn;
   bool m_bNew;
+  CComboBox m_typeList;
+  CComboBox m_baseTypeList;
 };
 
 class KcPSColumn : public CPropertySheet {

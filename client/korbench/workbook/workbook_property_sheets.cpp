@@ -212,18 +212,6 @@ CString ColumnSizeText(const KcWorkbookColumn* pColumn) {
   return strText;
 }
 
-CString DataTypeText(const KcWorkbookColumn* pColumn) {
-  const KcWorkbookDatatype* pType = pColumn != nullptr ? pColumn->GetDataType() : nullptr;
-  if (pType == nullptr) return LoadStudioString(IDS_WB_UNKNOWN_DATATYPE);
-  const CString strExtended = pType->GetExtendedTypeNameCount() > 0 ? CString(pType->GetExtendedTypeName(0)) : CString();
-  const CString strNames[] = {pType->GetTypeGroup() == 7 ? CString(pType->GetTypeName()) : strExtended,
-                              pType->GetTypeGroup() == 7 ? strExtended : CString(pType->GetTypeName()),
-                              CString(pType->GetOtherTypeName())};
-  for (const CString& strName : strNames)
-    if (!strName.IsEmpty()) return strName;
-  return LoadStudioString(IDS_WB_UNKNOWN_DATATYPE);
-}
-
 // ------------------------------------------------------------ table sheet
 
 BEGIN_MESSAGE_MAP(KcPPTableGeneral, CPropertyPage)
@@ -388,14 +376,84 @@ BOOL KcPPColumnGeneral::OnInitDialog() {
   SetText(this, IDC_WB_COLUMN_NAME, m_pColumn->GetName());
   SetText(this, IDC_WB_COLUMN_ALIAS, m_pColumn->GetAlias());
   SetText(this, IDC_WB_COLUMN_DESCRIPTION, m_pColumn->GetDescription());
-  SetText(this, IDC_WB_COLUMN_DATA_TYPE, DataTypeText(m_pColumn));
-  SetText(this, IDC_WB_COLUMN_SIZE, ColumnSizeText(m_pColumn));
+  m_typeList.SubclassDlgItem(IDC_WB_COLUMN_TYPE_LIST, this);
+  m_baseTypeList.SubclassDlgItem(IDC_WB_COLUMN_BASE_TYPE_LIST, this);
+  FillTypeList(m_typeList, false);
+  ShowDataType();
   // The key flags only show.
   SetCheck(this, IDC_WB_COLUMN_PRIMARY_KEY, m_pColumn->IsPrimaryKey(), false);
   SetCheck(this, IDC_WB_COLUMN_REQUIRED, m_pColumn->IsPrimaryKey() || m_pColumn->IsRequired(), false);
   SetCheck(this, IDC_WB_COLUMN_GENERATED_KEY, m_pColumn->IsGeneratedKey(), false);
   SetModified(FALSE);
   return TRUE;
+}
+
+namespace {
+namespace column_page {
+
+CString FirstExtendedName(const KcWorkbookDatatype* pType) {
+  return pType->GetExtendedTypeNameCount() > 0 ? CString(pType->GetExtendedTypeName(0)) : CString();
+}
+
+}  // namespace column_page
+}  // namespace
+
+void KcPPColumnGeneral::FillTypeList(CComboBox& list, bool bBase) {
+  list.ResetContent();
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
+  if (KcWorkbookDatatypeList* pTypes = pCatalog != nullptr ? pCatalog->GetDatatypeList() : nullptr)
+    for (POSITION position = pTypes->GetHeadPosition(); position != nullptr;) {
+      KcWorkbookDatatype* pType = pTypes->GetNext(position);
+      if (bBase && pType->GetTypeGroup() == DTG_COLLECTION) continue;
+      CString strName = column_page::FirstExtendedName(pType);
+      if (strName.IsEmpty()) strName = pType->GetTypeName();
+      if (strName.IsEmpty()) strName = pType->GetOtherTypeName();
+      // The list's own search ignores case.
+      if (strName.IsEmpty() || list.FindStringExact(-1, strName) != CB_ERR) continue;
+      const int nIndex = list.AddString(strName);
+      if (nIndex >= 0) list.SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pType));
+    }
+  if (!bBase) list.AddString(LoadStudioString(IDS_WB_UNKNOWN_DATATYPE));
+  SetComboBoxDroppedWidth(list);
+}
+
+void KcPPColumnGeneral::ShowDataType() {
+  const KcWorkbookDatatype* pType = m_pColumn->GetDataType();
+  CString strShown;
+  if (pType != nullptr) {
+    const CString strExtended = column_page::FirstExtendedName(pType);
+    const bool bCollection = pType->GetTypeGroup() == DTG_COLLECTION;
+    const CString strNames[] = {bCollection ? CString(pType->GetTypeName()) : strExtended,
+                                bCollection ? strExtended : CString(pType->GetTypeName()),
+                                CString(pType->GetOtherTypeName())};
+    int nFound = CB_ERR;
+    for (const CString& strName : strNames) {
+      if (strName.IsEmpty()) continue;
+      strShown = strName;
+      nFound = m_typeList.FindStringExact(-1, strName);
+      if (nFound != CB_ERR) break;
+    }
+    m_typeList.SetCurSel(nFound != CB_ERR ? nFound : 0);
+  }
+  SetText(this, IDC_WB_COLUMN_DATA_TYPE, strShown.IsEmpty() ? LoadStudioString(IDS_WB_UNKNOWN_DATATYPE) : strShown);
+  const int nSelected = m_typeList.GetCurSel();
+  if (pType == nullptr || nSelected == CB_ERR) {
+    m_baseTypeList.ResetContent();
+  } else if (pType->GetTypeGroup() == DTG_COLLECTION || pType->IsDistinct()) {
+    if (m_baseTypeList.GetCount() == 0) FillTypeList(m_baseTypeList, true);
+    CString strBase = pType->GetBaseExtendedTypeName();
+    if (strBase.IsEmpty() && pType->IsDistinct()) strBase = pType->GetTypeName();
+    const int nBase = strBase.IsEmpty() ? CB_ERR : m_baseTypeList.FindStringExact(-1, strBase);
+    m_baseTypeList.SetCurSel(nBase != CB_ERR ? nBase : 0);
+    if (nBase != CB_ERR) SetText(this, IDC_WB_COLUMN_BASE_TYPE, strBase);
+  } else if (pType->IsOpaque() || !pType->IsRow()) {
+    m_baseTypeList.ResetContent();
+  } else {
+    SetText(this, IDC_WB_COLUMN_BASE_TYPE, pType->GetTypeName());
+  }
+  // The size needs a data type behind the selected item.
+  const bool bTyped = nSelected != CB_ERR && m_typeList.GetItemData(nSelected) != 0;
+  SetText(this, IDC_WB_COLUMN_SIZE, bTyped ? ColumnSizeText(m_pColumn) : CString());
 }
 
 void KcPPColumnGeneral::OnChanged() { SetModified(); }
