@@ -132,6 +132,9 @@
 #define IDC_WB_KO_DESTINATION_UP        2159
 #define IDC_WB_KO_DESTINATION_DOWN      2160
 #define IDC_WB_KO_ORIGIN_DOWN           2161
+// The key-order dialog's up and down buttons (named UPBMP and DOWNBMP).
+#define IDB_WB_KEY_UP                   2057
+#define IDB_WB_KEY_DOWN                 2058
 #define IDS_WB_REL_ORIGIN               2260
 #define IDS_WB_REL_DESTINATION          2261
 #define IDS_WB_REL_TYPE                 2262

@@ -1,5 +1,7 @@
 #include "client/korbench/workbook/relationship_dialogs.h"
 
+#include <iterator>
+
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
@@ -497,6 +499,17 @@ void KcKeyOrderDlg::OnSelectionChanged() { UpdateButtons(); }
 
 BOOL KcKeyOrderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  const struct {
+    int nId;
+    UINT nBitmap;
+  } buttons[] = {{IDC_WB_KO_ORIGIN_UP, IDB_WB_KEY_UP},
+                 {IDC_WB_KO_ORIGIN_DOWN, IDB_WB_KEY_DOWN},
+                 {IDC_WB_KO_DESTINATION_UP, IDB_WB_KEY_UP},
+                 {IDC_WB_KO_DESTINATION_DOWN, IDB_WB_KEY_DOWN}};
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    m_buttons[i].LoadBitmaps(buttons[i].nBitmap);
+    m_buttons[i].AutoLoad(buttons[i].nId, this);
+  }
   relationship_dialogs::UseDefaultFont(this, {IDC_WB_KO_ORIGIN_TABLE, IDC_WB_KO_DESTINATION_TABLE, IDC_WB_KO_ORIGIN_LIST,
                         IDC_WB_KO_DESTINATION_LIST});
   CenterWindow(CWnd::GetDesktopWindow());

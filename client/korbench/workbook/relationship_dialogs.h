@@ -115,4 +115,5 @@ class KcKeyOrderDlg : public CDialog {
   KcWorkbookColumnList* m_pDestination;
   KcWorkbookColumnList m_origin;
   KcWorkbookColumnList m_destination;
+  CBitmapButton m_buttons[4];
 };
