@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_property_sheets.h"
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/app/wait_cursor.h"
@@ -20,21 +21,6 @@ bool ReadOwnerAfter() {
   return pApp != nullptr && pApp->GetProfileInt(kProfileSection, kOwnerAfterEntry, 0) != 0;
 }
 
-bool IsChecked(CWnd* pDialog, int nId) {
-  CWnd* pControl = pDialog->GetDlgItem(nId);
-  return pControl != nullptr && pControl->SendMessage(BM_GETCHECK) == BST_CHECKED;
-}
-
-void SetCheck(CWnd* pDialog, int nId, bool bChecked) {
-  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void UseDefaultFont(CWnd* pDialog, std::initializer_list<int> ids) {
-  if (CFont* pFont = KcUtils::GetDefaultUIFont())
-    for (int nId : ids)
-      if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SetFont(pFont);
-}
-
 bool AllPrimaryKeys(const KcWorkbookColumnList& columns) {
   for (POSITION position = columns.GetHeadPosition(); position != nullptr;)
     if (!columns.GetNext(position)->IsPrimaryKey()) return false;
@@ -48,17 +34,6 @@ bool SameNames(const KcWorkbookKeyList* pKeys, const KcWorkbookColumnList& colum
   for (POSITION position = columns.GetHeadPosition(); position != nullptr;)
     if (pKeys->GetNext(keyPosition)->GetName() != columns.GetNext(position)->GetName()) return false;
   return true;
-}
-
-
-void SetItemText(CWnd* pDialog, int nId, const CString& strText) {
-  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SetWindowText(strText);
-}
-
-CString ItemText(CWnd* pDialog, int nId) {
-  CString strText;
-  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->GetWindowText(strText);
-  return strText;
 }
 
 }  // namespace relationship_dialogs
@@ -158,7 +133,7 @@ KcWorkbookTable* KcNewRelationshipDlg::DestinationTable() const {
 BOOL KcNewRelationshipDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   KcWaitCursor wait(IDS_WB_BUSY);
-  relationship_dialogs::UseDefaultFont(this, {IDC_WB_NR_DESTINATION_TABLE, IDC_WB_NR_ORIGIN_TABLE, IDC_WB_NR_DESTINATION_COLUMNS,
+  UseDefaultUIFont(this, {IDC_WB_NR_DESTINATION_TABLE, IDC_WB_NR_ORIGIN_TABLE, IDC_WB_NR_DESTINATION_COLUMNS,
                         IDC_WB_NR_ORIGIN_COLUMNS, IDC_WB_NR_DESCRIPTION});
   CenterWindow(CWnd::GetDesktopWindow());
   m_originList.SubclassDlgItem(IDC_WB_NR_ORIGIN_COLUMNS, this);
@@ -171,7 +146,7 @@ BOOL KcNewRelationshipDlg::OnInitDialog() {
     m_bNew = false;
     m_pDestinationTable = m_pKey->GetFirstForeignKey() != nullptr ? m_pKey->GetFirstForeignKey()->GetParentTable()
                                                                    : m_pKey->GetDestinationTable();
-    relationship_dialogs::SetItemText(this, IDC_WB_NR_DESCRIPTION, m_pKey->GetDescription());
+    SetControlText(this, IDC_WB_NR_DESCRIPTION, m_pKey->GetDescription());
   } else if (m_pOriginTable != nullptr) {
     SetWindowText(LoadStudioString(IDS_WB_REL_CREATE_CAPTION));
     m_bNew = true;
@@ -180,7 +155,7 @@ BOOL KcNewRelationshipDlg::OnInitDialog() {
     m_pDestinationTable = m_pOriginTable;
   }
   if (m_pWorkbook == nullptr || m_pOriginTable == nullptr || m_pKey == nullptr) return FALSE;
-  relationship_dialogs::SetCheck(this, IDC_WB_NR_OWNER_AFTER, m_bOwnerAfter);
+  SetControlCheck(this, IDC_WB_NR_OWNER_AFTER, m_bOwnerAfter);
   KcKorbenchApp* pApp = GetStudioApp();
   if (CWnd* pBox = GetDlgItem(IDC_WB_NR_OWNER_AFTER))
     pBox->ShowWindow(pApp != nullptr && pApp->GetShowOwners() ? SW_SHOW : SW_HIDE);
@@ -231,7 +206,7 @@ void KcNewRelationshipDlg::SelectPrimaryKeys(KcWorkbookListCtrl& list) {
 
 void KcNewRelationshipDlg::Fill() {
   m_bFilling = true;
-  relationship_dialogs::SetItemText(this, IDC_WB_NR_ORIGIN_TABLE, OriginText());
+  SetControlText(this, IDC_WB_NR_ORIGIN_TABLE, OriginText());
   if (CWnd* pEdit = GetDlgItem(IDC_WB_NR_ORIGIN_TABLE)) pEdit->SendMessage(EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
   m_originColumns.RemoveAll();
   m_destinationColumns.RemoveAll();
@@ -267,8 +242,8 @@ void KcNewRelationshipDlg::Fill() {
   SyncChosen(m_originList, m_originColumns);
   SyncChosen(m_destinationList, m_destinationColumns);
   if (!m_bNew) {
-    relationship_dialogs::SetCheck(this, IDC_WB_NR_MANY_TO_ONE, m_pKey->IsOneToOne());
-    relationship_dialogs::SetCheck(this, IDC_WB_NR_ONE_TO_MANY, !m_pKey->IsOneToOne());
+    SetControlCheck(this, IDC_WB_NR_MANY_TO_ONE, m_pKey->IsOneToOne());
+    SetControlCheck(this, IDC_WB_NR_ONE_TO_MANY, !m_pKey->IsOneToOne());
   }
   UpdateButtonsAndType();
 }
@@ -296,9 +271,9 @@ void KcNewRelationshipDlg::UpdateButtonsAndType() {
   bool bManyToOne = m_pKey->IsOneToOne();
   if (!m_originColumns.IsEmpty() && !m_destinationColumns.IsEmpty())
     bManyToOne = !(relationship_dialogs::AllPrimaryKeys(m_originColumns) && !relationship_dialogs::AllPrimaryKeys(m_destinationColumns));
-  relationship_dialogs::SetCheck(this, IDC_WB_NR_ONE_TO_MANY, !bManyToOne);
-  relationship_dialogs::SetCheck(this, IDC_WB_NR_MANY_TO_ONE, bManyToOne);
-  relationship_dialogs::SetCheck(this, IDC_WB_NR_OTHER, false);
+  SetControlCheck(this, IDC_WB_NR_ONE_TO_MANY, !bManyToOne);
+  SetControlCheck(this, IDC_WB_NR_MANY_TO_ONE, bManyToOne);
+  SetControlCheck(this, IDC_WB_NR_OTHER, false);
 }
 
 void KcNewRelationshipDlg::OnOriginChanged(NMHDR*, LRESULT* pResult) {
@@ -327,7 +302,7 @@ void KcNewRelationshipDlg::OnDestinationTableChanged() {
 }
 
 void KcNewRelationshipDlg::OnOwnerAfterClicked() {
-  m_bOwnerAfter = relationship_dialogs::IsChecked(this, IDC_WB_NR_OWNER_AFTER);
+  m_bOwnerAfter = IsControlChecked(this, IDC_WB_NR_OWNER_AFTER);
   // The chosen columns, in their order, and the destination survive the
   // refill: they stand in for the key while the lists are filled again.
   KcWorkbookColumnList origin;
@@ -347,7 +322,7 @@ void KcNewRelationshipDlg::OnOwnerAfterClicked() {
   KcWorkbookForeignKey remembered;
   remembered.SetKey(pKeys);
   remembered.SetForeignKey(pForeignKeys);
-  remembered.SetOneToOne(relationship_dialogs::IsChecked(this, IDC_WB_NR_MANY_TO_ONE));
+  remembered.SetOneToOne(IsControlChecked(this, IDC_WB_NR_MANY_TO_ONE));
   if (m_bNew) {
     // Creating: a new key replaces the one the dialog made.
     delete m_pKey;
@@ -442,10 +417,10 @@ void KcNewRelationshipDlg::ApplyRelationship(KcWorkbookTable* pDestination) {
   pKey->SetForeignKey(pKeysC);
   pReverse->SetKey(pKeysD);
   pReverse->SetForeignKey(pKeysB);
-  pKey->SetOneToOne(relationship_dialogs::IsChecked(this, IDC_WB_NR_MANY_TO_ONE));
+  pKey->SetOneToOne(IsControlChecked(this, IDC_WB_NR_MANY_TO_ONE));
   pReverse->SetOneToOne(relationship_dialogs::AllPrimaryKeys(m_destinationColumns) ? relationship_dialogs::AllPrimaryKeys(m_originColumns)
-                                                             : relationship_dialogs::IsChecked(this, IDC_WB_NR_ONE_TO_MANY));
-  const CString strDescription = relationship_dialogs::ItemText(this, IDC_WB_NR_DESCRIPTION);
+                                                             : IsControlChecked(this, IDC_WB_NR_ONE_TO_MANY));
+  const CString strDescription = ControlText(this, IDC_WB_NR_DESCRIPTION);
   pKey->SetDescription(strDescription);
   pReverse->SetDescription(strDescription);
   KcWorkbookForeignKeyList* pOriginKeys = m_pOriginTable->GetForeignKeyList();
@@ -510,7 +485,7 @@ BOOL KcKeyOrderDlg::OnInitDialog() {
     m_buttons[i].LoadBitmaps(buttons[i].nBitmap);
     m_buttons[i].AutoLoad(buttons[i].nId, this);
   }
-  relationship_dialogs::UseDefaultFont(this, {IDC_WB_KO_ORIGIN_TABLE, IDC_WB_KO_DESTINATION_TABLE, IDC_WB_KO_ORIGIN_LIST,
+  UseDefaultUIFont(this, {IDC_WB_KO_ORIGIN_TABLE, IDC_WB_KO_DESTINATION_TABLE, IDC_WB_KO_ORIGIN_LIST,
                         IDC_WB_KO_DESTINATION_LIST});
   CenterWindow(CWnd::GetDesktopWindow());
   FillList(IDC_WB_KO_ORIGIN_LIST, m_origin, 0);
@@ -519,7 +494,7 @@ BOOL KcKeyOrderDlg::OnInitDialog() {
                                         std::pair{IDC_WB_KO_DESTINATION_TABLE, &m_destination}}) {
     if (pColumns->IsEmpty()) continue;
     const KcWorkbookTable* pTable = pColumns->GetHead()->GetParentTable();
-    if (pTable != nullptr) relationship_dialogs::SetItemText(this, nEdit, RelationshipTableText(pTable->GetOwnerDirect(), pTable->GetName(), false));
+    if (pTable != nullptr) SetControlText(this, nEdit, RelationshipTableText(pTable->GetOwnerDirect(), pTable->GetName(), false));
   }
   UpdateButtons();
   return TRUE;

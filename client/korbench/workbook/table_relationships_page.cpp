@@ -2,6 +2,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/relationship_dialogs.h"
 #include "client/korbench/workbook/workbook_item_properties.h"
+#include "client/korbench/workbook/workbook_property_sheets.h"
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -11,10 +12,6 @@ namespace table_relationships_page {
 
 constexpr char kProfileSection[] = "WorkbookMisc";
 constexpr char kOwnerAfterEntry[] = "ShowOwnersAfterTables_RelPage";
-
-void SetItemText(CWnd* pPage, int nId, const CString& strText) {
-  if (CWnd* pControl = pPage->GetDlgItem(nId)) pControl->SetWindowText(strText);
-}
 
 UINT KindText(const KcWorkbookForeignKey* pKey) {
   return pKey->IsOneToOne() ? IDS_WB_REL_MANY_TO_ONE : IDS_WB_REL_ONE_TO_MANY;
@@ -40,9 +37,7 @@ KcPPTableRelationships::KcPPTableRelationships(KcPSTable* pSheet)
 
 BOOL KcPPTableRelationships::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  if (CFont* pFont = KcUtils::GetDefaultUIFont())
-    for (int nId : {IDC_WB_REL_LIST, IDC_WB_REL_ORIGIN, IDC_WB_REL_DESTINATION, IDC_WB_REL_TYPE, IDC_WB_REL_DESCRIPTION})
-      if (CWnd* pControl = GetDlgItem(nId)) pControl->SetFont(pFont);
+  UseDefaultUIFont(this, {IDC_WB_REL_LIST, IDC_WB_REL_ORIGIN, IDC_WB_REL_DESTINATION, IDC_WB_REL_TYPE, IDC_WB_REL_DESCRIPTION});
   m_list.SubclassDlgItem(IDC_WB_REL_LIST, this);
   m_list.InsertColumn(0, LoadStudioString(IDS_WB_REL_ORIGIN), LVCFMT_LEFT, 120);
   m_list.InsertColumn(1, LoadStudioString(IDS_WB_REL_DESTINATION), LVCFMT_LEFT, 120);
@@ -101,10 +96,10 @@ CString KcPPTableRelationships::SideText(const KcWorkbookKeyList* pColumns) cons
 
 void KcPPTableRelationships::ShowSelectedKey() {
   const KcWorkbookForeignKey* pKey = SelectedKey();
-  table_relationships_page::SetItemText(this, IDC_WB_REL_ORIGIN, pKey != nullptr ? SideText(pKey->GetKeyList()) : CString());
-  table_relationships_page::SetItemText(this, IDC_WB_REL_DESTINATION, pKey != nullptr ? SideText(pKey->GetForeignKeyList()) : CString());
-  table_relationships_page::SetItemText(this, IDC_WB_REL_TYPE, pKey != nullptr ? LoadStudioString(table_relationships_page::KindText(pKey)) : CString());
-  table_relationships_page::SetItemText(this, IDC_WB_REL_DESCRIPTION, pKey != nullptr ? pKey->GetDescription() : CString());
+  SetControlText(this, IDC_WB_REL_ORIGIN, pKey != nullptr ? SideText(pKey->GetKeyList()) : CString());
+  SetControlText(this, IDC_WB_REL_DESTINATION, pKey != nullptr ? SideText(pKey->GetForeignKeyList()) : CString());
+  SetControlText(this, IDC_WB_REL_TYPE, pKey != nullptr ? LoadStudioString(table_relationships_page::KindText(pKey)) : CString());
+  SetControlText(this, IDC_WB_REL_DESCRIPTION, pKey != nullptr ? pKey->GetDescription() : CString());
 }
 
 void KcPPTableRelationships::SetButtons() {
@@ -126,7 +121,7 @@ void KcPPTableRelationships::OnItemChanged(NMHDR*, LRESULT* pResult) {
 }
 
 void KcPPTableRelationships::OnOwnerAfterClicked() {
-  if (CWnd* pBox = GetDlgItem(IDC_WB_REL_OWNER_AFTER)) m_bOwnerAfter = pBox->SendMessage(BM_GETCHECK) == BST_CHECKED;
+  m_bOwnerAfter = IsControlChecked(this, IDC_WB_REL_OWNER_AFTER);
   FillList(SelectedKey());
   SetModified();
 }

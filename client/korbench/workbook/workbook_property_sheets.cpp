@@ -25,17 +25,38 @@ UINT DbmsTypeText(KeDBMSType type) {
   }
 }
 
+void SetControlText(CWnd* pDialog, int nId, const CString& strText) {
+  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SetWindowText(strText);
+}
+
+CString ControlText(CWnd* pDialog, int nId) {
+  CString strText;
+  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->GetWindowText(strText);
+  return strText;
+}
+
+void SetControlCheck(CWnd* pDialog, int nId, bool bChecked) {
+  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool IsControlChecked(CWnd* pDialog, int nId) {
+  CWnd* pControl = pDialog->GetDlgItem(nId);
+  return pControl != nullptr && pControl->SendMessage(BM_GETCHECK) == BST_CHECKED;
+}
+
+void UseDefaultUIFont(CWnd* pDialog, std::initializer_list<int> ids) {
+  CFont* pFont = KcUtils::GetDefaultUIFont();
+  if (pFont == nullptr) return;
+  if (ids.size() == 0) {
+    for (CWnd* pChild = pDialog->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+      pChild->SetFont(pFont);
+    return;
+  }
+  for (int nId : ids)
+    if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SetFont(pFont);
+}
+
 namespace {
-
-void SetText(CWnd* page, int id, const CString& text) {
-  if (CWnd* control = page->GetDlgItem(id)) control->SetWindowText(text);
-}
-
-CString GetText(CWnd* page, int id) {
-  CString text;
-  if (CWnd* control = page->GetDlgItem(id)) control->GetWindowText(text);
-  return text;
-}
 
 CString Number(int value) {
   CString text;
@@ -55,30 +76,28 @@ KcPPWorkbookGeneral::KcPPWorkbookGeneral(KcPSWorkbook* pSheet)
 
 BOOL KcPPWorkbookGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  if (CFont* font = KcUtils::GetDefaultUIFont()) {
-    SetFont(font);
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) child->SetFont(font);
-  }
+  if (CFont* font = KcUtils::GetDefaultUIFont()) SetFont(font);
+  UseDefaultUIFont(this);
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
   if (pCatalog == nullptr) return TRUE;
-  SetText(this, IDC_WB_NAME, pCatalog->GetDisplayName());
-  SetText(this, IDC_WB_DESCRIPTION, pCatalog->GetDescription());
-  SetText(this, IDC_WB_FILE_NAME, pCatalog->GetFileName());
+  SetControlText(this, IDC_WB_NAME, pCatalog->GetDisplayName());
+  SetControlText(this, IDC_WB_DESCRIPTION, pCatalog->GetDescription());
+  SetControlText(this, IDC_WB_FILE_NAME, pCatalog->GetFileName());
   if (CWnd* box = GetDlgItem(IDC_WB_STORED_IN_DATABASE))
     box->SendMessage(BM_SETCHECK, m_pSheet->IsStoredInDatabase() ? BST_CHECKED : BST_UNCHECKED);
-  SetText(this, IDC_WB_DBMS, pCatalog->GetDBMSName());
-  if (!pCatalog->GetDefaultDB().IsEmpty()) SetText(this, IDC_WB_DATABASE, pCatalog->GetDefaultDB());
-  if (!pCatalog->GetDataSource().IsEmpty()) SetText(this, IDC_WB_DATA_SOURCE, pCatalog->GetDataSource());
+  SetControlText(this, IDC_WB_DBMS, pCatalog->GetDBMSName());
+  if (!pCatalog->GetDefaultDB().IsEmpty()) SetControlText(this, IDC_WB_DATABASE, pCatalog->GetDefaultDB());
+  if (!pCatalog->GetDataSource().IsEmpty()) SetControlText(this, IDC_WB_DATA_SOURCE, pCatalog->GetDataSource());
   if (auto* pOdbc = dynamic_cast<KcWorkbook*>(pCatalog)) {
-    SetText(this, IDC_WB_DBMS_TYPE, LoadStudioString(DbmsTypeText(pOdbc->GetDBMSType())));
-    SetText(this, IDC_WB_USER, pOdbc->GetUser());
-    SetText(this, IDC_WB_TIME_CREATED, pOdbc->GetTimeCreated());
+    SetControlText(this, IDC_WB_DBMS_TYPE, LoadStudioString(DbmsTypeText(pOdbc->GetDBMSType())));
+    SetControlText(this, IDC_WB_USER, pOdbc->GetUser());
+    SetControlText(this, IDC_WB_TIME_CREATED, pOdbc->GetTimeCreated());
   } else {
-    SetText(this, IDC_WB_DBMS_TYPE, LoadStudioString(IDS_WB_DBMS_GENERIC));
+    SetControlText(this, IDC_WB_DBMS_TYPE, LoadStudioString(IDS_WB_DBMS_GENERIC));
   }
-  SetText(this, IDC_WB_TABLE_COUNT, Number(pCatalog->GetTableCount()));
-  SetText(this, IDC_WB_COLUMN_COUNT, Number(pCatalog->GetColumnCount()));
-  SetText(this, IDC_WB_RELATIONSHIP_COUNT, Number(pCatalog->GetRelationshipCount()));
+  SetControlText(this, IDC_WB_TABLE_COUNT, Number(pCatalog->GetTableCount()));
+  SetControlText(this, IDC_WB_COLUMN_COUNT, Number(pCatalog->GetColumnCount()));
+  SetControlText(this, IDC_WB_RELATIONSHIP_COUNT, Number(pCatalog->GetRelationshipCount()));
   if (CWnd* list = GetDlgItem(IDC_WB_DBMS_TYPE_LIST)) {
     list->ShowWindow(SW_HIDE);
     list->EnableWindow(FALSE);
@@ -94,7 +113,7 @@ void KcPPWorkbookGeneral::OnChanged() {
 
 bool KcPPWorkbookGeneral::CheckName() {
   if (GetSafeHwnd() == nullptr) return true;
-  CString name = GetText(this, IDC_WB_NAME);
+  CString name = ControlText(this, IDC_WB_NAME);
   name.Trim();
   UINT message = 0;
   if (name.IsEmpty())
@@ -114,8 +133,8 @@ bool KcPPWorkbookGeneral::CheckName() {
 void KcPPWorkbookGeneral::Apply() {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
   if (pCatalog == nullptr || !m_bChanged || GetSafeHwnd() == nullptr) return;
-  pCatalog->SetDescription(GetText(this, IDC_WB_DESCRIPTION));
-  pCatalog->SetDisplayName(GetText(this, IDC_WB_NAME));
+  pCatalog->SetDescription(ControlText(this, IDC_WB_DESCRIPTION));
+  pCatalog->SetDisplayName(ControlText(this, IDC_WB_NAME));
   m_bChanged = false;
 }
 
@@ -164,18 +183,12 @@ CString Limited(const CString& strText) {
   return strText.Left(nLength);
 }
 
-void SetCheck(CWnd* pPage, int nId, bool bChecked, bool bEnabled = true) {
-  if (CWnd* pControl = pPage->GetDlgItem(nId)) {
-    pControl->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
-    pControl->EnableWindow(bEnabled);
-  }
+// A check box that only shows.
+void ShowCheck(CWnd* pPage, int nId, bool bChecked) {
+  SetControlCheck(pPage, nId, bChecked);
+  if (CWnd* pControl = pPage->GetDlgItem(nId)) pControl->EnableWindow(FALSE);
 }
 
-void UseDefaultFont(CWnd* pPage) {
-  if (CFont* pFont = KcUtils::GetDefaultUIFont())
-    for (CWnd* pChild = pPage->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
-      pChild->SetFont(pFont);
-}
 
 // The message with the caption and the exclamation icon; the field takes
 // the focus with its text selected.
@@ -224,16 +237,16 @@ KcPPTableGeneral::KcPPTableGeneral(KcPSTable* pSheet) : CPropertyPage(IDD_WB_TAB
 
 BOOL KcPPTableGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  UseDefaultFont(this);
+  UseDefaultUIFont(this);
   if (m_pTable == nullptr) return TRUE;
-  SetText(this, IDC_WB_TABLE_NAME, m_pTable->GetName());
-  SetText(this, IDC_WB_TABLE_OWNER, m_pTable->GetOwnerDirect());
-  SetText(this, IDC_WB_TABLE_DESCRIPTION, m_pTable->GetDescription());
+  SetControlText(this, IDC_WB_TABLE_NAME, m_pTable->GetName());
+  SetControlText(this, IDC_WB_TABLE_OWNER, m_pTable->GetOwnerDirect());
+  SetControlText(this, IDC_WB_TABLE_DESCRIPTION, m_pTable->GetDescription());
   const UINT nType = m_pTable->GetType() == TT_VIEW      ? IDS_WB_TYPE_VIEW
                      : m_pTable->GetType() == TT_SYNONYM ? IDS_WB_TYPE_SYNONYM
                                                          : IDS_WB_TYPE_TABLE;
-  SetText(this, IDC_WB_TABLE_TYPE, LoadStudioString(nType));
-  SetText(this, IDC_WB_TABLE_ALIAS, m_pTable->GetAlias());
+  SetControlText(this, IDC_WB_TABLE_TYPE, LoadStudioString(nType));
+  SetControlText(this, IDC_WB_TABLE_ALIAS, m_pTable->GetAlias());
   SetModified(FALSE);
   return TRUE;
 }
@@ -249,9 +262,9 @@ bool KcPPTableGeneral::CheckNames() {
   if (GetSafeHwnd() == nullptr || m_pTable == nullptr) return true;
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
   if (pCatalog == nullptr) return true;
-  const CString strOwner = GetText(this, IDC_WB_TABLE_OWNER);
-  const CString strName = GetText(this, IDC_WB_TABLE_NAME);
-  const CString strAlias = GetText(this, IDC_WB_TABLE_ALIAS);
+  const CString strOwner = ControlText(this, IDC_WB_TABLE_OWNER);
+  const CString strName = ControlText(this, IDC_WB_TABLE_NAME);
+  const CString strAlias = ControlText(this, IDC_WB_TABLE_ALIAS);
   const CString strCaption = LoadStudioString(IDS_WB_MESSAGES_CAPTION);
   KcWorkbookTableList* pTables = pCatalog->GetTableList();
   for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
@@ -288,10 +301,10 @@ bool KcPPTableGeneral::CheckNames() {
 
 void KcPPTableGeneral::Apply() {
   if (m_pWorkbook == nullptr || m_pTable == nullptr || GetSafeHwnd() == nullptr) return;
-  m_pTable->SetName(GetText(this, IDC_WB_TABLE_NAME));
-  m_pTable->SetOwner(GetText(this, IDC_WB_TABLE_OWNER));
-  m_pTable->SetDescription(Limited(GetText(this, IDC_WB_TABLE_DESCRIPTION)));
-  m_pTable->SetAlias(Limited(GetText(this, IDC_WB_TABLE_ALIAS)));
+  m_pTable->SetName(ControlText(this, IDC_WB_TABLE_NAME));
+  m_pTable->SetOwner(ControlText(this, IDC_WB_TABLE_OWNER));
+  m_pTable->SetDescription(Limited(ControlText(this, IDC_WB_TABLE_DESCRIPTION)));
+  m_pTable->SetAlias(Limited(ControlText(this, IDC_WB_TABLE_ALIAS)));
 }
 
 BOOL KcPPTableGeneral::OnKillActive() {
@@ -371,19 +384,19 @@ KcPPColumnGeneral::KcPPColumnGeneral(KcPSColumn* pSheet, KcWorkbookBase* pWorkbo
 
 BOOL KcPPColumnGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  UseDefaultFont(this);
+  UseDefaultUIFont(this);
   if (m_pColumn == nullptr) return TRUE;
-  SetText(this, IDC_WB_COLUMN_NAME, m_pColumn->GetName());
-  SetText(this, IDC_WB_COLUMN_ALIAS, m_pColumn->GetAlias());
-  SetText(this, IDC_WB_COLUMN_DESCRIPTION, m_pColumn->GetDescription());
+  SetControlText(this, IDC_WB_COLUMN_NAME, m_pColumn->GetName());
+  SetControlText(this, IDC_WB_COLUMN_ALIAS, m_pColumn->GetAlias());
+  SetControlText(this, IDC_WB_COLUMN_DESCRIPTION, m_pColumn->GetDescription());
   m_typeList.SubclassDlgItem(IDC_WB_COLUMN_TYPE_LIST, this);
   m_baseTypeList.SubclassDlgItem(IDC_WB_COLUMN_BASE_TYPE_LIST, this);
   FillTypeList(m_typeList, false);
   ShowDataType();
   // The key flags only show.
-  SetCheck(this, IDC_WB_COLUMN_PRIMARY_KEY, m_pColumn->IsPrimaryKey(), false);
-  SetCheck(this, IDC_WB_COLUMN_REQUIRED, m_pColumn->IsPrimaryKey() || m_pColumn->IsRequired(), false);
-  SetCheck(this, IDC_WB_COLUMN_GENERATED_KEY, m_pColumn->IsGeneratedKey(), false);
+  ShowCheck(this, IDC_WB_COLUMN_PRIMARY_KEY, m_pColumn->IsPrimaryKey());
+  ShowCheck(this, IDC_WB_COLUMN_REQUIRED, m_pColumn->IsPrimaryKey() || m_pColumn->IsRequired());
+  ShowCheck(this, IDC_WB_COLUMN_GENERATED_KEY, m_pColumn->IsGeneratedKey());
   SetModified(FALSE);
   return TRUE;
 }
@@ -435,7 +448,7 @@ void KcPPColumnGeneral::ShowDataType() {
     }
     m_typeList.SetCurSel(nFound != CB_ERR ? nFound : 0);
   }
-  SetText(this, IDC_WB_COLUMN_DATA_TYPE, strShown.IsEmpty() ? LoadStudioString(IDS_WB_UNKNOWN_DATATYPE) : strShown);
+  SetControlText(this, IDC_WB_COLUMN_DATA_TYPE, strShown.IsEmpty() ? LoadStudioString(IDS_WB_UNKNOWN_DATATYPE) : strShown);
   const int nSelected = m_typeList.GetCurSel();
   if (pType == nullptr || nSelected == CB_ERR) {
     m_baseTypeList.ResetContent();
@@ -445,22 +458,22 @@ void KcPPColumnGeneral::ShowDataType() {
     if (strBase.IsEmpty() && pType->IsDistinct()) strBase = pType->GetTypeName();
     const int nBase = strBase.IsEmpty() ? CB_ERR : m_baseTypeList.FindStringExact(-1, strBase);
     m_baseTypeList.SetCurSel(nBase != CB_ERR ? nBase : 0);
-    if (nBase != CB_ERR) SetText(this, IDC_WB_COLUMN_BASE_TYPE, strBase);
+    if (nBase != CB_ERR) SetControlText(this, IDC_WB_COLUMN_BASE_TYPE, strBase);
   } else if (pType->IsOpaque() || !pType->IsRow()) {
     m_baseTypeList.ResetContent();
   } else {
-    SetText(this, IDC_WB_COLUMN_BASE_TYPE, pType->GetTypeName());
+    SetControlText(this, IDC_WB_COLUMN_BASE_TYPE, pType->GetTypeName());
   }
   // The size needs a data type behind the selected item.
   const bool bTyped = nSelected != CB_ERR && m_typeList.GetItemData(nSelected) != 0;
-  SetText(this, IDC_WB_COLUMN_SIZE, bTyped ? ColumnSizeText(m_pColumn) : CString());
+  SetControlText(this, IDC_WB_COLUMN_SIZE, bTyped ? ColumnSizeText(m_pColumn) : CString());
 }
 
 void KcPPColumnGeneral::OnChanged() { SetModified(); }
 
 bool KcPPColumnGeneral::CheckAlias() {
   if (GetSafeHwnd() == nullptr || m_pTable == nullptr) return true;
-  const CString strAlias = GetText(this, IDC_WB_COLUMN_ALIAS);
+  const CString strAlias = ControlText(this, IDC_WB_COLUMN_ALIAS);
   if (IsBlankText(strAlias)) return true;
   KcWorkbookColumnList* pColumns = m_pTable->GetColumnList();
   for (POSITION position = pColumns->GetHeadPosition(); position != nullptr;) {
@@ -477,9 +490,9 @@ bool KcPPColumnGeneral::CheckAlias() {
 
 void KcPPColumnGeneral::Apply() {
   if (m_pColumn == nullptr || GetSafeHwnd() == nullptr) return;
-  const CString strAlias = GetText(this, IDC_WB_COLUMN_ALIAS);
+  const CString strAlias = ControlText(this, IDC_WB_COLUMN_ALIAS);
   m_pColumn->SetAlias(IsBlankText(strAlias) ? CString() : Limited(strAlias));
-  m_pColumn->SetDescription(Limited(GetText(this, IDC_WB_COLUMN_DESCRIPTION)));
+  m_pColumn->SetDescription(Limited(ControlText(this, IDC_WB_COLUMN_DESCRIPTION)));
 }
 
 BOOL KcPPColumnGeneral::OnKillActive() { return CheckAlias() && CPropertyPage::OnKillActive(); }
