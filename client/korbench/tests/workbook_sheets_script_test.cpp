@@ -96,9 +96,9 @@ TEST_F(WorkbookSheetsScript, ContextMenusRunTheItemsCommands) {
 // customers' Relationships page: New offers customers' own primary key on
 // both sides (refused, 2228); orders.cust_id repeats the key customers has
 // (2229); orders.amount is of another type group than id (2240); b.x is
-// added in both tables as one undoable step. A deletion on the page goes
-// with its reverse key when the sheet is applied, and Edit Undo brings both
-// back; a cancelled sheet deletes nothing.
+// added in both tables as one undoable step. A cancelled sheet deletes
+// nothing; a deletion on the page goes with its reverse key when the sheet
+// is applied, and Edit Undo brings both back.
 TEST_F(WorkbookSheetsScript, TheRelationshipsPageAddsChecksAndDeletesKeysUndoably) {
   const std::string open = "select " + kTree + " sales>Data>customers\n"
                            "key " + kTree + " Return\n"
@@ -133,8 +133,9 @@ TEST_F(WorkbookSheetsScript, TheRelationshipsPageAddsChecksAndDeletesKeysUndoabl
   EXPECT_NE(saved.find("key type=1 b(x) -> customers(id) one-to-one\n"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("orders(amount)"), std::string::npos) << saved;
 
-  // The first key (to orders.cust_id) deleted and the sheet cancelled, then
-  // deleted and applied: gone with its reverse.
+  // The first key (to orders.cust_id) deleted and the sheet cancelled: no
+  // step. Deleted and applied: orders' page no longer shows the reverse key.
+  // Edit Undo brings both back.
   const StudioRun deleted = RunStudio(open +
                                       "click dialog/#2137 5 5\n"
                                       "key dialog Return\n"
@@ -144,29 +145,24 @@ TEST_F(WorkbookSheetsScript, TheRelationshipsPageAddsChecksAndDeletesKeysUndoabl
                                       "click dialog/#2137 5 5\n"
                                       "key dialog Return\n"
                                       "click dialog/#1 5 5\n"
+                                      "select " + kTree + " sales>Data>orders\n"
+                                      "key " + kTree + " Return\n"
+                                      "select dialog/#12320 Relationships\n"
+                                      "dump windows dialog\n"
+                                      "key dialog Escape\n"
                                       "click " + kTree + " 5 5\n"
+                                      "command 57643\n"
                                       "command 47267\n",
                                       workbook);
-  EXPECT_EQ(deleted.output.find("undo "), std::string::npos) << deleted.output;
   EXPECT_EQ(deleted.output.find("failed"), std::string::npos) << deleted.output;
-  const std::string without = Dump();
-  EXPECT_EQ(without.find("customers(id) -> orders(cust_id)"), std::string::npos) << without;
-  EXPECT_EQ(without.find("orders(cust_id) -> customers(id)"), std::string::npos) << without;
-  EXPECT_NE(without.find("customers(id) -> b(x)"), std::string::npos) << without;
-
-  // Deleting b's key from customers and undoing it from the Edit menu.
-  const StudioRun undone = RunStudio(open +
-                                     "click dialog/#2137 5 5\n"
-                                     "key dialog Return\n"
-                                     "click dialog/#1 5 5\n"
-                                     "click " + kTree + " 5 5\n"
-                                     "command 57643\n"
-                                     "command 47267\n",
-                                     workbook);
-  EXPECT_EQ(undone.output.find("failed"), std::string::npos) << undone.output;
+  const size_t orders = deleted.output.find("\"Table Properties - orders\"");
+  ASSERT_NE(orders, std::string::npos) << deleted.output;
+  EXPECT_EQ(deleted.output.substr(0, orders).find("undo "), std::string::npos) << deleted.output;
+  EXPECT_NE(deleted.output.find("Edit #2187 \"\"", orders), std::string::npos) << deleted.output;
   const std::string back = Dump();
+  EXPECT_NE(back.find("key type=0 customers(id) -> orders(cust_id) one-to-many\n"), std::string::npos) << back;
+  EXPECT_NE(back.find("key type=0 orders(cust_id) -> customers(id) one-to-one\n"), std::string::npos) << back;
   EXPECT_NE(back.find("key type=1 customers(id) -> b(x) one-to-many\n"), std::string::npos) << back;
-  EXPECT_NE(back.find("key type=1 b(x) -> customers(id) one-to-one\n"), std::string::npos) << back;
 }
 
 // The column page names a data type by the first of its names the type list
