@@ -84,6 +84,8 @@
 #define IDC_WB_COLUMN_GENERATED_KEY     2176
 #define IDC_WB_COLUMN_REQUIRED          2095
 #define IDC_WB_COLUMN_ALIAS             2087
+#define IDC_WB_COLUMN_TYPE_LIST         2086
+#define IDC_WB_COLUMN_BASE_TYPE_LIST    2100
 #define IDS_WB_TYPE_TABLE               51813
 #define IDS_WB_TYPE_VIEW                51814
 #define IDS_WB_TYPE_SYNONYM             51815
@@ -97,6 +99,57 @@
 #define IDS_WB_UNDO_TABLE_PROPERTIES    51545
 #define IDS_WB_TABLE_PROPERTIES         2292
 #define IDS_WB_COLUMN_PROPERTIES        2293
+
+// The table sheet's Relationships page, the relationship dialog and the
+// key-order dialog.
+#define IDD_WB_TABLE_RELATIONSHIPS      2052
+#define IDD_WB_NEW_RELATIONSHIP         2053
+#define IDD_WB_KEY_ORDER                2054
+#define IDC_WB_REL_LIST                 2083
+#define IDC_WB_REL_ORIGIN               2187
+#define IDC_WB_REL_DESTINATION          2188
+#define IDC_WB_REL_TYPE                 2191
+#define IDC_WB_REL_DESCRIPTION          2022
+#define IDC_WB_REL_OWNER_AFTER          2192
+#define IDC_WB_REL_NEW                  2135
+#define IDC_WB_REL_DELETE               2137
+#define IDC_WB_REL_EDIT                 2138
+#define IDC_WB_NR_ORIGIN_TABLE          2142
+#define IDC_WB_NR_ORIGIN_COLUMNS        2144
+#define IDC_WB_NR_DESTINATION_TABLE     2146
+#define IDC_WB_NR_DESTINATION_COLUMNS   2148
+#define IDC_WB_NR_ONE_TO_MANY           2150
+#define IDC_WB_NR_MANY_TO_ONE           2151
+#define IDC_WB_NR_OTHER                 2152
+#define IDC_WB_NR_DESCRIPTION           2023
+#define IDC_WB_NR_OWNER_AFTER           2178
+#define IDC_WB_NR_KEY_ORDER             2071
+#define IDC_WB_KO_ORIGIN_LIST           2153
+#define IDC_WB_KO_DESTINATION_LIST      2154
+#define IDC_WB_KO_ORIGIN_TABLE          2155
+#define IDC_WB_KO_DESTINATION_TABLE     2156
+#define IDC_WB_KO_ORIGIN_UP             2158
+#define IDC_WB_KO_DESTINATION_UP        2159
+#define IDC_WB_KO_DESTINATION_DOWN      2160
+#define IDC_WB_KO_ORIGIN_DOWN           2161
+// The key-order dialog's up and down buttons (named UPBMP and DOWNBMP).
+#define IDB_WB_KEY_UP                   2057
+#define IDB_WB_KEY_DOWN                 2058
+#define IDS_WB_REL_ORIGIN               2260
+#define IDS_WB_REL_DESTINATION          2261
+#define IDS_WB_REL_TYPE                 2262
+#define IDS_WB_REL_ONE_TO_MANY          2263
+#define IDS_WB_REL_MANY_TO_ONE          2264
+#define IDS_WB_REL_DELETE_QUESTION      2242
+#define IDS_WB_REL_EDIT_CAPTION         2273
+#define IDS_WB_REL_CREATE_CAPTION       2274
+#define IDS_WB_REL_CHOOSE_ORIGIN        2225
+#define IDS_WB_REL_CHOOSE_DESTINATION   2226
+#define IDS_WB_REL_COUNTS_DIFFER        2227
+#define IDS_WB_REL_SAME_COLUMN          2228
+#define IDS_WB_REL_EXISTS               2229
+#define IDS_WB_REL_LONG_COLUMN          2239
+#define IDS_WB_REL_NOT_COMPARABLE       2240
 
 // The workbook tree's context menus.
 #define IDR_WB_MENU_TABLE               2062

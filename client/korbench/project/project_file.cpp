@@ -323,11 +323,10 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
       KcQuery* query = m_queries.GetNext(position);
       if (query->GetWorkbook() != nullptr || BindQueryWorkbook(query) != nullptr) continue;
       const KcWorkbookQueryInfo& reference = query->GetWorkbookInfo();
-      if (reference.GetState() != KcWorkbookQueryInfo::kSaved || reference.IsStoredInDatabase() ||
-          reference.GetWorkbookName().IsEmpty() || app->GetWorkbookTree() == nullptr)
-        continue;
-      if (KcWorkbookBase* workbook = app->GetWorkbookTree()->OpenWorkbookFile(reference.GetWorkbookName()))
-        query->SetWorkbook(workbook);
+      if (reference.GetState() != KcWorkbookQueryInfo::kSaved || reference.GetWorkbookName().IsEmpty()) continue;
+      // As a workbook document: from its file, or from the repository of
+      // the open database that keeps it; a missing file is reported.
+      if (KcWorkbookBase* workbook = app->OpenWorkbookForQuery(reference, query)) query->SetWorkbook(workbook);
     }
   }
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);

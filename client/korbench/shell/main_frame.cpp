@@ -15,6 +15,7 @@
 #include "client/korbench/shell/output_bar.h"
 #include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/world_manager_bar.h"
+#include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "client/korbench/worldtree/world_frame.h"
@@ -785,7 +786,16 @@ void KcMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
   GetWindowText(current);
   if (m_worldManagerBar->GetSafeHwnd() != nullptr && m_worldManagerBar->IsWindowVisible() &&
       m_worldManagerBar->IsWorkbookPageShown()) {
-    if (current.Find(m_strTitle) != 0) SetWindowText(m_strTitle);
+    // The current workbook's name (or name and data source, for one kept
+    // in a database) before the studio's own title.
+    CString name;
+    KcKorbenchApp* app = GetStudioApp();
+    KcWorkbookManager* workbooks = app != nullptr ? app->GetWorkbookManager() : nullptr;
+    if (KcWorkbookBase* workbook = workbooks != nullptr ? workbooks->GetCurrentWorkbook() : nullptr)
+      if (auto* document = dynamic_cast<KcWorkbookDocument*>(app->FindWorkbookDocument(workbook)))
+        name = document->GetFrameTitleName();
+    const CString title = name.IsEmpty() ? m_strTitle : name + " - " + m_strTitle;
+    if (current != title) SetWindowText(title);
     return;
   }
   if (CDocument* document = GetActiveDocument()) {

@@ -5,6 +5,7 @@
 // it back; the items' context menus run their commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "client/korbench/tests/studio_script_test.h"
@@ -90,6 +91,114 @@ TEST_F(WorkbookSheetsScript, ContextMenusRunTheItemsCommands) {
   const std::string saved = Dump();
   EXPECT_EQ(saved.find("table orders"), std::string::npos) << saved;
   EXPECT_NE(saved.find("table customers"), std::string::npos) << saved;
+}
+
+// customers' Relationships page: New offers customers' own primary key on
+// both sides (refused, 2228); orders.cust_id repeats the key customers has
+// (2229); orders.amount is of another type group than id (2240); b.x is
+// added in both tables as one undoable step. A cancelled sheet deletes
+// nothing; a deletion on the page goes with its reverse key when the sheet
+// is applied, and Edit Undo brings both back.
+TEST_F(WorkbookSheetsScript, TheRelationshipsPageAddsChecksAndDeletesKeysUndoably) {
+  const std::string open = "select " + kTree + " sales>Data>customers\n"
+                           "key " + kTree + " Return\n"
+                           "select dialog/#12320 Relationships\n";
+  const StudioRun added = RunStudio(open +
+                                    "click dialog/#2135 5 5\n"
+                                    "click dialog/#1 5 5\n"
+                                    "key dialog Return\n"
+                                    "select dialog/#2146 orders\n"
+                                    "select dialog/#2148 cust_id\n"
+                                    "click dialog/#1 5 5\n"
+                                    "key dialog Return\n"
+                                    "select dialog/#2148 amount\n"
+                                    "click dialog/#1 5 5\n"
+                                    "key dialog Return\n"
+                                    "select dialog/#2146 b\n"
+                                    "select dialog/#2148 x\n"
+                                    "click dialog/#1 5 5\n"
+                                    "click dialog/#1 5 5\n"
+                                    "dump undo\n"
+                                    "click " + kTree + " 5 5\n"
+                                    "command 47267\n",
+                                    workbook);
+  for (const char* message : {"message A relationship cannot hold the same table.column on both sides.\n",
+                              "message A matching relationship already exists.\n",
+                              "message A relationship can only join columns of comparable data types.\n"})
+    EXPECT_NE(added.output.find(message), std::string::npos) << message << added.output;
+  EXPECT_NE(added.output.find("undo Table Properties\n"), std::string::npos) << added.output;
+  EXPECT_EQ(added.output.find("failed"), std::string::npos) << added.output;
+  const std::string saved = Dump();
+  EXPECT_NE(saved.find("key type=1 customers(id) -> b(x) one-to-many\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("key type=1 b(x) -> customers(id) one-to-one\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("orders(amount)"), std::string::npos) << saved;
+
+  // The first key (to orders.cust_id) deleted and the sheet cancelled: no
+  // step. Deleted and applied: orders' page no longer shows the reverse key.
+  // Edit Undo brings both back.
+  const StudioRun deleted = RunStudio(open +
+                                      "click dialog/#2137 5 5\n"
+                                      "key dialog Return\n"
+                                      "click dialog/#2 5 5\n"
+                                      "dump undo\n" +
+                                      open +
+                                      "click dialog/#2137 5 5\n"
+                                      "key dialog Return\n"
+                                      "click dialog/#1 5 5\n"
+                                      "select " + kTree + " sales>Data>orders\n"
+                                      "key " + kTree + " Return\n"
+                                      "select dialog/#12320 Relationships\n"
+                                      "dump windows dialog\n"
+                                      "key dialog Escape\n"
+                                      "click " + kTree + " 5 5\n"
+                                      "command 57643\n"
+                                      "command 47267\n",
+                                      workbook);
+  EXPECT_EQ(deleted.output.find("failed"), std::string::npos) << deleted.output;
+  const size_t orders = deleted.output.find("\"Table Properties - orders\"");
+  ASSERT_NE(orders, std::string::npos) << deleted.output;
+  EXPECT_EQ(deleted.output.substr(0, orders).find("undo "), std::string::npos) << deleted.output;
+  EXPECT_NE(deleted.output.find("Edit #2187 \"\"", orders), std::string::npos) << deleted.output;
+  const std::string back = Dump();
+  EXPECT_NE(back.find("key type=0 customers(id) -> orders(cust_id) one-to-many\n"), std::string::npos) << back;
+  EXPECT_NE(back.find("key type=0 orders(cust_id) -> customers(id) one-to-one\n"), std::string::npos) << back;
+  EXPECT_NE(back.find("key type=1 customers(id) -> b(x) one-to-many\n"), std::string::npos) << back;
+}
+
+// The column page names a data type by the first of its names the type list
+// holds (a collection tries its type name first, which the list does not
+// hold) and shows a collection's base type from the list of the workbook's
+// other types; the main window's title starts with the current workbook's
+// file name.
+TEST_F(WorkbookSheetsScript, TheColumnPageShowsACollectionsBaseTypeAndTheTitleNamesTheWorkbook) {
+  const std::string text = folder + "/sets.txt";
+  const std::string sets = folder + "/sets.kwb";
+  std::ofstream(text) << "datasource sets\n"
+                         "type 4 integer 3 2 ext=int4\n"
+                         "type 2000 setofint 0 7 ext=set(int4) base=int4\n"
+                         "table - t\n"
+                         "column c setofint\n"
+                         "column n integer\n";
+  ASSERT_EQ(RunCommand(kBin + "/kwbtool build " + text + " " + sets + " > /dev/null 2>&1").status, 0);
+  const StudioRun run = RunStudio("select " + kTree + " sets>Data>t>c\n"
+                                  "key " + kTree + " Return\n"
+                                  "dump windows dialog\n"
+                                  "key dialog Escape\n"
+                                  "select " + kTree + " sets>Data>t>n\n"
+                                  "key " + kTree + " Return\n"
+                                  "dump windows dialog\n"
+                                  "key dialog Escape\n"
+                                  "dump windows\n",
+                                  sets);
+  const size_t second = run.output.find("\"Column Properties - n\"");
+  ASSERT_NE(second, std::string::npos) << run.output;
+  const std::string collection = run.output.substr(0, second);
+  const std::string plain = run.output.substr(second);
+  EXPECT_NE(collection.find("Edit #2020 \"set(int4)\""), std::string::npos) << collection;
+  EXPECT_NE(collection.find("Edit #2217 \"int4\""), std::string::npos) << collection;
+  EXPECT_NE(plain.find("Edit #2020 \"int4\""), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Edit #2217 \"\""), std::string::npos) << plain;
+  EXPECT_NE(plain.find("KcMainFrame #0 \"sets.kwb - Korvane Studio\""), std::string::npos) << plain;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

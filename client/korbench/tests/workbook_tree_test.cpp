@@ -422,6 +422,11 @@ TEST_F(WorkbookTreeEditTest, ABackgroundRefreshRunsWhileAnotherWorkbookIsEdited)
   KcWorkbookDocument* refreshed = OpenDocument(empty, "refreshed.kwb");
   ASSERT_NE(edited, nullptr);
   ASSERT_NE(refreshed, nullptr);
+  // The data source is open already, so the refresh takes its connection:
+  // a connect of the refresh's own shows a cancellable progress dialog when
+  // it takes long (as on a loaded machine), and headless its default button
+  // cancels the connect and with it the refresh.
+  ASSERT_NE(korbench_test::StudioDataTest::Open(dsn, false), nullptr);
   App().GetWorkbookManager()->SetCurrentWorkbook(refreshed->GetWorkbook());
   ASSERT_TRUE(Tree().StartBackgroundRefresh());
   // The edits of the other workbook while the refresh thread imports.
@@ -445,6 +450,30 @@ TEST_F(WorkbookTreeEditTest, ABackgroundRefreshRunsWhileAnotherWorkbookIsEdited)
   EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Import Workbook");
   refreshed->OnCloseDocument();
   edited->OnCloseDocument();
+}
+
+// A refresh whose connect fails or is cancelled changes nothing, in the
+// background and in the foreground: no refresh runs, no step is recorded and
+// the document keeps its workbook.
+TEST_F(WorkbookTreeEditTest, ARefreshWithoutAConnectionLeavesTheWorkbookAsItWas) {
+  KcWorkbook unreachable;
+  unreachable.SetDataSource("NoSuchSource");
+  AddTable(unreachable, "", "kept");
+  KcWorkbookDocument* document = OpenDocument(unreachable, "unreachable.kwb");
+  ASSERT_NE(document, nullptr);
+  KcWorkbookBase* before = document->GetWorkbook();
+  App().GetWorkbookManager()->SetCurrentWorkbook(before);
+  const bool started = Tree().StartBackgroundRefresh();
+  if (started) PumpUntil([&] { return !Tree().IsRefreshRunning(); });
+  EXPECT_FALSE(started);
+  ASSERT_EQ(document->GetWorkbook(), before);
+  EXPECT_FALSE(before->IsRefreshing());
+  Tree().RefreshCurrentWorkbook();
+  ASSERT_EQ(document->GetWorkbook(), before);
+  EXPECT_NE(static_cast<KcWorkbook*>(before)->FindTable("", "kept"), nullptr);
+  EXPECT_EQ(GetStudioCommandMgr()->GetUndoList().GetCount(), 0);
+  EXPECT_FALSE(document->IsModified());
+  document->OnCloseDocument();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -13,6 +13,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_data_support.h"
+#include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_query_info.h"
 #include "client/korbench/workbook/workbook_tree.h"
@@ -96,6 +97,8 @@ TEST_F(WorldWorkbooksTest, AWorldOpensTheWorkbookFilesOfItsQueriesAndClosesThemW
   plain->OnCloseDocument();
 
   App().WriteProfileInt("WorkbooksOptions", "OpenWorkbooksWithWorld", 1);
+  // The workbooks open as documents of the workbook template.
+  if (App().FindWorkbookDocTemplate() == nullptr) App().AddDocTemplate(new KcWorkbookDocTemplate);
   auto* world = new KcProjectDoc;
   ASSERT_TRUE(world->OnOpenDocument(path.c_str()));
   KcWorkbookBase* workbook = world->FindQuery("A")->GetWorkbook();

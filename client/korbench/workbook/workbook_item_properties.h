@@ -10,6 +10,8 @@
 
 #include "client/korbench/workbook/workbook_cmds.h"
 #include "platform/afx/dialogs/property_sheet.h"
+#include "workbook/workbook_list_ctrl.h"
+#include "workbook/workbook_table.h"
 
 class KcPSColumn;
 class KcPSTable;
@@ -20,10 +22,6 @@ class KcWorkbookTable;
 // The text of a size: precision, or precision minus scale "." scale when
 // the column or its data type has a scale; empty for precision 0.
 CString ColumnSizeText(const KcWorkbookColumn* pColumn);
-// The name a data type shows under: its first extended type name, else its
-// type name, else its other type name (a data type of group 7 tries its
-// type name first).
-CString DataTypeText(const KcWorkbookColumn* pColumn);
 
 class KcPPTableGeneral : public CPropertyPage {
  public:
@@ -51,6 +49,46 @@ class KcPPTableGeneral : public CPropertyPage {
   KcWorkbookTable* m_pTable = nullptr;
 };
 
+// The table sheet's Relationships page: the table's keys, the selected
+// one shown, and New, Edit and Delete through the relationship dialog.
+// Deleted keys stay in the workbook (left out of the list) until the sheet
+// is applied; created and edited keys are written by the dialog at once.
+class KcPPTableRelationships : public CPropertyPage {
+ public:
+  explicit KcPPTableRelationships(KcPSTable* pSheet);
+  void SetWorkbook(KcWorkbookBase* pWorkbook) { m_pWorkbook = pWorkbook; }
+  void SetTable(KcWorkbookTable* pTable) { m_pTable = pTable; }
+  BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
+  BOOL OnApply() override;
+  void OnOK() override;
+  void OnCancel() override;
+  const KcWorkbookForeignKeyList& GetPendingDeletions() const { return m_pendingDeletions; }
+
+ private:
+  void FillList(const KcWorkbookForeignKey* pSelect);
+  void ShowSelectedKey();
+  void SetButtons();
+  KcWorkbookForeignKey* SelectedKey() const;
+  // OWNER.TABLE.COLUMNS, or TABLE.COLUMNS [OWNER] with the owner after.
+  CString SideText(const KcWorkbookKeyList* pColumns) const;
+  void Apply();
+  afx_msg void OnItemChanged(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnOwnerAfterClicked();
+  afx_msg void OnNew();
+  afx_msg void OnDelete();
+  afx_msg void OnEdit();
+  DECLARE_MESSAGE_MAP()
+
+  KcPSTable* m_pSheet;
+  KcWorkbookBase* m_pWorkbook = nullptr;
+  KcWorkbookTable* m_pTable = nullptr;
+  const KcWorkbookForeignKey* m_pSelectKey = nullptr;
+  bool m_bOwnerAfter;
+  KcWorkbookListCtrl m_list;
+  KcWorkbookForeignKeyList m_pendingDeletions;
+};
+
 class KcPSTable : public CPropertySheet {
  public:
   KcPSTable(UINT nCaptionId, CWnd* pParent = nullptr, UINT nSelectPage = 0);
@@ -66,6 +104,7 @@ class KcPSTable : public CPropertySheet {
 
  private:
   KcPPTableGeneral* m_pGeneral;
+  KcPPTableRelationships* m_pRelationships;
   KcWorkbookBase* m_pWorkbook = nullptr;
   KcWorkbookTable* m_pTable = nullptr;
   CString m_strOwner;
@@ -85,6 +124,13 @@ class KcPPColumnGeneral : public CPropertyPage {
   bool CheckAlias();
 
  private:
+  // The data type list (2086, sorted): a name per data type of the
+  // workbook, none twice, then "<unknown>"; with bBase (2100) only types
+  // outside group 7 and without "<unknown>".
+  void FillTypeList(CComboBox& list, bool bBase);
+  // Selects the column's data type in the list and shows its name, its
+  // base type and its size.
+  void ShowDataType();
   void Apply();
   afx_msg void OnChanged();
   DECLARE_MESSAGE_MAP()
@@ -94,6 +140,8 @@ class KcPPColumnGeneral : public CPropertyPage {
   KcWorkbookTable* m_pTable;
   KcWorkbookColumn* m_pColumn;
   bool m_bNew;
+  CComboBox m_typeList;
+  CComboBox m_baseTypeList;
 };
 
 class KcPSColumn : public CPropertySheet {
@@ -125,8 +173,9 @@ class KcWorkbookColumnPropertiesCmd : public KcWorkbookCmd {
   CString m_strAliasAfter, m_strDescriptionAfter;
 };
 
-// A change of a table's alias and description, kept by the table's owner
-// and name before and after the sheet.
+// A change of a table's alias, description and relationships, kept by the
+// table's owner and name before and after the sheet: undo and redo put the
+// table's keys and the keys of other tables to it back from key records.
 class KcWorkbookTablePropertiesCmd : public KcWorkbookCmd {
  public:
   KcWorkbookTablePropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookTable* pTable);
@@ -136,10 +185,18 @@ class KcWorkbookTablePropertiesCmd : public KcWorkbookCmd {
   bool Redo() override;
 
  private:
-  bool Restore(const CString& strAlias, const CString& strDescription) const;
+  // The table's own keys and the other tables' keys to it.
+  struct Keys {
+    KcWorkbookForeignKeyInfoList own;
+    KcWorkbookForeignKeyInfoList incoming;
+  };
+  static void RecordKeys(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable, Keys& keys);
+  bool Restore(const CString& strAlias, const CString& strDescription, const Keys& keys) const;
 
   KcWorkbookTable* m_pTable;
   CString m_strOwner, m_strName;
   CString m_strAliasBefore, m_strDescriptionBefore;
   CString m_strAliasAfter, m_strDescriptionAfter;
+  Keys m_keysBefore;
+  Keys m_keysAfter;
 };

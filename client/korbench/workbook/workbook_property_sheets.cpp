@@ -3,6 +3,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_item_properties.h"
+#include "client/korbench/workbook/relationship_dialogs.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_table.h"
@@ -24,17 +25,38 @@ UINT DbmsTypeText(KeDBMSType type) {
   }
 }
 
+void SetControlText(CWnd* pDialog, int nId, const CString& strText) {
+  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SetWindowText(strText);
+}
+
+CString ControlText(CWnd* pDialog, int nId) {
+  CString strText;
+  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->GetWindowText(strText);
+  return strText;
+}
+
+void SetControlCheck(CWnd* pDialog, int nId, bool bChecked) {
+  if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool IsControlChecked(CWnd* pDialog, int nId) {
+  CWnd* pControl = pDialog->GetDlgItem(nId);
+  return pControl != nullptr && pControl->SendMessage(BM_GETCHECK) == BST_CHECKED;
+}
+
+void UseDefaultUIFont(CWnd* pDialog, std::initializer_list<int> ids) {
+  CFont* pFont = KcUtils::GetDefaultUIFont();
+  if (pFont == nullptr) return;
+  if (ids.size() == 0) {
+    for (CWnd* pChild = pDialog->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+      pChild->SetFont(pFont);
+    return;
+  }
+  for (int nId : ids)
+    if (CWnd* pControl = pDialog->GetDlgItem(nId)) pControl->SetFont(pFont);
+}
+
 namespace {
-
-void SetText(CWnd* page, int id, const CString& text) {
-  if (CWnd* control = page->GetDlgItem(id)) control->SetWindowText(text);
-}
-
-CString GetText(CWnd* page, int id) {
-  CString text;
-  if (CWnd* control = page->GetDlgItem(id)) control->GetWindowText(text);
-  return text;
-}
 
 CString Number(int value) {
   CString text;
@@ -54,30 +76,28 @@ KcPPWorkbookGeneral::KcPPWorkbookGeneral(KcPSWorkbook* pSheet)
 
 BOOL KcPPWorkbookGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  if (CFont* font = KcUtils::GetDefaultUIFont()) {
-    SetFont(font);
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) child->SetFont(font);
-  }
+  if (CFont* font = KcUtils::GetDefaultUIFont()) SetFont(font);
+  UseDefaultUIFont(this);
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
   if (pCatalog == nullptr) return TRUE;
-  SetText(this, IDC_WB_NAME, pCatalog->GetDisplayName());
-  SetText(this, IDC_WB_DESCRIPTION, pCatalog->GetDescription());
-  SetText(this, IDC_WB_FILE_NAME, pCatalog->GetFileName());
+  SetControlText(this, IDC_WB_NAME, pCatalog->GetDisplayName());
+  SetControlText(this, IDC_WB_DESCRIPTION, pCatalog->GetDescription());
+  SetControlText(this, IDC_WB_FILE_NAME, pCatalog->GetFileName());
   if (CWnd* box = GetDlgItem(IDC_WB_STORED_IN_DATABASE))
     box->SendMessage(BM_SETCHECK, m_pSheet->IsStoredInDatabase() ? BST_CHECKED : BST_UNCHECKED);
-  SetText(this, IDC_WB_DBMS, pCatalog->GetDBMSName());
-  if (!pCatalog->GetDefaultDB().IsEmpty()) SetText(this, IDC_WB_DATABASE, pCatalog->GetDefaultDB());
-  if (!pCatalog->GetDataSource().IsEmpty()) SetText(this, IDC_WB_DATA_SOURCE, pCatalog->GetDataSource());
+  SetControlText(this, IDC_WB_DBMS, pCatalog->GetDBMSName());
+  if (!pCatalog->GetDefaultDB().IsEmpty()) SetControlText(this, IDC_WB_DATABASE, pCatalog->GetDefaultDB());
+  if (!pCatalog->GetDataSource().IsEmpty()) SetControlText(this, IDC_WB_DATA_SOURCE, pCatalog->GetDataSource());
   if (auto* pOdbc = dynamic_cast<KcWorkbook*>(pCatalog)) {
-    SetText(this, IDC_WB_DBMS_TYPE, LoadStudioString(DbmsTypeText(pOdbc->GetDBMSType())));
-    SetText(this, IDC_WB_USER, pOdbc->GetUser());
-    SetText(this, IDC_WB_TIME_CREATED, pOdbc->GetTimeCreated());
+    SetControlText(this, IDC_WB_DBMS_TYPE, LoadStudioString(DbmsTypeText(pOdbc->GetDBMSType())));
+    SetControlText(this, IDC_WB_USER, pOdbc->GetUser());
+    SetControlText(this, IDC_WB_TIME_CREATED, pOdbc->GetTimeCreated());
   } else {
-    SetText(this, IDC_WB_DBMS_TYPE, LoadStudioString(IDS_WB_DBMS_GENERIC));
+    SetControlText(this, IDC_WB_DBMS_TYPE, LoadStudioString(IDS_WB_DBMS_GENERIC));
   }
-  SetText(this, IDC_WB_TABLE_COUNT, Number(pCatalog->GetTableCount()));
-  SetText(this, IDC_WB_COLUMN_COUNT, Number(pCatalog->GetColumnCount()));
-  SetText(this, IDC_WB_RELATIONSHIP_COUNT, Number(pCatalog->GetRelationshipCount()));
+  SetControlText(this, IDC_WB_TABLE_COUNT, Number(pCatalog->GetTableCount()));
+  SetControlText(this, IDC_WB_COLUMN_COUNT, Number(pCatalog->GetColumnCount()));
+  SetControlText(this, IDC_WB_RELATIONSHIP_COUNT, Number(pCatalog->GetRelationshipCount()));
   if (CWnd* list = GetDlgItem(IDC_WB_DBMS_TYPE_LIST)) {
     list->ShowWindow(SW_HIDE);
     list->EnableWindow(FALSE);
@@ -93,7 +113,7 @@ void KcPPWorkbookGeneral::OnChanged() {
 
 bool KcPPWorkbookGeneral::CheckName() {
   if (GetSafeHwnd() == nullptr) return true;
-  CString name = GetText(this, IDC_WB_NAME);
+  CString name = ControlText(this, IDC_WB_NAME);
   name.Trim();
   UINT message = 0;
   if (name.IsEmpty())
@@ -113,8 +133,8 @@ bool KcPPWorkbookGeneral::CheckName() {
 void KcPPWorkbookGeneral::Apply() {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
   if (pCatalog == nullptr || !m_bChanged || GetSafeHwnd() == nullptr) return;
-  pCatalog->SetDescription(GetText(this, IDC_WB_DESCRIPTION));
-  pCatalog->SetDisplayName(GetText(this, IDC_WB_NAME));
+  pCatalog->SetDescription(ControlText(this, IDC_WB_DESCRIPTION));
+  pCatalog->SetDisplayName(ControlText(this, IDC_WB_NAME));
   m_bChanged = false;
 }
 
@@ -163,18 +183,12 @@ CString Limited(const CString& strText) {
   return strText.Left(nLength);
 }
 
-void SetCheck(CWnd* pPage, int nId, bool bChecked, bool bEnabled = true) {
-  if (CWnd* pControl = pPage->GetDlgItem(nId)) {
-    pControl->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
-    pControl->EnableWindow(bEnabled);
-  }
+// A check box that only shows.
+void ShowCheck(CWnd* pPage, int nId, bool bChecked) {
+  SetControlCheck(pPage, nId, bChecked);
+  if (CWnd* pControl = pPage->GetDlgItem(nId)) pControl->EnableWindow(FALSE);
 }
 
-void UseDefaultFont(CWnd* pPage) {
-  if (CFont* pFont = KcUtils::GetDefaultUIFont())
-    for (CWnd* pChild = pPage->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
-      pChild->SetFont(pFont);
-}
 
 // The message with the caption and the exclamation icon; the field takes
 // the focus with its text selected.
@@ -211,18 +225,6 @@ CString ColumnSizeText(const KcWorkbookColumn* pColumn) {
   return strText;
 }
 
-CString DataTypeText(const KcWorkbookColumn* pColumn) {
-  const KcWorkbookDatatype* pType = pColumn != nullptr ? pColumn->GetDataType() : nullptr;
-  if (pType == nullptr) return LoadStudioString(IDS_WB_UNKNOWN_DATATYPE);
-  const CString strExtended = pType->GetExtendedTypeNameCount() > 0 ? CString(pType->GetExtendedTypeName(0)) : CString();
-  const CString strNames[] = {pType->GetTypeGroup() == 7 ? CString(pType->GetTypeName()) : strExtended,
-                              pType->GetTypeGroup() == 7 ? strExtended : CString(pType->GetTypeName()),
-                              CString(pType->GetOtherTypeName())};
-  for (const CString& strName : strNames)
-    if (!strName.IsEmpty()) return strName;
-  return LoadStudioString(IDS_WB_UNKNOWN_DATATYPE);
-}
-
 // ------------------------------------------------------------ table sheet
 
 BEGIN_MESSAGE_MAP(KcPPTableGeneral, CPropertyPage)
@@ -235,16 +237,16 @@ KcPPTableGeneral::KcPPTableGeneral(KcPSTable* pSheet) : CPropertyPage(IDD_WB_TAB
 
 BOOL KcPPTableGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  UseDefaultFont(this);
+  UseDefaultUIFont(this);
   if (m_pTable == nullptr) return TRUE;
-  SetText(this, IDC_WB_TABLE_NAME, m_pTable->GetName());
-  SetText(this, IDC_WB_TABLE_OWNER, m_pTable->GetOwnerDirect());
-  SetText(this, IDC_WB_TABLE_DESCRIPTION, m_pTable->GetDescription());
+  SetControlText(this, IDC_WB_TABLE_NAME, m_pTable->GetName());
+  SetControlText(this, IDC_WB_TABLE_OWNER, m_pTable->GetOwnerDirect());
+  SetControlText(this, IDC_WB_TABLE_DESCRIPTION, m_pTable->GetDescription());
   const UINT nType = m_pTable->GetType() == TT_VIEW      ? IDS_WB_TYPE_VIEW
                      : m_pTable->GetType() == TT_SYNONYM ? IDS_WB_TYPE_SYNONYM
                                                          : IDS_WB_TYPE_TABLE;
-  SetText(this, IDC_WB_TABLE_TYPE, LoadStudioString(nType));
-  SetText(this, IDC_WB_TABLE_ALIAS, m_pTable->GetAlias());
+  SetControlText(this, IDC_WB_TABLE_TYPE, LoadStudioString(nType));
+  SetControlText(this, IDC_WB_TABLE_ALIAS, m_pTable->GetAlias());
   SetModified(FALSE);
   return TRUE;
 }
@@ -260,9 +262,9 @@ bool KcPPTableGeneral::CheckNames() {
   if (GetSafeHwnd() == nullptr || m_pTable == nullptr) return true;
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
   if (pCatalog == nullptr) return true;
-  const CString strOwner = GetText(this, IDC_WB_TABLE_OWNER);
-  const CString strName = GetText(this, IDC_WB_TABLE_NAME);
-  const CString strAlias = GetText(this, IDC_WB_TABLE_ALIAS);
+  const CString strOwner = ControlText(this, IDC_WB_TABLE_OWNER);
+  const CString strName = ControlText(this, IDC_WB_TABLE_NAME);
+  const CString strAlias = ControlText(this, IDC_WB_TABLE_ALIAS);
   const CString strCaption = LoadStudioString(IDS_WB_MESSAGES_CAPTION);
   KcWorkbookTableList* pTables = pCatalog->GetTableList();
   for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
@@ -299,10 +301,10 @@ bool KcPPTableGeneral::CheckNames() {
 
 void KcPPTableGeneral::Apply() {
   if (m_pWorkbook == nullptr || m_pTable == nullptr || GetSafeHwnd() == nullptr) return;
-  m_pTable->SetName(GetText(this, IDC_WB_TABLE_NAME));
-  m_pTable->SetOwner(GetText(this, IDC_WB_TABLE_OWNER));
-  m_pTable->SetDescription(Limited(GetText(this, IDC_WB_TABLE_DESCRIPTION)));
-  m_pTable->SetAlias(Limited(GetText(this, IDC_WB_TABLE_ALIAS)));
+  m_pTable->SetName(ControlText(this, IDC_WB_TABLE_NAME));
+  m_pTable->SetOwner(ControlText(this, IDC_WB_TABLE_OWNER));
+  m_pTable->SetDescription(Limited(ControlText(this, IDC_WB_TABLE_DESCRIPTION)));
+  m_pTable->SetAlias(Limited(ControlText(this, IDC_WB_TABLE_ALIAS)));
 }
 
 BOOL KcPPTableGeneral::OnKillActive() {
@@ -326,23 +328,30 @@ void KcPPTableGeneral::OnCancel() {
 }
 
 KcPSTable::KcPSTable(UINT nCaptionId, CWnd* pParent, UINT nSelectPage)
-    : CPropertySheet(nCaptionId, pParent, nSelectPage), m_pGeneral(new KcPPTableGeneral(this)) {
+    : CPropertySheet(nCaptionId, pParent, nSelectPage),
+      m_pGeneral(new KcPPTableGeneral(this)),
+      m_pRelationships(new KcPPTableRelationships(this)) {
   AddPage(m_pGeneral);
+  AddPage(m_pRelationships);
 }
 
 KcPSTable::~KcPSTable() {
+  RemovePage(m_pRelationships);
   RemovePage(m_pGeneral);
+  delete m_pRelationships;
   delete m_pGeneral;
 }
 
 void KcPSTable::SetWorkbook(KcWorkbookBase* pWorkbook) {
   m_pWorkbook = pWorkbook;
   m_pGeneral->SetWorkbook(pWorkbook);
+  m_pRelationships->SetWorkbook(pWorkbook);
 }
 
 void KcPSTable::SetTable(KcWorkbookTable* pTable) {
   m_pTable = pTable;
   m_pGeneral->SetTable(pTable);
+  m_pRelationships->SetTable(pTable);
   if (pTable == nullptr) return;
   m_strOwner = pTable->GetOwnerDirect();
   m_strName = pTable->GetName();
@@ -375,26 +384,96 @@ KcPPColumnGeneral::KcPPColumnGeneral(KcPSColumn* pSheet, KcWorkbookBase* pWorkbo
 
 BOOL KcPPColumnGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  UseDefaultFont(this);
+  UseDefaultUIFont(this);
   if (m_pColumn == nullptr) return TRUE;
-  SetText(this, IDC_WB_COLUMN_NAME, m_pColumn->GetName());
-  SetText(this, IDC_WB_COLUMN_ALIAS, m_pColumn->GetAlias());
-  SetText(this, IDC_WB_COLUMN_DESCRIPTION, m_pColumn->GetDescription());
-  SetText(this, IDC_WB_COLUMN_DATA_TYPE, DataTypeText(m_pColumn));
-  SetText(this, IDC_WB_COLUMN_SIZE, ColumnSizeText(m_pColumn));
+  SetControlText(this, IDC_WB_COLUMN_NAME, m_pColumn->GetName());
+  SetControlText(this, IDC_WB_COLUMN_ALIAS, m_pColumn->GetAlias());
+  SetControlText(this, IDC_WB_COLUMN_DESCRIPTION, m_pColumn->GetDescription());
+  m_typeList.SubclassDlgItem(IDC_WB_COLUMN_TYPE_LIST, this);
+  m_baseTypeList.SubclassDlgItem(IDC_WB_COLUMN_BASE_TYPE_LIST, this);
+  FillTypeList(m_typeList, false);
+  ShowDataType();
   // The key flags only show.
-  SetCheck(this, IDC_WB_COLUMN_PRIMARY_KEY, m_pColumn->IsPrimaryKey(), false);
-  SetCheck(this, IDC_WB_COLUMN_REQUIRED, m_pColumn->IsPrimaryKey() || m_pColumn->IsRequired(), false);
-  SetCheck(this, IDC_WB_COLUMN_GENERATED_KEY, m_pColumn->IsGeneratedKey(), false);
+  ShowCheck(this, IDC_WB_COLUMN_PRIMARY_KEY, m_pColumn->IsPrimaryKey());
+  ShowCheck(this, IDC_WB_COLUMN_REQUIRED, m_pColumn->IsPrimaryKey() || m_pColumn->IsRequired());
+  ShowCheck(this, IDC_WB_COLUMN_GENERATED_KEY, m_pColumn->IsGeneratedKey());
   SetModified(FALSE);
   return TRUE;
+}
+
+namespace {
+namespace column_page {
+
+CString FirstExtendedName(const KcWorkbookDatatype* pType) {
+  return pType->GetExtendedTypeNameCount() > 0 ? CString(pType->GetExtendedTypeName(0)) : CString();
+}
+
+}  // namespace column_page
+}  // namespace
+
+void KcPPColumnGeneral::FillTypeList(CComboBox& list, bool bBase) {
+  list.ResetContent();
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
+  if (KcWorkbookDatatypeList* pTypes = pCatalog != nullptr ? pCatalog->GetDatatypeList() : nullptr)
+    for (POSITION position = pTypes->GetHeadPosition(); position != nullptr;) {
+      KcWorkbookDatatype* pType = pTypes->GetNext(position);
+      if (bBase && pType->GetTypeGroup() == DTG_COLLECTION) continue;
+      CString strName = column_page::FirstExtendedName(pType);
+      if (strName.IsEmpty()) strName = pType->GetTypeName();
+      if (strName.IsEmpty()) strName = pType->GetOtherTypeName();
+      // The list's own search ignores case.
+      if (strName.IsEmpty() || list.FindStringExact(-1, strName) != CB_ERR) continue;
+      const int nIndex = list.AddString(strName);
+      if (nIndex >= 0) list.SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pType));
+    }
+  if (!bBase) list.AddString(LoadStudioString(IDS_WB_UNKNOWN_DATATYPE));
+  SetComboBoxDroppedWidth(list);
+}
+
+void KcPPColumnGeneral::ShowDataType() {
+  const KcWorkbookDatatype* pType = m_pColumn->GetDataType();
+  CString strShown;
+  if (pType != nullptr) {
+    const CString strExtended = column_page::FirstExtendedName(pType);
+    const bool bCollection = pType->GetTypeGroup() == DTG_COLLECTION;
+    const CString strNames[] = {bCollection ? CString(pType->GetTypeName()) : strExtended,
+                                bCollection ? strExtended : CString(pType->GetTypeName()),
+                                CString(pType->GetOtherTypeName())};
+    int nFound = CB_ERR;
+    for (const CString& strName : strNames) {
+      if (strName.IsEmpty()) continue;
+      strShown = strName;
+      nFound = m_typeList.FindStringExact(-1, strName);
+      if (nFound != CB_ERR) break;
+    }
+    m_typeList.SetCurSel(nFound != CB_ERR ? nFound : 0);
+  }
+  SetControlText(this, IDC_WB_COLUMN_DATA_TYPE, strShown.IsEmpty() ? LoadStudioString(IDS_WB_UNKNOWN_DATATYPE) : strShown);
+  const int nSelected = m_typeList.GetCurSel();
+  if (pType == nullptr || nSelected == CB_ERR) {
+    m_baseTypeList.ResetContent();
+  } else if (pType->GetTypeGroup() == DTG_COLLECTION || pType->IsDistinct()) {
+    if (m_baseTypeList.GetCount() == 0) FillTypeList(m_baseTypeList, true);
+    CString strBase = pType->GetBaseExtendedTypeName();
+    if (strBase.IsEmpty() && pType->IsDistinct()) strBase = pType->GetTypeName();
+    const int nBase = strBase.IsEmpty() ? CB_ERR : m_baseTypeList.FindStringExact(-1, strBase);
+    m_baseTypeList.SetCurSel(nBase != CB_ERR ? nBase : 0);
+    if (nBase != CB_ERR) SetControlText(this, IDC_WB_COLUMN_BASE_TYPE, strBase);
+  } else if (pType->IsOpaque() || !pType->IsRow()) {
+    m_baseTypeList.ResetContent();
+  } else {
+    SetControlText(this, IDC_WB_COLUMN_BASE_TYPE, pType->GetTypeName());
+  }
+  // The size needs a data type behind the selected item.
+  const bool bTyped = nSelected != CB_ERR && m_typeList.GetItemData(nSelected) != 0;
+  SetControlText(this, IDC_WB_COLUMN_SIZE, bTyped ? ColumnSizeText(m_pColumn) : CString());
 }
 
 void KcPPColumnGeneral::OnChanged() { SetModified(); }
 
 bool KcPPColumnGeneral::CheckAlias() {
   if (GetSafeHwnd() == nullptr || m_pTable == nullptr) return true;
-  const CString strAlias = GetText(this, IDC_WB_COLUMN_ALIAS);
+  const CString strAlias = ControlText(this, IDC_WB_COLUMN_ALIAS);
   if (IsBlankText(strAlias)) return true;
   KcWorkbookColumnList* pColumns = m_pTable->GetColumnList();
   for (POSITION position = pColumns->GetHeadPosition(); position != nullptr;) {
@@ -411,9 +490,9 @@ bool KcPPColumnGeneral::CheckAlias() {
 
 void KcPPColumnGeneral::Apply() {
   if (m_pColumn == nullptr || GetSafeHwnd() == nullptr) return;
-  const CString strAlias = GetText(this, IDC_WB_COLUMN_ALIAS);
+  const CString strAlias = ControlText(this, IDC_WB_COLUMN_ALIAS);
   m_pColumn->SetAlias(IsBlankText(strAlias) ? CString() : Limited(strAlias));
-  m_pColumn->SetDescription(Limited(GetText(this, IDC_WB_COLUMN_DESCRIPTION)));
+  m_pColumn->SetDescription(Limited(ControlText(this, IDC_WB_COLUMN_DESCRIPTION)));
 }
 
 BOOL KcPPColumnGeneral::OnKillActive() { return CheckAlias() && CPropertyPage::OnKillActive(); }
@@ -493,6 +572,23 @@ bool KcWorkbookColumnPropertiesCmd::Redo() {
 KcWorkbookTablePropertiesCmd::KcWorkbookTablePropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookTable* pTable)
     : KcWorkbookCmd(pDocument, IDS_WB_UNDO_TABLE_PROPERTIES), m_pTable(pTable) {}
 
+void KcWorkbookTablePropertiesCmd::RecordKeys(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable, Keys& keys) {
+  const KcWorkbookForeignKeyList* pOwn = pTable->GetForeignKeyList();
+  for (POSITION position = pOwn->GetHeadPosition(); position != nullptr;) keys.own.AddKey(pOwn->GetNext(position));
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  if (pCatalog == nullptr) return;
+  KcWorkbookTableList* pTables = pCatalog->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookTable* pOther = pTables->GetNext(position);
+    if (pOther == pTable) continue;
+    const KcWorkbookForeignKeyList* pKeys = pOther->GetForeignKeyList();
+    for (POSITION keyPosition = pKeys->GetHeadPosition(); keyPosition != nullptr;) {
+      const KcWorkbookForeignKey* pKey = pKeys->GetNext(keyPosition);
+      if (pKey->GetDestinationTable() == pTable) keys.incoming.AddKey(pKey);
+    }
+  }
+}
+
 bool KcWorkbookTablePropertiesCmd::EnableUndo() {
   if (IsUndoable()) return true;
   if (m_pTable == nullptr) return false;
@@ -500,6 +596,7 @@ bool KcWorkbookTablePropertiesCmd::EnableUndo() {
   m_strName = m_pTable->GetName();
   m_strAliasBefore = m_pTable->GetAlias();
   m_strDescriptionBefore = m_pTable->GetDescription();
+  RecordKeys(GetWorkbook(), m_pTable, m_keysBefore);
   SetFlag(Undoable);
   return true;
 }
@@ -509,18 +606,24 @@ bool KcWorkbookTablePropertiesCmd::EnableRedo() {
   if (m_pTable == nullptr) return false;
   m_strAliasAfter = m_pTable->GetAlias();
   m_strDescriptionAfter = m_pTable->GetDescription();
+  RecordKeys(GetWorkbook(), m_pTable, m_keysAfter);
   m_pTable = nullptr;
   SetFlag(Redoable);
   return true;
 }
 
-bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
+bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CString& strDescription,
+                                           const Keys& keys) const {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetWorkbook());
   KcWorkbookTable* pTable = pCatalog != nullptr ? pCatalog->FindTable(m_strOwner, m_strName) : nullptr;
   if (pTable == nullptr) return false;
   const bool bAliasChanged = pTable->GetAlias() != strAlias;
   pTable->SetAlias(strAlias);
   pTable->SetDescription(strDescription);
+  // The keys as they were: a key naming a missing table or column is skipped.
+  pCatalog->DeleteAllKeysForTable(pTable);
+  keys.own.RecreateKeys(pCatalog);
+  keys.incoming.RecreateKeys(pCatalog);
   if (KcWorkbookTree* pTree = Tree()) {
     // The item shows the alias: redrawn only when that changed.
     if (bAliasChanged) pTree->RefreshTableItem(pCatalog, pTable);
@@ -530,11 +633,11 @@ bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CStrin
 }
 
 bool KcWorkbookTablePropertiesCmd::Undo() {
-  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore);
+  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore, m_keysBefore);
 }
 
 bool KcWorkbookTablePropertiesCmd::Redo() {
-  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter);
+  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter, m_keysAfter);
 }
 
 // ------------------------------------------------------------ tree hooks
@@ -552,6 +655,47 @@ void KcWorkbookTree::RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColu
     SetItemText(hItem, pInfo->m_bShowColumnAlias ? pColumn->GetDisplayName() : pColumn->GetName());
 }
 
+namespace {
+
+// What a sheet can change of an object: its alias and description, and a
+// table's keys (its own and the other tables' keys to it).
+CString SheetStateText(KcWorkbookBase*, const KcWorkbookColumn* pColumn) {
+  return pColumn->GetAlias() + "\n" + pColumn->GetDescription();
+}
+
+CString KeyStateText(const KcWorkbookForeignKey* pKey) {
+  const KcWorkbookTable* pOrigin = pKey->GetOriginTable();
+  const KcWorkbookTable* pDestination = pKey->GetDestinationTable();
+  CString strText;
+  strText.Format("%s.%s(%s)>%s.%s(%s)%d%d%s\n", pOrigin != nullptr ? LPCTSTR(pOrigin->GetOwnerDirect()) : "",
+                 pOrigin != nullptr ? LPCTSTR(pOrigin->GetName()) : "", LPCTSTR(KeyColumnsText(pKey->GetKeyList())),
+                 pDestination != nullptr ? LPCTSTR(pDestination->GetOwnerDirect()) : "",
+                 pDestination != nullptr ? LPCTSTR(pDestination->GetName()) : "",
+                 LPCTSTR(KeyColumnsText(pKey->GetForeignKeyList())), pKey->IsOneToOne() ? 1 : 0,
+                 static_cast<int>(pKey->GetType()), LPCTSTR(pKey->GetDescription()));
+  return strText;
+}
+
+CString SheetStateText(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
+  CString strText = pTable->GetAlias() + "\n" + pTable->GetDescription() + "\n";
+  const KcWorkbookForeignKeyList* pOwn = pTable->GetForeignKeyList();
+  for (POSITION position = pOwn->GetHeadPosition(); position != nullptr;) strText += KeyStateText(pOwn->GetNext(position));
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  if (pCatalog == nullptr) return strText;
+  KcWorkbookTableList* pTables = pCatalog->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookTable* pOther = pTables->GetNext(position);
+    const KcWorkbookForeignKeyList* pKeys = pOther->GetForeignKeyList();
+    for (POSITION keyPosition = pKeys->GetHeadPosition(); keyPosition != nullptr;) {
+      const KcWorkbookForeignKey* pKey = pKeys->GetNext(keyPosition);
+      if (pOther != pTable && pKey->GetDestinationTable() == pTable) strText += KeyStateText(pKey);
+    }
+  }
+  return strText;
+}
+
+}  // namespace
+
 template <class Sheet, class Command, class Object>
 bool KcWorkbookTree::RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Object* pObject) {
   KcKorbenchApp* pApp = GetStudioApp();
@@ -564,10 +708,9 @@ bool KcWorkbookTree::RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Objec
       return false;
     }
   }
-  const CString strAlias = pObject->GetAlias();
-  const CString strDescription = pObject->GetDescription();
+  const CString strBefore = SheetStateText(pWorkbook, pObject);
   sheet.DoModal();
-  const bool bChanged = pObject->GetAlias() != strAlias || pObject->GetDescription() != strDescription;
+  const bool bChanged = SheetStateText(pWorkbook, pObject) != strBefore;
   if (pCommand != nullptr) {
     // A cancelled or empty sheet leaves nothing to undo.
     if (bChanged)

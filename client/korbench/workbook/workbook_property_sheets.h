@@ -5,11 +5,22 @@
 // workbook; the tree records the undoable command around the sheet.
 #pragma once
 
+#include <initializer_list>
+
 #include "common/dblink/dbms_type.h"
 #include "platform/afx/dialogs/property_sheet.h"
 
 // The string id of the DBMS type's name (Generic for a type without one).
 UINT DbmsTypeText(KeDBMSType type);
+
+// The controls of the workbook sheets, pages and dialogs: a control's text,
+// its check state, and the default user-interface font for the listed
+// controls (every child without a list).
+void SetControlText(CWnd* pDialog, int nId, const CString& strText);
+CString ControlText(CWnd* pDialog, int nId);
+void SetControlCheck(CWnd* pDialog, int nId, bool bChecked);
+bool IsControlChecked(CWnd* pDialog, int nId);
+void UseDefaultUIFont(CWnd* pDialog, std::initializer_list<int> ids = {});
 
 class KcPSWorkbook;
 class KcWorkbookBase;

@@ -228,6 +228,12 @@ void KcWorkbookTree::RefreshCurrentWorkbook() {
   CWaitCursor wait;
   auto pWizard = std::make_unique<KcImportWizard>(LoadStudioString(IDS_IW_CAPTION), pClone, this, 0, &pDbms);
   pWizard->Connect();
+  // A connect that failed or was cancelled leaves nothing to refresh from:
+  // the workbook stays as it is and no step is recorded.
+  if (pWizard->GetOpenDbms() == nullptr) {
+    m_bBusy = false;
+    return;
+  }
   const KcWorkbookImportTypes* pTypes = pClone->GetWorkbookImportTypes();
   if (pTypes->GetTables() || pTypes->GetViews() || pTypes->GetSynonyms()) {
     pWizard->DeleteAvailableTables();
@@ -256,7 +262,16 @@ bool KcWorkbookTree::StartBackgroundRefresh() {
   m_pRefreshDbms = nullptr;
   m_pRefreshWizard = new KcImportWizard(LoadStudioString(IDS_IW_CAPTION), pClone, this, 0, &m_pRefreshDbms);
   m_pRefreshWizard->Connect();
-  if (m_pRefreshWizard->GetOpenDbms() != nullptr) m_pRefreshDbms = m_pRefreshWizard->GetOpenDbms();
+  if (m_pRefreshWizard->GetOpenDbms() == nullptr) {
+    // The connect failed or was cancelled: no refresh runs (before, the
+    // thread imported nothing over no connection and the empty result
+    // replaced the workbook as "refreshed").
+    delete m_pRefreshWizard;
+    m_pRefreshWizard = nullptr;
+    korvane::LeaveBusy(kRefreshBusy);
+    return false;
+  }
+  m_pRefreshDbms = m_pRefreshWizard->GetOpenDbms();
   OutputDataSourceMessage(IDS_WB_REFRESHING_CATALOGUE, pCurrent);
   KcImportWizard::SuspendImportNotifications();
   pCurrent->SetRefreshing(true);
