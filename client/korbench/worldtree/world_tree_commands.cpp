@@ -26,8 +26,10 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/query_items.h"
+#include "sqlmodel/query_param.h"
 #include "client/korbench/worldtree/resource_items.h"
 #include "client/korbench/worldtree/scene_items.h"
 #include "client/korbench/worldtree/world_tree.h"
@@ -75,8 +77,14 @@ HGLOBAL KcWorldTreeItem::MakeClipboardBlock() const {
     return MakeOneBlock<KcDrawingDLP>(ClipboardScenes, GetDrawing());
   if (dynamic_cast<const KcQueryRootItem*>(this) != nullptr)
     return MakeOneBlock<KcQueryDLP>(ClipboardQueries, GetQuery());
-  if (dynamic_cast<const KcGlobalParameterItem*>(this) != nullptr)
+  if (dynamic_cast<const KcGlobalParameterItem*>(this) != nullptr || dynamic_cast<const KcSceneVarItem*>(this) != nullptr)
     return MakeOneBlock<KcVariableDLP>(ClipboardParameters, GetVariable());
+  if (dynamic_cast<const KcLevelOfDetailItem*>(this) != nullptr)
+    return MakeOneBlock<KcDrawingLevelDLP>(ClipboardLevels, GetLevel());
+  if (dynamic_cast<const KcViewpointItem*>(this) != nullptr)
+    return MakeOneBlock<KcViewpointDLP>(ClipboardViewpoints, GetViewpoint());
+  if (KcQueryParam* parameter = dynamic_cast<const KcQueryParameterItem*>(this) != nullptr ? GetQueryParam() : nullptr)
+    return MakeDrawingClipboardBlock(ClipboardQueryParameter, [parameter](CArchive& ar) { parameter->Serialize(ar); });
   if (KcExecRes* resource = GetExecRes())
     return MakeOneBlock<KcExecResDLP>(
         resource->GetResType() == KcExecRes::SequenceRes ? ClipboardColorSequences : ClipboardColorMaps, resource);
@@ -579,7 +587,11 @@ void KcWorldTree::OnOpenMasterElement() {
   // The scene on the item's level, its data node's graph shown there.
   auto* graph = dynamic_cast<KcShapeNode*>(data->GetParent());
   KcPropertyBag* shown = graph != nullptr ? static_cast<KcPropertyBag*>(graph) : item->GetLevel();
-  main->ShowScene(item->GetDocument(), item->GetDrawing(), shown, 1);
+  KcDesignView* view = ActivateEditingView(main->ShowScene(item->GetDocument(), item->GetDrawing(), shown, 1),
+                                           item->GetDrawing());
+  // The graph's axes become the current ones, and the inspector shows it.
+  if (view != nullptr && graph != nullptr && view->SelectAxesOf(graph))
+    if (KcObjectInspectorBar* inspector = main->GetObjectInspectorBar()) inspector->ShowObject(graph, 0);
 }
 
 void KcWorldTree::OnChangeQuery() {

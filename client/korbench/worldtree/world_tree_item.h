@@ -92,8 +92,9 @@ class KcWorldTreeItem : public CObject {
   virtual bool CanRename() const { return false; }
   virtual bool HasProperties() const { return false; }
   // Puts the item's element on the clipboard in the studio's format (a
-  // scene, query, global parameter, colour map or sequence, image or viewer
-  // class); false for other items (world_tree_commands.cpp).
+  // scene, level, shape, query, query parameter, parameter, viewpoint,
+  // colour map or sequence, image or viewer class); false for other items
+  // (world_tree_commands.cpp).
   virtual bool WriteClipboardRecord() const;
   // The record as a global block of the studio's format (null for none).
   HGLOBAL MakeClipboardBlock() const;
@@ -138,6 +139,10 @@ class KcWorldTreeItem : public CObject {
   // The icon GetIconId gives for the state, 16 pixels square, from the
   // studio's resources (shared: not destroyed); null when there is none.
   virtual HICON LoadSmallIcon(UINT state) const;
+  // The same icon at 48 and at 32 pixels square (a new icon the caller
+  // destroys); null when there is none.
+  virtual HICON LoadLargeIcon(UINT state) const;
+  virtual HICON LoadMediumIcon(UINT state) const;
 
   KcProjectDoc* GetDocument() const { return m_document; }
   KcWorldTree* GetTree() const { return m_tree; }
@@ -147,6 +152,9 @@ class KcWorldTreeItem : public CObject {
   HTREEITEM GetTreeItem() const { return m_treeItem; }
 
  private:
+  // The studio's icon `id` at size by size pixels.
+  static HICON LoadSizedIcon(UINT id, int size);
+
   KcProjectDoc* m_document;
   KcWorldTree* m_tree;
   UINT m_resourceId;
