@@ -405,16 +405,16 @@ TEST_F(WorldTreeTest, EachItemWritesItsClipboardRecordAndHasIconsInThreeSizes) {
     const KcWorldTreeItem* object = tree->GetWorldTreeItem(item);
     if (object == nullptr || !object->CanCopy()) continue;
     std::string read;
-    const WORD kind = ReadBlock(object->MakeClipboardBlock(), [&read](WORD kind, CArchive& ar) {
-      if (kind == ClipboardLevels) {
+    const WORD kind = ReadBlock(object->MakeClipboardBlock(), [&read](WORD recordKind, CArchive& ar) {
+      if (recordKind == ClipboardLevels) {
         KcDrawingLevelDLP levels;
         levels.Serialize(ar);
         if (levels.GetCount() == 1) read = levels.GetHead()->GetName();
-      } else if (kind == ClipboardViewpoints) {
+      } else if (recordKind == ClipboardViewpoints) {
         KcViewpointDLP viewpoints;
         viewpoints.Serialize(ar);
         if (viewpoints.GetCount() == 1) read = viewpoints.GetHead()->GetName();
-      } else if (kind == ClipboardParameters) {
+      } else if (recordKind == ClipboardParameters) {
         KcVariableDLP parameters;
         parameters.Serialize(ar);
         if (parameters.GetCount() == 1) read = parameters.GetHead()->GetName();
@@ -430,6 +430,9 @@ TEST_F(WorldTreeTest, EachItemWritesItsClipboardRecordAndHasIconsInThreeSizes) {
   EXPECT_EQ(names["Default"], "Default");
   EXPECT_EQ(kinds["ViewerX"], ClipboardParameters);
   EXPECT_EQ(names["ViewerX"], "ViewerX");
+  // A world takes its own kinds, not levels, shapes or viewpoints.
+  for (WORD kind : {1041, 1044, 1046, 1104, 1105, 1106, 1107}) EXPECT_TRUE(KcWorldTreeItem::IsWorldKind(kind)) << kind;
+  for (WORD kind : {1042, 1043, 1045, 1048}) EXPECT_FALSE(KcWorldTreeItem::IsWorldKind(kind)) << kind;
 
   // Icons: the world's at each size.
   const KcWorldTreeItem* item = tree->GetWorldTreeItem(world);

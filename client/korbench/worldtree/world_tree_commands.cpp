@@ -4,6 +4,7 @@
 // tree does not handle go to the selected item's project document, its
 // component document and the application.
 #include <memory>
+#include <vector>
 
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
@@ -40,7 +41,12 @@
 #include "gpk/props/variable.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/extension_module.h"
+#include "platform/afx/mem_file.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/errors.h"
+#include "platform/user/clipboard.h"
 #include "platform/afx/frames/frame_menus.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
@@ -115,11 +121,53 @@ bool KcWorldTreeItem::WriteClipboardRecord() const {
   return block != nullptr && PutDrawingClipboardBlock(block);
 }
 
-bool KcWorldTreeItem::CopyToDataSource(COleDataSource* dataSource) const {
-  HGLOBAL block = dataSource != nullptr ? MakeClipboardBlock() : nullptr;
+bool KcWorldTreeItem::CopyRecordToDataSource(COleDataSource* dataSource) const {
+  if (dataSource == nullptr || m_tree == nullptr || GetDrawingClipboardFormat() == 0) return false;
+  HGLOBAL block = nullptr;
+  try {
+    block = MakeClipboardBlock();
+  } catch (CException* exception) {
+    // Out of memory, or a record that cannot be written.
+    const DWORD error = exception->IsKindOf(RUNTIME_CLASS(CMemoryException)) ? ERROR_NOT_ENOUGH_MEMORY
+                                                                             : static_cast<DWORD>(0x8004006A);
+    exception->Delete();
+    char text[81] = {};
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                     sizeof text, nullptr);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
   if (block == nullptr) return false;
   dataSource->CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
   return true;
+}
+
+bool KcWorldTreeItem::CopyTextToDataSource(COleDataSource* dataSource) const {
+  const CString label = GetLabel();
+  if (dataSource == nullptr || label.IsEmpty()) return false;
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, label, label.GetLength(), nullptr, 0);
+  if (length <= 0) return false;
+  std::vector<WCHAR> text(static_cast<size_t>(length) + 1, 0);
+  ::MultiByteToWideChar(CP_UTF8, 0, label, label.GetLength(), text.data(), length);
+  CSharedFile file(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 4096);
+  file.Write(text.data(), static_cast<UINT>(text.size() * sizeof(WCHAR)));
+  HGLOBAL block = file.Detach();
+  if (block == nullptr) return false;
+  dataSource->CacheGlobalData(CF_UNICODETEXT, block);
+  return true;
+}
+
+bool KcWorldTreeItem::CanDrop(COleDataObject* dataObject) const {
+  return CanAccept(KcDrawingClipboardData(dataObject).GetKind());
+}
+
+bool KcWorldTreeItem::IsWorldKind(WORD kind) { return IsProjectClipboardKind(kind); }
+
+bool KcQueryParameterItem::CutToArchive(CArchive& ar) {
+  if (m_parameter == nullptr) return false;
+  ar << static_cast<WORD>(ClipboardQueryParameter);
+  m_parameter->Serialize(ar);
+  return Delete();
 }
 
 bool KcWorldItem::CanPaste() const { return GetDocument() != nullptr && ClipboardHoldsProjectKind(); }
@@ -128,7 +176,7 @@ bool KcWorldItem::Paste(COleDataObject* dataObject, HTREEITEM) {
   return GetDocument() != nullptr && GetDocument()->PasteClipboardData(dataObject);
 }
 
-bool KcWorldItem::CanAccept(WORD kind) const { return GetDocument() != nullptr && IsProjectClipboardKind(kind); }
+bool KcWorldItem::CanAccept(WORD kind) const { return GetDocument() != nullptr && IsWorldKind(kind); }
 
 bool KcNodeCategoryItem::CanPaste() const {
   switch (m_categoryId) {

@@ -99,7 +99,17 @@ class KcWorldTreeItem : public CObject {
   // The record as a global block of the studio's format (null for none).
   HGLOBAL MakeClipboardBlock() const;
   // The record on a drag's data source; false for none.
-  bool CopyToDataSource(COleDataSource* dataSource) const;
+  virtual bool CopyToDataSource(COleDataSource* dataSource) const { return CopyRecordToDataSource(dataSource); }
+  // The record under the studio's format (a memory or format failure says
+  // so in a message box); false for none.
+  bool CopyRecordToDataSource(COleDataSource* dataSource) const;
+  // The label as Unicode text (CF_UNICODETEXT); false for an empty label.
+  bool CopyTextToDataSource(COleDataSource* dataSource) const;
+  // CanAccept of the kind the data object holds (the clipboard's without one).
+  bool CanDrop(COleDataObject* dataObject) const;
+  // The kinds a world takes: scenes, queries, parameters, colour maps and
+  // sequences, images and viewer classes.
+  static bool IsWorldKind(WORD kind);
   // Whether the clipboard (or a drop) holds what the item takes, and the
   // paste itself (before the anchor item where the item orders its
   // children); the world and its categories take the project's kinds.
