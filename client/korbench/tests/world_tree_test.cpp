@@ -431,8 +431,9 @@ TEST_F(WorldTreeTest, EachItemWritesItsClipboardRecordAndHasIconsInThreeSizes) {
   EXPECT_EQ(kinds["ViewerX"], ClipboardParameters);
   EXPECT_EQ(names["ViewerX"], "ViewerX");
   // A world takes its own kinds, not levels, shapes or viewpoints.
-  for (WORD kind : {1041, 1044, 1046, 1104, 1105, 1106, 1107}) EXPECT_TRUE(KcWorldTreeItem::IsWorldKind(kind)) << kind;
-  for (WORD kind : {1042, 1043, 1045, 1048}) EXPECT_FALSE(KcWorldTreeItem::IsWorldKind(kind)) << kind;
+  for (int kind : {1041, 1044, 1046, 1104, 1105, 1106, 1107})
+    EXPECT_TRUE(KcWorldTreeItem::IsWorldKind(static_cast<WORD>(kind))) << kind;
+  for (int kind : {1042, 1043, 1045, 1048}) EXPECT_FALSE(KcWorldTreeItem::IsWorldKind(static_cast<WORD>(kind))) << kind;
 
   // Icons: the world's at each size.
   const KcWorldTreeItem* item = tree->GetWorldTreeItem(world);
