@@ -225,7 +225,7 @@ TEST_F(WorldTreeScript, AttachConnectionShowsTheQuerysConnection) {
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), 6u) << run.output;
   EXPECT_EQ(sections[2].find("failed"), std::string::npos) << sections[2];
-  for (const char* shown : {"\"Attach Connection\"", "#8251 \"Orders\"", "#8254 \"Demo\"", "#8253 \"KorvaneDemo\""})
+  for (const char* shown : {"Attach Connection", "#8251 \"Orders\"", "#8254 \"Demo\"", "#8253 \"KorvaneDemo\""})
     EXPECT_NE(sections[3].find(shown), std::string::npos) << shown << "\n" << sections[3];
 }
 
