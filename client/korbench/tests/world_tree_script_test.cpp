@@ -210,6 +210,35 @@ TEST_F(WorldTreeScript, OpeningAShapeSelectsItUnderItsAxes) {
   EXPECT_NE(sections[4].find("object Text\n"), std::string::npos) << sections[4];
 }
 
+// A right drag of the built-in viewpoint Default onto another scene's
+// Viewpoints offers no Move Here (it cannot be cut); Cancel leaves both.
+TEST_F(WorldTreeScript, ARightDragOfTheBuiltInViewpointOffersNoMoveHere) {
+  const std::string project = Sample();
+  // Rows: Customers' Viewpoints 102-119, Scene1's Default 221-238.
+  const StudioRun run = RunStudio("select " + kTree + " demo.kpx>Scenes>Customers>Local>Viewpoints\n"  // 0
+                                  "select " + kTree + " demo.kpx>Scenes>Scene1>Local>Viewpoints>Default\n"  // 1
+                                  "dump tree " + kTree + " rects\n"                                    // 2
+                                  "drag " + kTree + " 130 229 130 110 right\n"                         // 3
+                                  "menu Move Here\n"                                                   // 4
+                                  "menu Cancel\n"                                                      // 5
+                                  "wait-idle\n"                                                        // 6
+                                  "dump tree " + kTree + "\n",                                         // 7
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  EXPECT_NE(sections[2].find("\n        Viewpoints\texpanded\t99,102,163,119\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[2].find("\n          Default\tselected\t112,221,156,238\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[4].find("failed: no item Move Here"), std::string::npos) << sections[4];
+  EXPECT_EQ(sections[5].find("failed"), std::string::npos) << sections[5];
+  // Each scene keeps its one Default.
+  const std::string& tree = sections[7];
+  size_t defaults = 0;
+  for (size_t at = tree.find("\n          Default\t"); at != std::string::npos; at = tree.find("\n          Default\t", at + 1))
+    ++defaults;
+  EXPECT_EQ(defaults, 2u) << tree;
+}
+
 // Attach Connection on a query opens the query's connection dialog: the
 // query's name, the world's connection Demo selected and its data source.
 TEST_F(WorldTreeScript, AttachConnectionShowsTheQuerysConnection) {
