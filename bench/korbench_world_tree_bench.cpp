@@ -52,8 +52,13 @@ struct World {
     document = new KcProjectDoc;
     document->SetTitle("Bench");
     document->OnNewDocument();
+    // The scenes join the world once they are full: a node added to a
+    // level of the world marks the scenes it affects by walking the whole
+    // world, which made building the world itself quadratic.
+    std::vector<KcDrawing*> drawings;
     for (int s = 0, scenes = SceneCount(); s < scenes; ++s) {
       KcDrawing* drawing = document->CreateDrawing("Scene" + std::to_string(s + 1));
+      drawings.push_back(drawing);
       drawing->AddNewLevel(false);
       for (int l = 0; l < drawing->GetLevelCount(); ++l) {
         KcDrawingLevel* level = drawing->GetLevelAt(l);
@@ -77,6 +82,8 @@ struct World {
           node->Release();
         }
       }
+    }
+    for (KcDrawing* drawing : drawings) {
       document->AddDrawing(drawing);
       drawing->Release();
     }

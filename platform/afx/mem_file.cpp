@@ -116,3 +116,79 @@ void CMemFile::Abort() { Close(); }
 void CMemFile::LockRange(ULONGLONG, ULONGLONG) { AfxThrowNotSupportedException(); }
 
 void CMemFile::UnlockRange(ULONGLONG, ULONGLONG) { AfxThrowNotSupportedException(); }
+
+// ------------------------------------------------------------ shared file
+
+IMPLEMENT_DYNAMIC(CSharedFile, CMemFile)
+
+CSharedFile::CSharedFile(UINT nAllocFlags, UINT nGrowBytes)
+    : CMemFile(nGrowBytes), m_nAllocFlags(nAllocFlags | GMEM_MOVEABLE) {}
+
+CSharedFile::~CSharedFile() {
+  // The base frees through Free, which is no longer this class's then.
+  if (m_lpBuffer != nullptr && m_bAutoDelete) Free(m_lpBuffer);
+  m_lpBuffer = nullptr;
+}
+
+BYTE* CSharedFile::Alloc(SIZE_T nBytes) {
+  m_hGlobalMemory = ::GlobalAlloc(m_nAllocFlags, nBytes);
+  if (m_hGlobalMemory == nullptr) return nullptr;
+  return static_cast<BYTE*>(::GlobalLock(m_hGlobalMemory));
+}
+
+BYTE* CSharedFile::Realloc(BYTE*, SIZE_T nBytes) {
+  if (!m_bAllowGrow || m_hGlobalMemory == nullptr) return nullptr;
+  ::GlobalUnlock(m_hGlobalMemory);
+  HGLOBAL grown = ::GlobalReAlloc(m_hGlobalMemory, nBytes, m_nAllocFlags);
+  if (grown == nullptr) {
+    // The block stays as it was, locked again.
+    m_lpBuffer = static_cast<BYTE*>(::GlobalLock(m_hGlobalMemory));
+    return nullptr;
+  }
+  m_hGlobalMemory = grown;
+  return static_cast<BYTE*>(::GlobalLock(m_hGlobalMemory));
+}
+
+void CSharedFile::Free(BYTE*) {
+  if (m_hGlobalMemory == nullptr) return;
+  ::GlobalUnlock(m_hGlobalMemory);
+  ::GlobalFree(m_hGlobalMemory);
+  m_hGlobalMemory = nullptr;
+}
+
+void CSharedFile::GrowFile(SIZE_T dwNewLen) {
+  if (dwNewLen <= m_nBufferSize) return;
+  if (m_nGrowBytes == 0 || (!m_bAllowGrow && m_lpBuffer != nullptr)) AfxThrowMemoryException();
+  const SIZE_T step = std::max<SIZE_T>(m_nGrowBytes, m_nBufferSize / 2);
+  SIZE_T nNewBufferSize = m_nBufferSize > SIZE_MAX - step ? SIZE_MAX : m_nBufferSize + step;
+  if (nNewBufferSize < dwNewLen) nNewBufferSize = dwNewLen;
+  BYTE* lpNew = m_lpBuffer == nullptr ? Alloc(nNewBufferSize) : Realloc(m_lpBuffer, nNewBufferSize);
+  if (lpNew == nullptr) AfxThrowMemoryException();
+  m_lpBuffer = lpNew;
+  m_nBufferSize = nNewBufferSize;
+}
+
+HGLOBAL CSharedFile::Detach() {
+  HGLOBAL block = m_hGlobalMemory;
+  if (block != nullptr) {
+    ::GlobalUnlock(block);
+    // The block holds the file's bytes and no more (an empty file keeps one
+    // byte: a block cannot be empty).
+    if (HGLOBAL cut = ::GlobalReAlloc(block, std::max<SIZE_T>(m_nFileSize, 1), GMEM_MOVEABLE)) block = cut;
+  }
+  m_hGlobalMemory = nullptr;
+  m_lpBuffer = nullptr;
+  m_nBufferSize = m_nFileSize = m_nPosition = 0;
+  m_bAutoDelete = TRUE;
+  return block;
+}
+
+void CSharedFile::SetHandle(HGLOBAL hGlobalMemory, BOOL bAllowGrow) {
+  if (m_lpBuffer != nullptr && m_bAutoDelete) Free(m_lpBuffer);
+  m_hGlobalMemory = hGlobalMemory;
+  m_lpBuffer = hGlobalMemory != nullptr ? static_cast<BYTE*>(::GlobalLock(hGlobalMemory)) : nullptr;
+  m_nBufferSize = m_nFileSize = m_lpBuffer != nullptr ? ::GlobalSize(hGlobalMemory) : 0;
+  m_nPosition = 0;
+  m_bAllowGrow = bAllowGrow;
+  m_bAutoDelete = TRUE;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/afx/file.h"
+#include "platform/kernel/memory.h"
 
 class CMemFile : public CFile {
   DECLARE_DYNAMIC(CMemFile)
@@ -50,4 +51,33 @@ class CMemFile : public CFile {
   SIZE_T m_nFileSize = 0;
   BYTE* m_lpBuffer = nullptr;
   BOOL m_bAutoDelete = TRUE;  // the buffer is ours to free
+};
+
+// CSharedFile: a memory file over a block of global memory (GlobalAlloc), as
+// the clipboard and drag and drop hand blocks over. It grows geometrically
+// (at least by the grow size, else by half of what it holds), so writing n
+// bytes costs O(n). Detach gives the block, cut to the file's length, to
+// the caller; SetHandle reads (and, with bAllowGrow, extends) a block.
+class CSharedFile : public CMemFile {
+  DECLARE_DYNAMIC(CSharedFile)
+ public:
+  explicit CSharedFile(UINT nAllocFlags = GMEM_DDESHARE | GMEM_MOVEABLE, UINT nGrowBytes = 4096);
+  ~CSharedFile() override;
+
+  // The block, unlocked and cut to the file's length; the file is empty
+  // afterwards. Null when the file holds no block.
+  HGLOBAL Detach();
+  // The file over the block (its whole size); the block becomes the
+  // file's and is freed with it unless detached.
+  void SetHandle(HGLOBAL hGlobalMemory, BOOL bAllowGrow = TRUE);
+
+ protected:
+  BYTE* Alloc(SIZE_T nBytes) override;
+  BYTE* Realloc(BYTE* lpMem, SIZE_T nBytes) override;
+  void Free(BYTE* lpMem) override;
+  void GrowFile(SIZE_T dwNewLen) override;
+
+  UINT m_nAllocFlags;
+  HGLOBAL m_hGlobalMemory = nullptr;
+  BOOL m_bAllowGrow = TRUE;
 };

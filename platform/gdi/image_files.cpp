@@ -119,7 +119,33 @@ HBITMAP LoadImageFile(const char* path, std::string* error) {
   return DecodeImage(bytes.data(), bytes.size(), error);
 }
 
-HICON DecodeIcon(const void* data, size_t size, int desiredSize, std::string* error) {
+namespace {
+
+// The icon's pixels and mask taken nearest-neighbour to size by size (the
+// hot spot scaled with them).
+void StretchIcon(DecodedIcon& icon, int size) {
+  const int width = icon.image.width;
+  const int height = icon.image.height;
+  if (size <= 0 || width <= 0 || height <= 0 || (width == size && height == size)) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+  std::vector<uint8_t> mask(pixels.size());
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const size_t from = static_cast<size_t>(y * height / size) * width + x * width / size;
+      pixels[static_cast<size_t>(y) * size + x] = icon.image.pixels[from];
+      mask[static_cast<size_t>(y) * size + x] = icon.mask[from];
+    }
+  icon.hotspotX = icon.hotspotX * size / width;
+  icon.hotspotY = icon.hotspotY * size / height;
+  icon.image.width = size;
+  icon.image.height = size;
+  icon.image.pixels = std::move(pixels);
+  icon.mask = std::move(mask);
+}
+
+}  // namespace
+
+HICON DecodeIcon(const void* data, size_t size, int desiredSize, std::string* error, int stretchTo) {
   std::string reason;
   DecodedIcon decoded;
   if (DetectImageFormat(data, size) != ImageFormat::Ico ||
@@ -127,6 +153,7 @@ HICON DecodeIcon(const void* data, size_t size, int desiredSize, std::string* er
     if (error) *error = reason.empty() ? "not an icon or cursor file" : reason;
     return nullptr;
   }
+  StretchIcon(decoded, stretchTo);
   const DecodedImage& image = decoded.image;
   auto color = gdi::Bitmap::Create(image.width, image.height, 32);
   auto mask = gdi::Bitmap::Create(image.width, image.height, 1);

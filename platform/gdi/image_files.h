@@ -26,8 +26,9 @@ HBITMAP DecodeImage(const void* data, size_t size, std::string* error);
 HBITMAP LoadImageFile(const char* path, std::string* error);
 
 // An icon or cursor file (ICO or CUR) as an icon: the image whose size is
-// nearest to `size` (0: the largest). Null, with the reason in *error, for a
-// damaged file.
-HICON DecodeIcon(const void* data, size_t size, int desiredSize, std::string* error);
+// nearest to `size` (0: the largest), stretched to `stretchTo` pixels square
+// when that is not 0 and the image has another size. Null, with the reason
+// in *error, for a damaged file.
+HICON DecodeIcon(const void* data, size_t size, int desiredSize, std::string* error, int stretchTo = 0);
 
 }  // namespace korvane

@@ -73,16 +73,28 @@ std::optional<std::vector<BYTE>> RebuildFile(HINSTANCE module, std::span<const B
 
 }  // namespace
 
-HICON LoadIconResource(HINSTANCE module, LPCSTR name, bool cursor) {
+namespace {
+
+HICON LoadGroupIcon(HINSTANCE module, LPCSTR name, bool cursor, int size, int stretchTo) {
   std::optional<std::span<const BYTE>> group = ResourceBytes(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
   if (!group) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
   std::optional<std::vector<BYTE>> file = RebuildFile(module, *group, cursor);
-  HICON icon = file ? DecodeIcon(file->data(), file->size(), kIconSize, nullptr) : nullptr;
+  HICON icon = file ? DecodeIcon(file->data(), file->size(), size, nullptr, stretchTo) : nullptr;
   if (icon == nullptr) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
   return icon;
+}
+
+}  // namespace
+
+HICON LoadIconResource(HINSTANCE module, LPCSTR name, bool cursor) {
+  return LoadGroupIcon(module, name, cursor, kIconSize, 0);
+}
+
+HICON LoadIconResourceAt(HINSTANCE module, LPCSTR name, int size) {
+  return LoadGroupIcon(module, name, false, size, size);
 }
 
 }  // namespace korvane::user

@@ -12,5 +12,8 @@ namespace korvane::user {
 // the module has no such group, ERROR_RESOURCE_DATA_NOT_FOUND when the group
 // or an image it names is damaged or missing.
 HICON LoadIconResource(HINSTANCE module, LPCSTR name, bool cursor);
+// The icon of the group's image nearest to `size`, stretched to size by size
+// pixels when it has another size (LoadImage's sized icons). Errors as above.
+HICON LoadIconResourceAt(HINSTANCE module, LPCSTR name, int size);
 
 }  // namespace korvane::user

@@ -1,5 +1,6 @@
 #include "client/korbench/app/script_dumps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -142,11 +143,16 @@ KcDesignView* ActiveDesignView() {
   return frame != nullptr ? dynamic_cast<KcDesignView*>(frame->GetActiveView()) : nullptr;
 }
 
-bool DumpSelection(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+bool DumpSelection(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   KcDesignView* view = ActiveDesignView();
   if (view == nullptr) {
     error = "no design view";
     return false;
+  }
+  // With "axes": first the view's current axis pair ("-" for none).
+  if (std::find(arguments.begin(), arguments.end(), "axes") != arguments.end()) {
+    const auto name = [](const KcDrawingNode* axis) { return axis != nullptr ? Str(axis->GetName()) : std::string("-"); };
+    out << "axes " << name(view->GetXAxis()) << " " << name(view->GetYAxis()) << "\n";
   }
   const KcDrawingNodeDLP& selection = view->GetSelection();
   for (POSITION position = selection.GetHeadPosition(); position != nullptr;) {
@@ -212,6 +218,8 @@ bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::str
     error = "no object inspector";
     return false;
   }
+  if (const CString& shown = main->GetObjectInspectorBar()->GetShownName(); !shown.IsEmpty())
+    out << "object " << Str(shown) << "\n";
   for (const KcObjectInspectorBar::Row& row : main->GetObjectInspectorBar()->GetRows())
     out << Str(row.name) << "\t" << Str(row.text) << "\n";
   return true;

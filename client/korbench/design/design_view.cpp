@@ -229,6 +229,15 @@ void KcDesignView::SetYAxis(KcDrawingNode* axis) {
   if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
 }
 
+bool KcDesignView::SelectAxesOf(KcDrawingNode* node) {
+  KcDrawingNode* xAxis = nullptr;
+  KcDrawingNode* yAxis = nullptr;
+  if (m_level == nullptr || node == nullptr || !m_level->GetNodeAxes(node, &xAxis, &yAxis)) return false;
+  SetXAxis(xAxis);
+  SetYAxis(yAxis);
+  return true;
+}
+
 void KcDesignView::RevalidateAxes() {
   KcDrawingNodeDLP axes;
   KcDrawing* drawing = GetDrawing();

@@ -70,6 +70,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // the level's first axis entry (or the first X and Y axes) when none is
   // set.
   void RevalidateAxes();
+  // Makes the axes the level binds the node to the current pair; false
+  // without a level or when the level finds none.
+  bool SelectAxesOf(KcDrawingNode* node);
   // Copies the canvas's scroll ranges into every level of the scene.
   void StoreScrollRanges();
 

@@ -53,21 +53,14 @@ void KcDrawingClipboardData::ReadWith(void (*read)(CArchive&, void*), void* cont
 }
 
 HGLOBAL MakeDrawingClipboardBlockWith(WORD kind, void (*write)(CArchive&, void*), void* context) {
-  CMemFile file(4096);
+  CSharedFile file(GMEM_MOVEABLE, 4096);
   {
     CArchive ar(&file, CArchive::store, 4096);
     ar << kind;
     write(ar, context);
     ar.Close();
   }
-  const auto length = static_cast<SIZE_T>(file.GetLength());
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length);
-  if (block == nullptr) AfxThrowMemoryException();
-  BYTE* bytes = file.Detach();
-  std::memcpy(GlobalLock(block), bytes, length);
-  GlobalUnlock(block);
-  std::free(bytes);
-  return block;
+  return file.Detach();
 }
 
 bool PutDrawingClipboardBlock(HGLOBAL block) {

@@ -19,6 +19,7 @@ enum KeDrawingClipboardKind : WORD {
   ClipboardLevels = 1042,
   ClipboardShapes = 1043,
   ClipboardQueries = 1044,
+  ClipboardQueryParameter = 1045,
   ClipboardParameters = 1046,
   ClipboardViewpoints = 1048,
   ClipboardColorMaps = 1104,

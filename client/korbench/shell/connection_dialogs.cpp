@@ -290,6 +290,128 @@ void KcAssociateWorkbookDlg::OnOK() {
   EndDialog(IDOK);
 }
 
+// ------------------------------------------------------ attach connection
+
+namespace {
+namespace edit_connection {
+
+// The data-source name of an ODBC or host descriptor; empty for others.
+CString DataSourceOf(const KcDbConnInfo* connection) {
+  const auto* source = dynamic_cast<const KcDbConnInfoDataSource*>(connection);
+  return source != nullptr ? source->GetDSN() : CString();
+}
+
+}  // namespace edit_connection
+}  // namespace
+
+KcEditConnection::KcEditConnection(CWnd* parent, KcQuery* query, KcDbConnInfoDLP* connections,
+                                   KcProjectDoc* document)
+    : CDialog(IDD_EDIT_CONNECTION, parent), m_query(query), m_connections(connections), m_document(document) {}
+
+BOOL KcEditConnection::OnInitDialog() {
+  CDialog::OnInitDialog();
+  PrepareStudioDialog(this, {IDC_EDIT_CONNECTION_QUERY, IDC_EDIT_CONNECTION_LIST, IDC_EDIT_CONNECTION_SOURCE});
+  ::SetDlgItemText(GetSafeHwnd(), IDC_EDIT_CONNECTION_QUERY, m_query->GetName());
+  const auto add = [this](const CString& label, KcEditConnectionInfo entry) {
+    const auto index = static_cast<int>(
+        SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(label))));
+    SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_SETITEMDATA, static_cast<WPARAM>(index),
+             static_cast<LPARAM>(m_entries.size()));
+    m_entries.push_back(entry);
+  };
+  // 1. The world's ODBC and host connections, then the open databases
+  // that no connection of the same kind names by their data source.
+  if (m_connections != nullptr)
+    for (POSITION position = m_connections->GetHeadPosition(); position != nullptr;) {
+      KcDbConnInfo* connection = m_connections->GetNext(position);
+      if (connection->GetType() == DBCONNINFO_ODBC || connection->GetType() == DBCONNINFO_JOV)
+        add(connection->GetName(), {connection, nullptr});
+    }
+  KcKorbenchApp* app = GetStudioApp();
+  if (KcDbmsManager* manager = app != nullptr ? app->GetDbmsManager() : nullptr)
+    for (POSITION position = manager->GetDatabases().GetHeadPosition(); position != nullptr;) {
+      KcDbms* database = manager->GetDatabases().GetNext(position);
+      if (!database->IsOpen() || database->GetConnInfo() == nullptr) continue;
+      const KeDbConnInfoType kind =
+          database->GetConnInfo()->GetType() == DBCONNINFO_ODBC ? DBCONNINFO_ODBC : DBCONNINFO_JOV;
+      const CString source = edit_connection::DataSourceOf(database->GetConnInfo());
+      bool named = false;
+      if (m_connections != nullptr)
+        for (POSITION at = m_connections->GetHeadPosition(); at != nullptr && !named;) {
+          const KcDbConnInfo* connection = m_connections->GetNext(at);
+          named = connection->GetType() == kind && edit_connection::DataSourceOf(connection) == source;
+        }
+      if (!named) add(database->GetExtName(), {nullptr, database});
+    }
+  // 2. The query's connection, when listed.
+  SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+           reinterpret_cast<LPARAM>(LPCTSTR(m_query->GetConnectionName())));
+  const auto selected = static_cast<int>(SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_GETCURSEL));
+  if (selected >= 0) {
+    CString label;
+    const auto length = static_cast<int>(
+        SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected)));
+    SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_GETLBTEXT, static_cast<WPARAM>(selected),
+             reinterpret_cast<LPARAM>(label.GetBuffer(length + 1)));
+    label.ReleaseBuffer();
+    // A prefix match is not the query's connection.
+    if (label.CompareNoCase(m_query->GetConnectionName()) != 0)
+      SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_SETCURSEL, static_cast<WPARAM>(-1));
+  }
+  ShowDataSource();
+  return TRUE;
+}
+
+const KcEditConnectionInfo* KcEditConnection::GetSelectedEntry() {
+  const auto index = static_cast<int>(SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_GETCURSEL));
+  if (index < 0) return nullptr;
+  const auto entry = static_cast<size_t>(
+      SendItem(this, IDC_EDIT_CONNECTION_LIST, CB_GETITEMDATA, static_cast<WPARAM>(index)));
+  return entry < m_entries.size() ? &m_entries[entry] : nullptr;
+}
+
+void KcEditConnection::ShowDataSource() {
+  const KcEditConnectionInfo* entry = GetSelectedEntry();
+  CString source;
+  if (entry != nullptr)
+    source = edit_connection::DataSourceOf(entry->connection != nullptr ? entry->connection
+                                                                         : entry->database->GetConnInfo());
+  ::SetDlgItemText(GetSafeHwnd(), IDC_EDIT_CONNECTION_SOURCE, source);
+}
+
+BOOL KcEditConnection::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_EDIT_CONNECTION_LIST && HIWORD(wParam) == CBN_SELCHANGE) {
+    ShowDataSource();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void KcEditConnection::OnOK() {
+  const KcEditConnectionInfo* entry = GetSelectedEntry();
+  if (entry == nullptr) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  KcDbConnInfo* connection = entry->connection;
+  if (connection == nullptr && m_document != nullptr) {
+    // An open database becomes a connection of the world first.
+    const int kind = entry->database->GetConnInfo()->GetType() == DBCONNINFO_ODBC ? DBCONNINFO_ODBC : DBCONNINFO_JOV;
+    connection = m_document->AddConnInfoForDbms(entry->database, kind);
+    if (connection != nullptr)
+      if (KcWorldTree* tree = GetStudioWorldTree()) {
+        KcHintAddConnection hint(m_document, connection, entry->database);
+        tree->OnUpdate(nullptr, HintConnectionAdded, &hint);
+      }
+  }
+  if (connection == nullptr || connection->GetName() == m_query->GetConnectionName()) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  m_query->SetConnectionName(connection->GetName());
+  EndDialog(IDOK);
+}
+
 void ReplaceWorldConnections(KcProjectDoc* document, KcDbConnInfoDLP* copy) {
   if (KcWorldTree* tree = GetStudioWorldTree()) {
     KcHintUpdateConnections hint(document, document->GetConnections(), copy);

@@ -6,6 +6,8 @@
 // kind.
 #pragma once
 
+#include <vector>
+
 #include "client/korbench/workbook/odbc_select_page.h"
 #include "common/dblink/ds_info.h"
 #include "datapak/ptr_list.h"
@@ -98,6 +100,36 @@ class KcAssociateWorkbookDlg : public CDialog {
   KcWorkbookManager* m_manager;
   KcWorkbookBase** m_workbook;
   bool* m_allQueries;
+};
+
+// One entry of the attach-connection combo box: a project connection, or
+// an open database that no project connection names.
+struct KcEditConnectionInfo {
+  KcDbConnInfo* connection = nullptr;
+  KcDbms* database = nullptr;
+};
+using KcEditConnectionInfoList = std::vector<KcEditConnectionInfo>;
+
+// Attaches a query to one of the world's connections or to an open
+// database (which then becomes a connection of the world). IDOK when the
+// query's connection changed.
+class KcEditConnection : public CDialog {
+ public:
+  KcEditConnection(CWnd* parent, KcQuery* query, KcDbConnInfoDLP* connections, KcProjectDoc* document);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  const KcEditConnectionInfoList& GetEntries() const { return m_entries; }
+
+ private:
+  // The selected entry's data source into the read-only field.
+  void ShowDataSource();
+  const KcEditConnectionInfo* GetSelectedEntry();
+
+  KcQuery* m_query;
+  KcDbConnInfoDLP* m_connections;
+  KcProjectDoc* m_document;
+  KcEditConnectionInfoList m_entries;
 };
 
 // A connection of the list being edited and the name it had when the edit

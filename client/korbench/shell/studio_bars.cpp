@@ -31,6 +31,11 @@ UINT KcObjectInspectorBar::GetTitleStringID() { return IDS_OBJECT_INSPECTOR_TITL
 
 void KcObjectInspectorBar::OnUpdate(CView*, LPARAM, CObject*) {}
 
+void KcObjectInspectorBar::ShowObject(KcPropertyBag* object, int page) {
+  m_shownName = object != nullptr ? object->GetName() : CString();
+  m_page = page;
+}
+
 UINT KcPaletteManagerBar::GetTitleStringID() { return IDS_PALETTE_BAR_TITLE; }
 
 namespace {

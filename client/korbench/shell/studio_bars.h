@@ -20,6 +20,7 @@ class KcDrawingLevel;
 inline constexpr LPCTSTR kDesignBarLayout = "MainFrameBars";
 inline constexpr LPCTSTR kRunBarLayout = "MainFrameBarsRT";
 class KcProjectDoc;
+class KcPropertyBag;
 
 // The variables bar of a scene frame: a thin dialog bar docked at the top.
 // Its visibility is remembered per bar (when its frame leaves design mode
@@ -56,6 +57,15 @@ class KcObjectInspectorBar : public KcSplitterDialogBar {
     CString text;
   };
   std::vector<Row> GetRows() const { return {}; }
+  // Shows the object (none with null) on the page. Until the inspector's
+  // sheets exist it keeps the shown object's name, not the object.
+  void ShowObject(KcPropertyBag* object, int page);
+  const CString& GetShownName() const { return m_shownName; }
+  int GetPage() const { return m_page; }
+
+ private:
+  CString m_shownName;
+  int m_page = 0;
 };
 
 // One page of the palette: the factories of one group of the drawing

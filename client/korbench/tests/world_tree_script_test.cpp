@@ -131,4 +131,131 @@ TEST_F(WorldTreeScript, IconsKeysWhileEditingAndTheSavedExpandedItems) {
     EXPECT_TRUE(HasLine(again.output, line)) << line << "\n" << again.output;
 }
 
+// Scenes and shapes dragged in the tree: Scene1 dropped with Ctrl on the
+// Scenes category comes in as Scene2 and Ctrl+Z takes it out; a right drag
+// there offers the drop menu, whose "Copy Here" copies it again; a chart
+// dropped on its level moves before the level's first shape. The saved
+// world has the copy and the new order.
+TEST_F(WorldTreeScript, DragsCopyAScenesAndReorderAShapeUndoably) {
+  const std::string project = Sample();
+  // The rows (headless, 900x700): Scenes 34-51, Scene1 68-85 (label from
+  // x 73); with Scene1's level open, Level1 102-119, ColumnChart1 136-153.
+  const StudioRun run = RunStudio("select " + kTree + " demo.kpx>Scenes>Scene1\n"                      // 0
+                                  "drag " + kTree + " 90 76 80 42 control\n"                          // 1
+                                  "wait-idle\n"                                                       // 2
+                                  "dump tree " + kTree + " rects\n"                                   // 3
+                                  "key " + kTree + " Ctrl+Z\n"                                        // 4
+                                  "wait-idle\n"                                                       // 5
+                                  "dump tree " + kTree + "\n"                                         // 6
+                                  "drag " + kTree + " 90 76 80 42 right\n"                            // 7
+                                  "menu Copy Here\n"                                                  // 8
+                                  "wait-idle\n"                                                       // 9
+                                  "dump tree " + kTree + "\n"                                         // 10
+                                  "select " + kTree + " demo.kpx>Scenes>Scene1>Level1>ColumnChart1\n"  // 11
+                                  "dump tree " + kTree + " rects\n"                                   // 12
+                                  "drag " + kTree + " 130 144 110 110\n"                              // 13
+                                  "wait-idle\n"                                                       // 14
+                                  "dump tree " + kTree + "\n"                                         // 15
+                                  "command 57603\n",                                                  // 16
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 17u) << run.output;
+  for (size_t line : {1u, 7u, 8u, 13u}) EXPECT_EQ(sections[line].find("failed"), std::string::npos) << sections[line];
+
+  // The rows where the script pressed and let go.
+  EXPECT_NE(sections[3].find("\n  Scenes\texpanded\t60,34,104,51\n"), std::string::npos) << sections[3];
+  EXPECT_NE(sections[3].find("\n    Scene1\texpanded\t73,68,118,85\n"), std::string::npos) << sections[3];
+  // The copy, selected; Ctrl+Z takes it out; the drop menu's copy again.
+  EXPECT_NE(sections[3].find("\n    Scene2\tselected"), std::string::npos) << sections[3];
+  EXPECT_EQ(sections[6].find("\n    Scene2\t"), std::string::npos) << sections[6];
+  EXPECT_NE(sections[10].find("\n    Scene2\t"), std::string::npos) << sections[10];
+
+  // The chart moved before Text.
+  EXPECT_NE(sections[12].find("\n      Level1\texpanded\t86,102,127,119\n        Text\t"), std::string::npos)
+      << sections[12];
+  EXPECT_NE(sections[12].find("\n        ColumnChart1\tselected,expanded\t99,136,184,153\n"), std::string::npos)
+      << sections[12];
+  const size_t scene1 = sections[15].find("\n    Scene1\t");
+  ASSERT_NE(scene1, std::string::npos) << sections[15];
+  const size_t chart = sections[15].find("\n        ColumnChart1\t", scene1);
+  const size_t text = sections[15].find("\n        Text\t", scene1);
+  EXPECT_LT(chart, text) << sections[15];
+
+  const StudioRun saved =
+      RunCommand(Environment() + kBin + "/korproj open " + project + " --dump --nodes 2>&1");
+  EXPECT_NE(saved.output.find("\nscene Scene2 levels 1"), std::string::npos) << saved.output;
+  const size_t savedChart = saved.output.find("\nnode Scene1 Level1 ColumnChart1 ");
+  const size_t savedText = saved.output.find("\nnode Scene1 Level1 Text ");
+  ASSERT_NE(savedChart, std::string::npos) << saved.output;
+  EXPECT_LT(savedChart, savedText) << saved.output;
+}
+
+// Return on a shape opens its scene with the shape alone selected in the
+// scene's design view, under the axes its level binds it to (none for a
+// scene's own level), and the object inspector shows it.
+TEST_F(WorldTreeScript, OpeningAShapeSelectsItUnderItsAxes) {
+  const std::string project = Sample();
+  const StudioRun run = RunStudio("select " + kTree + " demo.kpx>Scenes>Scene1>Level1>Text\n"  // 0
+                                  "key " + kTree + " Return\n"                                 // 1
+                                  "wait-idle\n"                                                // 2
+                                  "dump selection axes\n"                                      // 3
+                                  "dump properties\n",                                         // 4
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 5u) << run.output;
+  EXPECT_NE(sections[3].find("axes - -\nnode 40 text Text box "), std::string::npos) << sections[3];
+  EXPECT_EQ(sections[3].find("\nnode ", sections[3].find("\nnode ") + 1), std::string::npos) << "one node";
+  EXPECT_NE(sections[4].find("object Text\n"), std::string::npos) << sections[4];
+}
+
+// A right drag of the built-in viewpoint Default onto another scene's
+// Viewpoints offers no Move Here (it cannot be cut); Cancel leaves both.
+TEST_F(WorldTreeScript, ARightDragOfTheBuiltInViewpointOffersNoMoveHere) {
+  const std::string project = Sample();
+  // Rows: Customers' Viewpoints 102-119, Scene1's Default 221-238.
+  const StudioRun run = RunStudio("select " + kTree + " demo.kpx>Scenes>Customers>Local>Viewpoints\n"  // 0
+                                  "select " + kTree + " demo.kpx>Scenes>Scene1>Local>Viewpoints>Default\n"  // 1
+                                  "dump tree " + kTree + " rects\n"                                    // 2
+                                  "drag " + kTree + " 130 229 130 110 right\n"                         // 3
+                                  "menu Move Here\n"                                                   // 4
+                                  "menu Cancel\n"                                                      // 5
+                                  "wait-idle\n"                                                        // 6
+                                  "dump tree " + kTree + "\n",                                         // 7
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  EXPECT_NE(sections[2].find("\n        Viewpoints\texpanded\t99,102,163,119\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[2].find("\n          Default\tselected\t112,221,156,238\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[4].find("failed: no item Move Here"), std::string::npos) << sections[4];
+  EXPECT_EQ(sections[5].find("failed"), std::string::npos) << sections[5];
+  // Each scene keeps its one Default.
+  const std::string& tree = sections[7];
+  size_t defaults = 0;
+  for (size_t at = tree.find("\n          Default\t"); at != std::string::npos; at = tree.find("\n          Default\t", at + 1))
+    ++defaults;
+  EXPECT_EQ(defaults, 2u) << tree;
+}
+
+// Attach Connection on a query opens the query's connection dialog: the
+// query's name, the world's connection Demo selected and its data source.
+TEST_F(WorldTreeScript, AttachConnectionShowsTheQuerysConnection) {
+  const std::string project = Sample();
+  const StudioRun run = RunStudio("select " + kTree + " demo.kpx>Queries>Orders\n"  // 0
+                                  "key " + kTree + " Shift+F10\n"                   // 1
+                                  "menu Attach Connection...\n"                     // 2
+                                  "dump windows dialog\n"                           // 3
+                                  "key dialog Escape\n"                             // 4
+                                  "wait-idle\n",                                    // 5
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 6u) << run.output;
+  EXPECT_EQ(sections[2].find("failed"), std::string::npos) << sections[2];
+  for (const char* shown : {"Attach Connection", "#8251 \"Orders\"", "#8254 \"Demo\"", "#8253 \"KorvaneDemo\""})
+    EXPECT_NE(sections[3].find(shown), std::string::npos) << shown << "\n" << sections[3];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -3,7 +3,9 @@
 // connection, a removed one, the matching of descriptors), and the
 // insert-image command that offers a new image to the scene of the design
 // view it is given.
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,13 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/connection_item.h"
+#include "client/korbench/worldtree/world_tree_item.h"
 #include "client/korbench/worldtree/world_tree.h"
 #include "common/dblink/conn_info.h"
+#include "axl/world/viewpoint.h"
 #include "gpk/objects/stock_image.h"
+#include "gpk/props/variable.h"
+#include "platform/afx/mem_file.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -356,6 +362,164 @@ TEST_F(WorldTreeTest, DropsFollowTheEffectRulesAndHoveringExpandsAnItem) {
   EXPECT_EQ(tree->GetItemState(scenes, TVIS_EXPANDED) & TVIS_EXPANDED, 0u) << "moved on: no expansion";
   tree->OnHoverTick(on);
   EXPECT_NE(tree->GetItemState(scenes, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The first word of a clipboard block (0 for none) and the block's bytes
+// after it as an archive read by `read`.
+template <class Read>
+WORD ReadBlock(HGLOBAL block, Read read) {
+  if (block == nullptr) return 0;
+  const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  const SIZE_T size = GlobalSize(block);
+  WORD kind = 0;
+  std::memcpy(&kind, bytes, sizeof kind);
+  CMemFile file(const_cast<BYTE*>(bytes) + sizeof kind, static_cast<UINT>(size - sizeof kind));
+  CArchive ar(&file, CArchive::load);
+  read(kind, ar);
+  ar.Close();
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return kind;
+}
+
+// Every copyable item of a new world's branch writes the record of its
+// kind, read back whole; the items' icons come at 16, 32 and 48 pixels; the
+// world item's object is the world.
+TEST_F(WorldTreeTest, EachItemWritesItsClipboardRecordAndHasIconsInThreeSizes) {
+  Loaded();
+  HTREEITEM world = tree->FindItem(document);
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(tree->GetItemObject(world), static_cast<CObject*>(document));
+  std::map<std::string, WORD> kinds;
+  std::map<std::string, std::string> names;
+  std::vector<HTREEITEM> pending{world};
+  while (!pending.empty()) {
+    HTREEITEM item = pending.back();
+    pending.pop_back();
+    for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
+      pending.push_back(child);
+    const KcWorldTreeItem* object = tree->GetWorldTreeItem(item);
+    if (object == nullptr || !object->CanCopy()) continue;
+    std::string read;
+    const WORD kind = ReadBlock(object->MakeClipboardBlock(), [&read](WORD recordKind, CArchive& ar) {
+      if (recordKind == ClipboardLevels) {
+        KcDrawingLevelDLP levels;
+        levels.Serialize(ar);
+        if (levels.GetCount() == 1) read = levels.GetHead()->GetName();
+      } else if (recordKind == ClipboardViewpoints) {
+        KcViewpointDLP viewpoints;
+        viewpoints.Serialize(ar);
+        if (viewpoints.GetCount() == 1) read = viewpoints.GetHead()->GetName();
+      } else if (recordKind == ClipboardParameters) {
+        KcVariableDLP parameters;
+        parameters.Serialize(ar);
+        if (parameters.GetCount() == 1) read = parameters.GetHead()->GetName();
+      }
+    });
+    kinds[std::string(tree->GetItemText(item))] = kind;
+    names[std::string(tree->GetItemText(item))] = read;
+  }
+  EXPECT_EQ(kinds["Scene1"], ClipboardScenes);
+  EXPECT_EQ(kinds["Level1"], ClipboardLevels);
+  EXPECT_EQ(names["Level1"], "Level1");
+  EXPECT_EQ(kinds["Default"], ClipboardViewpoints);
+  EXPECT_EQ(names["Default"], "Default");
+  EXPECT_EQ(kinds["ViewerX"], ClipboardParameters);
+  EXPECT_EQ(names["ViewerX"], "ViewerX");
+  // A world takes its own kinds, not levels, shapes or viewpoints.
+  for (int kind : {1041, 1044, 1046, 1104, 1105, 1106, 1107})
+    EXPECT_TRUE(KcWorldTreeItem::IsWorldKind(static_cast<WORD>(kind))) << kind;
+  for (int kind : {1042, 1043, 1045, 1048}) EXPECT_FALSE(KcWorldTreeItem::IsWorldKind(static_cast<WORD>(kind))) << kind;
+
+  // Icons: the world's at each size.
+  const KcWorldTreeItem* item = tree->GetWorldTreeItem(world);
+  const auto width = [](HICON icon) {
+    ICONINFO info{};
+    BITMAP bitmap{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
+    GetObject(info.hbmColor, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return static_cast<int>(bitmap.bmWidth);
+  };
+  HICON large = item->LoadLargeIcon(0);
+  HICON medium = item->LoadMediumIcon(0);
+  EXPECT_EQ(width(large), 48);
+  EXPECT_EQ(width(medium), 32);
+  EXPECT_EQ(width(item->LoadSmallIcon(0)), 16);
+  DestroyIcon(large);
+  DestroyIcon(medium);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Whether the tree enables a command for its selected item (no update
+// handler: disabled).
+class EnableProbe : public CCmdUI {
+ public:
+  void Enable(BOOL on) override { enabled = on != FALSE; }
+  bool enabled = false;
+};
+
+// The element commands' enabling rules on each kind of item of a new world:
+// Open, Open query, New level, Go to viewpoint, New viewpoint, Add subclass,
+// Attach connection, Open master element, Change query, Edit level
+// transitions, Insert query parameter.
+TEST_F(WorldTreeTest, ElementCommandsAreEnabledByTheirRulesOnEachKindOfItem) {
+  Loaded();
+  HTREEITEM world = tree->FindItem(document);
+  ASSERT_NE(world, nullptr);
+  const auto child = [this](HTREEITEM parent, const char* label) -> HTREEITEM {
+    for (HTREEITEM item = tree->GetChildItem(parent); item != nullptr; item = tree->GetNextSiblingItem(item))
+      if (tree->GetItemText(item) == label) return item;
+    return nullptr;
+  };
+  HTREEITEM scenes = child(world, "Scenes");
+  HTREEITEM scene = child(scenes, "Scene1");
+  HTREEITEM local = child(scene, "Local");
+  HTREEITEM viewpoint = child(child(local, "Viewpoints"), "Default");
+  HTREEITEM level = child(scene, "Level1");
+  HTREEITEM general = child(world, "General");
+  HTREEITEM parameter = child(child(general, "Parameters"), "ViewerX");
+  HTREEITEM viewerClasses = child(general, "Viewer classes");
+  HTREEITEM viewerClass = tree->GetChildItem(viewerClasses);
+  for (HTREEITEM item : {scenes, scene, local, viewpoint, level, general, parameter, viewerClasses})
+    ASSERT_NE(item, nullptr);
+  const UINT commands[] = {47078, 47097, 47093, 47100, 47075, 47071, 30063, 47096, 47098, 47082, 47495};
+  struct Row {
+    HTREEITEM item;
+    const char* expected;  // one digit per command above
+  };
+  const Row rows[] = {
+      {world, "00000000000"},          {scenes, "00000000000"},    {scene, "10101000010"},
+      {local, "00001000000"},          {viewpoint, "10111000010"}, {level, "10101000010"},
+      {parameter, "00000000000"},      {viewerClasses, "00000000000"},
+  };
+  for (const Row& row : rows) {
+    tree->SelectItem(row.item);
+    std::string enabled;
+    for (UINT command : commands) {
+      EnableProbe probe;
+      probe.m_nID = command;
+      tree->OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+      enabled += probe.enabled ? '1' : '0';
+    }
+    EXPECT_EQ(enabled, row.expected) << tree->GetItemText(row.item);
+  }
+  // A viewer class takes subclasses.
+  if (viewerClass != nullptr) {
+    tree->SelectItem(viewerClass);
+    EnableProbe probe;
+    probe.m_nID = 47071;
+    tree->OnCmdMsg(47071, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_TRUE(probe.enabled) << tree->GetItemText(viewerClass);
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

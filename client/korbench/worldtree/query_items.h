@@ -101,6 +101,8 @@ class KcQueryParameterItem : public KcQueryItem {
   bool HasProperties() const override { return true; }
   // The query's undoable parameter delete.
   bool Delete() override;
+  // The parameter's record (kind 1045) into the archive, then Delete.
+  virtual bool CutToArchive(CArchive& ar);
   // The query's parameter dialog; the item of the (new) name is selected
   // afterwards.
   bool EditProperties() override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/korbench/design/design_view.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
@@ -26,7 +27,9 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/graphics_frame.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/studio_bars.h"
 #include "common/dblink/conn_info.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/variable.h"
@@ -189,6 +192,11 @@ KcWorldTreeItem* KcWorldTree::GetWorldTreeItem(HTREEITEM item) const {
 KcProjectDoc* KcWorldTree::GetItemDocument(HTREEITEM item) const {
   const KcWorldTreeItem* object = GetWorldTreeItem(item);
   return object != nullptr ? object->GetDocument() : nullptr;
+}
+
+CObject* KcWorldTree::GetItemObject(HTREEITEM item) const {
+  const KcWorldTreeItem* object = GetWorldTreeItem(item);
+  return object != nullptr ? object->GetObject() : nullptr;
 }
 
 CString KcWorldTree::GetItemLabel(HTREEITEM item) const {
@@ -1212,6 +1220,14 @@ bool KcWorldTree::OpenQueryOfItem(HTREEITEM item) {
   return true;
 }
 
+KcDesignView* KcWorldTree::ActivateEditingView(KcGraphicsFrame* frame, KcDrawing* drawing) {
+  if (frame == nullptr) return nullptr;
+  KcDesignView* view = frame->GetDesignView();
+  if (view == nullptr || view->GetDrawing() != drawing) view = frame->GetDataTemplateView();
+  if (view != nullptr) frame->SetActiveView(view);
+  return view;
+}
+
 bool KcWorldTree::OpenEditorOfItem(HTREEITEM item) {
   const KcWorldTreeItem* object = GetWorldTreeItem(item);
   KcMainFrame* main = GetStudioMainFrame();
@@ -1219,7 +1235,19 @@ bool KcWorldTree::OpenEditorOfItem(HTREEITEM item) {
   KcDrawingNode* node = object->GetNode();
   if (dynamic_cast<KcDataNode*>(node) != nullptr) node = nullptr;
   KcPropertyBag* shown = node != nullptr ? static_cast<KcPropertyBag*>(node) : object->GetEditLevel();
-  return main->ShowScene(object->GetDocument(), object->GetEditDrawing(), shown, 1) != nullptr;
+  KcGraphicsFrame* frame = main->ShowScene(object->GetDocument(), object->GetEditDrawing(), shown, 1);
+  if (frame == nullptr) return false;
+  KcDesignView* view = ActivateEditingView(frame, object->GetEditDrawing());
+  if (view == nullptr || node == nullptr) return true;
+  KcDrawingNodeDLP selection;
+  selection.AddTail(node);
+  view->SetSelection(&selection, true);
+  if (view->SelectAxesOf(node)) {
+    // Other axes take the selection with them: the node is selected again.
+    view->SetSelection(&selection, false);
+    if (KcObjectInspectorBar* inspector = main->GetObjectInspectorBar()) inspector->ShowObject(node, 0);
+  }
+  return true;
 }
 
 // ------------------------------------------------------------ label editing

@@ -32,6 +32,8 @@ class CView;
 class KcDbConnInfo;
 class KcDbConnInfoDLP;
 class KcDbms;
+class KcDesignView;
+class KcGraphicsFrame;
 class KcDrawing;
 class KcDrawingLevel;
 class KcDrawingNodeDLP;
@@ -90,6 +92,7 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   // The item object of a tree item (null for none).
   KcWorldTreeItem* GetWorldTreeItem(HTREEITEM item) const;
   KcProjectDoc* GetItemDocument(HTREEITEM item) const;
+  CObject* GetItemObject(HTREEITEM item) const;
   CString GetItemLabel(HTREEITEM item) const;
   // The item, or its nearest ancestor (from the parent with `fromParent`)
   // that is not a category.
@@ -137,6 +140,9 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   bool OpenQueryOfItem(HTREEITEM item);
   // The scene editor on the item's drawing and level, its node selected.
   bool OpenEditorOfItem(HTREEITEM item);
+  // The frame's design view when it shows the drawing, else its
+  // data-template view, made the active view; null when there is none.
+  static KcDesignView* ActivateEditingView(KcGraphicsFrame* frame, KcDrawing* drawing);
 
   // The first child of the start (recursive: depth first) whose item's
   // element is the given one; a null start means the document's world item.

@@ -4,6 +4,7 @@
 // tree does not handle go to the selected item's project document, its
 // component document and the application.
 #include <memory>
+#include <vector>
 
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
@@ -26,8 +27,10 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/query_items.h"
+#include "sqlmodel/query_param.h"
 #include "client/korbench/worldtree/resource_items.h"
 #include "client/korbench/worldtree/scene_items.h"
 #include "client/korbench/worldtree/world_tree.h"
@@ -38,7 +41,12 @@
 #include "gpk/props/variable.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/extension_module.h"
+#include "platform/afx/mem_file.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/errors.h"
+#include "platform/user/clipboard.h"
 #include "platform/afx/frames/frame_menus.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
@@ -75,8 +83,14 @@ HGLOBAL KcWorldTreeItem::MakeClipboardBlock() const {
     return MakeOneBlock<KcDrawingDLP>(ClipboardScenes, GetDrawing());
   if (dynamic_cast<const KcQueryRootItem*>(this) != nullptr)
     return MakeOneBlock<KcQueryDLP>(ClipboardQueries, GetQuery());
-  if (dynamic_cast<const KcGlobalParameterItem*>(this) != nullptr)
+  if (dynamic_cast<const KcGlobalParameterItem*>(this) != nullptr || dynamic_cast<const KcSceneVarItem*>(this) != nullptr)
     return MakeOneBlock<KcVariableDLP>(ClipboardParameters, GetVariable());
+  if (dynamic_cast<const KcLevelOfDetailItem*>(this) != nullptr)
+    return MakeOneBlock<KcDrawingLevelDLP>(ClipboardLevels, GetLevel());
+  if (dynamic_cast<const KcViewpointItem*>(this) != nullptr)
+    return MakeOneBlock<KcViewpointDLP>(ClipboardViewpoints, GetViewpoint());
+  if (KcQueryParam* parameter = dynamic_cast<const KcQueryParameterItem*>(this) != nullptr ? GetQueryParam() : nullptr)
+    return MakeDrawingClipboardBlock(ClipboardQueryParameter, [parameter](CArchive& ar) { parameter->Serialize(ar); });
   if (KcExecRes* resource = GetExecRes())
     return MakeOneBlock<KcExecResDLP>(
         resource->GetResType() == KcExecRes::SequenceRes ? ClipboardColorSequences : ClipboardColorMaps, resource);
@@ -107,11 +121,53 @@ bool KcWorldTreeItem::WriteClipboardRecord() const {
   return block != nullptr && PutDrawingClipboardBlock(block);
 }
 
-bool KcWorldTreeItem::CopyToDataSource(COleDataSource* dataSource) const {
-  HGLOBAL block = dataSource != nullptr ? MakeClipboardBlock() : nullptr;
+bool KcWorldTreeItem::CopyRecordToDataSource(COleDataSource* dataSource) const {
+  if (dataSource == nullptr || m_tree == nullptr || GetDrawingClipboardFormat() == 0) return false;
+  HGLOBAL block = nullptr;
+  try {
+    block = MakeClipboardBlock();
+  } catch (CException* exception) {
+    // Out of memory, or a record that cannot be written.
+    const DWORD error = exception->IsKindOf(RUNTIME_CLASS(CMemoryException)) ? ERROR_NOT_ENOUGH_MEMORY
+                                                                             : static_cast<DWORD>(0x8004006A);
+    exception->Delete();
+    char text[81] = {};
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                     sizeof text, nullptr);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
   if (block == nullptr) return false;
   dataSource->CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
   return true;
+}
+
+bool KcWorldTreeItem::CopyTextToDataSource(COleDataSource* dataSource) const {
+  const CString label = GetLabel();
+  if (dataSource == nullptr || label.IsEmpty()) return false;
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, label, label.GetLength(), nullptr, 0);
+  if (length <= 0) return false;
+  std::vector<WCHAR> text(static_cast<size_t>(length) + 1, 0);
+  ::MultiByteToWideChar(CP_UTF8, 0, label, label.GetLength(), text.data(), length);
+  CSharedFile file(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 4096);
+  file.Write(text.data(), static_cast<UINT>(text.size() * sizeof(WCHAR)));
+  HGLOBAL block = file.Detach();
+  if (block == nullptr) return false;
+  dataSource->CacheGlobalData(CF_UNICODETEXT, block);
+  return true;
+}
+
+bool KcWorldTreeItem::CanDrop(COleDataObject* dataObject) const {
+  return CanAccept(KcDrawingClipboardData(dataObject).GetKind());
+}
+
+bool KcWorldTreeItem::IsWorldKind(WORD kind) { return IsProjectClipboardKind(kind); }
+
+bool KcQueryParameterItem::CutToArchive(CArchive& ar) {
+  if (m_parameter == nullptr) return false;
+  ar << static_cast<WORD>(ClipboardQueryParameter);
+  m_parameter->Serialize(ar);
+  return Delete();
 }
 
 bool KcWorldItem::CanPaste() const { return GetDocument() != nullptr && ClipboardHoldsProjectKind(); }
@@ -120,7 +176,7 @@ bool KcWorldItem::Paste(COleDataObject* dataObject, HTREEITEM) {
   return GetDocument() != nullptr && GetDocument()->PasteClipboardData(dataObject);
 }
 
-bool KcWorldItem::CanAccept(WORD kind) const { return GetDocument() != nullptr && IsProjectClipboardKind(kind); }
+bool KcWorldItem::CanAccept(WORD kind) const { return GetDocument() != nullptr && IsWorldKind(kind); }
 
 bool KcNodeCategoryItem::CanPaste() const {
   switch (m_categoryId) {
@@ -579,7 +635,11 @@ void KcWorldTree::OnOpenMasterElement() {
   // The scene on the item's level, its data node's graph shown there.
   auto* graph = dynamic_cast<KcShapeNode*>(data->GetParent());
   KcPropertyBag* shown = graph != nullptr ? static_cast<KcPropertyBag*>(graph) : item->GetLevel();
-  main->ShowScene(item->GetDocument(), item->GetDrawing(), shown, 1);
+  KcDesignView* view = ActivateEditingView(main->ShowScene(item->GetDocument(), item->GetDrawing(), shown, 1),
+                                           item->GetDrawing());
+  // The graph's axes become the current ones, and the inspector shows it.
+  if (view != nullptr && graph != nullptr && view->SelectAxesOf(graph))
+    if (KcObjectInspectorBar* inspector = main->GetObjectInspectorBar()) inspector->ShowObject(graph, 0);
 }
 
 void KcWorldTree::OnChangeQuery() {

@@ -260,19 +260,27 @@ void KcWorldTree::OnDeleteConnection() {
 // Attach connection (on a query, with the query's connection dialog) or,
 // on a connection, the connections dialog with it selected.
 void KcWorldTree::OnUpdateEditConnection(CCmdUI* pCmdUI) {
-  // A query's own connection dialog is not built: only connections.
-  const KcConnectionItem* item = GetSelectedConnectionItem();
-  pCmdUI->Enable(item != nullptr && item->GetDocument() != nullptr && GetItemQuery(GetSelectedHandle()) != nullptr);
+  pCmdUI->Enable(GetSelectedDocument() != nullptr && GetItemQuery(GetSelectedHandle()) != nullptr);
 }
 
 void KcWorldTree::OnEditConnection() {
-  const KcConnectionItem* item = GetSelectedConnectionItem();
-  if (item == nullptr || item->GetDocument() == nullptr || item->GetConnInfo() == nullptr) return;
+  KcProjectDoc* document = GetSelectedDocument();
   KcKorbenchApp* app = GetStudioApp();
-  if (app == nullptr) return;
-  KcProjectDoc* document = item->GetDocument();
-  const bool changed = app->EditConnectionsOf(document, item->GetConnInfo()->GetName());
-  if (changed) document->ClearUndoHistory();
+  if (document == nullptr || app == nullptr) return;
+  if (const KcConnectionItem* item = GetSelectedConnectionItem()) {
+    if (item->GetConnInfo() != nullptr && app->EditConnectionsOf(document, item->GetConnInfo()->GetName()))
+      document->ClearUndoHistory();
+    return;
+  }
+  KcQuery* query = GetItemQuery(GetSelectedHandle());
+  if (query == nullptr) return;
+  KcEditConnection dialog(this, query, document->GetConnections(), document);
+  if (dialog.DoModal() != IDOK) return;
+  document->SetModifiedFlag();
+  document->SyncConnections();
+  MarkComponentModified(query);
+  document->ClearUndoHistory();
+  if (document->IsAutoCompile()) document->Recompile(true);
 }
 
 // ------------------------------------------------------ attach workbook

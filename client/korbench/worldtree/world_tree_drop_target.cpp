@@ -291,10 +291,10 @@ DROPEFFECT KcWorldTree::TrackDropMenu(bool mayMove, CPoint screen) {
   DROPEFFECT effect = DROPEFFECT_NONE;
   if (CMenu* popup = menu.GetSubMenu(0)) {
     if (!mayMove) popup->DeleteMenu(ID_DROP_MOVE_HERE, MF_BYCOMMAND);
-    CWnd* owner = GetTopLevelParent();
-    const UINT chosen = static_cast<UINT>(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                                                screen.x + 2, screen.y + 2,
-                                                                owner != nullptr ? owner : this));
+    // The tree owns the menu: a frame would disable its items, which no
+    // command handler answers (the choice comes back as the result).
+    const UINT chosen = static_cast<UINT>(
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x + 2, screen.y + 2, this));
     if (chosen == ID_DROP_COPY_HERE) effect = DROPEFFECT_COPY;
     if (chosen == ID_DROP_MOVE_HERE) effect = DROPEFFECT_MOVE;
   }

@@ -17,6 +17,15 @@ HICON KcWorldTreeItem::LoadSmallIcon(UINT state) const {
   return module != nullptr ? ::LoadIcon(module, MAKEINTRESOURCE(id)) : nullptr;
 }
 
+HICON KcWorldTreeItem::LoadLargeIcon(UINT state) const { return LoadSizedIcon(GetIconId(state), 48); }
+
+HICON KcWorldTreeItem::LoadMediumIcon(UINT state) const { return LoadSizedIcon(GetIconId(state), 32); }
+
+HICON KcWorldTreeItem::LoadSizedIcon(UINT id, int size) {
+  const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_GROUP_ICON);
+  return module != nullptr ? korvane::user::LoadIconResourceAt(module, MAKEINTRESOURCE(id), size) : nullptr;
+}
+
 CObject* KcWorldItem::GetObject() const { return GetDocument(); }
 
 CString KcWorldItem::GetLabel() const {

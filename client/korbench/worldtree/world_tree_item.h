@@ -92,13 +92,24 @@ class KcWorldTreeItem : public CObject {
   virtual bool CanRename() const { return false; }
   virtual bool HasProperties() const { return false; }
   // Puts the item's element on the clipboard in the studio's format (a
-  // scene, query, global parameter, colour map or sequence, image or viewer
-  // class); false for other items (world_tree_commands.cpp).
+  // scene, level, shape, query, query parameter, parameter, viewpoint,
+  // colour map or sequence, image or viewer class); false for other items
+  // (world_tree_commands.cpp).
   virtual bool WriteClipboardRecord() const;
   // The record as a global block of the studio's format (null for none).
   HGLOBAL MakeClipboardBlock() const;
   // The record on a drag's data source; false for none.
-  bool CopyToDataSource(COleDataSource* dataSource) const;
+  virtual bool CopyToDataSource(COleDataSource* dataSource) const { return CopyRecordToDataSource(dataSource); }
+  // The record under the studio's format (a memory or format failure says
+  // so in a message box); false for none.
+  bool CopyRecordToDataSource(COleDataSource* dataSource) const;
+  // The label as Unicode text (CF_UNICODETEXT); false for an empty label.
+  bool CopyTextToDataSource(COleDataSource* dataSource) const;
+  // CanAccept of the kind the data object holds (the clipboard's without one).
+  bool CanDrop(COleDataObject* dataObject) const;
+  // The kinds a world takes: scenes, queries, parameters, colour maps and
+  // sequences, images and viewer classes.
+  static bool IsWorldKind(WORD kind);
   // Whether the clipboard (or a drop) holds what the item takes, and the
   // paste itself (before the anchor item where the item orders its
   // children); the world and its categories take the project's kinds.
@@ -138,6 +149,10 @@ class KcWorldTreeItem : public CObject {
   // The icon GetIconId gives for the state, 16 pixels square, from the
   // studio's resources (shared: not destroyed); null when there is none.
   virtual HICON LoadSmallIcon(UINT state) const;
+  // The same icon at 48 and at 32 pixels square (a new icon the caller
+  // destroys); null when there is none.
+  virtual HICON LoadLargeIcon(UINT state) const;
+  virtual HICON LoadMediumIcon(UINT state) const;
 
   KcProjectDoc* GetDocument() const { return m_document; }
   KcWorldTree* GetTree() const { return m_tree; }
@@ -147,6 +162,9 @@ class KcWorldTreeItem : public CObject {
   HTREEITEM GetTreeItem() const { return m_treeItem; }
 
  private:
+  // The studio's icon `id` at size by size pixels.
+  static HICON LoadSizedIcon(UINT id, int size);
+
   KcProjectDoc* m_document;
   KcWorldTree* m_tree;
   UINT m_resourceId;

@@ -111,4 +111,32 @@ TEST(MemFile, GrowableAttachedBufferStartsEmptyAndIsGivenBack) {
   std::free(grown);
 }
 
+// A shared file grows its global block geometrically and hands it over cut
+// to the bytes written; a block given back reads as a file.
+TEST(SharedFile, GrowsByHalvesAndDetachesTheBlockCutToItsLength) {
+  struct Inspected : CSharedFile {
+    using CSharedFile::CSharedFile;
+    SIZE_T BufferSize() const { return m_nBufferSize; }
+  } file(GMEM_MOVEABLE, 16);
+  std::vector<SIZE_T> sizes;
+  for (int i = 0; i < 200; ++i) {
+    const BYTE byte = static_cast<BYTE>(i);
+    file.Write(&byte, 1);
+    if (sizes.empty() || sizes.back() != file.BufferSize()) sizes.push_back(file.BufferSize());
+  }
+  // Each step the grow size or half of what it held, the larger.
+  EXPECT_EQ(sizes, (std::vector<SIZE_T>{16, 32, 48, 72, 108, 162, 243}));
+  HGLOBAL block = file.Detach();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GlobalSize(block), 200u);
+  EXPECT_EQ(file.GetLength(), 0u);
+  CSharedFile again;
+  again.SetHandle(block);
+  ASSERT_EQ(again.GetLength(), 200u);
+  BYTE bytes[200] = {};
+  ASSERT_EQ(again.Read(bytes, 200), 200u);
+  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(bytes[199], 199);
+}
+
 }  // namespace

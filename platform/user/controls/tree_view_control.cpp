@@ -43,6 +43,9 @@ struct Node {
   bool childrenAnnounced = false;
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
+  // Where the node last stood among its siblings: walking siblings looks
+  // there first (inserts and deletes only make it miss once).
+  size_t siblingHint = 0;
 };
 
 HTREEITEM HandleOf(Node* node) { return reinterpret_cast<HTREEITEM>(node); }
@@ -456,24 +459,34 @@ HTREEITEM Insert(HWND hwnd, TreeViewState& state, const TVINSERTSTRUCTA* in) {
 
 Node* Sibling(Node* node, int step) {
   auto& siblings = node->parent->children;
-  for (size_t i = 0; i < siblings.size(); ++i) {
-    if (siblings[i].get() != node) continue;
-    const auto next = static_cast<std::ptrdiff_t>(i) + step;
-    if (next < 0 || next >= static_cast<std::ptrdiff_t>(siblings.size())) return nullptr;
-    return siblings[static_cast<size_t>(next)].get();
+  size_t i = node->siblingHint;
+  if (i >= siblings.size() || siblings[i].get() != node) {
+    for (i = 0; i < siblings.size() && siblings[i].get() != node; ++i) {
+    }
+    if (i == siblings.size()) return nullptr;
+    node->siblingHint = i;
   }
-  return nullptr;
+  const auto next = static_cast<std::ptrdiff_t>(i) + step;
+  if (next < 0 || next >= static_cast<std::ptrdiff_t>(siblings.size())) return nullptr;
+  Node* found = siblings[static_cast<size_t>(next)].get();
+  found->siblingHint = static_cast<size_t>(next);
+  return found;
 }
 
 Node* NextItem(HWND hwnd, TreeViewState& state, HTREEITEM item, UINT code) {
   Node* node = NodeOf(state, item);
-  const std::vector<Row>& rows = Rows(state);
   switch (code) {
     case TVGN_ROOT: return state.root.children.empty() ? nullptr : state.root.children.front().get();
     case TVGN_CARET: return state.caret;
     case TVGN_DROPHILITE: return state.dropHighlight;
-    case TVGN_FIRSTVISIBLE: return state.top < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(state.top)].node : nullptr;
-    case TVGN_LASTVISIBLE: return rows.empty() ? nullptr : rows.back().node;
+    case TVGN_FIRSTVISIBLE: {
+      const std::vector<Row>& rows = Rows(state);
+      return state.top < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(state.top)].node : nullptr;
+    }
+    case TVGN_LASTVISIBLE: {
+      const std::vector<Row>& rows = Rows(state);
+      return rows.empty() ? nullptr : rows.back().node;
+    }
     default: break;
   }
   if (!node) {
@@ -489,6 +502,7 @@ Node* NextItem(HWND hwnd, TreeViewState& state, HTREEITEM item, UINT code) {
     case TVGN_CHILD: return node->children.empty() ? nullptr : node->children.front().get();
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
+      const std::vector<Row>& rows = Rows(state);
       const int row = RowOf(state, node);
       if (row < 0) return nullptr;
       const int next = row + (code == TVGN_NEXTVISIBLE ? 1 : -1);
