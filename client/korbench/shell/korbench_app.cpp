@@ -728,8 +728,9 @@ bool KcKorbenchApp::DisconnectDbms(KcDbms* pDbms, bool bAsk) {
     return database != nullptr && (pDbms == nullptr || database == pDbms);
   };
   for (KcWorkbookDocument* document : documents) {
-    if (FindWorkbookDocument(document->GetWorkbook()) != document || document->GetWorkbook() == nullptr) continue;
     KcWorkbookBase* workbook = document->GetWorkbook();
+    if (workbook == nullptr || FindWorkbookDocument(workbook) != document || m_closingWorkbooks.Find(workbook) != nullptr)
+      continue;
     if (isOf(document->GetStorageDatabase()) && bAsk && document->IsModified() && !document->SaveModified())
       return false;
     if (isOf(FindWorkbookDbms(workbook)) || isOf(document->GetStorageDatabase())) {

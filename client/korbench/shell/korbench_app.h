@@ -525,6 +525,9 @@ class KcKorbenchApp : public KcApplication {
   // Databases whose disconnect is under way (a document closed on the way
   // disconnects its database again).
   TPtrList<KcDbms> m_closingDbms;
+  // Workbooks that CloseWorkbook is closing (their document may be the one
+  // closing them): a disconnect on the way leaves their documents alone.
+  TPtrList<KcWorkbookBase> m_closingWorkbooks;
   KsStudioStartup m_startup;
   KcCommandMgr* m_pPreviousCommandMgr = nullptr;
 };

@@ -93,11 +93,15 @@ KcWorkbookBase* KcKorbenchApp::OpenWorkbookForQuery(const KcWorkbookQueryInfo& r
 }
 
 void KcKorbenchApp::CloseWorkbook(KcWorkbookBase* pWorkbook) {
-  if (pWorkbook == nullptr || m_pWorkbookTree == nullptr) return;
+  if (pWorkbook == nullptr || m_pWorkbookTree == nullptr || m_closingWorkbooks.Find(pWorkbook) != nullptr) return;
   if (KcDbms* pDbms = m_pWorkbookTree->GetWorkbookDatabase(pWorkbook)) {
     if (pWorkbook->IsLoading()) pDbms->StopCatalogThread(false);
     if (pDbms->GetCatalogWorkbookDirect() == pWorkbook) pDbms->ForgetCatalogWorkbook();
+    // The database's disconnect leaves this workbook's document to its
+    // own close (which may be what runs this).
+    m_closingWorkbooks.AddTail(pWorkbook);
     DisconnectDbms(pDbms);
+    m_closingWorkbooks.Remove(pWorkbook);
   }
   ReleaseQueriesOfWorkbook(pWorkbook);
   m_pWorkbookTree->RemoveWorkbook(pWorkbook);

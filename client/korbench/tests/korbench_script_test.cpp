@@ -1263,20 +1263,21 @@ TEST_F(KorbenchScript, OnAnXServerTheOptionsSheetIsAWindowOfItsOwn) {
 
 // The world's pseudo code: korproj writes the report, plain and as the code
 // view's rich text; the studio's code view shows it in both modes with
-// names beyond ASCII as they are, and without the end marker.
+// names beyond ASCII as they are, and without the end marker, and prints
+// it on the default printer into a PDF file; cut is refused.
 TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
   std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
                                          "insert-scene Other\n"
                                          "insert-scene \"Größe\"\n"
                                          "insert-query Orders Demo\n"
                                          "insert-colormap Map1\n";
-  const std::string project = folder + "/shop/Shop.kpx";
+  const std::string project = folder + "/shop/Straßen.kpx";
   ASSERT_EQ(Korproj("script " + folder + "/shop.txt --save " + project).status, 0);
 
   ASSERT_EQ(Korproj("report " + project + " " + folder + "/r.txt").status, 0);
   const std::string report = FileText(folder + "/r.txt");
   const std::string dashes(60, '-');
-  EXPECT_EQ(report.rfind("World name:\tShop\r\nStart scene:\tMain\r\n" + dashes + "\r\nGlobal parameters:\r\n" +
+  EXPECT_EQ(report.rfind("World name:\tStraßen\r\nStart scene:\tMain\r\n" + dashes + "\r\nGlobal parameters:\r\n" +
                              dashes + "\r\n",
                          0),
             0u)
@@ -1320,7 +1321,7 @@ TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
   ASSERT_EQ(printed.size(), 1u) << run.output;
   const ProgramRun text = RunCommand("pdftotext -enc UTF-8 '" + printed[0] + "' - 2>/dev/null");
   if (text.status == 0) {
-    for (const char* wanted : {"World name:", "Main", "Other", "Größe", "Main.Level1"})
+    for (const char* wanted : {"World name: Straßen", "Main", "Other", "Größe", "Main.Level1"})
       EXPECT_NE(text.output.find(wanted), std::string::npos) << wanted << "\n" << text.output;
     EXPECT_EQ(text.output.find("Pseudo Code Ends"), std::string::npos) << text.output;
   } else {
@@ -1331,8 +1332,8 @@ TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
   }
   for (const size_t index : {3u, 6u, 8u}) {
     const std::string& shown = sections[index];
-    EXPECT_EQ(shown.rfind(index == 6u ? "mode text\nWorld name:\tShop\nStart scene:\tMain\n"
-                                      : "mode rich\nWorld name:\tShop\nStart scene:\tMain\n",
+    EXPECT_EQ(shown.rfind(index == 6u ? "mode text\nWorld name:\tStraßen\nStart scene:\tMain\n"
+                                      : "mode rich\nWorld name:\tStraßen\nStart scene:\tMain\n",
                           0),
               0u)
         << shown;
