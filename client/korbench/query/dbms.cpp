@@ -345,7 +345,7 @@ void KcDbms::BuildCatalog(bool bSkip) {
   KcKorbenchApp* pApp = GetStudioApp();
   if (bSkip || pApp == nullptr) return;
   const KcWorkbooksOptions options;
-  if (!options.m_bCreateAndLoadCatalog || pApp->HasWorkbookForDataSource(GetDataSourceName())) return;
+  if (!options.m_bCreateAndLoadCatalog || pApp->IsDataSourceInUse(GetDataSourceName())) return;
   KcWorkbookBase* pWorkbook = pApp->GetWorkbookTree()->ShowConnectionCatalog(this, options.m_bAutoLoadCatalog);
   if (pWorkbook == nullptr) return;
   m_pCatalogWorkbook = pWorkbook;

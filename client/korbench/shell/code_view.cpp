@@ -5,16 +5,24 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
 #include "client/korbench/worldtree/world_frame.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/objects/font.h"
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/print_dialogs.h"
+#include "platform/afx/print_info.h"
+#include "platform/afx/scroll_bar.h"
+#include "platform/kernel/memory.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/rich_edit.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/app/rtf_clipboard.h"
+#include "winext/views/splitter_scroll_wnd.h"
 
 IMPLEMENT_DYNCREATE(KcCodeView, CRichEditView)
 
@@ -33,9 +41,21 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateNeverEnabled)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateNeverEnabled)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateNeverEnabled)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_WM_CONTEXTMENU()
+ON_WM_SIZE()
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+ON_NOTIFY_REFLECT(EN_SELCHANGE, OnSelectionChange)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_PANE1, OnUpdateLineColumn)
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
 namespace {
+
+constexpr LPARAM kControlHelpBase = 0x50000;
 
 // Hands the text out in pieces of at most the size the control asks for.
 struct KcStreamCursor {
@@ -55,7 +75,10 @@ DWORD CALLBACK StreamText(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* writ
 
 }  // namespace
 
-KcCodeView::KcCodeView() { s_richText = true; }
+KcCodeView::KcCodeView() {
+  s_richText = true;
+  m_rectMargin.SetRect(720, 720, 720, 720);
+}
 
 KcProjectDoc* KcCodeView::GetProjectDocument() { return dynamic_cast<KcProjectDoc*>(GetDocument()); }
 
@@ -69,14 +92,32 @@ BOOL KcCodeView::PreCreateWindow(CREATESTRUCT& cs) {
 int KcCodeView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CRichEditView::OnCreate(lpcs) == -1) return -1;
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
+  CRichEditCtrl& edit = GetRichEditCtrl();
+  edit.SetEventMask(edit.GetEventMask() | ENM_SELCHANGE);
   return 0;
+}
+
+CScrollBar* KcCodeView::GetScrollBarCtrl(int nBar) const {
+  if (auto* switcher = dynamic_cast<KcSwitcherScrollWnd*>(GetParent())) {
+    if (nBar == SB_VERT) return switcher->GetVertScroll();
+    if (nBar == SB_HORZ) return switcher->GetHorzScroll();
+    return nullptr;
+  }
+  return CRichEditView::GetScrollBarCtrl(nBar);
 }
 
 // The view's own window handling, without the edit control's accelerators.
 BOOL KcCodeView::PreTranslateMessage(MSG*) { return FALSE; }
 
+void KcCodeView::TakePageSetupMargins() {
+  KcProjectDoc* project = GetProjectDocument();
+  if (KcPageSetup* setup = project != nullptr ? project->GetPageSetup(KcPageSetup::TEXT) : nullptr)
+    m_rectMargin = setup->GetMarginRect(KcDimension::twips);
+}
+
 void KcCodeView::OnInitialUpdate() {
   CRichEditView::OnInitialUpdate();
+  TakePageSetupMargins();
   LOGFONT logFont{};
   if (const KcFont* font = KcFont::GetDefaultSansSerifFont())
     font->GetLogFont(&logFont);
@@ -100,6 +141,7 @@ void KcCodeView::OnInitialUpdate() {
 
 void KcCodeView::OnUpdate(CView*, LPARAM lHint, CObject*) {
   if (lHint == HintWorldReleased) m_upToDate = false;
+  if (lHint == HintPageSetupChanged) TakePageSetupMargins();
 }
 
 bool KcCodeView::IsHidden() {
@@ -157,6 +199,164 @@ void KcCodeView::Regenerate() {
   SetRedraw(TRUE);
   Invalidate();
   UpdateWindow();
+  UpdateScrollBar();
+  SetStudioStatusText(CString());  // the idle prompt
+}
+
+void KcCodeView::UpdateScrollBar() {
+  const int page = GetLinesPerPage();
+  const int maximum = GetRichEditCtrl().GetLineCount() + page / 2;
+  if (CScrollBar* horizontal = GetScrollBarCtrl(SB_HORZ)) horizontal->EnableScrollBar(ESB_DISABLE_BOTH);
+  CScrollBar* vertical = GetScrollBarCtrl(SB_VERT);
+  if (vertical == nullptr) return;
+  if (page > 0 && page < maximum) {
+    vertical->SetScrollRange(0, 0, FALSE);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = GetRichEditCtrl().GetFirstVisibleLine();
+    if (!vertical->SetScrollInfo(&info, FALSE)) {
+      vertical->SetScrollRange(0, maximum - page, FALSE);
+      vertical->SetScrollPos(info.nPos, FALSE);
+    }
+    vertical->EnableScrollBar(ESB_ENABLE_BOTH);
+    vertical->Invalidate();
+  } else {
+    // Nothing to scroll: the bar stays, disabled.
+    vertical->EnableScrollBar(ESB_DISABLE_BOTH);
+  }
+}
+
+void KcCodeView::OnSize(UINT nType, int cx, int cy) {
+  CRichEditView::OnSize(nType, cx, cy);
+  if (cx != 0 && cy != 0 && !IsHidden()) UpdateScrollBar();
+}
+
+void KcCodeView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  CScrollBar* vertical = GetScrollBarCtrl(SB_VERT);
+  if (vertical == nullptr || pScrollBar != vertical) return;
+  const int current = vertical->GetScrollPos();
+  int minimum = 0, maximum = 0;
+  vertical->GetScrollRange(&minimum, &maximum);
+  const int page = GetLinesPerPage();
+  int wanted = current;
+  switch (nSBCode) {
+    case SB_LINEUP: wanted = current - 1; break;
+    case SB_LINEDOWN: wanted = current + 1; break;
+    case SB_PAGEUP: wanted = current - page; break;
+    case SB_PAGEDOWN: wanted = current + page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: wanted = static_cast<int>(nPos); break;
+    case SB_BOTTOM: wanted = maximum; break;
+    case SB_TOP: wanted = minimum > maximum - page ? maximum - page + 1 : minimum; break;
+    default: break;
+  }
+  if (nSBCode != SB_TOP) {
+    if (wanted < minimum) wanted = minimum;
+    if (wanted > maximum - page) wanted = maximum - page + 1;
+  }
+  vertical->SetScrollPos(wanted);
+  GetRichEditCtrl().LineScroll(wanted - current);
+}
+
+void KcCodeView::OnHScroll(UINT, UINT, CScrollBar*) {}
+
+void KcCodeView::OnSelectionChange(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  CScrollBar* vertical = GetScrollBarCtrl(SB_VERT);
+  if (vertical != nullptr && GetRichEditCtrl().GetFirstVisibleLine() != vertical->GetScrollPos()) UpdateScrollBar();
+}
+
+void KcCodeView::OnUpdateLineColumn(CCmdUI* pCmdUI) {
+  CRichEditCtrl& edit = GetRichEditCtrl();
+  CHARRANGE selection{};
+  edit.GetSel(selection);
+  const long line = edit.LineFromChar(selection.cpMax);
+  const long column = selection.cpMax - edit.LineIndex(static_cast<int>(line));
+  CString text;
+  text.Format(LoadStudioString(IDS_CODE_LINE_COLUMN), static_cast<int>(line + 1), static_cast<int>(column + 1));
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetText(text);
+}
+
+void KcCodeView::OnFilePageSetup() {
+  if (KcProjectDoc* project = GetProjectDocument()) project->EditPageSetup(KcPageSetup::TEXT);
+}
+
+BOOL KcCodeView::OnPreparePrinting(CPrintInfo* pInfo) {
+  pInfo->m_pPD->m_pd.Flags |= PD_NOSELECTION;
+  KcProjectDoc* project = GetProjectDocument();
+  KcPageSetup* setup = project != nullptr ? project->GetPageSetup(KcPageSetup::TEXT) : nullptr;
+  CWinApp* app = AfxGetApp();
+  PRINTDLGA defaults{};
+  defaults.lStructSize = sizeof defaults;
+  if (setup == nullptr || app == nullptr || !app->GetPrinterDeviceDefaults(&defaults)) {
+    KcUtils::KorMessageBox(LoadStudioString(IDS_CODE_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  // The application's printer settings take the page setup's paper and
+  // orientation; a printer context made already follows them.
+  if (auto* mode = static_cast<LPDEVMODEA>(::GlobalLock(defaults.hDevMode))) {
+    mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
+    mode->dmPaperSize = setup->GetPaperSize();
+    mode->dmOrientation = setup->IsLandscape() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if (pInfo->m_pPD->m_pd.hDC != nullptr) ::ResetDCA(pInfo->m_pPD->m_pd.hDC, mode);
+    ::GlobalUnlock(defaults.hDevMode);
+  }
+  m_rectMargin = setup->GetMarginRect(KcDimension::twips);
+  if (pInfo->m_bPreview)
+    if (KcMainFrame* frame = GetStudioMainFrame()) frame->ShowBar(ID_EDITOR_TASK_BAR, false);
+  // The pages are counted on a printer context of those settings.
+  CPrintDialog counting(FALSE);
+  counting.m_pd.hDevMode = defaults.hDevMode;
+  counting.m_pd.hDevNames = defaults.hDevNames;
+  if (HDC printer = counting.CreatePrinterDC()) {
+    CDC dc;
+    dc.Attach(printer);
+    GetRichEditCtrl().SetTargetDevice(printer, 0);
+    pInfo->SetMaxPage(CountPages(&dc));
+    dc.DeleteDC();
+    counting.m_pd.hDC = nullptr;
+  }
+  counting.m_pd.hDevMode = nullptr;
+  counting.m_pd.hDevNames = nullptr;
+  return DoPreparePrinting(pInfo);
+}
+
+void KcCodeView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) {
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->ShowBar(ID_EDITOR_TASK_BAR, true);
+  CRichEditView::OnEndPrintPreview(pDC, pInfo, point, pView);
+}
+
+HMENU KcCodeView::GetContextMenu(WORD, CHARRANGE*) { return nullptr; }
+
+HRESULT KcCodeView::QueryAcceptData(UINT, DWORD, BOOL) { return E_FAIL; }
+
+HRESULT KcCodeView::GetClipboardData(CHARRANGE*, DWORD nOperation) {
+  switch (nOperation) {
+    case OpPaste:
+    case OpDrop:
+    case OpCut:
+    case OpDrag: return E_ACCESSDENIED;
+    default: return E_NOTIMPL;  // the control copies itself
+  }
+}
+
+void KcCodeView::OnContextMenu(CWnd*, CPoint point) {
+  CHARRANGE selection{};
+  GetRichEditCtrl().GetSel(selection);
+  if (HMENU menu = GetContextMenu(GetRichEditCtrl().GetSelectionType(), &selection)) {
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+  }
+}
+
+void KcCodeView::OnEditPaste() {
+  // The text is read-only and takes nothing in.
+  if (QueryAcceptData(0, 0, TRUE) == S_OK) GetRichEditCtrl().Paste();
 }
 
 void KcCodeView::OnShowAsText() {
@@ -184,3 +384,14 @@ void KcCodeView::OnUpdateEditCopy(CCmdUI* pCmdUI) {
 void KcCodeView::OnUpdateNeverEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 void KcCodeView::OnRButtonUp(UINT, CPoint) {}
+
+// The view's topic: its context help id (18306) among the control topics.
+LRESULT KcCodeView::OnHelpHitTest(WPARAM, LPARAM) {
+  return static_cast<LRESULT>(GetWindowContextHelpId()) + kControlHelpBase;
+}
+
+LRESULT KcCodeView::OnCommandHelp(WPARAM, LPARAM) {
+  if (CWinApp* app = AfxGetApp())
+    app->WinHelp(static_cast<DWORD_PTR>(GetWindowContextHelpId()) + kControlHelpBase, HELP_CONTEXT);
+  return 1;
+}

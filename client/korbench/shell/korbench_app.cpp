@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "axl/functions/function_library.h"
 #include "client/korbench/formula/formula_catalogue.h"
@@ -452,14 +453,14 @@ void KcKorbenchApp::OnFileOpen() {
   if (m_pMainWnd != nullptr) m_pMainWnd->BringWindowToTop();
   const bool workbooks = m_pMainFrame != nullptr && m_pMainFrame->GetWorldManagerBar() != nullptr &&
                          m_pMainFrame->GetWorldManagerBar()->IsWorkbookPageShown();
-  KcFileDialog dialog("", LoadStudioString(workbooks ? IDS_OPEN_FILTER_WORKBOOKS : IDS_OPEN_FILTER_WORLDS), nullptr,
-                      true, 0, nullptr, workbooks);
+  KcFileDialog dialog("", LoadStudioString(workbooks ? IDS_OPEN_FILTER_WORKBOOKS : IDS_OPEN_FILTER_WORLDS),
+                      GetCurrentDbms(), true, 0, nullptr, workbooks);
   if (dialog.DoModal() == IDOK) RedrawWorldManagerBar();
 }
 
 void KcKorbenchApp::OnOpenWorkbook() {
   FocusWorkbookTree();
-  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), nullptr, true, 0, nullptr, true);
+  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), GetCurrentDbms(), true, 0, nullptr, true);
   if (dialog.DoModal() == IDOK) RedrawWorldManagerBar();
 }
 
@@ -626,15 +627,38 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
     if (pInfo->GetUserNameW().IsEmpty()) pInfo->SetUserName(m_strCurrentUser);
   }
   KcDbms* pDbms = m_pDbmsManager->OpenDbms(pOptions);
+  if (pDbms != nullptr) m_pLastOpenedDbms = pDbms;
   if (pDbms != nullptr && pDbms->GetConnInfo() != nullptr) {
     const auto* pOpened = static_cast<const KcDbConnInfoDataSource*>(pDbms->GetConnInfo());
     m_strCurrentDataSource = pOpened->GetDSN();
     m_strCurrentUser = pOpened->GetUserNameW();
     WriteProfileString("ConnectionInfo", "UserName", m_strCurrentUser);
-    for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
-      m_projects.GetNext(position)->OnDatabaseOpened(pDbms, pDbms->GetConnInfo());
+    NotifyConnectionChanged(pDbms, pDbms->GetConnInfo());
   }
   return pDbms;
+}
+
+void KcKorbenchApp::NotifyConnectionChanged(KcDbms* pDbms, KcDbConnInfo* pInfo, KcProjectDoc* pDocument) {
+  if (pDocument != nullptr) {
+    pDocument->OnDatabaseOpened(pDbms, pInfo);
+    return;
+  }
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
+    m_projects.GetNext(position)->OnDatabaseOpened(pDbms, pInfo);
+}
+
+KcDbms* KcKorbenchApp::GetCurrentDbms() {
+  if (m_pCurrentDbms == nullptr || !m_pDbmsManager->Contains(m_pCurrentDbms) || !m_pCurrentDbms->IsOpen())
+    m_pCurrentDbms = m_pDbmsManager->GetFirstOpenDbms();
+  return m_pCurrentDbms;
+}
+
+KcDbms* KcKorbenchApp::FindDbmsByConnInfo(const KcDbConnInfo* pInfo) const {
+  return pInfo != nullptr ? m_pDbmsManager->FindDbmsByConnInfo(pInfo) : nullptr;
+}
+
+KcDbms* KcKorbenchApp::FindDbmsByName(const CString& strDataSource, const CString& strUser) const {
+  return m_pDbmsManager->FindDbms(strDataSource, strUser);
 }
 
 bool KcKorbenchApp::HasSharedProjectName() const {
@@ -672,13 +696,73 @@ void KcKorbenchApp::DetachDbmsFromDocuments(KcDbms* pDbms) {
   if (m_pDbRequestMgr != nullptr) m_pDbRequestMgr->ForgetDbMgr(pDbms->GetDbMgr());
 }
 
+bool KcKorbenchApp::DisconnectDbms(KcDbms* pDbms, bool bAsk) {
+  // 1. Worlds kept in the database's repository.
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;) {
+    KcProjectDoc* project = m_projects.GetNext(position);
+    if (project->GetRepositoryDatabase() == nullptr || (pDbms != nullptr && project->GetRepositoryDatabase() != pDbms))
+      continue;
+    if (bAsk && project->IsModified() && !project->SaveModified()) return false;
+    project->SetRepositoryDatabase(nullptr);
+  }
+  // 2. The catalogue workbook's document (the loading stops first).
+  auto closeCatalogue = [&](KcDbms* database) {
+    if (m_pWorkbookTree != nullptr)
+      m_pWorkbookTree->CloseWorkbookOfDbms(database, database->GetCatalogWorkbookDirect(), bAsk);
+  };
+  if (pDbms != nullptr) {
+    closeCatalogue(pDbms);
+  } else {
+    for (POSITION position = m_pDbmsManager->GetDatabases().GetHeadPosition(); position != nullptr;)
+      closeCatalogue(m_pDbmsManager->GetDatabases().GetNext(position));
+  }
+  // 3. Workbook documents kept in the database (a changed one may refuse)
+  // and documents of workbooks read from it. The documents are listed
+  // first: closing one changes the template's list.
+  std::vector<KcWorkbookDocument*> documents;
+  if (CDocTemplate* workbookTemplate = FindWorkbookDocTemplate())
+    for (POSITION position = workbookTemplate->GetFirstDocPosition(); position != nullptr;)
+      if (auto* document = dynamic_cast<KcWorkbookDocument*>(workbookTemplate->GetNextDoc(position)))
+        documents.push_back(document);
+  auto isOf = [pDbms](const KcDbms* database) {
+    return database != nullptr && (pDbms == nullptr || database == pDbms);
+  };
+  for (KcWorkbookDocument* document : documents) {
+    KcWorkbookBase* workbook = document->GetWorkbook();
+    if (workbook == nullptr || FindWorkbookDocument(workbook) != document || m_closingWorkbooks.Find(workbook) != nullptr)
+      continue;
+    if (isOf(document->GetStorageDatabase()) && bAsk && document->IsModified() && !document->SaveModified())
+      return false;
+    if (isOf(FindWorkbookDbms(workbook)) || isOf(document->GetStorageDatabase())) {
+      document->SetModifiedFlag(FALSE);
+      document->OnCloseDocument();
+    }
+  }
+  // 4. The current database.
+  if (pDbms == nullptr || m_pCurrentDbms == pDbms) m_pCurrentDbms = nullptr;
+  return true;
+}
+
 void KcKorbenchApp::DisconnectDbms(KcDbms* pDbms) {
-  if (pDbms == nullptr || !m_pDbmsManager->Contains(pDbms)) return;
+  // A document closed on the way closes its workbook, which disconnects the
+  // same database again: the inner call finds it being closed already.
+  if (pDbms == nullptr || !m_pDbmsManager->Contains(pDbms) || m_closingDbms.Find(pDbms) != nullptr) return;
+  m_closingDbms.AddTail(pDbms);
+  DisconnectDbms(pDbms, false);
   DetachDbmsFromDocuments(pDbms);
+  m_closingDbms.Remove(pDbms);
   m_pDbmsManager->CloseDbms(pDbms);
 }
 
-bool KcKorbenchApp::DisconnectAll(bool) {
+void KcKorbenchApp::OnDbmsDisconnect(KcDbms* pDbms) { DisconnectDbms(pDbms); }
+
+bool KcKorbenchApp::DisconnectAll(bool bAsk) {
+  CWaitCursor wait;
+  SetStudioStatusText(LoadStudioString(IDS_WB_BUSY));
+  const bool agreed = DisconnectDbms(nullptr, bAsk);
+  SetStudioStatusText(CString());
+  if (!agreed) return false;
+  m_pDbRequestMgr->CancelAll();
   // Each open database is forgotten by the worlds and closed; one that
   // refuses to close stays.
   for (KcDbms* pDbms = m_pDbmsManager->GetFirstOpenDbms(); pDbms != nullptr;) {
@@ -687,22 +771,6 @@ bool KcKorbenchApp::DisconnectAll(bool) {
     pDbms = m_pDbmsManager->GetFirstOpenDbms();
   }
   return true;
-}
-
-void KcKorbenchApp::CloseWorkbook(KcWorkbookBase* pWorkbook) {
-  if (pWorkbook == nullptr || m_pWorkbookTree == nullptr) return;
-  if (KcDbms* pDbms = m_pWorkbookTree->GetWorkbookDatabase(pWorkbook)) {
-    if (pWorkbook->IsLoading()) pDbms->StopCatalogThread(false);
-    if (pDbms->GetCatalogWorkbookDirect() == pWorkbook) pDbms->ForgetCatalogWorkbook();
-    DisconnectDbms(pDbms);
-  }
-  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
-    m_projects.GetNext(position)->ForgetWorkbook(pWorkbook);
-  m_pWorkbookTree->RemoveWorkbook(pWorkbook);
-}
-
-bool KcKorbenchApp::HasWorkbookForDataSource(const CString& strDataSource) const {
-  return m_pWorkbookTree != nullptr && m_pWorkbookTree->HasWorkbookForDataSource(strDataSource);
 }
 
 // ------------------------------------------------------------ free functions

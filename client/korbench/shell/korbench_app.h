@@ -38,6 +38,7 @@
 class CKorHTMLHelp;
 class CWnd;
 class KcComponentDocTemplate;
+class KcDbConnInfo;
 class KcDbConnInfoDataSource;
 class KcDbConnInfoODBC;
 class KcDbConnOpenOptions;
@@ -273,9 +274,28 @@ class KcKorbenchApp : public KcApplication {
   KcWorkbookManager* GetWorkbookManager() const { return m_pWorkbookManager; }
   // Opens a database through the database manager: an empty data source or
   // user is taken from the studio's current connection; on success those
-  // become the current connection and the user goes to the profile, and
-  // every open world binds the queries that wait for the database.
+  // become the current connection and the user goes to the profile, the
+  // database is the last opened one, and every open world binds the
+  // queries that wait for it (NotifyConnectionChanged).
   KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
+  // The user's connect: OpenDbms with the connecting flag set for its time;
+  // the database opened becomes the current database and the connection
+  // is remembered in the profile. The database, or null.
+  KcDbms* OpenConnection(KcDbConnOpenOptions* pOptions);
+  // True while OpenConnection runs (its progress loop runs commands too).
+  bool IsConnecting() const { return m_bConnecting; }
+  // The database that the last OpenDbms opened (it may have closed since).
+  KcDbms* GetLastOpenedDbms() const { return m_pLastOpenedDbms; }
+  // Every open world (only the given one when not null) binds its queries
+  // of the descriptor's kind and data source to the opened database.
+  void NotifyConnectionChanged(KcDbms* pDbms, KcDbConnInfo* pInfo, KcProjectDoc* pDocument = nullptr);
+  // The current database while the manager holds it open, else the first
+  // open database of the manager (which becomes current); null for none.
+  KcDbms* GetCurrentDbms();
+  // The manager's database of the descriptor (same kind, same data source),
+  // and of the data source and user (both ignoring case); null for none.
+  KcDbms* FindDbmsByConnInfo(const KcDbConnInfo* pInfo) const;
+  KcDbms* FindDbmsByName(const CString& strDataSource, const CString& strUser) const;
   // Connects the databases of the world (the active one when null) that its
   // queries use and that have no open database yet: each opens with its
   // stored login, without asking for a data source or a login (a
@@ -288,14 +308,48 @@ class KcKorbenchApp : public KcApplication {
   // their pointers to the database (to every database of the manager when
   // null); a closing database calls it.
   void DetachDbmsFromDocuments(KcDbms* pDbms);
-  // Forgets the database and closes it through the manager.
+  // Lets the documents go of the database before it closes: every world
+  // stored in it forgets it (when asking, a changed one asks to be saved
+  // first), its catalogue workbook's document closes, workbook documents
+  // stored in it (asking likewise) or connected to it close, and it stops
+  // being the current database. False when the user refused; nothing
+  // after the refusal is done. Null stands for every database.
+  bool DisconnectDbms(KcDbms* pDbms, bool bAsk);
+  // Disconnects without asking and closes the database through the
+  // manager (nothing for a database the manager no longer holds).
   void DisconnectDbms(KcDbms* pDbms);
+  // A database whose connection died (posted by PostDbmsDisconnect):
+  // disconnected without asking and closed, when the manager still holds
+  // it.
+  void OnDbmsDisconnect(KcDbms* pDbms);
   // Every open database closed; false when one refused.
   bool DisconnectAll(bool ask);
   // Closes a workbook of the tree: the load of a catalogue still loading
   // stops, its database lets go of it and is closed, the queries of every
   // open world let go of it, and the tree deletes it.
   void CloseWorkbook(KcWorkbookBase* pWorkbook);
+  // Closes the workbook's document (the workbook with it); a catalogue
+  // still loading for its database stops first. Without a document the
+  // workbook closes alone.
+  void CloseWorkbookDocument(KcWorkbookBase* pWorkbook);
+  // The queries of every open world that use the workbook let go of it.
+  void ReleaseQueriesOfWorkbook(KcWorkbookBase* pWorkbook);
+  // The database of the workbook's entry, and of the current workbook's;
+  // null for none.
+  KcDbms* FindWorkbookDbms(const KcWorkbookBase* pWorkbook) const;
+  KcDbms* FindCurrentWorkbookDbms() const;
+  // The open workbook of the file (path compared exactly) or of the display
+  // name (case ignored); null for none.
+  KcWorkbookBase* FindWorkbookByFile(const CString& strPath) const;
+  KcWorkbookBase* FindWorkbookByName(const CString& strName) const;
+  // The workbook document's answer to closing (it asks to save a changed
+  // workbook); true without a document.
+  bool CanCloseWorkbookDoc(KcWorkbookBase* pWorkbook);
+  // Whether the workbook's document is modified; false without one.
+  bool IsWorkbookDocModified(const KcWorkbookBase* pWorkbook) const;
+  // The documents of the catalogue workbooks of every database close (the
+  // studio is closing).
+  void CloseJovWorkbooks();
   // A workbook's catalogue finished loading: every query of every open
   // world with neither a workbook nor a workbook name of its own whose
   // connection names the data source of the workbook's database takes the
@@ -315,9 +369,9 @@ class KcKorbenchApp : public KcApplication {
   // their connections (after a database opened or its catalogue loaded).
   void RebindAllWorldQueries();
   // Whether a workbook is open for the data source (case ignored): a
-  // workbook of the tree of that data source, or a connection catalogue
-  // whose database has it.
-  bool HasWorkbookForDataSource(const CString& strDataSource) const;
+  // workbook of the tree of that data source, a connection catalogue whose
+  // database has it, or a workbook document whose open database has it.
+  bool IsDataSourceInUse(const CString& strDataSource) const;
 
   // The world projects open in the studio; a project registers itself.
   void AddProjectDoc(KcProjectDoc* pDocument) { m_projects.AddTail(pDocument); }
@@ -379,6 +433,8 @@ class KcKorbenchApp : public KcApplication {
   // The data sources sheet (30428): 2 for Cancel, else 1 (after the
   // connect, and the worlds' queries bound again when it opened).
   int ShowConnectDialog();
+  // The connect command; the database it opened, or null.
+  KcDbms* ConnectAndReturnDbms();
 
  protected:
   int GetSplashScreenBitmapID() override;
@@ -434,6 +490,9 @@ class KcKorbenchApp : public KcApplication {
   // chosen); false on Cancel.
   bool ChooseDataSource(CString& dataSource, bool repository);
   void ReleaseDataRequests();
+  // The disconnect command's step for one database: DisconnectDbms asking,
+  // then the close; false when the user refused.
+  bool DisconnectAsking(KcDbms* pDbms);
   // Reopens File1 of the world list (step 9 of the start-up).
   void ReopenMostRecentWorld();
   // The command line's file name as the base start-up saw it.
@@ -460,6 +519,15 @@ class KcKorbenchApp : public KcApplication {
   CString m_strCurrentDataSource;
   CString m_strCurrentUser;
   CString m_connectionToEdit;
+  KcDbms* m_pLastOpenedDbms = nullptr;
+  KcDbms* m_pCurrentDbms = nullptr;
+  bool m_bConnecting = false;
+  // Databases whose disconnect is under way (a document closed on the way
+  // disconnects its database again).
+  TPtrList<KcDbms> m_closingDbms;
+  // Workbooks that CloseWorkbook is closing (their document may be the one
+  // closing them): a disconnect on the way leaves their documents alone.
+  TPtrList<KcWorkbookBase> m_closingWorkbooks;
   KsStudioStartup m_startup;
   KcCommandMgr* m_pPreviousCommandMgr = nullptr;
 };

@@ -646,7 +646,7 @@ void KcMainFrame::RunStartUpWork(KcProjectDoc* pDocument) {
 }
 
 LRESULT KcMainFrame::OnDbmsDisconnect(WPARAM, LPARAM lParam) {
-  if (KcKorbenchApp* app = GetStudioApp()) app->DisconnectDbms(reinterpret_cast<KcDbms*>(lParam));
+  if (KcKorbenchApp* app = GetStudioApp()) app->OnDbmsDisconnect(reinterpret_cast<KcDbms*>(lParam));
   return 0;
 }
 
@@ -724,6 +724,7 @@ void KcMainFrame::OnClose() {
   else
     SaveBarState(kDesignBarLayout);
   m_bClosing = true;
+  if (KcKorbenchApp* app = GetStudioApp()) app->CloseJovWorkbooks();
   const HWND window = m_hWnd;
   CMDIFrameWnd::OnClose();
   // A close that a question cancelled leaves the studio working (else the
@@ -736,7 +737,10 @@ void KcMainFrame::OnClose() {
 
 void KcMainFrame::OnDestroy() {
   m_bClosing = true;
-  if (KcKorbenchApp* app = GetStudioApp()) app->DisconnectAll(false);
+  if (KcKorbenchApp* app = GetStudioApp()) {
+    app->CloseJovWorkbooks();
+    app->DisconnectAll(false);
+  }
   // The listener before the frame takes the lines again (one installed
   // after the frame stays).
   if (KiOutputListener* current = korvane::studio::SetOutputListener(m_previousListener); current != this)

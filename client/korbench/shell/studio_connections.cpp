@@ -119,10 +119,28 @@ bool KcKorbenchApp::ConnectDataSource(const CString& dataSource, bool noChoice, 
   options.dataSourceName = chosen;
   options.userName = user;
   if (CWnd* main = GetStudioMainWnd()) options.parentWindow = main->GetSafeHwnd();
-  KcDbms* database = OpenDbms(&options);
-  if (database == nullptr) return false;
+  return OpenConnection(&options) != nullptr;
+}
+
+KcDbms* KcKorbenchApp::OpenConnection(KcDbConnOpenOptions* pOptions) {
+  struct Connecting {
+    bool& flag;
+    explicit Connecting(bool& connecting) : flag(connecting) { flag = true; }
+    ~Connecting() { flag = false; }
+  } connecting{m_bConnecting};
+  KcDbms* database = OpenDbms(pOptions);
+  if (database == nullptr) return nullptr;
   SaveConnectionInfo();
-  return true;
+  m_pCurrentDbms = database;
+  return database;
+}
+
+KcDbms* KcKorbenchApp::ConnectAndReturnDbms() {
+  m_pLastOpenedDbms = nullptr;
+  OnConnect();
+  // The database the connect opened, while it is still held and open.
+  KcDbms* opened = m_pLastOpenedDbms;
+  return opened != nullptr && m_pDbmsManager->Contains(opened) && opened->IsOpen() ? opened : nullptr;
 }
 
 KcDbms* KcKorbenchApp::ConnectWithWorkbookOptions() {
@@ -209,15 +227,24 @@ void KcKorbenchApp::ReleaseDataRequests() {
 }
 
 void KcKorbenchApp::DisconnectDbmsAndRelease(KcDbms* pDbms) {
-  DisconnectDbms(pDbms);
+  if (pDbms == nullptr || !m_pDbmsManager->Contains(pDbms)) return;
+  DisconnectAsking(pDbms);
   ReleaseDataRequests();
+}
+
+bool KcKorbenchApp::DisconnectAsking(KcDbms* pDbms) {
+  // The document of its catalogue workbook closes with the rest of what
+  // the database held; a refused save keeps the database open.
+  if (!DisconnectDbms(pDbms, true)) return false;
+  DisconnectDbms(pDbms);
+  return true;
 }
 
 void KcKorbenchApp::OnDisconnect() {
   const int open = m_pDbmsManager->CountOpen();
   if (open == 0) return;
   if (open == 1) {
-    DisconnectDbms(m_pDbmsManager->GetFirstOpenDbms());
+    DisconnectAsking(m_pDbmsManager->GetFirstOpenDbms());
   } else {
     KcConnectionSelectionDlg dialog(m_pDbmsManager->GetDatabases(), GetStudioMainWnd());
     if (dialog.DoModal() == IDOK) {
@@ -229,8 +256,7 @@ void KcKorbenchApp::OnDisconnect() {
       for (POSITION position = chosen.GetHeadPosition(); position != nullptr;) {
         KcDbms* database = chosen.GetNext(position);
         if (!m_pDbmsManager->Contains(database)) continue;
-        DisconnectDbms(database);
-        if (m_pDbmsManager->Contains(database)) break;
+        if (!DisconnectAsking(database) || m_pDbmsManager->Contains(database)) break;
       }
     }
   }

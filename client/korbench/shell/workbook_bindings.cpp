@@ -27,7 +27,7 @@ bool KcKorbenchApp::OpenWorkbookFromDatabase(const CString& name, KcDbms* databa
 }
 
 void KcKorbenchApp::OpenFromDatabaseDialog() {
-  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), nullptr, true, 0, nullptr, true);
+  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), GetCurrentDbms(), true, 0, nullptr, true);
   dialog.DoModal();
 }
 
@@ -90,4 +90,93 @@ KcWorkbookBase* KcKorbenchApp::OpenWorkbookForQuery(const KcWorkbookQueryInfo& r
   }
   if (!OpenWorkbookFromFile(path, false)) return nullptr;
   return m_pWorkbookManager->GetCurrentWorkbook();
+}
+
+void KcKorbenchApp::CloseWorkbook(KcWorkbookBase* pWorkbook) {
+  if (pWorkbook == nullptr || m_pWorkbookTree == nullptr || m_closingWorkbooks.Find(pWorkbook) != nullptr) return;
+  if (KcDbms* pDbms = m_pWorkbookTree->GetWorkbookDatabase(pWorkbook)) {
+    if (pWorkbook->IsLoading()) pDbms->StopCatalogThread(false);
+    if (pDbms->GetCatalogWorkbookDirect() == pWorkbook) pDbms->ForgetCatalogWorkbook();
+    // The database's disconnect leaves this workbook's document to its
+    // own close (which may be what runs this).
+    m_closingWorkbooks.AddTail(pWorkbook);
+    DisconnectDbms(pDbms);
+    m_closingWorkbooks.Remove(pWorkbook);
+  }
+  ReleaseQueriesOfWorkbook(pWorkbook);
+  m_pWorkbookTree->RemoveWorkbook(pWorkbook);
+}
+
+void KcKorbenchApp::CloseWorkbookDocument(KcWorkbookBase* pWorkbook) {
+  if (pWorkbook == nullptr) return;
+  if (KcDbms* pDbms = FindWorkbookDbms(pWorkbook); pDbms != nullptr && pWorkbook->IsLoading())
+    pDbms->StopCatalogThread(false);
+  if (auto* document = dynamic_cast<KcWorkbookDocument*>(FindWorkbookDocument(pWorkbook))) {
+    document->OnCloseDocument();
+    return;
+  }
+  CloseWorkbook(pWorkbook);
+}
+
+void KcKorbenchApp::ReleaseQueriesOfWorkbook(KcWorkbookBase* pWorkbook) {
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
+    m_projects.GetNext(position)->ForgetWorkbook(pWorkbook);
+}
+
+KcDbms* KcKorbenchApp::FindWorkbookDbms(const KcWorkbookBase* pWorkbook) const {
+  const KcWorkbookInfo* entry = pWorkbook != nullptr ? m_pWorkbookManager->FindWorkbookInfo(pWorkbook) : nullptr;
+  return entry != nullptr ? entry->dbms : nullptr;
+}
+
+KcDbms* KcKorbenchApp::FindCurrentWorkbookDbms() const { return m_pWorkbookManager->GetCurrentDatabase(); }
+
+KcWorkbookBase* KcKorbenchApp::FindWorkbookByFile(const CString& strPath) const {
+  if (strPath.IsEmpty()) return nullptr;
+  for (POSITION position = m_pWorkbookManager->GetEntries().GetHeadPosition(); position != nullptr;) {
+    KcWorkbookBase* workbook = m_pWorkbookManager->GetEntries().GetNext(position)->workbook;
+    if (workbook != nullptr && workbook->GetFileName() == strPath) return workbook;
+  }
+  return nullptr;
+}
+
+KcWorkbookBase* KcKorbenchApp::FindWorkbookByName(const CString& strName) const {
+  for (POSITION position = m_pWorkbookManager->GetEntries().GetHeadPosition(); position != nullptr;) {
+    KcWorkbookBase* workbook = m_pWorkbookManager->GetEntries().GetNext(position)->workbook;
+    if (workbook != nullptr && workbook->GetDisplayName().CompareNoCase(strName) == 0) return workbook;
+  }
+  return nullptr;
+}
+
+bool KcKorbenchApp::CanCloseWorkbookDoc(KcWorkbookBase* pWorkbook) {
+  CDocument* document = FindWorkbookDocument(pWorkbook);
+  return document == nullptr || document->SaveModified() != FALSE;
+}
+
+bool KcKorbenchApp::IsWorkbookDocModified(const KcWorkbookBase* pWorkbook) const {
+  CDocument* document = FindWorkbookDocument(pWorkbook);
+  return document != nullptr && document->IsModified() != FALSE;
+}
+
+void KcKorbenchApp::CloseJovWorkbooks() {
+  if (m_pWorkbookTree == nullptr) return;
+  for (POSITION position = m_pDbmsManager->GetDatabases().GetHeadPosition(); position != nullptr;) {
+    KcDbms* database = m_pDbmsManager->GetDatabases().GetNext(position);
+    if (KcWorkbookBase* workbook = database->GetCatalogWorkbookDirect())
+      m_pWorkbookTree->CloseWorkbookOfDbms(database, workbook, true);
+  }
+}
+
+bool KcKorbenchApp::IsDataSourceInUse(const CString& strDataSource) const {
+  if (m_pWorkbookTree != nullptr && m_pWorkbookTree->HasWorkbookForDataSource(strDataSource)) return true;
+  CDocTemplate* workbookTemplate = FindWorkbookDocTemplate();
+  if (workbookTemplate == nullptr) return false;
+  for (POSITION position = workbookTemplate->GetFirstDocPosition(); position != nullptr;) {
+    auto* document = dynamic_cast<KcWorkbookDocument*>(workbookTemplate->GetNextDoc(position));
+    if (document == nullptr) continue;
+    const KcDbms* databases[] = {FindWorkbookDbms(document->GetWorkbook()), document->GetStorageDatabase()};
+    for (const KcDbms* database : databases)
+      if (database != nullptr && database->IsOpen() && database->GetDataSourceName().CompareNoCase(strDataSource) == 0)
+        return true;
+  }
+  return false;
 }

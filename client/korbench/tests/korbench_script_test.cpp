@@ -1263,20 +1263,21 @@ TEST_F(KorbenchScript, OnAnXServerTheOptionsSheetIsAWindowOfItsOwn) {
 
 // The world's pseudo code: korproj writes the report, plain and as the code
 // view's rich text; the studio's code view shows it in both modes with
-// names beyond ASCII as they are, and without the end marker.
+// names beyond ASCII as they are, and without the end marker, and prints
+// it on the default printer into a PDF file; cut is refused.
 TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
   std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
                                          "insert-scene Other\n"
                                          "insert-scene \"Größe\"\n"
                                          "insert-query Orders Demo\n"
                                          "insert-colormap Map1\n";
-  const std::string project = folder + "/shop/Shop.kpx";
+  const std::string project = folder + "/shop/Straßen.kpx";
   ASSERT_EQ(Korproj("script " + folder + "/shop.txt --save " + project).status, 0);
 
   ASSERT_EQ(Korproj("report " + project + " " + folder + "/r.txt").status, 0);
   const std::string report = FileText(folder + "/r.txt");
   const std::string dashes(60, '-');
-  EXPECT_EQ(report.rfind("World name:\tShop\r\nStart scene:\tMain\r\n" + dashes + "\r\nGlobal parameters:\r\n" +
+  EXPECT_EQ(report.rfind("World name:\tStraßen\r\nStart scene:\tMain\r\n" + dashes + "\r\nGlobal parameters:\r\n" +
                              dashes + "\r\n",
                          0),
             0u)
@@ -1294,6 +1295,10 @@ TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
   EXPECT_NE(rtf.output.find("Gr\\uc2\\u246'^"), std::string::npos);
   EXPECT_EQ(rtf.output.substr(rtf.output.size() - 3), "}\r\n");
 
+  // The default printer writes its PDF files into the print folder.
+  const std::string printFolder = folder + "/printed";
+  std::filesystem::create_directories(printFolder);
+  preamble = "export KORVANE_PRINT_DIR=" + printFolder + "; ";
   const ProgramRun run = Korbench("command 47110\n"
                                   "command 47039\n"
                                   "wait-idle\n"
@@ -1302,15 +1307,33 @@ TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
                                   "wait-idle\n"
                                   "dump code\n"
                                   "command 47545\n"
-                                  "dump code\n",
+                                  "dump code\n"
+                                  "command 57608\n"   // 9: printed on the default printer
+                                  "command 57635\n",  // 10: cut
                                   project);
-  ASSERT_EQ(run.status, 0) << run.output;
+  // The refused cut is the run's only failed line.
   const std::vector<std::string> sections = Sections(run.output);
-  ASSERT_EQ(sections.size(), 9u) << run.output;
+  ASSERT_EQ(sections.size(), 11u) << run.output;
+  EXPECT_EQ(sections[10], "failed: disabled\n") << run.output;
+  std::vector<std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(printFolder))
+    if (entry.path().extension() == ".pdf") printed.push_back(entry.path().string());
+  ASSERT_EQ(printed.size(), 1u) << run.output;
+  const ProgramRun text = RunCommand("pdftotext -enc UTF-8 '" + printed[0] + "' - 2>/dev/null");
+  if (text.status == 0) {
+    for (const char* wanted : {"World name: Straßen", "Main", "Other", "Größe", "Main.Level1"})
+      EXPECT_NE(text.output.find(wanted), std::string::npos) << wanted << "\n" << text.output;
+    EXPECT_EQ(text.output.find("Pseudo Code Ends"), std::string::npos) << text.output;
+  } else {
+    // Without pdftotext: a PDF of at least one page.
+    const std::string pdf = FileText(printed[0]);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+  }
   for (const size_t index : {3u, 6u, 8u}) {
     const std::string& shown = sections[index];
-    EXPECT_EQ(shown.rfind(index == 6u ? "mode text\nWorld name:\tShop\nStart scene:\tMain\n"
-                                      : "mode rich\nWorld name:\tShop\nStart scene:\tMain\n",
+    EXPECT_EQ(shown.rfind(index == 6u ? "mode text\nWorld name:\tStraßen\nStart scene:\tMain\n"
+                                      : "mode rich\nWorld name:\tStraßen\nStart scene:\tMain\n",
                           0),
               0u)
         << shown;

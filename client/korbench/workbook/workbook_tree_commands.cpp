@@ -355,9 +355,5 @@ void KcWorkbookTree::OnCloseWorkbook() {
   GetSelectedItemInfo(&nKind);
   KcWorkbookBase* pWorkbook = GetItemWorkbook(GetSelectedItem());
   if (nKind != WTK_WORKBOOK || pWorkbook == nullptr || pWorkbook->IsRefreshing()) return;
-  if (KcWorkbookDocument* pDocument = DocumentOf(pWorkbook)) {
-    pDocument->OnCloseDocument();
-    return;
-  }
-  if (KcKorbenchApp* pApp = GetStudioApp()) pApp->CloseWorkbook(pWorkbook);
+  if (KcKorbenchApp* pApp = GetStudioApp()) pApp->CloseWorkbookDocument(pWorkbook);
 }
