@@ -279,6 +279,63 @@ TEST_F(SceneEditCommands, SelectedNodesAreFoundThroughOneWalkOfTheSceneAndARenam
   host.DestroyWindow();
 }
 
+// With a rectangle and a text selected, the rectangle's bottom-right grip
+// dragged half an inch right and down grows the rectangle; the text, which
+// wraps at its box, keeps its size and only moves with the scaling.
+TEST_F(SceneEditCommands, AMultipleResizeMovesAWrappingTextWithoutResizingIt) {
+  ASSERT_TRUE(made);
+  KcDrawingLevel* level = Scene("Scene1")->GetLevelAt(0);
+  KcRectangleNode* box = KcRectangleNodeFactory::CreateRectangleNode(nullptr, -1, 0, 1, 1, 0);
+  box->SetName("Box");
+  auto* text = new KcTextNode;
+  text->SetName("Words");
+  ASSERT_TRUE(text->SetTextValue("Some words"));
+  text->SetLocation(KcDimension(1.0), KcDimension(0.0));
+  text->SetWidth(KcDimension(1.0));
+  text->SetHeight(KcDimension(0.25));
+  ASSERT_TRUE(text->GetWordWrap());
+  KcDrawingNodeDLP nodes;
+  for (KcShapeNode* node : std::initializer_list<KcShapeNode*>{box, text}) {
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr));
+    nodes.AddTail(node);
+    node->Release();
+  }
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+  auto* designView = new KcDesignView;
+  ASSERT_TRUE(designView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 1, nullptr));
+  designView->SetLevel(level);
+  designView->CreateDefaultTool();
+  designView->RefreshCanvas();
+  const auto boxOf = [&](KcShapeNode* node) { return designView->FindNodeGlyph(node)->get_bbox(); };
+  const KcWBox boxBefore = boxOf(box);
+  const KcWBox textBefore = boxOf(text);
+  designView->SetSelection(&nodes, false);
+  CRect square;
+  for (POSITION position = designView->GetGrips().GetHeadPosition(); position != nullptr;) {
+    KcGrip* grip = designView->GetGrips().GetNext(position);
+    if (grip->GetNode() == box && grip->GetKind() == 7) grip->GetScreenRect(&square);
+  }
+  ASSERT_FALSE(square.IsRectEmpty());
+  KcSelectionTool* tool = designView->GetSelectionTool();
+  const CPoint from = square.CenterPoint();
+  tool->OnLButtonDown(MK_LBUTTON, from);
+  tool->OnMouseMove(MK_LBUTTON, from + CPoint(48, 48));
+  tool->OnLButtonUp(0, from + CPoint(48, 48));
+  designView->RefreshContent();
+  designView->RefreshCanvas();
+
+  const KcWBox boxAfter = boxOf(box);
+  const KcWBox textAfter = boxOf(text);
+  EXPECT_NEAR(boxAfter.width() / boxBefore.width(), 1.5, 0.1);
+  EXPECT_NEAR(boxAfter.height() / boxBefore.height(), 1.5, 0.1);
+  EXPECT_DOUBLE_EQ(textAfter.width(), textBefore.width());
+  EXPECT_DOUBLE_EQ(textAfter.height(), textBefore.height());
+  // Scaled about the rectangle's box: the text's centre moved right.
+  EXPECT_GT(textAfter.center().x, textBefore.center().x + 1);
+  host.DestroyWindow();
+}
+
 // ------------------------------------------------------------ default nodes
 
 // The extent of a default shape from its geometry properties: a line's two
