@@ -39,6 +39,41 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korbench_test::ProjectFixture;
 
+// A design view of the level in a pop-up host window of the size.
+KcDesignView* OpenDesignView(CWnd& host, KcDrawingLevel* level, int width, int height) {
+  if (!host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr,
+                     0))
+    return nullptr;
+  auto* view = new KcDesignView;
+  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, 1, nullptr))
+    return nullptr;
+  view->SetLevel(level);
+  return view;
+}
+
+// A table "Table1" of rows "Row1".. of cells "Cell1".. numbered across the
+// rows, each cell given the width (inches) and, when not negative, the
+// height; the caller owns the reference.
+KcTableNode* NewTable(int rows, int columns, double cellWidth, double cellHeight) {
+  auto* table = new KcTableNode;
+  table->SetName("Table1");
+  for (int r = 0; r < rows; ++r) {
+    auto* row = new KcTableRowNode;
+    row->SetName(CString("Row") + CString(std::to_string(r + 1).c_str()));
+    for (int c = 0; c < columns; ++c) {
+      auto* cell = new KcTableCellNode;
+      cell->SetName(CString("Cell") + CString(std::to_string(r * columns + c + 1).c_str()));
+      cell->SetWidth(KcDimension(cellWidth));
+      if (cellHeight >= 0) cell->SetHeight(KcDimension(cellHeight));
+      row->InsertChild(cell, nullptr);
+      cell->Release();
+    }
+    table->InsertChild(row, nullptr);
+    row->Release();
+  }
+  return table;
+}
+
 TEST(SelectionToolGeometry, EachGripMovesItsSideOrCorner) {
   // The box (0, 2) - (4, 0), world y up; the pointer at (5, 3).
   struct Case {
@@ -235,10 +270,8 @@ TEST_F(SceneEditCommands, SelectedNodesAreFoundThroughOneWalkOfTheSceneAndARenam
     node->Release();
   }
   CWnd host;
-  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
-  auto* designView = new KcDesignView;
-  ASSERT_TRUE(designView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1, nullptr));
-  designView->SetLevel(level);
+  KcDesignView* designView = OpenDesignView(host, level, 400, 300);
+  ASSERT_NE(designView, nullptr);
   document->AddView(designView);
   const KcNodeGlyphIndex& index = designView->GetGlyphIndex();
   const int walks = index.GetBuildCount();
@@ -301,10 +334,8 @@ TEST_F(SceneEditCommands, AMultipleResizeMovesAWrappingTextWithoutResizingIt) {
     node->Release();
   }
   CWnd host;
-  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
-  auto* designView = new KcDesignView;
-  ASSERT_TRUE(designView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 1, nullptr));
-  designView->SetLevel(level);
+  KcDesignView* designView = OpenDesignView(host, level, 600, 400);
+  ASSERT_NE(designView, nullptr);
   designView->CreateDefaultTool();
   designView->RefreshCanvas();
   const auto boxOf = [&](KcShapeNode* node) { return designView->FindNodeGlyph(node)->get_bbox(); };
@@ -522,28 +553,11 @@ class TableInsertCommands : public ProjectFixture {
   void SetUp() override {
     ASSERT_TRUE(made);
     level = Scene("Scene1")->GetLevelAt(0);
-    table = new KcTableNode;
-    table->SetName("Table1");
-    for (int r = 0; r < 6; ++r) {
-      auto* row = new KcTableRowNode;
-      row->SetName(CString("Row") + CString(std::to_string(r + 1).c_str()));
-      for (int c = 0; c < 2; ++c) {
-        auto* cell = new KcTableCellNode;
-        cell->SetName(CString("Cell") + CString(std::to_string(r * 2 + c + 1).c_str()));
-        cell->SetWidth(KcDimension(0.0));
-        row->InsertChild(cell, nullptr);
-        cell->Release();
-      }
-      table->InsertChild(row, nullptr);
-      row->Release();
-    }
+    table = NewTable(6, 2, 0.0, -1);
     ASSERT_TRUE(document->InsertShape(level, table, nullptr, nullptr, nullptr, nullptr));
     table->Release();
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
-                              nullptr, 0));
-    view = new KcDesignView;
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1, nullptr));
-    view->SetLevel(level);
+    view = OpenDesignView(host, level, 400, 300);
+    ASSERT_NE(view, nullptr);
   }
   void TearDown() override { host.DestroyWindow(); }
 
@@ -642,30 +656,12 @@ class TableBorders : public ProjectFixture {
   void SetUp() override {
     ASSERT_TRUE(made);
     level = Scene("Scene1")->GetLevelAt(0);
-    table = new KcTableNode;
-    table->SetName("Table1");
+    table = NewTable(3, 2, 1.0, 0.5);
     ASSERT_NE(table->SetNumberProperty(KcGridGraphObj::CellSpacingDispId, 12), nullptr);
-    for (int r = 0; r < 3; ++r) {
-      auto* row = new KcTableRowNode;
-      row->SetName(CString("Row") + CString(std::to_string(r + 1).c_str()));
-      for (int c = 0; c < 2; ++c) {
-        auto* cell = new KcTableCellNode;
-        cell->SetName(CString("Cell") + CString(std::to_string(r * 2 + c + 1).c_str()));
-        cell->SetWidth(KcDimension(1.0));
-        cell->SetHeight(KcDimension(0.5));
-        row->InsertChild(cell, nullptr);
-        cell->Release();
-      }
-      table->InsertChild(row, nullptr);
-      row->Release();
-    }
     ASSERT_TRUE(document->InsertShape(level, table, nullptr, nullptr, nullptr, nullptr));
     table->Release();
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400),
-                              nullptr, 0));
-    view = new KcDesignView;
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 1, nullptr));
-    view->SetLevel(level);
+    view = OpenDesignView(host, level, 600, 400);
+    ASSERT_NE(view, nullptr);
     view->CreateDefaultTool();
     tool = view->GetSelectionTool();
     // Drawn once: the canvas hit-tests what it drew.
