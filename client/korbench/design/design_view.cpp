@@ -336,7 +336,7 @@ KcPropertyBag* KcDesignView::GetCurrentObject() const {
 
 KcGlyph* KcDesignView::FindNodeGlyph(KcDrawingNode* node) const {
   if (node == nullptr || m_sceneObject == nullptr) return nullptr;
-  return m_sceneObject->GetChildObj(node->GetObjectName());
+  return m_glyphIndex.Find(m_sceneObject, node->GetObjectName());
 }
 
 KcDrawingNode* KcDesignView::FindGlyphNode(const KcGlyph* glyph) const {
@@ -357,7 +357,7 @@ int KcDesignView::CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const {
   if (m_sceneObject == nullptr) return 0;
   int count = 0;
   for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
-    KcGlyph* glyph = m_sceneObject->GetChildObj(m_selection.GetNext(position)->GetObjectName());
+    KcGlyph* glyph = FindNodeGlyph(m_selection.GetNext(position));
     if (dynamic_cast<KcGraphicObj*>(glyph) == nullptr) continue;
     ++count;
     if (glyphs != nullptr) glyphs->AddTail(glyph);
@@ -428,6 +428,7 @@ void KcDesignView::OnInsertLevel() {
 // --------------------------------------------------------------- the canvas
 
 void KcDesignView::ReleaseSceneObject() {
+  m_glyphIndex.Clear();
   if (m_sceneObject == nullptr) return;
   if (m_pCanvas != nullptr) m_pCanvas->RemoveObj(m_sceneObject);
   m_sceneObject->ClearDisplayObjects();
@@ -437,6 +438,7 @@ void KcDesignView::ReleaseSceneObject() {
 
 void KcDesignView::InvalidateContent() {
   m_gripsValid = false;
+  m_glyphIndex.Clear();
   KcDrawingView::InvalidateContent();
 }
 
@@ -469,6 +471,8 @@ bool KcDesignView::PopulateCanvas() {
   context->SetSceneObj(m_sceneObject);
   m_sceneObject->CreateDrawing(context.get());
   m_pCanvas->AccommodateObj(m_sceneObject);
+  // Nothing found while the scene was being built stays indexed.
+  m_glyphIndex.Clear();
   return true;
 }
 

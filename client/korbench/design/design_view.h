@@ -28,6 +28,7 @@
 
 #include "client/korbench/design/creation_tools.h"
 #include "client/korbench/design/drawing_view.h"
+#include "client/korbench/design/node_glyph_index.h"
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
@@ -89,8 +90,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // What single-object commands act on: the one selected node; with none,
   // the scene (or the data set whose template it is); null with several.
   KcPropertyBag* GetCurrentObject() const;
-  // The node's first graphic object on the canvas, or null.
+  // The node's first graphic object on the canvas, or null (through the
+  // scene's name index, built once per compile).
   KcGlyph* FindNodeGlyph(KcDrawingNode* node) const;
+  const KcNodeGlyphIndex& GetGlyphIndex() const { return m_glyphIndex; }
   // The shown level's node named as the graphic object, or null.
   KcDrawingNode* FindGlyphNode(const KcGlyph* glyph) const;
   // The shown level's node of the item's name, or null.
@@ -300,6 +303,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;
+  // The scene object's graphic objects by name; cleared with every compile
+  // and every change the view hears of.
+  mutable KcNodeGlyphIndex m_glyphIndex;
   HWND m_scrollBars[2] = {nullptr, nullptr};
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;

@@ -4,6 +4,8 @@
 // highlights and grips).
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include <memory>
@@ -356,30 +358,27 @@ void KcDesignView::PostCanvasDraw(CDC* pDC) {
 
 void KcDesignView::DrawSelectionAndGrips(CDC* dc) {
   if (m_sceneObject == nullptr || (m_grips.IsEmpty() && m_selection.IsEmpty())) return;
-  std::vector<KcWBox> highlighted;
+  // Each box and each grip square is drawn once: inverting it twice would
+  // erase it.
+  std::set<std::tuple<double, double, double, double>> highlighted;
   for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = m_selection.GetNext(position);
+    if (!node->HasBoxSelection()) continue;
     KcGlyph* glyph = FindNodeGlyph(node);
-    if (glyph == nullptr || !node->HasBoxSelection()) continue;
-    const KcWBox box = glyph->get_bbox();
-    bool seen = false;
-    for (const KcWBox& other : highlighted) seen = seen || other == box;
-    if (seen) continue;
-    highlighted.push_back(box);
+    if (glyph == nullptr) continue;
+    const KcWBox& box = glyph->get_bbox();
+    if (!highlighted.emplace(box.left(), box.lower(), box.right(), box.upper()).second) continue;
     glyph->DrawSelectionHighlight(node->IsSelectable() ? 14u : 2u, dc);
   }
   CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(BLACK_BRUSH));
   CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(NULL_PEN));
   const int oldRop = dc->SetROP2(R2_NOT);
-  std::vector<CRect> drawn;
+  std::set<std::tuple<int, int, int, int>> drawn;
   for (POSITION position = m_grips.GetHeadPosition(); position != nullptr;) {
     const KcGrip* grip = m_grips.GetNext(position);
     CRect rect;
     if (!grip->GetScreenRect(&rect)) continue;
-    bool seen = false;
-    for (const CRect& other : drawn) seen = seen || other == rect;
-    if (seen) continue;
-    drawn.push_back(rect);
+    if (!drawn.emplace(rect.left, rect.top, rect.right, rect.bottom).second) continue;
     grip->Draw(dc);
   }
   dc->SetROP2(oldRop);

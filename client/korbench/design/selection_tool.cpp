@@ -12,6 +12,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/component_doc.h"
@@ -19,6 +20,8 @@
 #include "datapak/ref_lock.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/link_obj.h"
 #include "gpk/objects/dimension.h"
 #include "gpk/objects/graphic_obj.h"
 #include "platform/afx/module_state.h"
@@ -220,6 +223,18 @@ KcDrawingNode* KcSelectionTool::FindSelectedNodeNear(const CPoint& point) const 
 
 HCURSOR KcSelectionTool::GetHoverCursor(UINT, const CPoint& point) const {
   KcGlyph* glyph = GetCanvas() != nullptr ? GetGlyph(KcSPoint(point), nullptr) : nullptr;
+  switch (HitTableBorder(glyph, point, nullptr)) {
+    case SelectRowHit:
+      return GetToolCursor(TableRowCursor);
+    case SelectColumnHit:
+      return GetToolCursor(TableColumnCursor);
+    case RowBorderHit:
+      return GetToolCursor(NorthSouthCursor);
+    case ColumnBorderHit:
+      return GetToolCursor(WestEastCursor);
+    default:
+      break;
+  }
   KcDrawingNode* node = NodeOfGlyph(glyph);
   if (node == nullptr) node = FindSelectedNodeNear(point);
   KcShapeNode* shape = AsShape(node);
@@ -229,9 +244,27 @@ HCURSOR KcSelectionTool::GetHoverCursor(UINT, const CPoint& point) const {
 
 // ------------------------------------------------------------- selecting
 
-bool KcSelectionTool::SelectAtPoint(UINT flags, const CPoint& point) {
+bool KcSelectionTool::SelectAtPoint(UINT flags, const CPoint& point, bool tableBorders) {
   if (GetCanvas() == nullptr) return false;
-  KcDrawingNode* node = NodeOfGlyph(GetGlyph(KcSPoint(point), nullptr));
+  KcGlyph* glyph = GetGlyph(KcSPoint(point), nullptr);
+  KcDrawingNode* node = NodeOfGlyph(glyph);
+  if (tableBorders) {
+    KcDrawingNodeDLP cells;
+    switch (HitTableBorder(glyph, point, &cells)) {
+      case SelectRowHit:
+      case SelectColumnHit:
+        m_designView->SetSelection(&cells, true);
+        return true;
+      case RowBorderHit:
+        BeginRowDrag(point, cells);
+        return true;
+      case ColumnBorderHit:
+        BeginColumnDrag(point, cells);
+        return true;
+      default:
+        break;
+    }
+  }
   if (KcDrawingNode* near = FindSelectedNodeNear(point)) node = near;
   if (node == nullptr) return false;
   // A shape inside a plain group stands for the outermost such group.
@@ -346,7 +379,8 @@ bool KcSelectionTool::OnRButtonDown(UINT flags, CPoint point) {
   m_pressed = point;
   m_state = Pressed;
   m_lastFeedback = CPoint(-1, -1);
-  if (SelectAtPoint(flags, point)) return true;
+  // The right button selects; it drags no table border.
+  if (SelectAtPoint(flags, point, false)) return true;
   m_designView->SetSelection(nullptr, true);
   SetPositionPanesFollow(false);
   KcCanvasTool::OnRButtonDown(flags, point);
@@ -357,7 +391,9 @@ bool KcSelectionTool::OnLButtonUp(UINT flags, CPoint point) {
   TRefLock<KcCanvasTool> hold(this);
   KcCanvasTool::OnLButtonUp(flags, point);
   SetPositionPanesFollow(true);
-  if (EndGuideDrag(point, true) || EndGripDrag(point, true) || EndMove(point, true)) return true;
+  if (EndGuideDrag(point, true) || EndGripDrag(point, true) || EndMove(point, true) || EndColumnDrag(point, true) ||
+      EndRowDrag(point, true))
+    return true;
   ReleaseViewCapture();
   m_state = Idle;
   return true;
@@ -395,6 +431,12 @@ bool KcSelectionTool::OnMouseMove(UINT flags, CPoint point) {
       return true;
     case Moving:
       DragMove(flags, point);
+      return true;
+    case DraggingColumnBorder:
+      DragColumnBorder(point);
+      return true;
+    case DraggingRowBorder:
+      DragRowBorder(point);
       return true;
     default:
       break;
@@ -447,14 +489,18 @@ bool KcSelectionTool::OnCancelMode() {
 }
 
 void KcSelectionTool::OnKillFocus(CWnd*) {
-  if (m_state == Moving || m_state == Resizing || m_state == DraggingGuides) AbortDrag();
+  if (m_state == Moving || m_state == Resizing || m_state == DraggingGuides || m_state == DraggingColumnBorder ||
+      m_state == DraggingRowBorder)
+    AbortDrag();
 }
 
 void KcSelectionTool::AbortDrag() {
   CPoint point;
   GetMousePos(point);
   SetPositionPanesFollow(true);
-  if (!EndGuideDrag(point, false) && !EndGripDrag(point, false) && !EndMove(point, false)) ReleaseViewCapture();
+  if (!EndGuideDrag(point, false) && !EndGripDrag(point, false) && !EndMove(point, false) &&
+      !EndColumnDrag(point, false) && !EndRowDrag(point, false))
+    ReleaseViewCapture();
   m_state = Idle;
 }
 
@@ -742,6 +788,41 @@ void KcSelectionTool::DragGrip(UINT flags, const CPoint& point) {
 
 namespace {
 
+// The outline of the connector's link routed as it would run with one end
+// (the start or the end) at the target (window point): the link is hung
+// between two plain connection points for the routing and put back on its
+// own ends after. Null when the link has no route yet.
+KcShapeOutline* RoutedLinkOutline(KcConnectionPointObj* point, KcGraphicCanvas* canvas, bool start,
+                                  const KcSPoint& target) {
+  KcLinkObj* link = point->GetLink();
+  if (link == nullptr || link->get_elbows_and_endpoints()->GetCount() < 2) return nullptr;
+  KcSPoint first = *link->get_elbows_and_endpoints()->GetHead();
+  KcSPoint last = *link->get_elbows_and_endpoints()->GetTail();
+  (start ? first : last) = target;
+  KcWPoint firstWorld;
+  KcWPoint lastWorld;
+  canvas->Convert(first, firstWorld);
+  canvas->Convert(last, lastWorld);
+  link->AddRef();
+  KcGraphicObj* from = link->GetFromObj();
+  KcGraphicObj* to = link->GetToObj();
+  auto* startPoint = new KcSimpleConnPtObj(canvas);
+  auto* endPoint = new KcSimpleConnPtObj(canvas);
+  startPoint->SetWorldLocation(&firstWorld);
+  endPoint->SetWorldLocation(&lastWorld);
+  link->SetFromObj(startPoint);
+  link->SetToObj(endPoint);
+  link->PlotLine(canvas);
+  KcShapeOutline* outline = point->CreateShapeOutline();
+  link->SetFromObj(from);
+  link->SetToObj(to);
+  link->PlotLine(canvas);
+  startPoint->Release();
+  endPoint->Release();
+  link->Release();
+  return outline;
+}
+
 // Whether the grip resizes by keeping proportions for these nodes.
 bool KeepsAspect(KcShapeNode* node, bool asked) {
   return asked || (!node->CanSetWidth() && !node->CanSetHeight() && node->SizesByRadius());
@@ -758,6 +839,16 @@ void KcSelectionTool::DrawGripFeedback(CDC* dc, KcGrip* grip, const CPoint& poin
   if (showPosition) ShowPosition(target);
   const UINT kind = grip->GetKind();
   if ((kind == 8 && node->CanMoveStartPoint()) || (kind == 9 && node->CanMoveEndPoint())) {
+    // A connector shows the route its link would take.
+    if (auto* point = dynamic_cast<KcConnectionPointObj*>(glyph)) {
+      KcSPoint to;
+      GetCanvas()->InchesToSPoint(target, to);
+      if (KcShapeOutline* outline = RoutedLinkOutline(point, GetCanvas(), kind == 8, to)) {
+        outline->Draw(GetCanvas(), dc, CPoint(0, 0));
+        outline->Release();
+        return;
+      }
+    }
     KcWPoint other;
     if (!(kind == 8 ? node->GetEndPoint(&other) : node->GetStartPoint(&other))) return;
     KcSPoint from;
@@ -854,6 +945,12 @@ void KcSelectionTool::ApplyGripResize(KcGrip* grip, const CPoint& point, bool ke
     const KcWPoint moved((c.x - c0.x) * sx + c1.x, (c.y - c0.y) * sy + c1.y);
     const double halfWidth = box.width() * sx / 2;
     const double halfHeight = box.height() * sy / 2;
+    // Another text that wraps or sizes itself keeps its size and moves.
+    auto* text = dynamic_cast<KcTextNode*>(shape);
+    if (text != nullptr && shape != gripNode && (text->GetWordWrap() || text->GetAutoSize())) {
+      shape->MoveBy(KcWPoint(moved.x - c.x, moved.y - c.y));
+      continue;
+    }
     const KcWBox resized(moved.x - halfWidth, moved.y - halfHeight, moved.x + halfWidth, moved.y + halfHeight);
     shape->Resize(box, resized, width, height);
   }

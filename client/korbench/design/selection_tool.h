@@ -2,11 +2,15 @@
 // resizes through it, on an object selects by the click rules (a shape in
 // a plain group takes the outermost group; Shift or Ctrl toggles, or walks
 // down stacked objects and up through their groups) and starts a move, on
-// a guide drags it, and anywhere else starts the canvas's rubber band,
+// a guide drags it, in a table's edge strips selects a row or a column of
+// cells, on a table's inner border drags the column's width or the row's
+// height, and anywhere else starts the canvas's rubber band,
 // which selects the nodes it encloses (Shift toggles them). A move drags
 // the selection's outlines and snaps the box to the guides and the grid;
 // the arrow keys nudge by one grid step; grips resize (Shift keeps the
-// proportions) or move line ends. Each change of nodes is one undoable
+// proportions) or move line ends (a connector's end shows the route its
+// link would take; with several nodes, another text that wraps or sizes
+// itself only moves). Each change of nodes is one undoable
 // KcEditDrawingNodeCmd ("Move", "Nudge", "Resize"); when its snapshot of
 // the nodes cannot be taken, the designer is asked (17232) whether to go
 // on without undo: Yes applies the change and empties the history, No
@@ -35,7 +39,11 @@ class KcSelectionTool : public KcDrawingTool {
     Idle = 4,
     Resizing = 5,
     DraggingGuides = 6,
+    DraggingColumnBorder = 7,
+    DraggingRowBorder = 8,
   };
+  // What a point in a table's gaps stands for.
+  enum KeTableHit : int { NoTableHit = 0, SelectRowHit, SelectColumnHit, RowBorderHit, ColumnBorderHit };
 
   explicit KcSelectionTool(KcDesignView* view);
 
@@ -79,8 +87,17 @@ class KcSelectionTool : public KcDrawingTool {
   // Whether the point lies within 2 pixels of a shown guide; the axes near
   // and their cursor.
   bool HitGuide(const CPoint& point, bool* vertical, bool* horizontal, HCURSOR* cursor) const;
-  // The click rules; false when no node is under the point.
-  bool SelectAtPoint(UINT flags, const CPoint& point);
+  // The click rules; false when no node is under the point. With
+  // `tableBorders` a table's edge strips and inner borders come first.
+  bool SelectAtPoint(UINT flags, const CPoint& point, bool tableBorders = true);
+  // The table of the glyph (a table, or a row of one) laid out: a point in
+  // its left edge strip beside a row selects the row, in its top edge strip
+  // above a column the column; in an inner gap it grabs the border right of
+  // the column or below the row (column gaps win). The cells of that row
+  // or column (each once, with a reference; without a list the test stops
+  // at the first) are those drawn at the middles of its grid positions; no
+  // cell, no hit.
+  KeTableHit HitTableBorder(KcGlyph* glyph, const CPoint& point, KcDrawingNodeDLP* cells) const;
   // The first selected node caught near its box whose screen box, grown by
   // 7 pixels, holds the point.
   KcDrawingNode* FindSelectedNodeNear(const CPoint& point) const;
@@ -102,6 +119,16 @@ class KcSelectionTool : public KcDrawingTool {
   void DragGuide(const CPoint& point);
   bool EndGuideDrag(const CPoint& point, bool commit);
   void ShowGuidePosition();
+  // A column border dragged right of the column's cells sets their width
+  // (pointer minus their leftmost left edge, snapped, 0 at or left of it);
+  // a row border below the row's cells sets their height likewise, as one
+  // "Resize". A dotted line follows the pointer, never past the edge.
+  bool BeginColumnDrag(const CPoint& point, const KcDrawingNodeDLP& cells);
+  void DragColumnBorder(const CPoint& point);
+  bool EndColumnDrag(const CPoint& point, bool commit);
+  bool BeginRowDrag(const CPoint& point, const KcDrawingNodeDLP& cells);
+  void DragRowBorder(const CPoint& point);
+  bool EndRowDrag(const CPoint& point, bool commit);
   // Ends the drag under way without applying it.
   void AbortDrag();
   // A change that cannot be undone: the document modified, the dependent
@@ -150,6 +177,16 @@ class KcSelectionTool : public KcDrawingTool {
   void DrawOutlines(const CPoint& offset);
   // The glyph's full box in inches; false for no graphic glyph.
   bool GlyphBoxInches(KcGlyph* glyph, KcWBox& box) const;
+  // The table-border drags share all but their axis.
+  bool BeginBorderDrag(const CPoint& point, const KcDrawingNodeDLP& cells, bool column);
+  void DragBorder(const CPoint& point);
+  bool EndBorderDrag(const CPoint& point, bool commit, KeState state);
+  // The border's line at the point (inverting its dots: twice erases it).
+  void DrawBorderLine(const CPoint& point) const;
+  // The new width or height (inches) for the pointer, 0 at or before the
+  // limit; shown in the status bar.
+  double BorderExtent(const CPoint& point) const;
+  void ShowBorderExtent(const CPoint& point) const;
 
   KcDesignView* m_designView;
   KeState m_state = NeverPressed;
@@ -167,5 +204,16 @@ class KcSelectionTool : public KcDrawingTool {
   bool m_guideVertical = false;
   bool m_guideHorizontal = false;
   KcWBox m_movedBox;
+  // A table-border drag: the cells resized, the limit (the screen x of
+  // their leftmost left edge, or the y of their topmost top edge), and the
+  // point where the line is drawn.
+  struct KcBorderDrag {
+    KcDrawingNodeDLP cells;
+    bool column = true;
+    int limit = 0;
+    CPoint point;
+    bool drawn = false;
+  };
+  KcBorderDrag m_border;
   HCURSOR m_cursor;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
@@ -756,10 +757,15 @@ bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* targ
 int KcDrawingLevel::GetNodesOfAxes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNodeDLP* nodes) {
   KcAxisLocatorMap* entry = m_axisMap.Find(xAxis, yAxis, false);
   if (entry == nullptr) return 0;
+  // The entry's nodes as a set: one look-up per child, not a walk.
+  std::unordered_set<const KcDrawingNode*> ofEntry;
+  ofEntry.reserve(static_cast<size_t>(entry->m_nodes.GetCount()));
+  for (POSITION position = entry->m_nodes.GetHeadPosition(); position != nullptr;)
+    ofEntry.insert(entry->m_nodes.GetNext(position));
   int count = 0;
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* child = m_children.GetNext(position);
-    if (entry->m_nodes.Find(child) == nullptr) continue;
+    if (ofEntry.count(child) == 0) continue;
     ++count;
     if (nodes != nullptr) nodes->AddTail(child);
   }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "axl/world/scene_obj.h"
+#include "axl/world/table_obj.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/insert_child_cmds.h"
 #include "client/korbench/design/scene_edit_cmds.h"
@@ -36,6 +38,41 @@
 namespace KORVANE_FILE_NAMESPACE {
 
 using korbench_test::ProjectFixture;
+
+// A design view of the level in a pop-up host window of the size.
+KcDesignView* OpenDesignView(CWnd& host, KcDrawingLevel* level, int width, int height) {
+  if (!host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr,
+                     0))
+    return nullptr;
+  auto* view = new KcDesignView;
+  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, 1, nullptr))
+    return nullptr;
+  view->SetLevel(level);
+  return view;
+}
+
+// A table "Table1" of rows "Row1".. of cells "Cell1".. numbered across the
+// rows, each cell given the width (inches) and, when not negative, the
+// height; the caller owns the reference.
+KcTableNode* NewTable(int rows, int columns, double cellWidth, double cellHeight) {
+  auto* table = new KcTableNode;
+  table->SetName("Table1");
+  for (int r = 0; r < rows; ++r) {
+    auto* row = new KcTableRowNode;
+    row->SetName(CString("Row") + CString(std::to_string(r + 1).c_str()));
+    for (int c = 0; c < columns; ++c) {
+      auto* cell = new KcTableCellNode;
+      cell->SetName(CString("Cell") + CString(std::to_string(r * columns + c + 1).c_str()));
+      cell->SetWidth(KcDimension(cellWidth));
+      if (cellHeight >= 0) cell->SetHeight(KcDimension(cellHeight));
+      row->InsertChild(cell, nullptr);
+      cell->Release();
+    }
+    table->InsertChild(row, nullptr);
+    row->Release();
+  }
+  return table;
+}
 
 TEST(SelectionToolGeometry, EachGripMovesItsSideOrCorner) {
   // The box (0, 2) - (4, 0), world y up; the pointer at (5, 3).
@@ -212,6 +249,122 @@ TEST_F(SceneEditCommands, UndoPutsEveryNodeBackFromItsOwnCopyAndRedoAgain) {
   auto* never = new KcEditDrawingNodeCmd(document, scene, level, nodes, IDS_CMD_NUDGE);
   EXPECT_FALSE(never->Undo());
   never->Release();
+}
+
+// The design view finds a selected node's graphic object through a name
+// index built once per compile: selecting forty nodes (grips, highlights)
+// walks the scene once, and every answer is the scene's own. An edit the
+// view hears of drops the index; the next look-up walks the new scene and
+// finds a renamed node under its new name.
+TEST_F(SceneEditCommands, SelectedNodesAreFoundThroughOneWalkOfTheSceneAndARenameIsFoundAfterAnEdit) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  KcDrawingNodeDLP nodes;
+  constexpr int kNodes = 40;
+  for (int index = 0; index < kNodes; ++index) {
+    KcRectangleNode* node = KcRectangleNodeFactory::CreateRectangleNode(nullptr, index % 8, index / 8, 0.5, 0.5, 0);
+    node->SetName(CString("Box") + CString(std::to_string(index).c_str()));
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr));
+    nodes.AddTail(node);
+    node->Release();
+  }
+  CWnd host;
+  KcDesignView* designView = OpenDesignView(host, level, 400, 300);
+  ASSERT_NE(designView, nullptr);
+  document->AddView(designView);
+  const KcNodeGlyphIndex& index = designView->GetGlyphIndex();
+  const int walks = index.GetBuildCount();
+
+  designView->SetSelection(&nodes, false);
+  ASSERT_GE(designView->GetGrips().GetCount(), kNodes);
+  EXPECT_EQ(designView->CollectSelectedGlyphs(nullptr), kNodes);
+  EXPECT_EQ(index.GetBuildCount(), walks + 1);
+  EXPECT_GE(index.GetCount(), kNodes);
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    KcGlyph* glyph = designView->FindNodeGlyph(node);
+    ASSERT_NE(glyph, nullptr) << node->GetName();
+    EXPECT_EQ(glyph, designView->GetSceneObject()->GetChildObj(node->GetObjectName())) << node->GetName();
+    EXPECT_EQ(designView->FindGlyphNode(glyph), node);
+  }
+  EXPECT_EQ(index.GetBuildCount(), walks + 1);
+
+  // A recorded move is an edit the view hears of (hint 3).
+  KcDrawingNode* renamed = nodes.GetHead();
+  auto* command = new KcEditDrawingNodeCmd(document, scene, level, nodes, IDS_CMD_MOVE);
+  ASSERT_TRUE(command->EnableUndo());
+  renamed->SetName("Moved");
+  ASSERT_TRUE(command->DoEdit(nullptr));
+  ASSERT_TRUE(document->RecordCommand(command));
+  command->Release();
+  EXPECT_NE(designView->FindNodeGlyph(nodes.GetTail()), nullptr);
+  EXPECT_EQ(index.GetBuildCount(), walks + 2);
+  // Compiled again, the scene names the node anew.
+  designView->RefreshContent();
+  KcGlyph* glyph = designView->FindNodeGlyph(renamed);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->GetGlyphName().CompareNoCase(renamed->GetObjectName()), 0);
+  EXPECT_EQ(designView->FindNodeGlyph(nodes.GetTail()),
+            designView->GetSceneObject()->GetChildObj(nodes.GetTail()->GetObjectName()));
+  EXPECT_EQ(index.GetBuildCount(), walks + 3);
+  document->RemoveView(designView);
+  host.DestroyWindow();
+}
+
+// With a rectangle and a text selected, the rectangle's bottom-right grip
+// dragged half an inch right and down grows the rectangle; the text, which
+// wraps at its box, keeps its size and only moves with the scaling.
+TEST_F(SceneEditCommands, AMultipleResizeMovesAWrappingTextWithoutResizingIt) {
+  ASSERT_TRUE(made);
+  KcDrawingLevel* level = Scene("Scene1")->GetLevelAt(0);
+  KcRectangleNode* box = KcRectangleNodeFactory::CreateRectangleNode(nullptr, -1, 0, 1, 1, 0);
+  box->SetName("Box");
+  auto* text = new KcTextNode;
+  text->SetName("Words");
+  ASSERT_TRUE(text->SetTextValue("Some words"));
+  text->SetLocation(KcDimension(1.0), KcDimension(0.0));
+  text->SetWidth(KcDimension(1.0));
+  text->SetHeight(KcDimension(0.25));
+  ASSERT_TRUE(text->GetWordWrap());
+  KcDrawingNodeDLP nodes;
+  for (KcShapeNode* node : std::initializer_list<KcShapeNode*>{box, text}) {
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr));
+    nodes.AddTail(node);
+    node->Release();
+  }
+  CWnd host;
+  KcDesignView* designView = OpenDesignView(host, level, 600, 400);
+  ASSERT_NE(designView, nullptr);
+  designView->CreateDefaultTool();
+  designView->RefreshCanvas();
+  const auto boxOf = [&](KcShapeNode* node) { return designView->FindNodeGlyph(node)->get_bbox(); };
+  const KcWBox boxBefore = boxOf(box);
+  const KcWBox textBefore = boxOf(text);
+  designView->SetSelection(&nodes, false);
+  CRect square;
+  for (POSITION position = designView->GetGrips().GetHeadPosition(); position != nullptr;) {
+    KcGrip* grip = designView->GetGrips().GetNext(position);
+    if (grip->GetNode() == box && grip->GetKind() == 7) grip->GetScreenRect(&square);
+  }
+  ASSERT_FALSE(square.IsRectEmpty());
+  KcSelectionTool* tool = designView->GetSelectionTool();
+  const CPoint from = square.CenterPoint();
+  tool->OnLButtonDown(MK_LBUTTON, from);
+  tool->OnMouseMove(MK_LBUTTON, from + CPoint(48, 48));
+  tool->OnLButtonUp(0, from + CPoint(48, 48));
+  designView->RefreshContent();
+  designView->RefreshCanvas();
+
+  const KcWBox boxAfter = boxOf(box);
+  const KcWBox textAfter = boxOf(text);
+  EXPECT_NEAR(boxAfter.width() / boxBefore.width(), 1.5, 0.1);
+  EXPECT_NEAR(boxAfter.height() / boxBefore.height(), 1.5, 0.1);
+  EXPECT_DOUBLE_EQ(textAfter.width(), textBefore.width());
+  EXPECT_DOUBLE_EQ(textAfter.height(), textBefore.height());
+  // Scaled about the rectangle's box: the text's centre moved right.
+  EXPECT_GT(textAfter.center().x, textBefore.center().x + 1);
+  host.DestroyWindow();
 }
 
 // ------------------------------------------------------------ default nodes
@@ -400,28 +553,11 @@ class TableInsertCommands : public ProjectFixture {
   void SetUp() override {
     ASSERT_TRUE(made);
     level = Scene("Scene1")->GetLevelAt(0);
-    table = new KcTableNode;
-    table->SetName("Table1");
-    for (int r = 0; r < 6; ++r) {
-      auto* row = new KcTableRowNode;
-      row->SetName(CString("Row") + CString(std::to_string(r + 1).c_str()));
-      for (int c = 0; c < 2; ++c) {
-        auto* cell = new KcTableCellNode;
-        cell->SetName(CString("Cell") + CString(std::to_string(r * 2 + c + 1).c_str()));
-        cell->SetWidth(KcDimension(0.0));
-        row->InsertChild(cell, nullptr);
-        cell->Release();
-      }
-      table->InsertChild(row, nullptr);
-      row->Release();
-    }
+    table = NewTable(6, 2, 0.0, -1);
     ASSERT_TRUE(document->InsertShape(level, table, nullptr, nullptr, nullptr, nullptr));
     table->Release();
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
-                              nullptr, 0));
-    view = new KcDesignView;
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1, nullptr));
-    view->SetLevel(level);
+    view = OpenDesignView(host, level, 400, 300);
+    ASSERT_NE(view, nullptr);
   }
   void TearDown() override { host.DestroyWindow(); }
 
@@ -508,6 +644,169 @@ TEST_F(TableInsertCommands, ColumnsGoIntoEveryRowAndCellsOnlyIntoTheSelectedRows
   answers.dialogs.clear();
   view->SendMessage(WM_COMMAND, ID_INSERT_TABLE_CELLS);
   EXPECT_TRUE(answers.dialogs.empty());
+}
+
+// --------------------------------------------------------- table borders
+
+// A table of three rows of two cells, 1 x 0.5 in each, 12 pt apart, in a
+// design view at 100 %, drawn once so that the canvas hit-tests it; points
+// are found from the laid-out table (world units from its top-left corner).
+class TableBorders : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    level = Scene("Scene1")->GetLevelAt(0);
+    table = NewTable(3, 2, 1.0, 0.5);
+    ASSERT_NE(table->SetNumberProperty(KcGridGraphObj::CellSpacingDispId, 12), nullptr);
+    ASSERT_TRUE(document->InsertShape(level, table, nullptr, nullptr, nullptr, nullptr));
+    table->Release();
+    view = OpenDesignView(host, level, 600, 400);
+    ASSERT_NE(view, nullptr);
+    view->CreateDefaultTool();
+    tool = view->GetSelectionTool();
+    // Drawn once: the canvas hit-tests what it drew.
+    view->RefreshCanvas();
+    auto* glyph = dynamic_cast<KcTableObj*>(view->FindNodeGlyph(table));
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_TRUE(glyph->LayoutTable(false, &widths, &heights));
+    ASSERT_EQ(widths.GetSize(), 2);
+    ASSERT_EQ(heights.GetSize(), 3);
+    box = glyph->get_bbox();
+    spacing = glyph->GetCellSpacingWorld();
+  }
+  void TearDown() override { host.DestroyWindow(); }
+
+  // The scene compiled and drawn again after an edit.
+  void Redraw() {
+    view->RefreshContent();
+    view->RefreshCanvas();
+  }
+  // The window point of a world point given from the table's top-left
+  // corner: gaps and grid positions counted along each axis.
+  CPoint At(double right, double down) const {
+    KcSPoint screen;
+    view->GetCanvas()->Convert(KcWPoint(box.left() + right, box.top() - down), screen);
+    return CPoint(screen.x, screen.y);
+  }
+  // A length in world units in inches.
+  double Inches(double world) const {
+    KcWPoint origin;
+    KcWPoint inch;
+    view->GetCanvas()->Convert(KcSPoint(0, 0), origin);
+    view->GetCanvas()->Convert(KcSPoint(96, 0), inch);
+    return world / (inch.x - origin.x);
+  }
+  // The middle of column c (or the gap before it with `gap`).
+  double X(int c, bool gap = false) const {
+    double x = 0;
+    for (int i = 0; i < c; ++i) x += spacing + widths[i];
+    return gap ? x + spacing / 2 : x + spacing + widths[c] / 2;
+  }
+  double Y(int r, bool gap = false) const {
+    double y = 0;
+    for (int i = 0; i < r; ++i) y += spacing + heights[i];
+    return gap ? y + spacing / 2 : y + spacing + heights[r] / 2;
+  }
+  KcTableCellNode* Cell(int row, int column) const {
+    auto* rowNode = static_cast<KcTableRowNode*>(table->GetChildren().GetAt(table->GetChildren().FindIndex(row)));
+    return static_cast<KcTableCellNode*>(rowNode->GetChildren().GetAt(rowNode->GetChildren().FindIndex(column)));
+  }
+  static double Height(KcTableCellNode* cell) {
+    KcFieldVariant value;
+    double height = -1;
+    return cell->GetPropertyField(2, &value) && value.GetFloat(height) ? height : -1;
+  }
+  std::vector<KcDrawingNode*> Selection() const {
+    std::vector<KcDrawingNode*> nodes;
+    for (POSITION position = view->GetSelection().GetHeadPosition(); position != nullptr;)
+      nodes.push_back(view->GetSelection().GetNext(position));
+    return nodes;
+  }
+  void Drag(const CPoint& from, const CPoint& to) {
+    tool->OnLButtonDown(MK_LBUTTON, from);
+    tool->OnMouseMove(MK_LBUTTON, to);
+    tool->OnLButtonUp(0, to);
+  }
+
+  CWnd host;
+  KcDesignView* view = nullptr;
+  KcSelectionTool* tool = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcTableNode* table = nullptr;
+  CArray<double, double> widths;
+  CArray<double, double> heights;
+  KcWBox box;
+  double spacing = 0;
+};
+
+TEST_F(TableBorders, EdgeStripsSelectARowOrAColumnAndInnerGapsGiveTheBorderCursors) {
+  const CPoint leftOfRow2 = At(X(0, true), Y(1));
+  const CPoint aboveColumn2 = At(X(1), Y(0, true));
+  const CPoint rightOfColumn1 = At(X(1, true), Y(2));
+  const CPoint belowRow1 = At(X(0), Y(1, true));
+  const struct {
+    CPoint point;
+    KcDrawingTool::KeCursor cursor;
+  } hovers[] = {{leftOfRow2, KcDrawingTool::TableRowCursor},
+                {aboveColumn2, KcDrawingTool::TableColumnCursor},
+                {rightOfColumn1, KcDrawingTool::WestEastCursor},
+                {belowRow1, KcDrawingTool::NorthSouthCursor}};
+  for (const auto& hover : hovers) {
+    tool->OnMouseMove(0, hover.point);
+    EXPECT_EQ(tool->GetCursor(), KcDrawingTool::GetToolCursor(hover.cursor)) << hover.point.x << "," << hover.point.y;
+  }
+  // Inside a cell: no border.
+  tool->OnMouseMove(0, At(X(0), Y(0)));
+  EXPECT_NE(tool->GetCursor(), KcDrawingTool::GetToolCursor(KcDrawingTool::WestEastCursor));
+
+  Drag(leftOfRow2, leftOfRow2);
+  EXPECT_EQ(Selection(), std::vector<KcDrawingNode*>({Cell(1, 0), Cell(1, 1)}));
+  Drag(aboveColumn2, aboveColumn2);
+  EXPECT_EQ(Selection(), std::vector<KcDrawingNode*>({Cell(0, 1), Cell(1, 1), Cell(2, 1)}));
+  EXPECT_EQ(tool->GetState(), KcSelectionTool::Idle);
+}
+
+TEST_F(TableBorders, ABorderDragSetsTheColumnWidthOrTheRowHeightAsOneUndoableResize) {
+  const CPoint border = At(X(1, true), Y(1));
+  tool->OnLButtonDown(MK_LBUTTON, border);
+  EXPECT_EQ(tool->GetState(), KcSelectionTool::DraggingColumnBorder);
+  tool->OnMouseMove(MK_LBUTTON, border + CPoint(48, 0));
+  tool->OnLButtonUp(0, border + CPoint(48, 0));
+  EXPECT_EQ(tool->GetState(), KcSelectionTool::Idle);
+  // The border stood a cell and half a gap right of the column's left
+  // edge; 48 pixels further, snapped to the grid.
+  const double dragged = Inches(widths[0] + spacing / 2) + 0.5;
+  for (int r = 0; r < 3; ++r) EXPECT_NEAR(Cell(r, 0)->GetCellWidth(), dragged, 0.1) << r;
+  EXPECT_DOUBLE_EQ(Cell(0, 1)->GetCellWidth(), 1.0);
+  ASSERT_FALSE(History()->GetUndoList().IsEmpty());
+  ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail()));
+  for (int r = 0; r < 3; ++r) EXPECT_DOUBLE_EQ(Cell(r, 0)->GetCellWidth(), 1.0) << r;
+  Redraw();
+
+  // Dragged left past the column's left edge: width 0.
+  Drag(border, At(-1.0, Y(1)));
+  for (int r = 0; r < 3; ++r) EXPECT_DOUBLE_EQ(Cell(r, 0)->GetCellWidth(), 0.0) << r;
+  ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail()));
+  Redraw();
+
+  // A row border: the cells of the row above it.
+  const INT_PTR recorded = History()->GetUndoList().GetCount();
+  const CPoint below = At(X(0), Y(1, true));
+  Drag(below, below + CPoint(0, 24));
+  EXPECT_NEAR(Height(Cell(0, 0)), Inches(heights[0] + spacing / 2) + 0.25, 0.1);
+  EXPECT_NEAR(Height(Cell(0, 1)), Inches(heights[0] + spacing / 2) + 0.25, 0.1);
+  EXPECT_DOUBLE_EQ(Height(Cell(1, 0)), 0.5);
+  EXPECT_EQ(History()->GetUndoList().GetCount(), recorded + 1);
+  Redraw();
+
+  // A press and release in place, and a drag ended by Escape, change nothing.
+  Drag(below, below + CPoint(0, 1));
+  tool->OnLButtonDown(MK_LBUTTON, border);
+  tool->OnMouseMove(MK_LBUTTON, border + CPoint(30, 0));
+  tool->OnCancelMode();
+  EXPECT_EQ(History()->GetUndoList().GetCount(), recorded + 1);
+  EXPECT_DOUBLE_EQ(Cell(0, 0)->GetCellWidth(), 1.0);
+  EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

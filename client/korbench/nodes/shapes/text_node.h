@@ -89,6 +89,10 @@ class KcTextNode : public KcGraphicNode {
   bool SetAnchor(int anchor);
   bool GetFitWidth();
   bool GetFitHeight();
+  // Whether the lines wrap at the box's width (fit width off), and whether
+  // the box follows the text (fit width or fit height on).
+  bool GetWordWrap() { return !GetFitWidth(); }
+  bool GetAutoSize() { return GetFitWidth() || GetFitHeight(); }
   bool SetFitWidth(bool on);
   bool SetFitHeight(bool on);
   // The four margins (12-15), all or none.
