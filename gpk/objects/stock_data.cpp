@@ -117,13 +117,22 @@ void KcStockDataDLP::StoreXML(KcXMLArchive& archive) const {
     archive.Store("stockData", GetNext(position));
 }
 
-KcStockDataDLP* KcStockDataDLP::Clone() const {
+namespace {
+
+KcStockDataDLP* CloneStockDataList(const KcStockDataDLP& list, bool sharing) {
   auto clone = std::make_unique<KcStockDataDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    KcStockData* copy = GetNext(position)->Clone();
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+    const KcStockData* datum = list.GetNext(position);
+    KcStockData* copy = sharing ? datum->CloneSharing() : datum->Clone();
     if (copy == nullptr) AfxThrowMemoryException();
     clone->AddTail(copy);
     copy->Release();
   }
   return clone.release();
 }
+
+}  // namespace
+
+KcStockDataDLP* KcStockDataDLP::Clone() const { return CloneStockDataList(*this, false); }
+
+KcStockDataDLP* KcStockDataDLP::CloneSharing() const { return CloneStockDataList(*this, true); }

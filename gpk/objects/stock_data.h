@@ -30,6 +30,9 @@ class KcStockData : public KcXMLizer {
   // Reading a version other than 0x0100 raises the user exception.
   virtual void Serialize(CArchive& ar) = 0;
   virtual KcStockData* Clone() const = 0;
+  // A new datum of the same name that shares what the datum holds (a
+  // picture is never changed once made), for a copy that only reads it.
+  virtual KcStockData* CloneSharing() const { return Clone(); }
   virtual ~KcStockData() = default;
   // Runs just before the datum deletes itself.
   virtual void OnFinalRelease() {}
@@ -83,6 +86,9 @@ class KcStockDataDLP : public TRefPtrList<KcStockData>, public KcXMLizer {
   // A new list of clones of every datum; raises the memory exception when a
   // datum cannot be cloned.
   KcStockDataDLP* Clone() const;
+  // The same with datums that share their pictures (CloneSharing): what a
+  // compiled world takes, so that compiling neither copies nor decodes them.
+  KcStockDataDLP* CloneSharing() const;
 };
 
 using KcStockDataDLPiter = TRefPtrListIterator<KcStockData>;

@@ -25,6 +25,8 @@ class KcStockImage : public KcStockData {
   // Reading a picture record that holds no image leaves the image empty.
   void Serialize(CArchive& ar) override;
   KcStockData* Clone() const override { return new KcStockImage(*this); }
+  // The same name and the same picture, with a reference.
+  KcStockData* CloneSharing() const override { return new KcStockImage(GetName(), m_image); }
 
   // Copies the name and clones or shares the other's picture, as the copy
   // constructor does; true.

@@ -223,4 +223,23 @@ TEST(StockImages, CopiesCloneThePicture) {
   EXPECT_EQ(made->GetType(), KcStockData::image);
 }
 
+// What a compiled world takes: new datums of the same names holding the same
+// pictures, so that nothing is copied or decoded again; a plain clone of the
+// list still copies each picture.
+TEST(StockImages, ASharingCloneOfAListHoldsTheSamePictures) {
+  PictureFolder folder;
+  HeldPicture picture(LoadedBitmap(folder));
+  KcStockDataDLP list;
+  const Datum image(new KcStockImage("Logo", picture.get()));
+  list.AddTail(image.get());
+  const std::unique_ptr<KcStockDataDLP> shared(list.CloneSharing());
+  ASSERT_EQ(shared->GetCount(), 1);
+  KcStockData* copy = shared->GetHead();
+  EXPECT_NE(copy, image.get());
+  EXPECT_EQ(std::string(copy->GetName()), "Logo");
+  EXPECT_EQ(static_cast<KcStockImage*>(copy)->GetImage(), picture.get());
+  const std::unique_ptr<KcStockDataDLP> cloned(list.Clone());
+  EXPECT_NE(static_cast<KcStockImage*>(cloned->GetHead())->GetImage(), picture.get());
+}
+
 }  // namespace

@@ -26,9 +26,29 @@ using gdi::RegionData;
 RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-void PlaceInZOrder(Window& window, HWND after) {
+bool IsOwnedBy(const Window& window, const Window& owner) {
+  for (const Window* w = window.owner; w; w = w->owner)
+    if (w == &owner) return true;
+  return false;
+}
+
+// Windows owned by a top-level window stay above it, in their own order:
+// an owner raised (a main window activated when the box it owned ends)
+// never covers the dialog it owns.
+void KeepOwnedWindowsAbove(Window& window) {
+  if (window.IsChild() || !window.parent) return;
+  auto& list = window.parent->children;
+  std::vector<Window*> owned;
+  for (Window* w : list)
+    if (IsOwnedBy(*w, window)) owned.push_back(w);
+  if (owned.empty()) return;
+  for (Window* w : owned) std::erase(list, w);
+  list.insert(std::find(list.begin(), list.end(), &window), owned.begin(), owned.end());
+}
+
+// The window alone moved to its place among its siblings.
+void Relink(Window& window, HWND after) {
   Window* parent = window.parent;
-  if (!parent) return;
   if (after == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
   if (after == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
   Unlink(window);
@@ -46,6 +66,13 @@ void PlaceInZOrder(Window& window, HWND after) {
   } else {
     LinkAtTop(window, *parent);
   }
+}
+
+void PlaceInZOrder(Window& window, HWND after) {
+  Window* parent = window.parent;
+  if (!parent) return;
+  Relink(window, after);
+  KeepOwnedWindowsAbove(window);
 }
 
 struct Outcome {

@@ -25,7 +25,6 @@ namespace {
 struct KsCompiledScene {
   KcCGMethod* init = nullptr;
   KcCGMethod* create = nullptr;
-  KcCGMethod* createClone = nullptr;
   KcEventMethodDLP* events = nullptr;
   KcVariableDLP* parameters = nullptr;
   KcViewpointDLP* viewpoints = nullptr;
@@ -36,7 +35,6 @@ struct KsCompiledScene {
   ~KsCompiledScene() {
     if (init != nullptr) init->Release();
     if (create != nullptr) create->Release();
-    if (createClone != nullptr) createClone->Release();
     delete events;
     delete parameters;
     delete viewpoints;
@@ -61,7 +59,9 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
   try {
     KcVariableDLP parameters;
     if (!parameters.CopyVariables(&m_globalParameters)) AfxThrowMemoryException();
-    KcStockDataDLP* images = m_stockData->Clone();
+    // The world's images share the project's pictures: a picture is never
+    // changed once made, and copying one would decode it again.
+    KcStockDataDLP* images = m_stockData->CloneSharing();
     KcPageSetup* pageSetup = GetPageSetup(KcPageSetup::GRAPHICS);
     world = new KcWorldApp(&parameters, m_viewerClasses, images, m_execResources, pageSetup);
     world->SetOrigin(KcWorldApp::StudioProject);
@@ -90,18 +90,20 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
         ++scenesLeftOut;
         continue;
       }
-      scene.createClone = scene.create->Clone();
+      // The world takes the method compiled just now, and the scene lets its
+      // cached one go (compiling it again if the studio asks), so the
+      // statements are held once, by the world alone.
+      drawing->ReleaseCompiledMethod();
       scene.events = drawing->GetEventMethods(1);
       scene.parameters = drawing->GetParameters()->Clone();
       scene.viewpoints = drawing->GetViewpoints()->Clone();
-      if (scene.createClone == nullptr || scene.events == nullptr || scene.parameters == nullptr ||
-          scene.viewpoints == nullptr)
+      if (scene.events == nullptr || scene.parameters == nullptr || scene.viewpoints == nullptr)
         AfxThrowMemoryException();
       const bool adHocJumps = drawing->AllowsAdHocJumps();
       auto* info = new KcSceneInfo(name, !adHocJumps, scene.viewpoints);
       world->AddSceneInfo(info);
       info->Release();
-      auto* compiled = new KcScene(name, adHocJumps, scene.init, scene.createClone, scene.events, scene.parameters,
+      auto* compiled = new KcScene(name, adHocJumps, scene.init, scene.create, scene.events, scene.parameters,
                                    scene.viewpoints);
       // The run-time scene holds the three lists from now on.
       scene.events = nullptr;

@@ -4,11 +4,37 @@
 // designer edits it: a formula that reads data or other objects gives way to
 // the property's default value, and the top-level boolean "Visible" is left
 // out so that every object shows.
+#include <string_view>
+
 #include "axl/stmts/property_stmts.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "resources/korbenchres/resource.h"
+
+namespace {
+namespace property_block {
+
+// Whether the name is the description's path name ("Brush.Color"), found
+// without making the path: each object compiles every description it has.
+bool IsPathNameOf(const CString& name, const KcPropertyInfo* description) {
+  const std::string_view text(name.GetString(), static_cast<size_t>(name.GetLength()));
+  size_t end = text.size();
+  for (const KcPropertyInfo* step = description; step != nullptr; step = step->GetParent()) {
+    const CString& part = step->GetName();
+    const size_t length = static_cast<size_t>(part.GetLength());
+    if (length > end || text.compare(end - length, length, std::string_view(part.GetString(), length)) != 0)
+      return false;
+    end -= length;
+    if (step->GetParent() == nullptr) break;
+    if (end == 0 || text[end - 1] != '.') return false;
+    --end;
+  }
+  return end == 0;
+}
+
+}  // namespace property_block
+}  // namespace
 
 bool KcPropertyBag::CompilePropertyBlock(const CString& objectName, KcCompileSceneContext* context) {
   const KcPropertyInfoDLP* descriptions = GetPropertyInfos();
@@ -38,7 +64,11 @@ bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const K
       continue;
     }
     // Both values live in the property; a description without one has none.
-    const KcProperty* property = FindProperty(description->GetPathName());
+    const KcProperty* property = nullptr;
+    for (POSITION at = m_properties.GetHeadPosition(); at != nullptr && property == nullptr;) {
+      const KcProperty* candidate = m_properties.GetNext(at);
+      if (property_block::IsPathNameOf(candidate->GetName(), description)) property = candidate;
+    }
     if (property == nullptr) continue;
     const KcPropertyValue* value = property->GetValue();
     if (value != nullptr && value->GetType() == PropertyInvalid) {

@@ -103,6 +103,23 @@ bool FitsInLevel(const KcDrawingNode* node) {
   return node->IsShape() && dynamic_cast<const KcDataSetNode*>(node) == nullptr;
 }
 
+// Whether the name's lower-case form (KcNameSet::Key) is the key given; a
+// name of ASCII letters is compared in place, without making its key.
+bool HasNameKey(const CString& name, const std::string& key) {
+  const auto length = static_cast<size_t>(name.GetLength());
+  const char* text = name.GetString();
+  bool ascii = true;
+  for (size_t i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+  if (!ascii) return KcNameSet::Key(name) == key;
+  if (length != key.size()) return false;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != key[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 KcDrawingLevel::KcDrawingLevel(KcDrawing* drawing) : KcPropertyBag(IDS_LEVEL_DEFAULT_NAME), m_drawing(drawing) {}
@@ -798,9 +815,17 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   const KcCompiledLevelScope levelScope(context, this);
   CString word;
   word.LoadString(IDS_COMPOSITE_WORD);
-  CString compositeName;
-  MakeNumberedName(compositeName, word, nullptr);
-  compositeName = MakeObjectName(compositeName);
+  // The first numbered composite name that no node of the level has, as
+  // MakeNumberedName gives it; each candidate is looked for among the nodes
+  // rather than every name gathered into a set first.
+  KcDrawingNodeDLP allNodes;
+  CollectAllNodes(m_children, allNodes);
+  const CString compositeName = MakeObjectName(MakeUniqueName(word, KeNumbering::Node, [&](const CString& candidate) {
+    const std::string key = KcNameSet::Key(candidate);
+    for (POSITION position = allNodes.GetHeadPosition(); position != nullptr;)
+      if (HasNameKey(allNodes.GetNext(position)->GetName(), key)) return true;
+    return false;
+  }));
 
   KcDrawingNodeDLP compiled;
   if (designEntry == nullptr) {

@@ -96,7 +96,15 @@ TEST_F(PublishWizardScript, OverHttpsTheWizardLogsInAndMapsTheServersDataSource)
                              "select dialog/#2343 ServerLite\n" + next + "click dialog/#8130 5 5\n" + next +
                              "type dialog/#7240 someone\n"
                              "type dialog/#7241 secret\n"
-                             "dump windows dialog\n",
+                             "dump windows dialog\n"
+                             // The login tested on the server; the wizard
+                             // goes on after the box that says so.
+                             "click dialog/#8151 5 5\n" + next + next + next +
+                             "click dialog/#8319 5 5\n"
+                             "click dialog/#7244 5 5\n" + next +
+                             "click dialog/#12325 5 5\n"
+                             "wait-idle\n"
+                             "dump output\n",
                              world, folder + "/stderr.txt");
   EXPECT_EQ(run.status, 0) << run.output << ReadText(folder + "/stderr.txt") << korweb.Log();
   EXPECT_EQ(LinesBeginningWith(run.output, "failed"), std::vector<std::string>{}) << run.output;
@@ -104,6 +112,20 @@ TEST_F(PublishWizardScript, OverHttpsTheWizardLogsInAndMapsTheServersDataSource)
   EXPECT_EQ(LinesBeginningWith(run.output, "message The server 127.0.0.1:").size(), 1u) << run.output;
   EXPECT_EQ(LinesBeginningWith(run.output, "KcDynWizardDlg #0 \"Publish World: Database Login\" ").size(),
             1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "message The connection succeeded.").size(), 1u) << run.output;
+  EXPECT_EQ(LinesBeginningWith(run.output, "beep").size(), 0u) << "a click the wizard refused\n" << run.output;
+  // Finish reached: the world, its parts and its page are on the server.
+  const std::string worlds = korweb.Worlds();
+  EXPECT_TRUE(std::filesystem::exists(worlds + "/Shop.kor")) << run.output << korweb.Log();
+  EXPECT_EQ(NamesIn(worlds + "/Shop"),
+            (std::vector<std::string>{"Sales.qry", "Sales.qry.xml", "Scene1.scene.xml", "Scene1.scn", "Shop.gbl.xml",
+                                      "Shop.kwa", "Shop.kwa.xml"}))
+      << run.output;
+  const std::string page = ReadText(worlds + "/ShopAx.htm");
+  EXPECT_NE(page.find("<meta name=\"korvane-world\" content=\"Shop.kor\">"), std::string::npos) << page;
+  // The query reads the server's data source it was mapped to.
+  EXPECT_NE(ReadText(worlds + "/Shop/Shop.kwa.xml").find("ServerLite"), std::string::npos);
+  for (const std::string& name : NamesIn(worlds)) EXPECT_EQ(name.find(".korweb-upload"), std::string::npos) << name;
 }
 
 // Two-tier: the three-tier name page's folder browse fills its folder field

@@ -336,6 +336,37 @@ TEST_F(Input, AClickOnADisabledWindowIsRefusedWithABeep) {
   EXPECT_EQ(recorder.Beeps().size(), 1u);
 }
 
+// A window owned by another stays above it. A message box owned by a main
+// window that a modal dialog has disabled ends by activating that main
+// window; the dialog must still be the window under its own buttons.
+TEST_F(Input, AnOwnedWindowStaysAboveItsOwnerWhenTheOwnerIsRaised) {
+  HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+  HWND dialog = Make(WS_POPUP | WS_VISIBLE, {100, 100, 200, 200}, main);
+  HWND other = Make(WS_POPUP | WS_VISIBLE, {300, 0, 500, 100});
+  Pump();
+  EnableWindow(main, FALSE);
+  MessageBoxRecorder recorder;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxA(main, "The connection succeeded.", "Korvane", MB_OK), IDOK);
+  ::testing::internal::GetCapturedStderr();
+  Pump();
+  EXPECT_EQ(WindowFromPoint({150, 150}), dialog);
+  ClearLog();
+  synthetic::Click({150, 150});
+  Pump();
+  EXPECT_EQ(Of(dialog, {WM_LBUTTONDOWN}).size(), 1u);
+  EXPECT_TRUE(recorder.Beeps().empty());
+
+  // Raised or placed below another window, the owner takes what it owns along.
+  EnableWindow(main, TRUE);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint({150, 150}), dialog);
+  EXPECT_EQ(WindowFromPoint({350, 50}), main);
+  SetWindowPos(main, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowFromPoint({150, 150}), dialog);
+  EXPECT_EQ(WindowFromPoint({350, 50}), other);
+}
+
 TEST_F(Input, CancelModeTakesTheCaptureAndForegroundFollowsActivation) {
   HWND a = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND b = Make(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
