@@ -2,6 +2,7 @@
 // finding windows at a point.
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
@@ -26,6 +27,20 @@ using gdi::RegionData;
 RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// The windows a top-level window owns stay above it: raised with it, in
+// their own order, and theirs above them.
+void RaiseOwned(Window& owner, int depth = 0) {
+  if (depth > 16) return;
+  std::vector<Window*> owned;
+  for (Window* each : Desktop()->children)
+    if (each->owner == &owner && each != &owner) owned.push_back(each);
+  for (auto each = owned.rbegin(); each != owned.rend(); ++each) {
+    Unlink(**each);
+    LinkAtTop(**each, *Desktop());
+    RaiseOwned(**each, depth + 1);
+  }
+}
+
 void PlaceInZOrder(Window& window, HWND after) {
   Window* parent = window.parent;
   if (!parent) return;
@@ -38,6 +53,7 @@ void PlaceInZOrder(Window& window, HWND after) {
   }
   if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
     LinkAtTop(window, *parent);
+    if (parent == Desktop()) RaiseOwned(window);
     return;
   }
   Window* sibling = LookupWindow(after);
