@@ -18,6 +18,7 @@
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/property_sheet.h"
+#include "platform/afx/image_list.h"
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_list_ctrl.h"
 
@@ -161,6 +162,8 @@ class KcImportWizardSelectItems : public KcImportWizardPage {
   bool m_bTearingDown = false;
   KcWorkbookListCtrl m_source;
   KcWorkbookListCtrl m_target;
+  // The small images of both lists (strip 2066).
+  CImageList m_images;
 };
 
 class KcImportWizard : public CPropertySheet {
