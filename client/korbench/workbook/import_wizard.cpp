@@ -648,6 +648,10 @@ KcImportWizard::KcImportWizard(const CString& strCaption, KcWorkbookCatalog* pWo
       m_ppDbms(ppDbms),
       m_nStartPage(nStartPage) {
   if (m_ppDbms != nullptr) *m_ppDbms = nullptr;
+  AddPages();
+}
+
+void KcImportWizard::AddPages() {
   m_pStartPage = std::make_unique<KcImportWizardStart>(this);
   AddPage(m_pStartPage.get());
   // A workbook without a data source chooses one on a data-source page.

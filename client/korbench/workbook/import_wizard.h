@@ -225,6 +225,9 @@ class KcImportWizard : public CPropertySheet {
   KcWorkbookImport* GetImporter() const;
 
  private:
+  // The start page, a data-source page while the workbook has no data
+  // source, the table and procedure pages; then wizard mode.
+  void AddPages();
   void ClearButtons();
   void RestoreButtons();
   void ReplaceWorkbook(KcWorkbookCatalog* pWorkbook);
