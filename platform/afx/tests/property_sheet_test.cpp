@@ -93,6 +93,20 @@ BEGIN_MESSAGE_MAP(RecordingSheet, CPropertySheet)
 ON_MESSAGE(PSM_SETWIZBUTTONS, OnSetWizButtons)
 END_MESSAGE_MAP()
 
+// A wizard of three pages: a name, a kind and the last page.
+struct NameKindDoneWizard {
+  RecordingSheet sheet{IDS_WIZARD_TITLE};
+  WizardPage name{IDD_WIZARD_NAME};
+  WizardPage kind{IDD_WIZARD_KIND};
+  WizardPage done{IDD_WIZARD_DONE};
+  NameKindDoneWizard() {
+    sheet.AddPage(&name);
+    sheet.AddPage(&kind);
+    sheet.AddPage(&done);
+    sheet.SetWizardMode();
+  }
+};
+
 class PropertySheets : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,14 +129,9 @@ class PropertySheets : public ::testing::Test {
 };
 
 TEST_F(PropertySheets, WizardButtonsStayAndFinish) {
-  RecordingSheet sheet(IDS_WIZARD_TITLE);
-  WizardPage name(IDD_WIZARD_NAME);
-  WizardPage kind(IDD_WIZARD_KIND);
-  WizardPage done(IDD_WIZARD_DONE);
-  sheet.AddPage(&name);
-  sheet.AddPage(&kind);
-  sheet.AddPage(&done);
-  sheet.SetWizardMode();
+  NameKindDoneWizard wizard;
+  RecordingSheet& sheet = wizard.sheet;
+  WizardPage& name = wizard.name;
   m_responder.answers = {
       DialogAnswer{{}, ID_WIZNEXT},  // the name is empty: the page keeps the sheet
       DialogAnswer{{DialogControlValue::Text(IDC_NAME_EDIT, "Sales")}, IDOK},  // Enter is Next
@@ -202,14 +211,10 @@ class KeyboardResponder : public korvane::ModalResponder {
 // sheet or on a page's control; Alt and a letter presses the button or
 // clicks the radio button that the letter marks; Escape cancels.
 TEST_F(PropertySheets, KeysOfAWizardPressItsButtonsFromEveryFocus) {
-  RecordingSheet sheet(IDS_WIZARD_TITLE);
-  WizardPage name(IDD_WIZARD_NAME);
-  WizardPage kind(IDD_WIZARD_KIND);
-  WizardPage done(IDD_WIZARD_DONE);
-  sheet.AddPage(&name);
-  sheet.AddPage(&kind);
-  sheet.AddPage(&done);
-  sheet.SetWizardMode();
+  NameKindDoneWizard wizard;
+  RecordingSheet& sheet = wizard.sheet;
+  WizardPage& name = wizard.name;
+  WizardPage& kind = wizard.kind;
   KeyboardResponder keys;
   korvane::ScopedModalResponder scope{keys};
   std::vector<int> pages;
