@@ -5,8 +5,9 @@
 // tree has the merged workbook; beside the workbook library's importer
 // filling a new workbook from the same data source (what `kwbtool import`
 // runs), in the same run. Counters: the milliseconds of each, their ratio
-// (refresh / importer) and the heap the undoable step's two workbook clones
-// hold (clones_mb, measured as what the heap gained across the refresh).
+// (refresh / importer), the heap the undoable step's two workbook clones
+// hold (clones_mb: twice what one clone of the refreshed workbook takes) and
+// the steps the refreshes recorded (steps, one a refresh).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "bench/studio_world.h"
+#include "client/korbench/design/command.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_options.h"
@@ -75,7 +77,8 @@ double HeapMb() {
 #if defined(__SANITIZE_ADDRESS__)
   return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
 #else
-  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 #endif
 }
 
@@ -143,9 +146,15 @@ void BM_BackgroundRefreshBesideImporter(benchmark::State& state) {
     return;
   }
   KcWorkbookTree* pTree = setup.app->GetWorkbookTree();
-  double refresh = 0, importer = 0, clones = 0;
+  double refresh = 0, importer = 0;
+  // The step keeps the workbook as it was and as it became: two clones.
+  const double heapBefore = HeapMb();
+  KcWorkbookBase* pClone = pTree->GetCurrentWorkbook()->Clone();
+  const double clones = 2 * (HeapMb() - heapBefore);
+  delete pClone;
+  KcCommandMgr* pHistory = GetStudioCommandMgr();
+  const INT_PTR stepsBefore = pHistory != nullptr ? pHistory->GetUndoList().GetCount() : 0;
   for (auto _ : state) {
-    const double heapBefore = HeapMb();
     const Clock::time_point start = Clock::now();
     if (!pTree->StartBackgroundRefresh()) {
       state.SkipWithError("the refresh did not start");
@@ -154,9 +163,6 @@ void BM_BackgroundRefreshBesideImporter(benchmark::State& state) {
     PumpStudioMessages([&] { return !pTree->IsRefreshRunning() && !pTree->GetCurrentWorkbook()->IsRefreshing(); },
                        600000);
     const Clock::time_point middle = Clock::now();
-    // The merged workbook takes the place of one of the same size: what
-    // the heap gained is held by the step's two clones.
-    clones += HeapMb() - heapBefore;
     KcWorkbook fresh;
     const Clock::time_point importStart = Clock::now();
     if (!ImportNew(fresh)) {
@@ -172,7 +178,9 @@ void BM_BackgroundRefreshBesideImporter(benchmark::State& state) {
   state.counters["refresh_ms"] = refresh / iterations;
   state.counters["importer_ms"] = importer / iterations;
   state.counters["ratio"] = refresh / importer;
-  state.counters["clones_mb"] = clones / iterations;
+  state.counters["clones_mb"] = clones;
+  state.counters["steps"] =
+      static_cast<double>((pHistory != nullptr ? pHistory->GetUndoList().GetCount() : 0) - stepsBefore);
 }
 
 BENCHMARK(BM_BackgroundRefreshBesideImporter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);

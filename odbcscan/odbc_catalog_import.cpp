@@ -413,6 +413,26 @@ bool KcODBCWorkbookImport::GetTableForeignKeysODBC(KcWorkbookTable* pTable, cons
   return bAnyRow;
 }
 
+std::vector<CString> KcODBCWorkbookImport::SystemOnlyOwnersODBC() {
+  auto owners = [this](const std::string& types) {
+    std::vector<CString> found;
+    CatalogCursor cursor(m_hDbc);
+    const std::string owner = "%";
+    if (!cursor.Valid() || !cursor.Ran(scan::Tables(cursor.Handle(), &owner, nullptr, &types, Form()))) return found;
+    while (!WasImportStoppedOrCancelled() && cursor.Next()) {
+      const CString strOwner = cursor.Text(2);
+      if (std::find(found.begin(), found.end(), strOwner) == found.end()) found.push_back(strOwner);
+    }
+    return found;
+  };
+  std::vector<CString> systemOwners = owners("'SYSTEM TABLE'");
+  if (systemOwners.empty()) return systemOwners;
+  // An owner that also holds tables or views of its own is a user's.
+  for (const CString& strOwner : owners("'TABLE','VIEW'"))
+    systemOwners.erase(std::remove(systemOwners.begin(), systemOwners.end(), strOwner), systemOwners.end());
+  return systemOwners;
+}
+
 bool KcODBCWorkbookImport::GetProceduresODBC() {
   KcWorkbookProcedureList* pProcedures = GetProceduresList();
   if (pProcedures == nullptr) return false;
@@ -421,6 +441,7 @@ bool KcODBCWorkbookImport::GetProceduresODBC() {
   std::string ownerStorage;
   const std::string* pOwner =
       Pattern(!GetOwnerForTable().IsEmpty() ? GetOwnerForTable() : GetOwnerForImport(), ownerStorage);
+  const std::vector<CString> systemOwners = IncludeSystemObjects() ? std::vector<CString>() : SystemOnlyOwnersODBC();
   if (!cursor.Ran(scan::Procedures(cursor.Handle(), pOwner, nullptr, Form()))) return true;
   CString strPrevious;
   bool bFirst = true;
@@ -428,6 +449,7 @@ bool KcODBCWorkbookImport::GetProceduresODBC() {
     const CString strQualifier = cursor.Text(1);
     const CString strOwner = cursor.Text(2);
     const CString strName = cursor.Text(3);
+    if (std::find(systemOwners.begin(), systemOwners.end(), strOwner) != systemOwners.end()) continue;
     if (!bFirst && strName == strPrevious) continue;
     bFirst = false;
     strPrevious = strName;

@@ -135,6 +135,10 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool GetIndexesODBC(KcWorkbookTable* pTable);
   bool GetTableForeignKeysODBC(KcWorkbookTable* pTable, const KcWorkbookTableIndex& tables);
   bool GetProceduresODBC();
+  // The owners whose tables the driver reports as system tables only (on
+  // PostgreSQL pg_catalog and information_schema): with system objects left
+  // out, their procedures are left out too.
+  std::vector<CString> SystemOnlyOwnersODBC();
   bool GetOperatorsODBC();
   bool GetBooleanFunctionsODBC();
   bool GetGeneralFunctionsODBC();

@@ -164,6 +164,26 @@ TEST(KwbtoolImportTest, PostgresSchema) {
   const ProgramOutput owners = Kwbtool("import --dsn pg --items owners " + folder.Path() + "/owners.kwb");
   EXPECT_EQ(owners.status, 0) << owners.text;
   EXPECT_NE(owners.text.find("owner public"), std::string::npos) << owners.text;
+
+  // The procedures of every owner: the server's own catalogue functions
+  // come only with system objects.
+  {
+    KcOdbcDatabase database;
+    ASSERT_EQ(database.CustomOpenEx("DSN=pg", CDatabase::noOdbcDialog), 0);
+    CString ignored;
+    database.ExecuteSQL("CREATE SCHEMA sales", ignored);
+    database.ExecuteSQL("CREATE FUNCTION sales.refill(n integer) RETURNS integer AS 'SELECT n + 1' LANGUAGE SQL",
+                        ignored);
+  }
+  for (const bool system : {false, true}) {
+    SCOPED_TRACE(system ? "with system objects" : "without system objects");
+    const ProgramOutput procedures = Kwbtool(std::string("import --dsn pg --items procs ") +
+                                             (system ? "--system " : "") + folder.Path() + "/procs.kwb");
+    ASSERT_EQ(procedures.status, 0) << procedures.text;
+    EXPECT_NE(procedures.text.find("procedure sales.refill\n"), std::string::npos) << procedures.text;
+    EXPECT_EQ(procedures.text.find("procedure pg_catalog.") != std::string::npos, system);
+    EXPECT_EQ(procedures.text.find("procedure information_schema.") != std::string::npos, system);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The dialog manager: dialogs from templates, the dialog window's default
 // handling, modal dialogs, keyboard navigation and the dialog item helpers.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <strings.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/errors.h"
@@ -98,6 +101,76 @@ bool Usable(HWND control) {
 void FocusControl(HWND control) {
   SetFocus(control);
   if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
+}
+
+// The dialog whose buttons the keys of a child dialog press: a dialog that
+// is a child of a control parent (a property sheet's page) answers for
+// nothing of its own, and its host does, up to the first top-level one.
+HWND KeyHostOf(HWND dialog) {
+  auto controlParent = [](HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0; };
+  HWND host = dialog;
+  for (HWND parent = GetParent(host); parent && (StyleOf(host) & WS_CHILD) &&
+                                      (controlParent(host) || controlParent(parent)) &&
+                                      (controlParent(parent) || DialogStateOf(parent) != nullptr);
+       parent = GetParent(host)) {
+    LRESULT answer = SendMessageA(host, DM_GETDEFID, 0, 0);
+    if (HIWORD(answer) == DC_HASDEFID) break;
+    host = parent;
+  }
+  return host;
+}
+
+// The letter after a single "&" of a control's text, lower case; 0 for none.
+char MnemonicOf(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  for (const char* at = text; *at; ++at) {
+    if (*at != '&') continue;
+    if (at[1] == '&') {
+      ++at;
+      continue;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(at[1])));
+  }
+  return 0;
+}
+
+// The first shown, enabled control under the host whose text marks the
+// letter, the controls of the host's children included (a sheet's shown page).
+HWND FindMnemonic(HWND host, char letter) {
+  for (HWND child = GetWindow(host, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!Usable(child)) continue;
+    char name[32] = {};
+    GetClassNameA(child, name, sizeof name);
+    const bool isStatic = strcasecmp(name, "Static") == 0;
+    if ((strcasecmp(name, "Button") == 0 || isStatic) &&
+        !(isStatic && (StyleOf(child) & SS_NOPREFIX)) && MnemonicOf(child) == letter)
+      return child;
+    if (GetWindow(child, GW_CHILD) && DialogStateOf(child) != nullptr)
+      if (HWND inner = FindMnemonic(child, letter)) return inner;
+  }
+  return nullptr;
+}
+
+// Alt and a marked letter: a push button is pressed, a check box or radio
+// button takes the focus and is clicked, a label gives the focus to the
+// control after it.
+bool PressMnemonic(HWND host, char letter) {
+  HWND control = letter ? FindMnemonic(host, letter) : nullptr;
+  if (!control) return false;
+  const LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
+  if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+    SendMessageA(control, BM_CLICK, 0, 0);
+  } else if (code & DLGC_BUTTON) {
+    SetFocus(control);
+    SendMessageA(control, BM_CLICK, 0, 0);
+  } else if (code & DLGC_STATIC) {
+    HWND parent = GetParent(control);
+    if (HWND next = GetNextDlgTabItem(parent, control, FALSE)) FocusControl(next);
+  } else {
+    FocusControl(control);
+  }
+  return true;
 }
 
 void RestoreFocus(HWND dialog) {
@@ -417,6 +490,16 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
 BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
   if (!lpMsg || !IsWindow(hDlg)) return FALSE;
   if (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)) return FALSE;
+  if (lpMsg->message == WM_SYSCHAR || lpMsg->message == WM_CHAR) {
+    // A letter typed into a control that takes no characters (a button)
+    // works as Alt and the letter does.
+    const LRESULT code = SendMessageA(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
+    const bool plain = lpMsg->message == WM_CHAR;
+    const bool takesLetter = (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_HASSETSEL)) != 0 || !(code & DLGC_BUTTON);
+    if ((!plain || !takesLetter) &&
+        PressMnemonic(KeyHostOf(hDlg), static_cast<char>(std::tolower(static_cast<int>(lpMsg->wParam & 0xFF)))))
+      return TRUE;
+  }
   if (lpMsg->message == WM_KEYDOWN) {
     HWND focus = lpMsg->hwnd;
     LRESULT code = SendMessageA(focus, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
@@ -442,26 +525,33 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
       }
       case VK_RETURN: {
         if (code & DLGC_WANTALLKEYS) break;
+        // A focused push button is pressed where it is; otherwise the
+        // default button of the dialog, or of the sheet hosting this page.
+        HWND host = hDlg;
         int id;
-        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        if (focus != hDlg && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
           id = GetDlgCtrlID(focus);
+          host = GetParent(focus);
         } else {
-          LRESULT defaultId = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+          host = KeyHostOf(hDlg);
+          LRESULT defaultId = SendMessageA(host, DM_GETDEFID, 0, 0);
           id = HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK;
         }
-        HWND button = GetDlgItem(hDlg, id);
+        HWND button = GetDlgItem(host, id);
         if (button && !IsWindowEnabled(button)) {
           MessageBeep(0);
         } else {
-          SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+          SendMessageA(host, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
         }
         return TRUE;
       }
-      case VK_ESCAPE:
+      case VK_ESCAPE: {
         if (code & DLGC_WANTALLKEYS) break;
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDCANCEL)));
+        HWND host = GetDlgItem(hDlg, IDCANCEL) ? hDlg : KeyHostOf(hDlg);
+        SendMessageA(host, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(host, IDCANCEL)));
         return TRUE;
+      }
       default: break;
     }
   }

@@ -3,6 +3,8 @@
 #ifndef KORBENCHRES_WORKBOOK_H
 #define KORBENCHRES_WORKBOOK_H
 
+// The image strip of the workbook tree and the import wizard's lists.
+#define IDB_WORKBOOK_IMAGES             2066
 #define IDS_WB_WORD_WORKBOOK            51447
 #define IDS_WB_LABEL_DATA               51448
 #define IDS_WB_LABEL_TYPES              51449

@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 
+#include <strings.h>
+
 #include "axl/world/scene_obj.h"
 #include "client/korbench/app/script_windows.h"
 #include "client/korbench/app/script_words.h"
@@ -57,6 +59,10 @@ void WriteWindow(HWND window, int depth, HWND active, HWND focus, std::ostream& 
   if (window == active) out << " active";
   if (window == focus) out << " focus";
   if (!::IsWindowEnabled(window)) out << " disabled";
+  char className[16] = {};
+  ::GetClassNameA(window, className, sizeof className);
+  if (strcasecmp(className, "Button") == 0 && ::SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    out << " checked";
   out << "\n";
   std::vector<HWND> children;
   for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))

@@ -162,6 +162,72 @@ TEST_F(CatalogueImportScript, ANewWorkbookByImportMatchesKwbtoolAndARefreshIsOne
   EXPECT_TRUE(HasLine(steps[9], "    customers\t")) << steps[9];
 }
 
+// The line of the control with the ID in a "dump windows" section.
+std::string ControlLine(const std::string& dump, int id) {
+  const size_t at = dump.find(" #" + std::to_string(id) + " ");
+  if (at == std::string::npos) return "";
+  const size_t start = dump.rfind('\n', at);
+  const size_t end = dump.find('\n', at);
+  return dump.substr(start == std::string::npos ? 0 : start + 1, end == std::string::npos ? std::string::npos
+                                                                                          : end - start - 1);
+}
+
+// The type page's rules: inferring relationships checks and locks the keys
+// box; taking away the last of tables, views, synonyms and procedures is
+// refused (2224) and tables come back; with procedures unchosen, Next on
+// the table page finishes without a procedure page.
+TEST_F(CatalogueImportScript, TheTypePageRulesAndNoProcedurePageWithoutProcedures) {
+  const ScriptRun run = Korbench("command 47265\n"               // 0
+                                 "click dialog/#8279 4 4\n"      // 1
+                                 "click dialog/#12324 10 5\n"    // 2
+                                 "select dialog/#2082 KvLite\n"  // 3
+                                 "click dialog/#12324 10 5\n"    // 4
+                                 "wait-idle\n"                   // 5
+                                 "click dialog/#1999 4 4\n"      // 6 infer
+                                 "dump windows dialog\n"         // 7
+                                 "click dialog/#1999 9 4\n"      // 8 infer off
+                                 "click dialog/#2004 4 4\n"      // 9 views off
+                                 "click dialog/#2006 4 4\n"      // 10 synonyms off
+                                 "click dialog/#2014 4 4\n"      // 11 procedures off
+                                 "click dialog/#2015 4 4\n"      // 12 tables: refused
+                                 "dump windows dialog\n"         // 13
+                                 "click dialog/#12324 10 5\n"    // 14
+                                 "wait-idle\n"                   // 15
+                                 "click dialog/#12324 10 5\n"    // 16
+                                 "wait-idle\n"                   // 17
+                                 "click dialog/#7187 4 4\n"      // 18 ">>"
+                                 "dump windows dialog\n"         // 19
+                                 "click dialog/#12325 4 4\n"     // 20 Finish
+                                 "wait-idle\n"                   // 21
+                                 "dump tree " + kTree + "\n");   // 22
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 23u) << run.output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  EXPECT_NE(ControlLine(sections[7], 1999).find(" checked"), std::string::npos) << sections[7];
+  const std::string keys = ControlLine(sections[7], 2039);
+  EXPECT_NE(keys.find(" disabled checked"), std::string::npos) << sections[7];
+  EXPECT_NE(sections[12].find("message Choose at least one of tables, views, synonyms or procedures.\n"),
+            std::string::npos)
+      << sections[12];
+  EXPECT_EQ(sections[11].find("message"), std::string::npos) << sections[11];
+  EXPECT_NE(ControlLine(sections[13], 2015).find(" checked"), std::string::npos) << sections[13];
+  for (int unchecked : {2004, 2006, 2014, 1999}) {
+    ASSERT_NE(ControlLine(sections[13], unchecked), "") << unchecked << "\n" << sections[13];
+    EXPECT_EQ(ControlLine(sections[13], unchecked).find(" checked"), std::string::npos) << sections[13];
+  }
+  EXPECT_EQ(ControlLine(sections[13], 2039).find(" disabled"), std::string::npos) << sections[13];
+  // The table page is the last: it offers Finish, not Next.
+  EXPECT_NE(sections[19].find("\"Tables, Views and Synonyms\""), std::string::npos) << run.output;
+  EXPECT_NE(sections[19].find("Button #12325 \"Finish\""), std::string::npos) << sections[19];
+  EXPECT_EQ(sections[19].find("Button #12324 "), std::string::npos) << sections[19];
+  // Finished from the table page: the tables, no view.
+  const std::string& tree = sections[22];
+  EXPECT_EQ(tree.find("Workbook1\t"), 0u) << tree;
+  EXPECT_TRUE(HasLine(tree, "    customers\t")) << tree;
+  EXPECT_FALSE(HasLine(tree, "    big_orders\t")) << tree;
+}
+
 TEST_F(CatalogueImportScript, AConnectionShowsItsCatalogueOrItsSkeleton) {
   const std::string connect = "command 47017\nselect dialog/#8302 KvLite\nkey dialog Return\nwait-idle\n";
   const ScriptRun run = Korbench(connect + "dump tree " + kTree + "\n");
@@ -195,20 +261,33 @@ bool ControlRect(const std::string& dump, const std::string& control, int rect[4
   if (at == std::string::npos) return false;
   const size_t end = dump.find('\n', at);
   const std::string line = dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
-  const size_t numbers = line.rfind(' ', line.find(','));
+  const size_t numbers = line.rfind(' ', line.find(',', line.rfind('"')));
   return numbers != std::string::npos &&
          std::sscanf(line.c_str() + numbers + 1, "%d,%d,%d,%d", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
 }
 
 // On an X server of the test's own: the wizard of a new workbook is a
-// window of its own named "New", drawn light with dark text.
+// window of its own named "New", its keys and clicks move it on, and its
+// table page is drawn light with dark text.
 TEST_F(CatalogueImportScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
   korvane::test::XvfbServer screen;
   ASSERT_TRUE(screen.Start("1280x1024", 781));
   const std::string png = folder + "/wizard.png";
   const std::string scriptPath = folder + "/screen_script.txt";
-  std::ofstream(scriptPath) << "command 47265\nwait-idle 3\ndump windows dialog\npng dialog " << png
-                            << "\nkey dialog Escape\n";
+  // Next by Enter from the start page's radio button and by Alt+N on the
+  // data-source page, then by clicks.
+  std::ofstream(scriptPath) << "command 47265\n"
+                               "click dialog/#8279 4 4\n"
+                               "key dialog Return\n"
+                               "select dialog/#2082 KvLite\n"
+                               "key dialog Alt+n\n"
+                               "wait-idle\n"
+                               "click dialog/#12324 10 5\n"
+                               "wait-idle\n"
+                               "click dialog/#12324 10 5\n"
+                               "wait-idle\n"
+                               "dump windows dialog\npng dialog "
+                            << png << "\nkey dialog Escape\n";
   const std::string outPath = folder + "/screen.out";
   const std::string command = "exec env " + Environment() + "DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
                               kBin + "/korbench --size 900x700 --script " + scriptPath + " >" + outPath + " 2>" +
@@ -221,6 +300,10 @@ TEST_F(CatalogueImportScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
   std::stringstream out;
   out << std::ifstream(outPath).rdbuf();
+  // No click landed on the disabled main window; on the table page, its
+  // two lists shown.
+  EXPECT_EQ(out.str().find("beep"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"Tables, Views and Synonyms\""), std::string::npos) << out.str();
   int page[4];
   ASSERT_TRUE(ControlRect(out.str(), "CPropertyPage #0 ", page)) << out.str();
   cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());

@@ -8,9 +8,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_data_support.h"
+#include "client/korbench/workbook/import_wizard.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
@@ -474,6 +476,53 @@ TEST_F(WorkbookTreeEditTest, ARefreshWithoutAConnectionLeavesTheWorkbookAsItWas)
   EXPECT_EQ(GetStudioCommandMgr()->GetUndoList().GetCount(), 0);
   EXPECT_FALSE(document->IsModified());
   document->OnCloseDocument();
+}
+
+// The progress windows of catalogue imports, each on its own thread.
+std::vector<HWND> ProgressWindows() {
+  std::vector<HWND> found;
+  ::EnumWindows(
+      [](HWND window, LPARAM list) {
+        char title[64] = {};
+        ::GetWindowTextA(window, title, sizeof title);
+        if (std::string(title) == "Importing") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A second import while the progress window runs takes the same window; one
+// after it ended gets a new one; with notifications suspended (a background
+// refresh) it runs unseen.
+TEST_F(WorkbookTreeTest, ImportsShareTheRunningProgressWindowAndSuspendedOnesShowNone) {
+  KcImportWizard wizard("Import Workbook Wizard", new KcWorkbook, nullptr, 0, nullptr, true);
+  wizard.ShowImportProgress();
+  const std::vector<HWND> first = ProgressWindows();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(KcImportWizard::IsImportProgressShown());
+  wizard.ShowImportProgress();
+  EXPECT_EQ(ProgressWindows(), first);
+  KcImportWizard::EndImportProgress();
+  EXPECT_FALSE(KcImportWizard::IsImportProgressRunning());
+  EXPECT_FALSE(::IsWindowVisible(first[0]));
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(first[0]); })) << "its thread ends";
+
+  wizard.ShowImportProgress();
+  const std::vector<HWND> second = ProgressWindows();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0], first[0]);
+  KcImportWizard::EndImportProgress();
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(second[0]); }));
+
+  KcImportWizard::SuspendImportNotifications();
+  wizard.ShowImportProgress();
+  EXPECT_TRUE(KcImportWizard::IsImportProgressRunning());
+  EXPECT_FALSE(KcImportWizard::IsImportProgressShown());
+  KcImportWizard::ReshowImportProgress();
+  EXPECT_FALSE(KcImportWizard::IsImportProgressShown()) << "not while suspended";
+  KcImportWizard::EndImportProgress();
+  KcImportWizard::ResumeImportNotifications();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

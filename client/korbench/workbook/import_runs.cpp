@@ -426,7 +426,6 @@ bool KcImportWizard::ImportSelectedItems() {
 }
 
 bool KcImportWizard::ImportTVSAll() {
-  TRACE("Entered ImportTVSAll()\r\n");
   ImportTVSNames();
   KcODBCWorkbookImport* pImport = OdbcImporter();
   if (pImport == nullptr) return false;

@@ -358,8 +358,10 @@ BOOL KcImportWizardSelectItems::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_source.SubclassDlgItem(IDC_IW_SOURCE_LIST, this);
   m_target.SubclassDlgItem(IDC_IW_TARGET_LIST, this);
+  if (m_images.GetSafeHandle() == nullptr) m_images.Create(IDB_WORKBOOK_IMAGES, 16, 2, RGB(255, 0, 255));
   for (KcWorkbookListCtrl* pList : {&m_source, &m_target}) {
     pList->SetFont(KcUtils::GetDefaultUIFont());
+    pList->SetImageList(&m_images, LVSIL_SMALL);
     pList->InsertColumn(0, "", LVCFMT_LEFT, 150);
     pList->ModifyStyle(LVS_SINGLESEL, 0);
   }
@@ -646,6 +648,10 @@ KcImportWizard::KcImportWizard(const CString& strCaption, KcWorkbookCatalog* pWo
       m_ppDbms(ppDbms),
       m_nStartPage(nStartPage) {
   if (m_ppDbms != nullptr) *m_ppDbms = nullptr;
+  AddPages();
+}
+
+void KcImportWizard::AddPages() {
   m_pStartPage = std::make_unique<KcImportWizardStart>(this);
   AddPage(m_pStartPage.get());
   // A workbook without a data source chooses one on a data-source page.

@@ -18,6 +18,7 @@
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/property_sheet.h"
+#include "platform/afx/image_list.h"
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_list_ctrl.h"
 
@@ -161,6 +162,8 @@ class KcImportWizardSelectItems : public KcImportWizardPage {
   bool m_bTearingDown = false;
   KcWorkbookListCtrl m_source;
   KcWorkbookListCtrl m_target;
+  // The small images of both lists (strip 2066).
+  CImageList m_images;
 };
 
 class KcImportWizard : public CPropertySheet {
@@ -222,6 +225,9 @@ class KcImportWizard : public CPropertySheet {
   KcWorkbookImport* GetImporter() const;
 
  private:
+  // The start page, a data-source page while the workbook has no data
+  // source, the table and procedure pages; then wizard mode.
+  void AddPages();
   void ClearButtons();
   void RestoreButtons();
   void ReplaceWorkbook(KcWorkbookCatalog* pWorkbook);

@@ -263,12 +263,20 @@ bool KcAnyWorkbookCmd::EnableUndo() {
 
 bool KcAnyWorkbookCmd::EnableRedo() {
   if ((GetFlags() & Redoable) != 0) return true;
-  KcWorkbookBase* pWorkbook = GetWorkbook();
+  if (!m_bCapturing) return false;
+  KcWorkbookBase* pWorkbook = m_pChanged != nullptr ? m_pChanged : GetWorkbook();
   if (pWorkbook == nullptr) return false;
   m_pAfter = pWorkbook->Clone();
   if (m_pAfter == nullptr) return false;
   SetFlag(Redoable);
   return true;
+}
+
+bool KcAnyWorkbookCmd::CaptureFinalState() {
+  m_bCapturing = true;
+  const bool bRedoable = EnableRedo();
+  m_bCapturing = false;
+  return bRedoable;
 }
 
 bool KcAnyWorkbookCmd::PutBack(const KcWorkbookBase* pKept) const {

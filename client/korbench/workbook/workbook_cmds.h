@@ -127,8 +127,14 @@ class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
 class KcAnyWorkbookCmd : public KcWorkbookCmd {
  public:
   KcAnyWorkbookCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId);
+  // The workbook as it became (not owned), when it is not yet the
+  // document's; the final state is taken from it.
+  void SetChangedWorkbook(KcWorkbookBase* pWorkbook) { m_pChanged = pWorkbook; }
   bool EnableUndo() override;
+  // Only through CaptureFinalState: the state after the change.
   bool EnableRedo() override;
+  // Takes the state after the change; whether the command can be redone.
+  bool CaptureFinalState();
   bool Undo() override;
   bool Redo() override;
 
@@ -140,6 +146,8 @@ class KcAnyWorkbookCmd : public KcWorkbookCmd {
 
   KcWorkbookBase* m_pBefore = nullptr;
   KcWorkbookBase* m_pAfter = nullptr;
+  KcWorkbookBase* m_pChanged = nullptr;
+  bool m_bCapturing = false;
 };
 
 class KcWorkbookCatalog;

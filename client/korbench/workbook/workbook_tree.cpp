@@ -313,6 +313,8 @@ KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath, bool bR
   m_entries.AddTail(new KcTreeEntry{pWorkbook, nullptr, false});
   if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, nullptr, true);
   ShowWorkbook(pWorkbook);
+  // Bound to its data source's database, opened when it is first needed.
+  ConnectWorkbook(pWorkbook);
   return pWorkbook;
 }
 
@@ -441,6 +443,8 @@ ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
 ON_COMMAND(ID_WB_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_WB_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
 ON_COMMAND(ID_WB_IMPORT, OnImport)
 ON_UPDATE_COMMAND_UI(ID_WB_IMPORT, OnUpdateWorkbookCommand)
 ON_COMMAND(ID_WB_REFRESH, OnRefresh)
@@ -461,6 +465,10 @@ BOOL KcWorkbookTree::Create(CWnd* pParent, const RECT& rect) {
   if (!CTreeCtrl::Create(dwStyle, rect, pParent, kControlId)) return FALSE;
   SetIndent(5);
   ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+  if (m_images.GetSafeHandle() == nullptr) m_images.Create(IDB_WORKBOOK_IMAGES, 16, 2, RGB(255, 0, 255));
+  if (m_stateImages.GetSafeHandle() == nullptr) m_stateImages.Create(IDB_WORLD_TREE_STATES, 16, 2, RGB(255, 0, 255));
+  SetImageList(&m_images, TVSIL_NORMAL);
+  SetImageList(&m_stateImages, TVSIL_STATE);
   for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;)
     ShowWorkbook(m_entries.GetNext(position)->workbook);
   return TRUE;
@@ -572,7 +580,7 @@ HTREEITEM KcWorkbookTree::InsertColumn(const KcWorkbookTreeInfo& info, KcWorkboo
   pRecord->SetName(strText);
   pRecord->SetColumn(pColumn);
   pRecord->SetNew(IsDefaultColumnName(strText));
-  const int nImage = GetColumnImage(0, pColumn->GetDataType(), false) + (pColumn->IsPrimaryKey() ? 1 : 0);
+  const int nImage = GetColumnImage(kColumnImageStripLarge, pColumn->GetDataType(), pColumn->IsPrimaryKey());
   KcWorkbookColumnList* pChildren = pColumn->GetListColumns();
   const int nChildren = pChildren != nullptr ? static_cast<int>(pChildren->GetCount()) : 0;
   HTREEITEM hItem = InsertObject(strText, pRecord, WTK_COLUMN, nImage, nImage + 1, hParent, TVI_SORT, nChildren);
@@ -630,7 +638,7 @@ HTREEITEM KcWorkbookTree::InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hP
   if (strName.IsEmpty()) return nullptr;
   auto* pRecord = new KcDatatypeInfo;
   pRecord->SetDatatype(pType);
-  const int nImage = GetColumnImage(0, pType, false);
+  const int nImage = GetColumnImage(kColumnImageStripLarge, pType, false);
   return InsertObject(strName, pRecord, WTK_DATATYPE, nImage, nImage, hParent, hAfter);
 }
 
@@ -1202,6 +1210,11 @@ BOOL KcWorkbookTree::PreTranslateMessage(MSG* pMsg) {
     PostMessage(WM_COMMAND, MAKEWPARAM(ID_WB_PROPERTIES, 0), 0);
     return TRUE;
   }
+  if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == GetSafeHwnd() && pMsg->wParam == VK_RETURN) {
+    // Alt+Enter: the key's own handling first, then Properties.
+    PostMessage(WM_COMMAND, MAKEWPARAM(ID_WB_PROPERTIES, 0), 0);
+    return FALSE;
+  }
   return KcWorkbookTreeBase::PreTranslateMessage(pMsg);
 }
 
@@ -1273,7 +1286,9 @@ void KcWorkbookTree::OnProperties() { ShowSelectedProperties(); }
 void KcWorkbookTree::OnUpdateProperties(CCmdUI* pCmdUI) {
   int nKind = 0;
   GetSelectedItemInfo(&nKind);
-  pCmdUI->Enable(nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN);
+  const KcWorkbookBase* pWorkbook = HasWindow() ? GetItemWorkbook(GetSelectedItem()) : nullptr;
+  const bool bBusy = pWorkbook != nullptr && (pWorkbook->IsLoading() || pWorkbook->IsRefreshing());
+  pCmdUI->Enable(!bBusy && (nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN));
 }
 
 // ------------------------------------------------------------ name helpers

@@ -18,6 +18,7 @@
 #include "datapak/ptr_list.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/cstring.h"
+#include "platform/afx/image_list.h"
 #include "client/korbench/workbook/workbook_tree_items.h"
 
 class CFile;
@@ -372,6 +373,9 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   KcDbms* m_pRefreshDbms = nullptr;
   KcWorkbookBase* m_pRefreshedWorkbook = nullptr;
   KcRefreshCatalogThread* m_pRefreshThread = nullptr;
+  // The item images (strip 2066) and the state images (strip 2059).
+  CImageList m_images;
+  CImageList m_stateImages;
   bool m_bRefreshImported = false;
   KcWorkbookTreeInfoList m_settings;
   KcWorkbookManager* m_pManager;

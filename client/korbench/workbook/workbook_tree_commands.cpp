@@ -114,7 +114,7 @@ KcWorkbookBase* KcWorkbookTree::MergeImported(KcWorkbookBase* pOld, KcWorkbookCa
   delete pImported;
   if (pResult == nullptr) return nullptr;
   KcWorkbookDocument* pDocument = DocumentOf(pOld);
-  KcCommand* pCommand = nullptr;
+  KcAnyWorkbookCmd* pCommand = nullptr;
   if (bRecordCommand && !m_bNewWorkbook && pDocument != nullptr) {
     pCommand = new KcAnyWorkbookCmd(pDocument, IDS_WB_UNDO_IMPORT);
     pCommand->AddRef();
@@ -133,7 +133,8 @@ KcWorkbookBase* KcWorkbookTree::MergeImported(KcWorkbookBase* pOld, KcWorkbookCa
   delete pOld;
   SetWorkbookDatabase(pResult, pDbms);
   if (pCommand != nullptr) {
-    pCommand->EnableRedo();
+    pCommand->SetChangedWorkbook(pResult);
+    pCommand->CaptureFinalState();
     pCommand->Release();
   }
   return pResult;

@@ -474,7 +474,12 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
   // The keys of the active page's controls go to the dialog manager of that page.
   CPropertyPage* pPage = GetActivePage();
   if (pPage != nullptr && pPage->m_hWnd != nullptr && pPage->PreTranslateMessage(pMsg)) return TRUE;
-  return CWnd::PreTranslateMessage(pMsg);
+  if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+  // The keys of the sheet itself and of its buttons: Enter presses the
+  // default button, Escape Cancel, Alt and a letter the button it marks.
+  if (m_hWnd == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;
+  return ::IsDialogMessageA(m_hWnd, pMsg);
 }
 
 INT_PTR CPropertySheet::DoModal() {

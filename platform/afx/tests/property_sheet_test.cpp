@@ -1,6 +1,7 @@
 // Property sheets and wizards answered page by page by the scripted responder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,20 @@ BEGIN_MESSAGE_MAP(RecordingSheet, CPropertySheet)
 ON_MESSAGE(PSM_SETWIZBUTTONS, OnSetWizButtons)
 END_MESSAGE_MAP()
 
+// A wizard of three pages: a name, a kind and the last page.
+struct NameKindDoneWizard {
+  RecordingSheet sheet{IDS_WIZARD_TITLE};
+  WizardPage name{IDD_WIZARD_NAME};
+  WizardPage kind{IDD_WIZARD_KIND};
+  WizardPage done{IDD_WIZARD_DONE};
+  NameKindDoneWizard() {
+    sheet.AddPage(&name);
+    sheet.AddPage(&kind);
+    sheet.AddPage(&done);
+    sheet.SetWizardMode();
+  }
+};
+
 class PropertySheets : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,14 +129,9 @@ class PropertySheets : public ::testing::Test {
 };
 
 TEST_F(PropertySheets, WizardButtonsStayAndFinish) {
-  RecordingSheet sheet(IDS_WIZARD_TITLE);
-  WizardPage name(IDD_WIZARD_NAME);
-  WizardPage kind(IDD_WIZARD_KIND);
-  WizardPage done(IDD_WIZARD_DONE);
-  sheet.AddPage(&name);
-  sheet.AddPage(&kind);
-  sheet.AddPage(&done);
-  sheet.SetWizardMode();
+  NameKindDoneWizard wizard;
+  RecordingSheet& sheet = wizard.sheet;
+  WizardPage& name = wizard.name;
   m_responder.answers = {
       DialogAnswer{{}, ID_WIZNEXT},  // the name is empty: the page keeps the sheet
       DialogAnswer{{DialogControlValue::Text(IDC_NAME_EDIT, "Sales")}, IDOK},  // Enter is Next
@@ -185,6 +195,63 @@ TEST_F(PropertySheets, WizardButtonsArePostedAndAPopupTemplateMakesAChildPage) {
   sheet.DestroyWindow();
 }
 
+// Answers each round by acting on the sheet as a person at the keyboard
+// does; the keys are taken by the sheet's own loop.
+class KeyboardResponder : public korvane::ModalResponder {
+ public:
+  std::function<void(int round)> act;
+  std::optional<DialogAnswer> AnswerDialog(const DialogQuery& query) override {
+    if (query.round >= 8) return std::nullopt;
+    act(query.round);
+    return DialogAnswer{{}, 0};
+  }
+};
+
+// Enter presses the wizard's Next (or Finish) wherever the focus is, on the
+// sheet or on a page's control; Alt and a letter presses the button or
+// clicks the radio button that the letter marks; Escape cancels.
+TEST_F(PropertySheets, KeysOfAWizardPressItsButtonsFromEveryFocus) {
+  NameKindDoneWizard wizard;
+  RecordingSheet& sheet = wizard.sheet;
+  WizardPage& name = wizard.name;
+  WizardPage& kind = wizard.kind;
+  KeyboardResponder keys;
+  korvane::ScopedModalResponder scope{keys};
+  std::vector<int> pages;
+  UINT chart = BST_UNCHECKED;
+  keys.act = [&](int round) {
+    pages.push_back(sheet.GetActiveIndex());
+    chart = ::IsDlgButtonChecked(kind.m_hWnd, IDC_KIND_CHART);
+    using korvane::synthetic::TapKey;
+    switch (round) {
+      case 0:  // the sheet itself focused: Enter is Next, refused while the name is empty
+        ::SetFocus(sheet.m_hWnd);
+        TapKey(VK_RETURN);
+        break;
+      case 1:  // Enter in the page's edit
+        ::SetDlgItemTextA(name.m_hWnd, IDC_NAME_EDIT, "Sales");
+        ::SetFocus(::GetDlgItem(name.m_hWnd, IDC_NAME_EDIT));
+        TapKey(VK_RETURN);
+        break;
+      case 2:  // Alt+C clicks "&Chart", Alt+N presses "&Next >"
+        ::SetFocus(::GetDlgItem(kind.m_hWnd, IDC_KIND_TABLE));
+        TapKey('C', {VK_MENU});
+        TapKey('N', {VK_MENU});
+        break;
+      default:  // Finish is shown disabled: Enter does nothing, Escape cancels
+        ::SetFocus(sheet.m_hWnd);
+        TapKey(VK_RETURN);
+        TapKey(VK_ESCAPE);
+        break;
+    }
+  };
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 2}));
+  EXPECT_EQ(name.m_name, CString("Sales"));
+  EXPECT_EQ(chart, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(m_events, (std::vector<std::string>{"active 2101", "stay", "active 2102", "active 2103"}));
+}
+
 class OptionsPage : public CPropertyPage {
  public:
   OptionsPage() : CPropertyPage(IDD_OPTIONS_VIEW) {}
@@ -205,6 +272,24 @@ TEST_F(PropertySheets, TabbedSheetTakesThePagesOnOk) {
   EXPECT_EQ(view.m_showGrid, BST_CHECKED);
   EXPECT_EQ(view.m_applied, 1);
   EXPECT_EQ(name.GetTitle(), CString("Name"));
+}
+
+// Enter on a page's check box presses the sheet's OK; Alt and the check
+// box's letter clicks it first.
+TEST_F(PropertySheets, EnterOnAPagesCheckBoxPressesTheSheetsOk) {
+  CPropertySheet sheet("Options");
+  OptionsPage view;
+  sheet.AddPage(&view);
+  KeyboardResponder keys;
+  korvane::ScopedModalResponder scope{keys};
+  keys.act = [&](int) {
+    ::SetFocus(::GetDlgItem(view.m_hWnd, IDC_SHOW_GRID));
+    korvane::synthetic::TapKey('G', {VK_MENU});
+    korvane::synthetic::TapKey(VK_RETURN);
+  };
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(view.m_showGrid, BST_CHECKED);
+  EXPECT_EQ(view.m_applied, 1);
 }
 
 // A page that can refuse to be left.

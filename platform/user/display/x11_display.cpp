@@ -628,6 +628,10 @@ void X11Display::HandleEvent(xcb_generic_event_t* event) {
         focused_ = shown->hwnd;
       }
       RunOnWindowThread(focus.event, [](HWND hwnd) {
+        // A window disabled by a modal window it owns hands the activation
+        // on to that window, which stays above it.
+        if (IsWindow(hwnd) && !IsWindowEnabled(hwnd))
+          if (HWND popup = GetWindow(hwnd, GW_ENABLEDPOPUP)) hwnd = popup;
         if (IsWindow(hwnd) && GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
       });
       return;

@@ -259,6 +259,27 @@ TEST_F(Windows, RelationsFollowTheTree) {
   EXPECT_FALSE(SetParent(frame, inner));  // a window cannot go under its own descendant
 }
 
+// A window brought to the top (activated after a message box it owned, or
+// by the screen's focus) keeps the windows it owns above it, so that a
+// modal window is never covered by the window it disabled.
+TEST_F(Windows, OwnedWindowsStayAboveTheirOwnerWhenItIsRaised) {
+  HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+  HWND modal = Make(WS_POPUP | WS_VISIBLE, {50, 50, 250, 200}, frame);
+  HWND box = Make(WS_POPUP | WS_VISIBLE, {60, 60, 160, 120}, modal);
+  HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {300, 0, 500, 100});
+  SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowFromPoint({100, 150}), modal);
+  EXPECT_EQ(WindowFromPoint({70, 70}), box);
+  EXPECT_EQ(WindowFromPoint({20, 20}), frame);
+  EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), modal);
+  EXPECT_EQ(GetWindow(modal, GW_HWNDNEXT), frame);
+  // The window that is not owned goes below them all.
+  EXPECT_EQ(WindowFromPoint({350, 50}), frame);
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowFromPoint({350, 50}), other);
+  EXPECT_EQ(WindowFromPoint({100, 150}), modal);
+}
+
 TEST_F(Windows, TextGoesThroughMessagesAndIsCutAtACharacter) {
   HWND window = Make(WS_POPUP, {0, 0, 10, 10});
   ClearLog();

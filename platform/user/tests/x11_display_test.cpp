@@ -701,6 +701,28 @@ TEST_F(ScreenCases, WindowManagersDoingsComeBackAsMessages) {
   EXPECT_TRUE(PumpUntil([&] { return !Of(WM_CLOSE).empty(); }));
 }
 
+// The server's focus given to a window that a modal window it owns has
+// disabled (as when a window manager or a late focus event picks the
+// owner) activates the modal window, which stays above its owner, so a
+// click over both still reaches the modal one.
+TEST_F(ScreenCases, FocusGivenToADisabledOwnerStaysWithItsModalWindow) {
+  HWND frame = MakeFrame("Owner");
+  HWND modal = CreateWindowExA(0, "ScreenFrame", "Modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 140, 240, 160,
+                               frame, nullptr, nullptr, nullptr);
+  ASSERT_NE(modal, nullptr);
+  EnableWindow(frame, FALSE);
+  SetForegroundWindow(modal);
+  PumpFor(200);
+  const xcb_window_t owner = XWindowOf(frame);
+  ASSERT_NE(owner, 0u);
+  Xdotool("windowfocus --sync " + std::to_string(owner));
+  PumpFor(300);
+  EXPECT_EQ(GetForegroundWindow(), modal);
+  EXPECT_EQ(WindowFromPoint(At(modal, 20, 20)), modal);
+  DestroyWindow(modal);
+  DestroyWindow(frame);
+}
+
 TEST_F(ScreenCases, CursorsShowTheThemesAndTheirOwnImages) {
   HWND frame = MakeFrame();
   ASSERT_NE(XWindowOf(frame), 0u);
@@ -872,6 +894,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenRun{"ComboBoxDropsItsListAndTakesAClickedItem", "1280x1024", false, ""},
                       ScreenRun{"ClipboardMeetsOtherProgramsSelections", "1280x1024", false, ""},
                       ScreenRun{"WindowManagersDoingsComeBackAsMessages", "1280x1024", false, ""},
+                      ScreenRun{"FocusGivenToADisabledOwnerStaysWithItsModalWindow", "1280x1024", false, ""},
                       ScreenRun{"CursorsShowTheThemesAndTheirOwnImages", "1280x1024", false, ""},
                       ScreenRun{"ScreenSizeAndResolutionComeFromTheServer", "1920x1080", false, "Xft.dpi:\t120\n"},
                       ScreenRun{"GetMessageWakesForXEventsPostsAndTimers", "1280x1024", false, ""},
