@@ -48,6 +48,8 @@ class ListBoxState : public ControlState {
   int extent = 0;              // LB_SETHORIZONTALEXTENT: the width the texts can be scrolled over
   int left = 0;                // the horizontal scroll position, in pixels
   HWND combo = nullptr;    // the combo box whose drop-down list this is
+  bool redraw = true;      // WM_SETREDRAW: while off, the bar and the picture wait
+  mutable int lineHeight = 0;  // the font's line height, asked once per font
 };
 
 int Count(const ListBoxState& state) { return static_cast<int>(state.items.size()); }
@@ -61,7 +63,9 @@ bool SeveralSelections(const ListBoxState& state) { return (state.style & (LBS_M
 int ItemHeight(const ListBoxState& state, int index = 0) {
   if (Variable(state) && index >= 0 && index < Count(state) && state.items[static_cast<size_t>(index)].height > 0)
     return state.items[static_cast<size_t>(index)].height;
-  return state.fixedHeight > 0 ? state.fixedHeight : LineHeight(state.font) + 2;
+  if (state.fixedHeight > 0) return state.fixedHeight;
+  if (state.lineHeight <= 0) state.lineHeight = LineHeight(state.font);
+  return state.lineHeight + 2;
 }
 
 // The y of an item's top in client coordinates.
@@ -181,6 +185,7 @@ void MakeVisible(HWND hwnd, ListBoxState& state, int index) {
 }
 
 void Changed(HWND hwnd, ListBoxState& state) {
+  if (!state.redraw) return;
   UpdateScrollBar(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -243,14 +248,18 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
   } else {
     item.data = value;
   }
-  if (sorted) {
+  if (sorted && HasStrings(state)) {
+    // After the last item that does not sort after the new one.
+    auto place = std::upper_bound(state.items.begin(), state.items.end(), item, [](const Item& a, const Item& b) {
+      return CompareNoCase(a.text, b.text) < 0;
+    });
+    index = static_cast<int>(place - state.items.begin());
+  } else if (sorted) {
     // The owner orders items without strings (WM_COMPAREITEM).
     int place = 0;
     while (place < Count(state)) {
       const Item& other = state.items[static_cast<size_t>(place)];
-      int order = HasStrings(state) ? CompareNoCase(item.text, other.text)
-                                    : CompareByOwner(hwnd, state, item, -1, other, place);
-      if (order < 0) break;
+      if (CompareByOwner(hwnd, state, item, -1, other, place) < 0) break;
       ++place;
     }
     index = place;
@@ -417,7 +426,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   ListBoxState& state = *control.state;
   LRESULT result;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) {
-    if (message == WM_SETFONT) Changed(hwnd, state);
+    if (message == WM_SETFONT) {
+      state.lineHeight = 0;
+      Changed(hwnd, state);
+    }
     return result;
   }
   bool sorted = (StyleOf(hwnd) & LBS_SORT) != 0;
@@ -445,6 +457,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       UpdateHorizontalBar(hwnd, state);
       SetLeft(hwnd, state, state.left);
       return 0;
+    case WM_SETREDRAW:
+      // A fill between redraw off and on updates the bar once, at the end.
+      state.redraw = wParam != 0;
+      if (state.redraw) Changed(hwnd, state);
+      // A combo box's list shows only when it drops: its visibility stays.
+      if (state.combo) return 0;
+      break;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
