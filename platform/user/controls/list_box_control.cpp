@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -32,9 +33,26 @@ struct Item {
   bool selected = false;  // a list of several selections
 };
 
+// The items in list order. Each lives on its own, so that an insertion in a
+// long list moves pointers, not texts.
+class ItemList {
+ public:
+  size_t size() const { return m_items.size(); }
+  Item& operator[](size_t index) { return *m_items[index]; }
+  const Item& operator[](size_t index) const { return *m_items[index]; }
+  void insert(size_t index, Item item) {
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<Item>(std::move(item)));
+  }
+  void erase(size_t index) { m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index)); }
+  void clear() { m_items.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<Item>> m_items;
+};
+
 class ListBoxState : public ControlState {
  public:
-  std::vector<Item> items;
+  ItemList items;
   int selected = LB_ERR;
   int caret = 0;   // the item with the focus rectangle (several selections)
   int anchor = 0;  // where a shift-extended selection starts
@@ -250,10 +268,16 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
   }
   if (sorted && HasStrings(state)) {
     // After the last item that does not sort after the new one.
-    auto place = std::upper_bound(state.items.begin(), state.items.end(), item, [](const Item& a, const Item& b) {
-      return CompareNoCase(a.text, b.text) < 0;
-    });
-    index = static_cast<int>(place - state.items.begin());
+    int low = 0;
+    int high = Count(state);
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (CompareNoCase(item.text, state.items[static_cast<size_t>(middle)].text) < 0)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    index = low;
   } else if (sorted) {
     // The owner orders items without strings (WM_COMPAREITEM).
     int place = 0;
@@ -268,7 +292,7 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
     index = Count(state);
   }
   if (Variable(state)) item.height = Measure(hwnd, state, index, item.data);
-  state.items.insert(state.items.begin() + index, item);
+  state.items.insert(static_cast<size_t>(index), std::move(item));
   if (state.selected >= index) ++state.selected;
   Changed(hwnd, state);
   return index;
@@ -276,7 +300,7 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
 
 void Remove(HWND hwnd, ListBoxState& state, int index) {
   TellDeleted(hwnd, state, index);
-  state.items.erase(state.items.begin() + index);
+  state.items.erase(static_cast<size_t>(index));
   if (state.selected == index) state.selected = LB_ERR;
   if (state.selected > index) --state.selected;
   if (state.caret >= Count(state)) state.caret = std::max(0, Count(state) - 1);
@@ -577,7 +601,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case LB_GETSELCOUNT: {
       if (!SeveralSelections(state)) return LB_ERR;
-      return std::count_if(state.items.begin(), state.items.end(), [](const Item& item) { return item.selected; });
+    {
+      int selected = 0;
+      for (size_t i = 0; i < state.items.size(); ++i) selected += state.items[i].selected ? 1 : 0;
+      return selected;
+    }
     }
     case LB_GETSELITEMS: {
       if (!SeveralSelections(state)) return LB_ERR;
