@@ -1,7 +1,12 @@
 #include "querywiz/output_grid.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/afx/dc.h"
+#include "platform/afx/window_dcs.h"
+#include "platform/user/system_metrics.h"
+#include "querywiz/query_wizard.h"
 #include "querywiz/query_wizard_pages.h"
 #include "resources/korbenchres/resource.h"
 
@@ -14,8 +19,17 @@ bool IsDirection(const CString& text) { return text == kAscending || text == kDe
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(KcQWOutputGridCtrl, KcGridCtrl)
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_PARENTNOTIFY()
+END_MESSAGE_MAP()
+
 bool KcQWOutputGridCtrl::Rebuild() {
-  if (!m_bInitialized && !Initialize()) return false;
+  if (!m_bInitialized) {
+    if (!Initialize()) return false;
+    MeasureColumnWidth();
+  }
   SetRedraw(FALSE);
   DeleteAllItems();
   while (GetColumnCount() > 0 && DeleteColumn(0)) {
@@ -24,7 +38,7 @@ bool KcQWOutputGridCtrl::Rebuild() {
   int index = 0;
   for (POSITION position = columns.GetHeadPosition(); position != nullptr; ++index) {
     columns.GetNext(position);
-    InsertColumn(index, "", LVCFMT_LEFT, 90);
+    InsertColumn(index, "", LVCFMT_LEFT, m_columnWidth);
   }
   for (int row = FieldRow; row <= KeyRow; ++row) InsertItem(row, "");
   index = 0;
@@ -39,6 +53,19 @@ bool KcQWOutputGridCtrl::Rebuild() {
   RefreshKeys();
   PlaceRowLabels();
   return true;
+}
+
+void KcQWOutputGridCtrl::MeasureColumnWidth() {
+  // The grid's font, else the page's, else the wizard's.
+  CFont* font = GetFont();
+  if (font == nullptr && GetParent() != nullptr) font = GetParent()->GetFont();
+  KcQueryWizardDlg* wizard = m_page->GetQueryWizardDlg();
+  if (font == nullptr && wizard != nullptr && wizard->GetSafeHwnd() != nullptr) font = wizard->GetFont();
+  CClientDC dc(nullptr);
+  CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
+  const int widest = std::max(dc.GetTextExtent(kAscending).cx, dc.GetTextExtent(kDescending).cx);
+  if (old != nullptr) dc.SelectObject(old);
+  m_columnWidth = ::GetSystemMetrics(SM_CXVSCROLL) + widest + 10;
 }
 
 void KcQWOutputGridCtrl::PlaceRowLabels() {
@@ -143,4 +170,153 @@ bool KcQWOutputGridCtrl::OnCellValueChange(int row, int col, const CString& text
     RefreshKeys();
   }
   return true;
+}
+
+// ------------------------------------------------------- the highlighted column
+
+void KcQWOutputGridCtrl::ClearHighlight() {
+  if (m_highlighted < 0) return;
+  m_highlighted = -1;
+  Invalidate();
+}
+
+void KcQWOutputGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  ClearHighlight();
+  const int row = m_nActiveRow;
+  const int col = m_nActiveCol;
+  KcGridCtrl::OnLButtonDown(nFlags, point);
+  // Another cell of the same row: the row shows its new current cell.
+  if (row >= 0 && row == m_nActiveRow && col != m_nActiveCol) RedrawItems(row, row);
+}
+
+void KcQWOutputGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+  ClearHighlight();
+  KcGridCtrl::OnRButtonDown(nFlags, point);
+}
+
+// A press on the header selects the whole column under it, so that the
+// page's move buttons act on it.
+void KcQWOutputGridCtrl::OnParentNotify(UINT message, LPARAM lParam) {
+  KcGridCtrl::OnParentNotify(message, lParam);
+  if (message != WM_LBUTTONDOWN) return;
+  CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  if (point.y >= RowsTop()) return;
+  CRect first;
+  if (GetItemCount() > 0 && GetItemRect(FieldRow, &first, LVIR_BOUNDS)) point.y = first.CenterPoint().y;
+  int row = -1;
+  int col = -1;
+  if (!GetCellFromPoint(point, &row, &col) || col == m_highlighted) return;
+  SaveCurrentCellValue();
+  m_highlighted = col;
+  m_nActiveCol = col;
+  Invalidate();
+}
+
+void KcQWOutputGridCtrl::SwapColumns(int from, int to) {
+  if (from < 0 || to < 0 || from >= m_nColumns || to >= m_nColumns || from == to) return;
+  SetRedraw(FALSE);
+  const int width = GetColumnWidth(from);
+  SetColumnWidth(from, GetColumnWidth(to));
+  SetColumnWidth(to, width);
+  for (int row = GetItemCount() - 1; row >= 0; --row) {
+    const CString text = GetItemText(row, from);
+    SetItemText(row, from, GetItemText(row, to));
+    SetItemText(row, to, text);
+  }
+  SetRedraw(TRUE);
+  if (m_highlighted == from) m_highlighted = to;
+  if (m_nActiveCol == from) m_nActiveCol = to;
+  Invalidate();
+}
+
+// ------------------------------------------------------------------ keys
+
+void KcQWOutputGridCtrl::MoveRow(int step) {
+  const int row = m_nActiveRow + step;
+  if (m_nActiveRow < 0 || m_nActiveCol < 0 || row < 0 || row >= GetItemCount()) return;
+  if (SaveCurrentCellValue()) OnClickItem(row, m_nActiveCol, CPoint(0, 0));
+}
+
+BOOL KcQWOutputGridCtrl::PreTranslateMessage(MSG* pMsg) {
+  // Keys to the grid itself; an open editor handles its own.
+  if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nActiveRow >= 0 && m_nActiveCol >= 0) {
+    switch (pMsg->wParam) {
+      case VK_TAB:
+        if (::GetKeyState(VK_SHIFT) < 0)
+          OnEditPrevItem();
+        else
+          OnEditNextItem();
+        return TRUE;
+      case VK_LEFT: OnEditPrevItem(); return TRUE;
+      case VK_RIGHT: OnEditNextItem(); return TRUE;
+      case VK_UP: MoveRow(-1); return TRUE;
+      case VK_DOWN: MoveRow(1); return TRUE;
+      default: break;
+    }
+  }
+  return KcGridCtrl::PreTranslateMessage(pMsg);
+}
+
+bool KcQWOutputGridCtrl::GetNextEditCell(int row, int col, int* pRow, int* pCol) const {
+  if (++col >= m_nColumns) {
+    col = 0;
+    ++row;
+  }
+  if (row < 0 || row >= GetItemCount() || m_nColumns == 0) return false;
+  *pRow = row;
+  *pCol = col;
+  return true;
+}
+
+bool KcQWOutputGridCtrl::GetPrevEditCell(int row, int col, int* pRow, int* pCol) const {
+  if (--col < 0) {
+    col = m_nColumns - 1;
+    --row;
+  }
+  if (row < 0 || row >= GetItemCount() || m_nColumns == 0) return false;
+  *pRow = row;
+  *pCol = col;
+  return true;
+}
+
+// --------------------------------------------------------------- drawing
+
+// The current cell of the selected row and the highlighted column in the
+// highlight colours, the rest in the window colours.
+void KcQWOutputGridCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
+  const int row = static_cast<int>(lpDrawItemStruct->itemID);
+  const bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  if (selected && row != m_nLastSelRow) {
+    m_nLastSelRow = row;
+    OnSelRowChange(row);
+  }
+  const COLORREF oldText = dc->GetTextColor();
+  const COLORREF oldBack = dc->GetBkColor();
+  const CRect rowRect(lpDrawItemStruct->rcItem);
+  int left = ColumnLeft(0);
+  for (int col = 0; col < m_nColumns; ++col) {
+    const int width = GetColumnWidth(col);
+    const bool lit = (selected && col == m_nActiveCol) || col == m_highlighted;
+    dc->SetTextColor(::GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc->SetBkColor(::GetSysColor(lit ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const CRect cell(left, rowRect.top, left + width - 1, rowRect.bottom - 1);
+    const CString text = GetItemText(row, col);
+    dc->ExtTextOut(cell.left + 1, cell.top + 1, ETO_CLIPPED | ETO_OPAQUE, &cell, text, nullptr);
+    left += width;
+  }
+  dc->SetTextColor(oldText);
+  dc->SetBkColor(oldBack);
+}
+
+void KcQWOutputGridCtrl::DrawGrid(CDC* pDC, bool bErase) {
+  if (bErase && pDC != nullptr) {
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
+    if (m_highlighted >= 0 && m_highlighted < m_nColumns)
+      pDC->FillSolidRect(ColumnLeft(m_highlighted), client.top, GetColumnWidth(m_highlighted), client.Height(),
+                         ::GetSysColor(COLOR_HIGHLIGHT));
+  }
+  KcGridCtrl::DrawGrid(pDC, bErase && pDC == nullptr);
 }

@@ -1,5 +1,7 @@
 #include "querywiz/query_wizard.h"
 
+#include <new>
+
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/multi_string.h"
@@ -42,6 +44,22 @@ int KcQueryWizardPpg::Say(const CString& text, UINT style) const {
                                 AfxGetAppName(), static_cast<int>(style));
 }
 
+// The notification the page posted itself (lParam 0; the expression
+// editor's accept and cancel questions carry 1 or 2).
+constexpr UINT kSettledChange = WM_USER + 0x1000;
+
+void KcQueryWizardPpg::PostSettledChange(int id) {
+  if (GetSafeHwnd() != nullptr) PostMessage(kSettledChange, static_cast<WPARAM>(id), 0);
+}
+
+LRESULT KcQueryWizardPpg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kSettledChange && lParam == 0) {
+    OnSettledChange(static_cast<int>(wParam));
+    return 0;
+  }
+  return KcDynWizardPpg::WindowProc(message, wParam, lParam);
+}
+
 // ---------------------------------------------------------------- wizard
 
 KcQueryWizardDlg::KcQueryWizardDlg(KcQueryExprCatalogInfo* catalog, KcQueryContainer* container,
@@ -56,15 +74,22 @@ KcQueryWizardDlg::KcQueryWizardDlg(KcQueryExprCatalogInfo* catalog, KcQueryConta
   if (catalog != nullptr) m_workbook = catalog->GetWorkbook();
   m_model = new KcQueryModel;
   m_model->SetQueryName(queryName);
-  m_caption = caption != nullptr && *caption != '\0' ? CString(caption) : KcQWLoadString(IDS_QW_TITLE);
-  AddWizardPage(new KcQueryWizardStep1Ppg);
-  if (advanced) {
-    AddWizardPage(new KcQueryWizardStep2Ppg);
-    AddWizardPage(new KcQueryWizardStep5Ppg);
+  try {
+    m_caption = caption != nullptr && *caption != '\0' ? CString(caption) : KcQWLoadString(IDS_QW_TITLE);
+    AddWizardPage(new KcQueryWizardStep1Ppg);
+    if (advanced) {
+      AddWizardPage(new KcQueryWizardStep2Ppg);
+      AddWizardPage(new KcQueryWizardStep5Ppg);
+    }
+    AddWizardPage(new KcQueryWizardStep7Ppg);
+    AddWizardPage(new KcQueryWizardStep9Ppg);
+    m_params = new KcQueryParamDLP;
+  } catch (CMemoryException* exception) {
+    exception->Delete();
+    OnConstructionOutOfMemory();
+  } catch (const std::bad_alloc&) {
+    OnConstructionOutOfMemory();
   }
-  AddWizardPage(new KcQueryWizardStep7Ppg);
-  AddWizardPage(new KcQueryWizardStep9Ppg);
-  m_params = new KcQueryParamDLP;
   SetWizardMode();
   if (catalog != nullptr) {
     catalog->GetTableNames(&m_tableNames);
@@ -73,6 +98,17 @@ KcQueryWizardDlg::KcQueryWizardDlg(KcQueryExprCatalogInfo* catalog, KcQueryConta
     catalog->GetBooleanFunctionSignatures(&m_booleanSignatures);
     catalog->GetAggregateNames(&m_aggregateNames);
   }
+}
+
+// A wizard without its pages: DoModal refuses to run it.
+void KcQueryWizardDlg::OnConstructionOutOfMemory() {
+  while (!m_pPages->IsEmpty()) {
+    KcDynWizardPpg* page = m_pPages->RemoveHead();
+    if (GetPageIndex(page) >= 0) RemovePage(page);
+    delete page;
+  }
+  m_outOfMemory = true;
+  OutOfMemory();
 }
 
 KcQueryWizardDlg::~KcQueryWizardDlg() {
@@ -113,10 +149,11 @@ bool KcQueryWizardDlg::GetQueryName(CString& name) const {
 }
 
 void KcQueryWizardDlg::GetQueryParamList(KcQueryParamDLP* params) const {
-  if (params != nullptr) params->CopyParams(m_params);
+  if (params != nullptr && m_params != nullptr) params->CopyParams(m_params);
 }
 
 void KcQueryWizardDlg::SetQueryParamList(const KcQueryParamDLP* params) {
+  if (m_params == nullptr) return;
   while (!m_params->IsEmpty()) delete m_params->RemoveHead();
   m_params->CopyParams(params);
 }
@@ -139,7 +176,7 @@ bool KcQueryWizardDlg::IsValidParamName(const CString& name, CString* error) con
 }
 
 bool KcQueryWizardDlg::IsValidFieldAlias(const CString& name, CString* error) const {
-  if (m_params->GetParameter(name) != nullptr) return KcQWRefuseName(IDS_QW_ALIAS_IS_PARAM, name, error);
+  if (m_params != nullptr && m_params->GetParameter(name) != nullptr) return KcQWRefuseName(IDS_QW_ALIAS_IS_PARAM, name, error);
   return true;
 }
 
@@ -258,7 +295,7 @@ bool KcQueryWizardDlg::ConstructQueryModel() {
   else
     m_model = new KcQueryModel;
   m_model->SetQueryName(output->GetQueryName());
-  for (POSITION position = m_params->GetHeadPosition(); position != nullptr;)
+  for (POSITION position = m_params != nullptr ? m_params->GetHeadPosition() : nullptr; position != nullptr;)
     m_model->AddParameter(m_params->GetNext(position));
   for (POSITION position = m_pPages->GetHeadPosition(); position != nullptr;) {
     KcDynWizardPpg* page = m_pPages->GetNext(position);

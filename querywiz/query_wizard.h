@@ -97,6 +97,12 @@ class KcQueryWizardPpg : public KcDynWizardPpg {
   CString GetItemText(int id) const;
   // Shows a message with the studio's title; its answer.
   int Say(const CString& text, UINT style = MB_OK | MB_ICONEXCLAMATION) const;
+  // A selection change is handled once the control has settled: the page
+  // posts itself the notification (WM_USER + 0x1000) with the control's id
+  // and hears it in OnSettledChange.
+  void PostSettledChange(int id);
+  virtual void OnSettledChange(int /*id*/) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   KcQueryWizardDlg* m_wizard = nullptr;
@@ -200,6 +206,8 @@ class KcQueryWizardDlg : public KcDynWizardDlg, public KcQueryExprCatalogInfo {
   static KcQueryWizardPpg* CreatePage(int stepType);
   static bool CopyList(const KcStringDLP& from, KcStringDLP* to);
   KcQueryWizardPpg* NextPageOf(const KcDynWizardPpg* page) const;
+  // Construction ran out of memory: no pages, and DoModal answers IDCANCEL.
+  void OnConstructionOutOfMemory();
 
   CString m_caption;
   CString m_initialQueryName;

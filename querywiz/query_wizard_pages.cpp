@@ -341,6 +341,10 @@ bool KcQueryWizardStep1Ppg::ValidateStep() {
   return false;
 }
 
+void KcQueryWizardStep1Ppg::OnSettledChange(int id) {
+  if (id == IDC_QW_TABLE) OnTableChange();
+}
+
 BOOL KcQueryWizardStep1Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
@@ -368,7 +372,7 @@ BOOL KcQueryWizardStep1Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (code == BN_CLICKED) EditChosenField();
       return TRUE;
     case IDC_QW_TABLE:
-      if (code == CBN_SELCHANGE) OnTableChange();
+      if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) PostSettledChange(IDC_QW_TABLE);
       return TRUE;
     case IDC_QW_ALIAS:
       if (code == EN_KILLFOCUS) OnAliasChange();
@@ -642,13 +646,17 @@ BOOL KcQueryWizardStep8Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if ((id == IDC_QW_SUMMARY_FIELDS || id == IDC_QW_AGGREGATES || id == IDC_QW_CALCULATIONS) && code == LBN_SELCHANGE) {
-    UpdateButtons();
-    // The marks follow the field; an aggregate chosen shows its calculation.
-    if (id == IDC_QW_SUMMARY_FIELDS) m_aggregateList.Invalidate();
-    if (id == IDC_QW_AGGREGATES) OnAggregateSelected();
+    PostSettledChange(id);
     return TRUE;
   }
   return KcQueryWizardPpg::OnCommand(wParam, lParam);
+}
+
+void KcQueryWizardStep8Ppg::OnSettledChange(int id) {
+  UpdateButtons();
+  // The marks follow the field; an aggregate chosen shows its calculation.
+  if (id == IDC_QW_SUMMARY_FIELDS) m_aggregateList.Invalidate();
+  if (id == IDC_QW_AGGREGATES) OnAggregateSelected();
 }
 
 // ================================================================= output
@@ -771,7 +779,8 @@ bool KcQueryWizardStep9Ppg::MoveColumn(int index, bool left) {
     m_columns.InsertBefore(before, column);
   else
     m_columns.AddTail(column);
-  FillGrid();
+  // The grid swaps the two columns' widths and texts; the sort order stays.
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.SwapColumns(index, target);
   return true;
 }
 

@@ -34,6 +34,8 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The table combo settled: the table change.
+  void OnSettledChange(int id) override;
 
  private:
   void OnTableChange();
@@ -73,6 +75,8 @@ class KcQueryWizardQuestionPpg : public KcQueryWizardPpg {
   // Back and Next: a question is never the first or the last page.
   void UpdateStepButtons(bool checkPage) override;
   bool GetAnswer() const { return m_answer; }
+  // The answer as Next would store it from the radios.
+  void SetAnswer(bool yes) { m_answer = yes; }
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -159,6 +163,8 @@ class KcQueryWizardStep8Ppg : public KcQueryWizardPpg {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A field, aggregate or calculation selected: the buttons and marks.
+  void OnSettledChange(int id) override;
 
  private:
   void OnAdd();

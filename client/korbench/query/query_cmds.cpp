@@ -6,13 +6,13 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/diagram/parameter_ing_dlg.h"
-#include "client/korbench/query/query_container.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "client/korbench/workbook/new_data_source_dlg.h"
 #include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/worldtree/world_query_container.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/module_state.h"
@@ -135,8 +135,10 @@ bool KcInsertQueryCmd::MakeNewQuery(bool& made) {
     m_method = dialog.GetMethod();
     m_workbook = dialog.GetWorkbook();
   }
-  KcKorbenchApp* app = GetStudioApp();
-  if (m_workbook != nullptr && app != nullptr) app->GetWorkbookManager()->SetCurrentWorkbook(m_workbook);
+  // The main window makes the chosen workbook the studio's current one.
+  CWnd* mainWindow = GetStudioMainWnd();
+  if (m_workbook != nullptr && mainWindow != nullptr && mainWindow->GetSafeHwnd() != nullptr)
+    mainWindow->SendMessage(WM_SELECT_WORKBOOK, 0, reinterpret_cast<LPARAM>(m_workbook));
   if (m_method != TypedSql && m_workbook == nullptr) return false;
   if (m_method == SimpleWizard || m_method == AdvancedWizard) {
     KcQuery* query = project->CreateQuery(project->MakeUniqueQueryName(m_name), m_workbook, nullptr);
@@ -180,7 +182,9 @@ bool KcInsertQueryCmd::RunQueryWizard(KcQuery* query) {
   KcDbms* database = query->GetDbms();
   // The database answers the catalogue questions over the chosen workbook.
   if (database != nullptr && database->GetWorkbook() != m_workbook) database->SetWorkbook(m_workbook);
-  KcProjectQueryContainer container(project, query);
+  // The query is in the project already under the proposed name, which the
+  // output page does not check again unless it is changed.
+  KcWorldQueryContainer container(project);
   const CString title =
       KcNewDataSourceDlg::GetMethodText(m_method == AdvancedWizard ? IDS_NQ_ADVANCED_WIZARD : IDS_NQ_SIMPLE_WIZARD, 0);
   KcQueryWizardDlg wizard(database, &container, query->GetName(), m_method == AdvancedWizard,

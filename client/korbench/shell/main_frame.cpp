@@ -16,6 +16,7 @@
 #include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/world_manager_bar.h"
 #include "client/korbench/workbook/workbook_document.h"
+#include "client/korbench/workbook/new_data_source_dlg.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "client/korbench/worldtree/world_frame.h"
@@ -579,7 +580,8 @@ LRESULT KcMainFrame::PostFrameAction(WPARAM wCode, LPARAM lObject) {
         message.Format(LoadStudioString(IDS_CATALOGUE_LOADED), LPCTSTR(dbms->GetExtName()));
         AddOutputMessage(message, OutputInformation);
       }
-      if (m_waitingDialog != nullptr && m_waitingDialog->GetSafeHwnd() != nullptr) m_waitingDialog->PostMessage(WM_CLOSE);
+      // A new-query dialog takes the loaded catalogue among its workbooks.
+      if (m_waitingDialog != nullptr && m_waitingDialog->GetSafeHwnd() != nullptr) m_waitingDialog->RefreshWorkbooks();
       m_waitingDialog = nullptr;
       return 0;
     }

@@ -37,6 +37,7 @@ class KcDbms;
 class KcDrawing;
 class KcDrawingNode;
 class KcMainFrame;
+class KcNewDataSourceDlg;
 class KcPropertyBag;
 class KcEditorTaskBar;
 class KcFormatBar;
@@ -187,7 +188,7 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
   // Hears every code after it was handled (a dialog that waits for a load).
   void SetFrameActionListener(std::function<void(WPARAM, LPARAM)> listener) { m_listener = std::move(listener); }
   // The dialog that waits for a catalogue load; closed by code 1.
-  void SetWaitingDataSourceDialog(CWnd* pDialog) { m_waitingDialog = pDialog; }
+  void SetWaitingDataSourceDialog(KcNewDataSourceDlg* pDialog) { m_waitingDialog = pDialog; }
   bool IsClosing() const { return m_bClosing; }
   bool IsStartUpDone() const { return m_bStartUpDone; }
 
@@ -256,7 +257,7 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
 
   CString m_layoutClass;
   CWnd* m_activeBar = nullptr;
-  CWnd* m_waitingDialog = nullptr;
+  KcNewDataSourceDlg* m_waitingDialog = nullptr;
   bool m_bStartUpDone = false;
   bool m_bClosing = false;
   KiOutputListener* m_previousListener = nullptr;

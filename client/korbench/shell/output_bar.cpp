@@ -5,6 +5,7 @@
 
 #include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/app/app_services.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/extension_module.h"

@@ -13,6 +13,7 @@
 #include "client/korbench/shell/terminate_status_dlg.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "client/korbench/workbook/new_data_source_dlg.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_query_info.h"
 #include "client/korbench/workbook/workbook_tree.h"
@@ -386,6 +387,26 @@ TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {
   // A dialog shown after the load ended closes at once.
   KcTerminateStatusDlg late(nullptr, dbms);
   EXPECT_EQ(late.DoModal(), IDCANCEL);
+}
+
+TEST_F(DbmsTest, ANewQueryWaitsForTheCatalogueThatIsLoading) {
+  const std::string dsn = Tables(400);
+  StudioResponder responder;
+  responder.buttons[IDD_NEW_QUERY] = IDOK;
+  responder.buttons[IDD_CATALOG_IS_LOADING] = 0;
+  ScopedModalResponder installed(responder);
+  KcDbms* dbms = Open(dsn, true);
+  ASSERT_NE(dbms, nullptr);
+  ASSERT_TRUE(dbms->IsLoadingCatalog());
+  // OK without a workbook while the catalogue loads: the waiting dialog
+  // stays until the load ends, and the new-query dialog takes the catalogue.
+  KcNewDataSourceDlg dialog(nullptr, nullptr, false);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(responder.shown, (std::vector<int>{IDD_NEW_QUERY, IDD_CATALOG_IS_LOADING}));
+  EXPECT_TRUE(responder.boxes.empty());
+  EXPECT_TRUE(dbms->IsCatalogLoaded());
+  ASSERT_NE(dialog.GetWorkbook(), nullptr);
+  EXPECT_EQ(dialog.GetWorkbook(), dbms->GetCatalogWorkbook());
 }
 
 TEST_F(DbmsTest, AFailedImportEndsTheLoadAsFailed) {

@@ -18,7 +18,7 @@
 int KcNewDataSourceDlg::s_lastMethod = 1;
 
 BEGIN_MESSAGE_MAP(KcNewDataSourceDlg, KcDialog)
-ON_WM_CLOSE()
+ON_MESSAGE(WM_POSTACTION, OnSettledChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -53,17 +53,21 @@ CString KcNewDataSourceDlg::GetMethodText(UINT id, int part) {
 }
 
 KcNewDataSourceDlg::KcNewDataSourceDlg(KcProjectDoc* document, CWnd* parent, bool wizardsOnly)
-    : KcDialog(IDD_NEW_QUERY, parent), m_document(document), m_method(s_lastMethod), m_wizardsOnly(wizardsOnly) {}
+    : KcDialog(IDD_NEW_QUERY, parent),
+      m_document(document),
+      m_method(s_lastMethod),
+      m_wizardsOnly(wizardsOnly),
+      m_catalogIsLoading(this) {}
 
 KcNewDataSourceDlg::~KcNewDataSourceDlg() {
-  SetWaiting(false);
+  SetRegistered(false);
   if (m_picture != nullptr) ::DeleteObject(m_picture);
 }
 
-void KcNewDataSourceDlg::SetWaiting(bool waiting) {
-  if (waiting == m_waiting) return;
-  m_waiting = waiting;
-  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetWaitingDataSourceDialog(waiting ? this : nullptr);
+void KcNewDataSourceDlg::SetRegistered(bool registered) {
+  if (registered == m_registered) return;
+  m_registered = registered;
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetWaitingDataSourceDialog(registered ? this : nullptr);
 }
 
 BOOL KcNewDataSourceDlg::OnInitDialog() {
@@ -78,7 +82,11 @@ BOOL KcNewDataSourceDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  if (!FillMethods()) EndDialog(IDCANCEL);
+  if (!FillMethods()) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  SetRegistered(true);
   return TRUE;
 }
 
@@ -134,6 +142,7 @@ void KcNewDataSourceDlg::ShowMethod() {
 void KcNewDataSourceDlg::RefreshWorkbooks() {
   FillWorkbooks();
   FillMethods();
+  if (m_catalogIsLoading.GetSafeHwnd() != nullptr) m_catalogIsLoading.EndDialog(IDOK);
 }
 
 void KcNewDataSourceDlg::ReportNoWorkbook() const {
@@ -144,55 +153,50 @@ void KcNewDataSourceDlg::ReportNoWorkbook() const {
 }
 
 void KcNewDataSourceDlg::OnOK() {
+  // The row selected, even when its posted change has not come yet.
+  if (const int row = m_methodList.GetCurSel(); row >= 0) m_method = static_cast<int>(m_methodList.GetItemData(row));
   s_lastMethod = m_method;
   if (!FillMethods()) return;
   if (m_workbook == nullptr) {
     KcKorbenchApp* app = GetStudioApp();
     KcDbms* loading = app != nullptr && app->GetDbmsManager() != nullptr ? app->GetDbmsManager()->GetFirstOpenDbms()
                                                                            : nullptr;
-    if (loading != nullptr && loading->IsLoadingCatalog()) {
-      // The catalogue is on its way: the main frame closes the dialog when
-      // it has come (OnClose), and the dialog takes what it gave.
-      SetWaiting(true);
-      return;
-    } else {
+    if (loading == nullptr || !loading->IsLoadingCatalog()) {
       ReportNoWorkbook();
       return;
     }
+    // The catalogue is on its way: the main frame ends the waiting dialog
+    // when it has come (RefreshWorkbooks), which takes it as the workbook.
+    // Cancelled, the dialog still ends with OK, and without a workbook the
+    // caller gives up.
+    m_catalogIsLoading.DoModal();
   }
-  SetWaiting(false);
+  SetRegistered(false);
   EndDialog(IDOK);
 }
 
 void KcNewDataSourceDlg::OnCancel() {
-  SetWaiting(false);
+  SetRegistered(false);
   EndDialog(IDCANCEL);
-}
-
-void KcNewDataSourceDlg::OnClose() {
-  if (!m_waiting) {
-    OnCancel();
-    return;
-  }
-  SetWaiting(false);
-  RefreshWorkbooks();
-  EndDialog(IDOK);
 }
 
 BOOL KcNewDataSourceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
-  if (id == IDC_NQ_METHOD && code == LBN_SELCHANGE) {
-    ShowMethod();
+  // A selection is acted on once its control has settled (posted).
+  if ((id == IDC_NQ_METHOD && code == LBN_SELCHANGE) || (id == IDC_NQ_WORKBOOK && code == CBN_SELCHANGE)) {
+    PostMessage(WM_POSTACTION, static_cast<WPARAM>(id), 0);
     return TRUE;
   }
   if (id == IDC_NQ_METHOD && code == LBN_DBLCLK) {
     OnOK();
     return TRUE;
   }
-  if (id == IDC_NQ_WORKBOOK && code == CBN_SELCHANGE) {
-    FillMethods();
-    return TRUE;
-  }
   return KcDialog::OnCommand(wParam, lParam);
+}
+
+LRESULT KcNewDataSourceDlg::OnSettledChange(WPARAM wParam, LPARAM) {
+  if (wParam == IDC_NQ_METHOD) ShowMethod();
+  if (wParam == IDC_NQ_WORKBOOK && !FillMethods()) EndDialog(IDCANCEL);
+  return 0;
 }

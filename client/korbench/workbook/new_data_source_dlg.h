@@ -5,6 +5,7 @@
 // after OK. The method chosen at the last OK is preselected next time.
 #pragma once
 
+#include "client/korbench/query/load_catalog_thread.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "winext/controls/dialog_base.h"
 
@@ -18,8 +19,9 @@ class KcNewDataSourceDlg : public KcDialog {
 
   int GetMethod() const { return m_method; }
   KcWorkbookBase* GetWorkbook() const { return m_workbook; }
-  // The combo refilled with the open workbooks (through the main frame) and
-  // the methods with it.
+  // From the main frame when a catalogue has loaded: the combo refilled with
+  // the open workbooks (through the main frame), the methods with it, and
+  // the catalogue-loading dialog, when it waits, ended with OK.
   void RefreshWorkbooks();
   // The method chosen at the last OK of any new-query dialog.
   static int GetLastMethod() { return s_lastMethod; }
@@ -34,9 +36,9 @@ class KcNewDataSourceDlg : public KcDialog {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // From the main frame when the catalogue it waited for has loaded: the
-  // workbooks are refilled and the dialog ends with OK; else Cancel.
-  afx_msg void OnClose();
+  // The posted selection change of the method list (7350) or the workbook
+  // combo (8252).
+  afx_msg LRESULT OnSettledChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -46,14 +48,17 @@ class KcNewDataSourceDlg : public KcDialog {
   bool FillMethods();
   void ShowMethod();
   void ReportNoWorkbook() const;
-  // Registers the dialog with the main frame as waiting for a catalogue.
-  void SetWaiting(bool waiting);
+  // Registers the dialog with the main frame, which hands it a catalogue
+  // that finishes loading while the dialog is open.
+  void SetRegistered(bool registered);
 
   KcProjectDoc* m_document;
   int m_method;
   KcWorkbookBase* m_workbook = nullptr;
   bool m_wizardsOnly;
-  bool m_waiting = false;
+  bool m_registered = false;
+  // Shown on OK without a workbook while a catalogue still loads.
+  KcCatalogIsLoadingDlg m_catalogIsLoading;
   CComboBox m_workbookCombo;
   CListBox m_methodList;
   HBITMAP m_picture = nullptr;

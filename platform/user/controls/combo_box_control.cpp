@@ -328,6 +328,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_GETTEXTLENGTH:
       if (state.edit) return SendMessageA(state.edit, WM_GETTEXTLENGTH, 0, 0);
       return static_cast<LRESULT>(ItemText(state, Selected(state)).size());
+    case WM_SETREDRAW:
+      // The list holds the items: it waits with its bar while redraw is off.
+      if (state.list) Forward(state, WM_SETREDRAW, wParam, 0);
+      break;
     case CB_ADDSTRING: return Forward(state, LB_ADDSTRING, wParam, lParam);
     case CB_INSERTSTRING: return Forward(state, LB_INSERTSTRING, wParam, lParam);
     case CB_DELETESTRING: return Forward(state, LB_DELETESTRING, wParam, lParam);

@@ -118,7 +118,8 @@ int ScaleRounded(int value, int numerator, int denominator) {
 
 namespace {
 
-int Fold(unsigned char c) { return std::tolower(c); }
+// The process locale is always "C": only ASCII letters fold.
+int Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -32,9 +33,26 @@ struct Item {
   bool selected = false;  // a list of several selections
 };
 
+// The items in list order. Each lives on its own, so that an insertion in a
+// long list moves pointers, not texts.
+class ItemList {
+ public:
+  size_t size() const { return m_items.size(); }
+  Item& operator[](size_t index) { return *m_items[index]; }
+  const Item& operator[](size_t index) const { return *m_items[index]; }
+  void insert(size_t index, Item item) {
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<Item>(std::move(item)));
+  }
+  void erase(size_t index) { m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index)); }
+  void clear() { m_items.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<Item>> m_items;
+};
+
 class ListBoxState : public ControlState {
  public:
-  std::vector<Item> items;
+  ItemList items;
   int selected = LB_ERR;
   int caret = 0;   // the item with the focus rectangle (several selections)
   int anchor = 0;  // where a shift-extended selection starts
@@ -48,6 +66,8 @@ class ListBoxState : public ControlState {
   int extent = 0;              // LB_SETHORIZONTALEXTENT: the width the texts can be scrolled over
   int left = 0;                // the horizontal scroll position, in pixels
   HWND combo = nullptr;    // the combo box whose drop-down list this is
+  bool redraw = true;      // WM_SETREDRAW: while off, the bar and the picture wait
+  mutable int lineHeight = 0;  // the font's line height, asked once per font
 };
 
 int Count(const ListBoxState& state) { return static_cast<int>(state.items.size()); }
@@ -61,7 +81,9 @@ bool SeveralSelections(const ListBoxState& state) { return (state.style & (LBS_M
 int ItemHeight(const ListBoxState& state, int index = 0) {
   if (Variable(state) && index >= 0 && index < Count(state) && state.items[static_cast<size_t>(index)].height > 0)
     return state.items[static_cast<size_t>(index)].height;
-  return state.fixedHeight > 0 ? state.fixedHeight : LineHeight(state.font) + 2;
+  if (state.fixedHeight > 0) return state.fixedHeight;
+  if (state.lineHeight <= 0) state.lineHeight = LineHeight(state.font);
+  return state.lineHeight + 2;
 }
 
 // The y of an item's top in client coordinates.
@@ -181,6 +203,7 @@ void MakeVisible(HWND hwnd, ListBoxState& state, int index) {
 }
 
 void Changed(HWND hwnd, ListBoxState& state) {
+  if (!state.redraw) return;
   UpdateScrollBar(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -243,14 +266,24 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
   } else {
     item.data = value;
   }
-  if (sorted) {
+  if (sorted && HasStrings(state)) {
+    // After the last item that does not sort after the new one.
+    int low = 0;
+    int high = Count(state);
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (CompareNoCase(item.text, state.items[static_cast<size_t>(middle)].text) < 0)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    index = low;
+  } else if (sorted) {
     // The owner orders items without strings (WM_COMPAREITEM).
     int place = 0;
     while (place < Count(state)) {
       const Item& other = state.items[static_cast<size_t>(place)];
-      int order = HasStrings(state) ? CompareNoCase(item.text, other.text)
-                                    : CompareByOwner(hwnd, state, item, -1, other, place);
-      if (order < 0) break;
+      if (CompareByOwner(hwnd, state, item, -1, other, place) < 0) break;
       ++place;
     }
     index = place;
@@ -259,7 +292,7 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
     index = Count(state);
   }
   if (Variable(state)) item.height = Measure(hwnd, state, index, item.data);
-  state.items.insert(state.items.begin() + index, item);
+  state.items.insert(static_cast<size_t>(index), std::move(item));
   if (state.selected >= index) ++state.selected;
   Changed(hwnd, state);
   return index;
@@ -267,7 +300,7 @@ int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted)
 
 void Remove(HWND hwnd, ListBoxState& state, int index) {
   TellDeleted(hwnd, state, index);
-  state.items.erase(state.items.begin() + index);
+  state.items.erase(static_cast<size_t>(index));
   if (state.selected == index) state.selected = LB_ERR;
   if (state.selected > index) --state.selected;
   if (state.caret >= Count(state)) state.caret = std::max(0, Count(state) - 1);
@@ -417,7 +450,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   ListBoxState& state = *control.state;
   LRESULT result;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) {
-    if (message == WM_SETFONT) Changed(hwnd, state);
+    if (message == WM_SETFONT) {
+      state.lineHeight = 0;
+      Changed(hwnd, state);
+    }
     return result;
   }
   bool sorted = (StyleOf(hwnd) & LBS_SORT) != 0;
@@ -445,6 +481,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       UpdateHorizontalBar(hwnd, state);
       SetLeft(hwnd, state, state.left);
       return 0;
+    case WM_SETREDRAW:
+      // A fill between redraw off and on updates the bar once, at the end.
+      state.redraw = wParam != 0;
+      if (state.redraw) Changed(hwnd, state);
+      // A combo box's list shows only when it drops: its visibility stays.
+      if (state.combo) return 0;
+      break;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -558,7 +601,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case LB_GETSELCOUNT: {
       if (!SeveralSelections(state)) return LB_ERR;
-      return std::count_if(state.items.begin(), state.items.end(), [](const Item& item) { return item.selected; });
+    {
+      int selected = 0;
+      for (size_t i = 0; i < state.items.size(); ++i) selected += state.items[i].selected ? 1 : 0;
+      return selected;
+    }
     }
     case LB_GETSELITEMS: {
       if (!SeveralSelections(state)) return LB_ERR;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
@@ -77,6 +80,46 @@ TEST_F(Controls, ASortedListBoxKeepsItsOrder) {
   SendMessageA(list, LB_SETITEMDATA, 1, 99);
   EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 1, 0), 99);
   EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 7, 0), LB_ERR);
+  // An equal text (case ignored) goes after those already there.
+  EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("APPLE")), 1);
+  EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("zucchini")), 4);
+  EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a")), 0);
+  std::vector<std::string> order;
+  for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    order.emplace_back(text);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "Apple", "APPLE", "banana", "pear", "zucchini"}));
+}
+
+TEST_F(Controls, AFillWithRedrawOffSetsTheScrollBarOnceRedrawIsBack) {
+  HWND list = Control(WC_LISTBOXA, "", WS_BORDER | WS_VSCROLL | LBS_SORT, {10, 10, 150, 110}, 34);
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 20; ++i) {
+    std::string item = "Item " + std::to_string(i);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) << "the bar waits";
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+  SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
+  GetScrollInfo(list, SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 19);
+  // A combo box passes redraw to its list, which stays hidden until it drops.
+  HWND combo = Control(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, {160, 10, 300, 150}, 43);
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&parts));
+  ASSERT_NE(parts.hwndList, nullptr);
+  SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 30; ++i) {
+    std::string item = "Item " + std::to_string(i);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
+  EXPECT_FALSE(IsWindowVisible(parts.hwndList));
+  GetScrollInfo(parts.hwndList, SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 29);
 }
 
 TEST_F(Controls, ADropDownListShowsItsListAndTakesTheItemClicked) {
