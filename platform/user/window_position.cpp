@@ -27,7 +27,6 @@ using gdi::RegionData;
 RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-<<<<<<< HEAD
 bool IsOwnedBy(const Window& window, const Window& owner) {
   for (const Window* w = window.owner; w; w = w->owner)
     if (w == &owner) return true;
@@ -50,23 +49,6 @@ void KeepOwnedWindowsAbove(Window& window) {
 
 // The window alone moved to its place among its siblings.
 void Relink(Window& window, HWND after) {
-=======
-// The windows a top-level window owns stay above it: raised with it, in
-// their own order, and theirs above them.
-void RaiseOwned(Window& owner, int depth = 0) {
-  if (depth > 16) return;
-  std::vector<Window*> owned;
-  for (Window* each : Desktop()->children)
-    if (each->owner == &owner && each != &owner) owned.push_back(each);
-  for (auto each = owned.rbegin(); each != owned.rend(); ++each) {
-    Unlink(**each);
-    LinkAtTop(**each, *Desktop());
-    RaiseOwned(**each, depth + 1);
-  }
-}
-
-void PlaceInZOrder(Window& window, HWND after) {
->>>>>>> d2e7f8c9b1288438f106d4f317dedace18b37077
   Window* parent = window.parent;
   if (after == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
   if (after == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
@@ -77,7 +59,6 @@ void PlaceInZOrder(Window& window, HWND after) {
   }
   if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
     LinkAtTop(window, *parent);
-    if (parent == Desktop()) RaiseOwned(window);
     return;
   }
   Window* sibling = LookupWindow(after);
