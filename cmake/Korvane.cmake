@@ -122,11 +122,13 @@ function(korvane_tests label)
   target_link_libraries(${exe} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   korvane_warnings(${exe})
   # The test program's own code is compiled with AddressSanitizer but without
-  # UndefinedBehaviorSanitizer's checks, which cost a third of the time of a
-  # test batch of GoogleTest assertions (korbench_tests unity_1: 56 s of
-  # processor time -> 40 s, axl_tests unity_2: 58 s -> 30 s). The libraries and
-  # programs under test keep both; the test program still links both
-  # run-times, so every allocation is checked and leaks are reported.
+  # UndefinedBehaviorSanitizer's checks, which cost a third of the compile time
+  # of test batches full of GoogleTest assertions (the axl, dblink, dockui and
+  # gpk test programs: 674 s of processor time -> 446 s; korbench_tests
+  # unity_1: 56 s -> 40 s). The libraries and programs under test keep both:
+  # undefined behaviour in a library still fails the test that reaches it, and
+  # the test program links both run-times, so every allocation is checked and
+  # leaks are reported.
   if(KORVANE_SANITIZE)
     target_compile_options(${exe} PRIVATE -fno-sanitize=undefined)
   endif()
