@@ -121,6 +121,17 @@ function(korvane_tests label)
     KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${exe} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   korvane_warnings(${exe})
+  # The test program's own code is compiled with AddressSanitizer but without
+  # UndefinedBehaviorSanitizer's checks, which cost a third of the compile time
+  # of test batches full of GoogleTest assertions (the axl, dblink, dockui and
+  # gpk test programs: 674 s of processor time -> 446 s; korbench_tests
+  # unity_1: 56 s -> 40 s). The libraries and programs under test keep both:
+  # undefined behaviour in a library still fails the test that reaches it, and
+  # the test program links both run-times, so every allocation is checked and
+  # leaks are reported.
+  if(KORVANE_SANITIZE)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=undefined)
+  endif()
   # A test source keeps its helpers in `namespace KORVANE_FILE_NAMESPACE`: an
   # anonymous namespace in a normal build, and one named after the file in a
   # unity build, which compiles a program's sources a batch at a time, where

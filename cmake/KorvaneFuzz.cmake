@@ -62,6 +62,13 @@ if(KORVANE_FUZZ)
   endif()
 endif()
 
+# The replays' shared main and the font libraries' leak suppressions, compiled
+# once for all the replays rather than into each of them (datapak_row_replay's
+# batch: 9.2 s of processor time with them, 5.8 s without; fifty replays).
+add_library(korvane_fuzz_replay_main OBJECT ${KORVANE_FUZZ_REPLAY_MAIN}
+                                            ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.cpp)
+korvane_warnings(korvane_fuzz_replay_main)
+
 # korvane_fuzzer(<name> SOURCES <entry.cpp...> LIBS <libs...> CORPUS <folder>
 #                [LABEL <library label>])
 function(korvane_fuzzer name)
@@ -75,8 +82,8 @@ function(korvane_fuzzer name)
   endif()
 
   set(replay ${name}_replay)
-  add_executable(${replay} ${KORVANE_FUZZ_REPLAY_MAIN} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan_suppressions.cpp
-                           ${K_SOURCES})
+  add_executable(${replay} ${K_SOURCES})
+  target_link_libraries(${replay} PRIVATE korvane_fuzz_replay_main)
   target_include_directories(${replay} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${replay} PRIVATE ${K_LIBS})
   korvane_warnings(${replay})

@@ -110,6 +110,14 @@ steps=build/ci/.ninja_log
 if [[ -f $steps ]]; then
   awk 'NR > 1 { n++; s += ($2 - $1) / 1000 } END {
     printf "build steps: %d, %d s of step time in all\n", n, s }' "$steps"
+  # Where the step time goes: test programs, benchmarks, fuzz-corpus replays
+  # and the rest (libraries, programs, tools, resources).
+  awk 'NR > 1 { t = ($2 - $1) / 1000; k = "the rest"
+    if ($4 ~ /_tests(\.dir\/|$)/) k = "test programs"
+    else if ($4 ~ /^bench\// || $4 ~ /_bench(\.dir\/|$)/) k = "benchmarks"
+    else if ($4 ~ /\/fuzz\// || $4 ~ /_replay$/) k = "fuzz replays"
+    s[k] += t; n[k]++ }
+    END { for (k in s) printf "  %-14s %4d steps %7d s\n", k, n[k], s[k] }' "$steps" | sort -k1,1
 fi
 echo "tests: ${#tests[@]} run, $passed passed; ctest -N lists $(ctest --preset ci -N 2>/dev/null | sed -n 's/^Total Tests: //p')"
 # A test that failed and then passed on a retry shows both lines: name the
