@@ -182,7 +182,6 @@ bool KcWorkbookDocument::LoadWorkbookFromBytes(const CString& strName, const CSt
   pWorkbook->SetDisplayName(strName);
   m_workbook = pWorkbook;
   app->GetWorkbookTree()->AddWorkbook(pWorkbook, true, true);
-  app->GetWorkbookTree()->ConnectWorkbook(pWorkbook);
   m_strWorkbookName = strName;
   UpdateTitle();
   return true;

@@ -313,8 +313,6 @@ KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath, bool bR
   m_entries.AddTail(new KcTreeEntry{pWorkbook, nullptr, false});
   if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, nullptr, true);
   ShowWorkbook(pWorkbook);
-  // Bound to its data source's database, opened when it is first needed.
-  ConnectWorkbook(pWorkbook);
   return pWorkbook;
 }
 
