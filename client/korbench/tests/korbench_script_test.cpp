@@ -304,7 +304,8 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
   EXPECT_EQ(CountLinesWith(notReloaded.output, "KcOutputBar "), 0) << notReloaded.output;
   AddSetting("Options", "\"ReloadWorldsAtStartup\"=dword:00000001");
 
-  // A workbook on the command line keeps the world closed.
+  // A workbook on the command line keeps the world closed; the title names
+  // the workbook.
   const std::string workbook = folder + "/sales.kwb";
   ASSERT_EQ(RunCommand(Environment() + kBin + "/kwbtool build " + KORVANE_SOURCE_DIR +
                        "/workbook/tests/data/sales.txt " + workbook + " > /dev/null 2>&1")
@@ -312,7 +313,7 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
             0);
   const ProgramRun withWorkbook = Korbench("dump windows\n", workbook);
   EXPECT_EQ(withWorkbook.status, 0) << withWorkbook.output;
-  EXPECT_EQ(Lines(withWorkbook.output)[0].rfind("KcMainFrame #0 \"Korvane Studio\" 0,0,900,700", 0), 0u)
+  EXPECT_EQ(Lines(withWorkbook.output)[0].rfind("KcMainFrame #0 \"sales.kwb - Korvane Studio\" 0,0,900,700", 0), 0u)
       << withWorkbook.output;
   EXPECT_EQ(CountLinesWith(withWorkbook.output, "KcGraphicsFrame "), 0) << withWorkbook.output;
 

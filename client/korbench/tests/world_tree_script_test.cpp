@@ -224,7 +224,9 @@ TEST_F(WorldTreeScript, ARightDragOfTheBuiltInViewpointOffersNoMoveHere) {
                                   "wait-idle\n"                                                        // 6
                                   "dump tree " + kTree + "\n",                                         // 7
                                   project);
-  ASSERT_EQ(run.status, 0) << run.output;
+  // The one line expected to fail ("Move Here" is not offered) makes the
+  // runner end with status 1.
+  ASSERT_EQ(run.status, 1) << run.output;
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), 8u) << run.output;
   EXPECT_NE(sections[2].find("\n        Viewpoints\texpanded\t99,102,163,119\n"), std::string::npos) << sections[2];
