@@ -24,23 +24,23 @@ class RelationshipChecks : public ::testing::Test {
     existing->SetForeignKey(Column(orders, "cust_id"));
     customers->AddForeignKey(existing);
   }
-  struct Spec {
+  struct ColumnDefinition {
     const char* name;
     enumDataTypeGroup group;
     bool primaryKey;
   };
-  KcWorkbookTable* AddTable(const char* name, std::initializer_list<Spec> columns) {
+  KcWorkbookTable* AddTable(const char* name, std::initializer_list<ColumnDefinition> columns) {
     auto* table = new KcWorkbookTable;
     table->SetName(name);
-    for (const Spec& spec : columns) {
+    for (const ColumnDefinition& definition : columns) {
       auto* type = new KcWorkbookDatatype;
       type->SetTypeName("t");
-      type->SetTypeGroup(spec.group);
+      type->SetTypeGroup(definition.group);
       auto* column = new KcWorkbookColumn;
-      column->SetName(spec.name);
+      column->SetName(definition.name);
       column->SetParentTable(table);
       column->SetDataType(type, true, false);
-      column->SetPrimaryKey(spec.primaryKey);
+      column->SetPrimaryKey(definition.primaryKey);
       table->AddColumn(column);
     }
     workbook.AddTable(table);
