@@ -144,6 +144,8 @@ class KcTLItem : public KcItem {
   // --------------------------------------------------------- child button
   bool AddChildButton();
   void RemoveChildButton();
+  // Whether the item is to show a child button (made with its object).
+  bool IsChildButtonWanted() const { return m_buttonWanted; }
   // The button picture, or null.
   KcGraphicObj* GetChildButton() const;
   // Makes a wanted button that is missing and puts it at its place.

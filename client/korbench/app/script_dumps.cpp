@@ -22,6 +22,7 @@
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
 #include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/worldtree/structure_view.h"
 #include "client/korbench/worldtree/world_frame.h"
 #include "client/korbench/worldtree/world_tree.h"
 #include "gpk/canvas/glyph.h"
@@ -118,6 +119,20 @@ bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::str
   std::vector<std::string> arguments = given;
   const bool rectangles = !arguments.empty() && arguments.back() == "rects";
   if (rectangles) arguments.pop_back();
+  // "view": the active world frame's navigation chart.
+  if (arguments.size() == 1 && arguments[0] == "view") {
+    KcMainFrame* main = GetStudioMainFrame();
+    auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
+    auto* view = frame != nullptr && frame->GetMode() == KcWorldFrame::StructureMode
+                     ? dynamic_cast<KcStructureView*>(frame->GetStructurePage())
+                     : nullptr;
+    if (view == nullptr || view->GetNavTree() == nullptr) {
+      error = "no structure view";
+      return false;
+    }
+    out << view->ListChart();
+    return true;
+  }
   HWND window = nullptr;
   if (arguments.empty()) {
     KcMainFrame* main = GetStudioMainFrame();

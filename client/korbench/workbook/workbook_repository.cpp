@@ -12,6 +12,7 @@
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/mem_file.h"
 #include "winext/app/wait_cursor.h"
 #include "resources/korbenchres/resource.h"

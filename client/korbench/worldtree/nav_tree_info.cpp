@@ -4,6 +4,7 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/record_bounds.h"
+#include "client/korbench/worldtree/nav_items.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"
 #include "resources/sharedres/resource.h"
@@ -108,6 +109,15 @@ CString KcNavItemInfo::GetPathString() const {
     path += m_path.GetNext(position)->GetName();
   }
   return path;
+}
+
+void KcNavItemInfo::StoreOffset(KcNavItem* item) {
+  if (item == nullptr) return;
+  m_offset = item->GetOffset();
+  for (POSITION position = m_items->GetHeadPosition(); position != nullptr;) {
+    KcNavItem* other = m_items->GetNext(position);
+    if (other != item) other->SetOffset(m_offset, false);
+  }
 }
 
 bool KcNavItemInfo::ResolvePath(KcProjectDoc* document) {

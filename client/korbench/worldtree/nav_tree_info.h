@@ -72,6 +72,10 @@ class KcNavItemInfo {
   int GetStepCount() const { return static_cast<int>(m_path.GetCount()); }
   const KcWPoint& GetOffset() const { return m_offset; }
   void SetOffset(const KcWPoint& offset) { m_offset = offset; }
+  // The record takes the item's offset; every other item showing the
+  // record moves to it (without storing again).
+  void StoreOffset(KcNavItem* item);
+  const TPtrList<KcNavItem>& GetItems() const { return *m_items; }
   // Loading appends the steps unbound.
   void Serialize(CArchive& ar);
 

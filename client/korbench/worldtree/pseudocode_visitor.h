@@ -12,6 +12,7 @@
 #include <vector>
 
 class KcPropertyBag;
+class KcPropertyInfo;
 class KcPropertyInfoDLP;
 class KcPropertyInterface;
 class KcPseudocodeWriter;

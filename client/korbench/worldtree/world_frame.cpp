@@ -5,6 +5,7 @@
 #include "client/korbench/shell/code_view.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/worldtree/structure_view.h"
 #include "dockui/editor_task_bar.h"
 #include "platform/afx/docview/command_ids.h"
 #include "resources/korbenchres/resource.h"
@@ -42,12 +43,11 @@ BOOL KcWorldFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
   if (!m_switcher.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                          CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, pContext))
     return FALSE;
-  // Until the structure view exists, an empty view holds its page, so that
-  // the document counts, finds and closes the frame in either mode.
   CCreateContext context;
   if (pContext != nullptr) context = *pContext;
-  context.m_pNewViewClass = RUNTIME_CLASS(KcDummyView);
-  auto* page = dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcDummyView), &context, KC_PAGE_ID, 0, FALSE));
+  context.m_pNewViewClass = RUNTIME_CLASS(KcStructureView);
+  auto* page =
+      dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcStructureView), &context, KC_PAGE_ID, 0, FALSE));
   if (page == nullptr) return FALSE;
   context.m_pNewViewClass = RUNTIME_CLASS(KcCodeView);
   auto* code = dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcCodeView), &context, kCodePageId, 0, FALSE));

@@ -4,8 +4,8 @@
 // 17330), and its caption is "World : " and the world's title. Its mode: 1
 // structure, 2 pseudo code.
 //
-// The pages: the structure view 0xE900 (an empty page until the world
-// tree's views come) and the code view 0xE901, which shows the world's
+// The pages: the structure view 0xE900, which charts the world's
+// navigation structure, and the code view 0xE901, which shows the world's
 // pseudo code.
 #pragma once
 
@@ -41,6 +41,8 @@ class KcWorldFrame : public KcChildFrame {
   int GetMode() const { return m_mode; }
   // The code view page (null before the frame's client exists).
   CView* GetCodePage() const { return m_codePage; }
+  // The structure view page (null before the frame's client exists).
+  CView* GetStructurePage() const { return m_structurePage; }
   // The state's view number is the mode.
   bool SetViewMode(int mode) { return SetMode(mode); }
 

@@ -97,6 +97,12 @@
 //                            the report in its style, its end), to OUT or
 //                            standard output
 //
+//   korproj structure P.kpx  the world's navigation chart, every item
+//                            opened once (a wormhole back into a scene
+//                            above it stays closed), laid out as the
+//                            world frame's structure view shows it, in
+//                            inches (see nav_chart_listing.h)
+//
 // Exit status: 0 done (whatever the operations answered), 1 the file cannot
 // be read, or opening, saving, compiling or publishing the world failed,
 // 2 usage.
@@ -147,7 +153,10 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/tools/common/tool_support.h"
+#include "client/korbench/worldtree/nav_chart_listing.h"
+#include "client/korbench/worldtree/nav_tree.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
+#include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/font.h"
 #include "gpk/objects/stock_data.h"
 #include "platform/afx/docview/view.h"
@@ -168,6 +177,7 @@ int Usage() {
                "       korproj save P.kpx\n"
                "       korproj saveas P.kpx OUT.kpx\n"
                "       korproj convert OLD OUT.kpx\n"
+               "       korproj structure P.kpx\n"
                "       korproj script FILE [P.kpx] [--save OUT.kpx]\n"
                "       korproj compile P.kpx [--events]\n"
                "       korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]\n"
@@ -800,6 +810,26 @@ int Report(std::vector<std::string> words) {
   return 0;
 }
 
+int Structure(const std::vector<std::string>& words) {
+  if (words.size() != 1) return Usage();
+  KcProjectScript script(words[0].c_str());
+  if (!script.IsMade()) return 1;
+  // A canvas of no window at the screen's resolution: the chart's
+  // geometry is in inches and needs no drawing.
+  auto* canvas = new KcGraphicCanvas(nullptr);
+  canvas->SetViewWidth(960);
+  canvas->SetViewHeight(720);
+  const KcWPoint topLeft(0, 720);
+  canvas->SetKorscopepoint(&topLeft);
+  auto* tree = new KcNavTree(canvas, script.GetDocument());
+  const bool built = tree->Build(script.GetDocument());
+  korvane::nav::OpenEveryItemOnce(tree);
+  std::cout << korvane::nav::ListChart(tree, korvane::nav::InchesText);
+  tree->Release();
+  canvas->Release();
+  return built ? 0 : 1;
+}
+
 int RunScript(std::vector<std::string> words) {
   std::string save;
   if (words.size() >= 2 && words[words.size() - 2] == "--save") {
@@ -857,5 +887,6 @@ int main(int argc, char** argv) {
   if (command == "export-scene") return ExportScene(words);
   if (command == "script") return RunScript(words);
   if (command == "report") return Report(words);
+  if (command == "structure") return Structure(words);
   return Usage();
 }

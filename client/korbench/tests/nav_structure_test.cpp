@@ -1,0 +1,312 @@
+// The navigation-structure chart: its items' geometry and offsets in a
+// world of the process, and the chart of saved worlds as korproj lists it.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/worldtree/nav_chart_listing.h"
+#include "client/korbench/worldtree/nav_item_kinds.h"
+#include "client/korbench/worldtree/nav_tree.h"
+#include "client/korbench/worldtree/nav_tree_info.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::nav::ItemHeight;
+
+TEST(NavItemGeometry, HeightsFollowTheRows) {
+  struct Case {
+    int parameters, columns;
+    bool button;
+    double height;
+  };
+  const double title = 1.0 / 6, gap = 5.0 / 72, row = 5.0 / 36, pitch = 1.0 / 24 + 5.0 / 36;
+  for (const Case& c : std::vector<Case>{
+           {0, 0, false, 0.5},
+           // One row: 4/9 inch, raised to the least height.
+           {1, 0, false, 0.5},
+           {3, 0, false, title + gap + 2 * pitch + gap + row},
+           {2, 3, false, title + gap + pitch + gap + row + gap + 2 * pitch + gap + row},
+           {0, 5, true, title + gap + 4 * pitch + gap + row + 1.0 / 24},
+       })
+    EXPECT_NEAR(ItemHeight(c.parameters, c.columns, c.button), c.height, 1e-12)
+        << c.parameters << " " << c.columns << " " << c.button;
+}
+
+// The chart of a new world, on a canvas of no window.
+class NavChart : public korbench_test::ProjectFixture {
+ protected:
+  NavChart() : canvas(new KcGraphicCanvas(nullptr)) {
+    canvas->SetViewWidth(960);
+    canvas->SetViewHeight(720);
+    const KcWPoint topLeft(0, 720);
+    canvas->SetKorscopepoint(&topLeft);
+    tree = new KcNavTree(canvas, document);
+  }
+  ~NavChart() override {
+    tree->Release();
+    canvas->Release();
+  }
+  std::string Chart() const { return korvane::nav::ListChart(tree, korvane::nav::InchesText); }
+
+  KcGraphicCanvas* canvas;
+  KcNavTree* tree;
+};
+
+TEST_F(NavChart, ANewWorldShowsTheGeneralLevelAndItsScene) {
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(tree->Build(document));
+  const std::string chart = Chart();
+  EXPECT_EQ(chart.rfind("general General\t", 0), 0u) << chart;
+  EXPECT_NE(chart.find("\n  row ViewerX param black at "), std::string::npos) << chart;
+  EXPECT_NE(chart.find("\n  scene Scene1\t"), std::string::npos) << chart;
+  // A scene without wormholes or data sets has no expand button.
+  EXPECT_EQ(chart.find("closed"), std::string::npos) << chart;
+  KcNavItem* scene = tree->GetRootItem()->GetFirstChild();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NEAR(scene->GetLayoutBox().height(), 0.5, 1e-12);
+  EXPECT_NEAR(scene->GetLayoutBox().width(), 0.8, 1e-12);
+}
+
+// Moving one box moves every other box of the same layout record, and the
+// record keeps the offset; an item's children move with it.
+TEST_F(NavChart, OffsetsReachEveryBoxOfTheRecord) {
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(tree->Build(document));
+  KcNavItem* root = tree->GetRootItem();
+  auto* first = root->GetFirstChild();
+  ASSERT_NE(first, nullptr);
+  KcNavItemInfo* record = first->GetItemInfo();
+  ASSERT_NE(record, nullptr);
+  auto* second = new KcNavSceneItem(tree, first->GetDrawing(), record);
+  root->AddChild(second, false);
+  second->Release();
+  tree->Relayout();
+  const KcWBox before = second->GetShownBox();
+  first->SetOffset(KcWPoint(1.0, -0.5), true);
+  EXPECT_DOUBLE_EQ(record->GetOffset().x, 1.0);
+  EXPECT_DOUBLE_EQ(record->GetOffset().y, -0.5);
+  EXPECT_DOUBLE_EQ(second->GetOffset().x, 1.0);
+  EXPECT_NEAR(second->GetShownBox().left(), before.left() + 1.0, 1e-9);
+  EXPECT_NEAR(second->GetShownBox().top(), before.top() - 0.5, 1e-9);
+
+  // The body glyph went along: storing reads the same offset back.
+  second->StoreOffset();
+  EXPECT_NEAR(second->GetOffset().x, 1.0, 1e-6);
+  EXPECT_NEAR(second->GetOffset().y, -0.5, 1e-6);
+
+  // The root's offset moves its children's boxes; theirs stay relative.
+  const KcWBox child = first->GetShownBox();
+  root->SetOffset(KcWPoint(0.25, 0), false);
+  EXPECT_NEAR(first->GetShownBox().left(), child.left() + 0.25, 1e-9);
+  EXPECT_DOUBLE_EQ(first->GetOffset().x, 1.0);
+}
+
+TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(document->InsertParameter(scene, "Speed", false), nullptr);
+  ASSERT_TRUE(tree->Build(document));
+  KcNavItem* item = tree->GetRootItem()->GetFirstChild();
+  ASSERT_NE(item->FindParameterBox("Speed"), nullptr);
+  // A row of a name already there, in any case, adds nothing.
+  EXPECT_FALSE(item->AddParameterBox("SPEED"));
+  EXPECT_EQ(item->GetParameterBoxes().GetCount(), 1);
+  ASSERT_TRUE(document->EditParameterName(scene, scene->GetParameter("Speed"), "SPEED"));
+  EXPECT_TRUE(item->RefreshParameters());
+  ASSERT_EQ(item->GetParameterBoxes().GetCount(), 1);
+  EXPECT_EQ(item->GetParameterBoxes().GetHead()->GetName(), "SPEED");
+  EXPECT_FALSE(item->RefreshParameters());
+  // The unlinked mark recolours the row.
+  KcNavTextBox* row = item->GetParameterBoxes().GetHead();
+  row->SetLinked(false);
+  EXPECT_NE(Chart().find("row SPEED param red"), std::string::npos);
+  row->SetLinked(true);
+  EXPECT_NE(Chart().find("row SPEED param black"), std::string::npos);
+}
+
+// ------------------------------------------------------- korproj structure
+
+korvane::test::ProgramOutput Tool(const std::string& tool, const std::string& arguments) {
+  return korvane::test::RunProgram("LSAN_OPTIONS=print_suppressions=0 " + std::string(KORVANE_OUTPUT_DIR) + "/" +
+                                   tool + " " + arguments);
+}
+
+// The lines of the text that begin (after the indent) with the word.
+std::vector<std::string> Lines(const std::string& text, const std::string& word) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line.compare(first, word.size(), word) == 0) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The sample's project with the scenes of the text in place of its own,
+// saved in the folder as NAME/NAME.kpx; empty when it could not be made.
+std::string MakeWorld(const std::string& folder, const std::string& name, const std::string& scenes) {
+  const std::string base = folder + "/" + name;
+  std::ofstream(base + ".txt") << scenes;
+  if (Tool("kvscene", "build " + base + ".txt " + base + ".ksl").status != 0) return {};
+  if (Tool("korproj", "sample " + base + "_sample").status != 0) return {};
+  std::ofstream(base + ".kps") << "import-scenes " << base << ".ksl\ndelete-scene Scene1\ndelete-scene Customers\n";
+  const std::string world = base + "/" + name + ".kpx";
+  const auto made = Tool("korproj", "script " + base + ".kps " + base + "_sample/project/demo.kpx --save " + world);
+  return made.status == 0 ? world : std::string();
+}
+
+// The Shop world: the sample's queries; Main with the parameter Speed, the
+// wormhole W into Other passing Region "=Speed" and the data set Data1 on
+// Orders; Other with the parameters Region and Limit.
+std::string MakeShop(const std::string& folder) {
+  return MakeWorld(folder, "Shop",
+                   "scene Other\nparam Region\nparam Limit\nlevel\nnode 37 R\n"
+                   "scene Main\nparam Speed\nlevel\nnode 64 W Other\npass W Region =Speed\n"
+                   "node 1200 Data1\nlink Data1 Orders\n");
+}
+
+class NavStructure : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = std::string(std::getenv("TMP")) + "/nav_structure_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    s_folder = pattern;
+    s_shop = MakeShop(s_folder);
+    s_loop = MakeWorld(s_folder, "Loop", "scene Loop\nparam Depth\nlevel\nnode 64 Back Loop\npass Back Depth =Depth+1\n");
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    if (!s_folder.empty()) std::filesystem::remove_all(s_folder, ignored);
+  }
+
+  static inline std::string s_folder, s_shop, s_loop;
+};
+
+TEST_F(NavStructure, TheShopChartNestsTheWormholeAndTheDataSet) {
+  ASSERT_FALSE(s_shop.empty());
+  const auto structure = Tool("korproj", "structure " + s_shop);
+  ASSERT_EQ(structure.status, 0) << structure.text;
+  const std::string& chart = structure.text;
+  std::vector<std::string> items;
+  for (const char* kind : {"general ", "scene ", "wormhole ", "data "})
+    for (const std::string& line : Lines(chart, kind)) items.push_back(line.substr(0, line.find('\t')));
+  EXPECT_EQ(items, (std::vector<std::string>{"general General", "  scene Main", "  scene Other",
+                                             "    wormhole Main.W (Other)", "    data Main.Data1"}))
+      << chart;
+  // Main is open (it has a wormhole and a data set), Other has no button.
+  EXPECT_NE(chart.find("  scene Main\t"), std::string::npos);
+  EXPECT_NE(Lines(chart, "scene Main")[0].find("\topen "), std::string::npos) << chart;
+  EXPECT_EQ(Lines(chart, "scene Other")[0].find("\topen "), std::string::npos) << chart;
+  // Region is fed by Main's Speed; Limit has no value.
+  const auto rows = Lines(chart, "row ");
+  auto row = [&](const std::string& start) {
+    for (const std::string& line : rows)
+      if (line.find("row " + start) != std::string::npos) return line;
+    return std::string();
+  };
+  EXPECT_NE(row("Speed param black at ").find(" out "), std::string::npos) << chart;
+  EXPECT_NE(row("Region param black at ").find(" in "), std::string::npos) << chart;
+  EXPECT_NE(row("Limit param red at ").find(" in "), std::string::npos) << chart;
+  for (const char* column : {"OrderId", "Customer", "Amount"})
+    EXPECT_NE(row(std::string(column) + " column black at "), "") << column << "\n" << chart;
+  EXPECT_EQ(Lines(chart, "link "), std::vector<std::string>{"      link Main.Speed -> Main.W.Region"}) << chart;
+}
+
+// A wormhole into its own scene opens one level per opening: the listing
+// ends, with the repeated wormhole left closed.
+TEST_F(NavStructure, AWormholeIntoItsOwnSceneStopsAfterOneLevel) {
+  ASSERT_FALSE(s_loop.empty());
+  const auto structure = Tool("korproj", "structure " + s_loop);
+  ASSERT_EQ(structure.status, 0) << structure.text;
+  const auto wormholes = Lines(structure.text, "wormhole ");
+  ASSERT_EQ(wormholes.size(), 1u) << structure.text;
+  EXPECT_EQ(wormholes[0].substr(0, wormholes[0].find('\t')), "    wormhole Loop.Back (Loop)");
+  EXPECT_NE(wormholes[0].find("\tclosed "), std::string::npos) << structure.text;
+  EXPECT_EQ(Lines(structure.text, "link "),
+            std::vector<std::string>{"      link Loop.Depth -> Loop.Back.Depth"})
+      << structure.text;
+}
+
+// -------------------------------------------------------------- the studio
+
+// The point "X,Y" after the word in the line.
+bool PointAfter(const std::string& line, const std::string& word, int& x, int& y) {
+  const size_t at = line.find(word);
+  return at != std::string::npos && std::sscanf(line.c_str() + at + word.size(), "%d,%d", &x, &y) == 2;
+}
+
+// The box "L,T,R,B" after the tab of an item's line.
+bool BoxOf(const std::string& line, int& left, int& top, int& right, int& bottom) {
+  const size_t tab = line.find('\t');
+  return tab != std::string::npos &&
+         std::sscanf(line.c_str() + tab + 1, "%d,%d,%d,%d", &left, &top, &right, &bottom) == 4;
+}
+
+class NavStructureStudio : public korvane::test::StudioScriptTest {};
+
+// The world frame charts the world; a dragged box stays where it was put,
+// as a workspace change that Undo takes back.
+TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto first = RunStudio("command 47110\n"   // 0
+                               "dump windows\n"    // 1
+                               "dump tree view\n"  // 2
+                               "command 47039\n"   // 3
+                               "dump tree view\n"  // 4: no chart while the code shows
+                               "command 47038\n"   // 5
+                               "dump tree view\n", // 6
+                               shop);
+  const std::vector<std::string> sections = korvane::test::Sections(first.output);
+  ASSERT_EQ(sections.size(), 7u) << first.output;
+  EXPECT_NE(sections[1].find("KcWorldFrame \"World : Shop"), std::string::npos) << sections[1];
+  EXPECT_EQ(sections[2].rfind("general General\t", 0), 0u) << sections[2];
+  EXPECT_NE(sections[2].find("\n  scene Other\t"), std::string::npos) << sections[2];
+  EXPECT_EQ(sections[4], "failed: no structure view\n") << first.output;
+  EXPECT_EQ(sections[6], sections[2]);
+  const auto other = Lines(sections[2], "scene Other");
+  ASSERT_EQ(other.size(), 1u) << sections[2];
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_TRUE(BoxOf(other[0], left, top, right, bottom)) << other[0];
+  // Pressed on the body's right edge, beside the parameter rows.
+  const int x = right - 3, y = (top + bottom) / 2;
+  const std::string drag = "drag view " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 100) +
+                           " " + std::to_string(y) + "\n";
+  const auto second = RunStudio("command 47110\n"   // 0
+                                + drag +             // 1
+                                "dump tree view\n"  // 2
+                                "dump world\n"      // 3
+                                "dump undo\n"       // 4
+                                "key view Ctrl+Z\n" // 5
+                                "dump tree view\n", // 6
+                                shop);
+  const std::vector<std::string> moves = korvane::test::Sections(second.output);
+  ASSERT_EQ(moves.size(), 7u) << second.output;
+  const auto moved = Lines(moves[2], "scene Other");
+  ASSERT_EQ(moved.size(), 1u) << moves[2];
+  int movedLeft = 0, movedTop = 0, movedRight = 0, movedBottom = 0;
+  ASSERT_TRUE(BoxOf(moved[0], movedLeft, movedTop, movedRight, movedBottom)) << moved[0];
+  EXPECT_NEAR(movedLeft, left + 100, 1) << moves[2];
+  EXPECT_NEAR(movedTop, top, 1) << moves[2];
+  EXPECT_NE(moves[3].find("modified 0"), std::string::npos) << moves[3];
+  EXPECT_EQ(moves[4].rfind("undo Move\n", 0), 0u) << moves[4];
+  EXPECT_EQ(moves[6], sections[2]) << second.output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
