@@ -107,7 +107,8 @@ int ItemMouseEvent(KcGlyph* glyph, KeMouseButton button, bool shift, const KcSPo
   auto* item = static_cast<KcNavItem*>(glyph->GetData());
   if (item == nullptr || event != MouseDown) return 0;
   item->OnItemClicked(static_cast<int>(button), shift, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
-  return 1;
+  // The press goes on to the canvas, which may begin moving the box.
+  return 0;
 }
 
 }  // namespace nav_items

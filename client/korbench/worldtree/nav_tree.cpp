@@ -88,9 +88,17 @@ std::vector<KcNavItem*> KcNavTree::ItemsOfObjects(const KcGraphicObjDLP* objects
 }
 
 bool KcNavTree::KcCanvasEventSink::OnBeginMoveObj(KcGraphicCanvas*, KcGraphicObjDLP* objects, KeMouseButton, UINT,
-                                                  LONG, LONG) {
+                                                  LONG x, LONG y) {
   KcNavTree* tree = owner();
-  const std::vector<KcNavItem*> items = tree->ItemsOfObjects(objects);
+  std::vector<KcNavItem*> items = tree->ItemsOfObjects(objects);
+  // A press on a part of a box (its title, a row) moves the whole box.
+  if (items.empty()) {
+    auto* item = static_cast<KcNavItem*>(tree->PointToItem(CPoint(x, y), nullptr));
+    if (item == nullptr || item->GetItemObj() == nullptr) return true;
+    objects->RemoveAll();
+    objects->AddTail(item->GetItemObj());
+    items.push_back(item);
+  }
   // The subtrees go along.
   TRefPtrList<KcGraphicObj> below;
   tree->CollectItemObjs(items, below, true);

@@ -1,19 +1,57 @@
 #include "client/korbench/worldtree/structure_view.h"
 
 #include <cmath>
+#include <vector>
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_items.h"
 #include "client/korbench/worldtree/nav_tree.h"
+#include "client/korbench/worldtree/nav_tree_cmds.h"
+#include "datapak/ref_lock.h"
+#include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/std_canvas.h"
 
 IMPLEMENT_DYNCREATE(KcStructureView, KcCanvasView)
 
 BEGIN_MESSAGE_MAP(KcStructureView, KcCanvasView)
 ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_CANCELMODE()
 END_MESSAGE_MAP()
+
+// ---------------------------------------------------------------- the tool
+
+HCURSOR KcNavTool::GetCursor() { return ::LoadCursor(nullptr, IDC_ARROW); }
+
+bool KcNavTool::NudgeSelection(const KcWPoint& offset) {
+  std::vector<KcNavItem*> items;
+  if (m_tree != nullptr) m_tree->GetTopSelectedItems(items);
+  KcStdCanvas* canvas = GetCanvas();
+  if (items.empty() || canvas == nullptr || m_tree->GetDocument() == nullptr) return false;
+  KcWPoint moved;
+  KcWPoint origin;
+  const KcWPoint zero(0, 0);
+  canvas->InchesToWorldPoint(&offset, &moved, false);
+  canvas->InchesToWorldPoint(&zero, &origin, false);
+  const KcWPoint vector(moved.x - origin.x, moved.y - origin.y);
+  TRefPtrList<KcGraphicObj> objects;
+  m_tree->CollectItemObjs(items, objects, true);
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;) objects.GetNext(position)->Move(&vector);
+  m_tree->GetDocument()->ExecuteCommand(new KcMoveNavItemCmd(m_tree, items));
+  if (!objects.IsEmpty()) canvas->ScrollIntoView(objects.GetTail()->get_bbox(), 0);
+  return true;
+}
+
+// --------------------------------------------------------------- the view
 
 KcStructureView::KcStructureView() = default;
 
@@ -21,7 +59,74 @@ KcStructureView::~KcStructureView() { ReleaseTree(); }
 
 KcProjectDoc* KcStructureView::GetProjectDoc() const { return dynamic_cast<KcProjectDoc*>(m_pDocument); }
 
+KcCanvasTool* KcStructureView::Tool() {
+  if (m_tool == nullptr && m_tree != nullptr && m_pCanvas != nullptr) {
+    m_tool = new KcNavTool(m_pCanvas, m_tree);
+    m_tool->OnInitTool();
+  }
+  return m_tool;
+}
+
+namespace {
+namespace structure_view {
+
+// Runs the call on the tool, held while it runs.
+template <class Call>
+bool WithTool(KcCanvasTool* tool, Call call) {
+  if (tool == nullptr) return false;
+  TRefLock<KcCanvasTool> hold(tool);
+  return call(tool);
+}
+
+}  // namespace structure_view
+}  // namespace
+
+void KcStructureView::OnLButtonDown(UINT flags, CPoint point) {
+  if (::GetFocus() != GetSafeHwnd()) SetFocus();
+  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDown(flags, point); });
+}
+
+void KcStructureView::OnLButtonUp(UINT flags, CPoint point) {
+  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonUp(flags, point); });
+}
+
+void KcStructureView::OnLButtonDblClk(UINT flags, CPoint point) {
+  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDblClk(flags, point); });
+}
+
+void KcStructureView::OnRButtonDown(UINT flags, CPoint point) {
+  if (::GetFocus() != GetSafeHwnd()) SetFocus();
+  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonDown(flags, point); });
+}
+
+void KcStructureView::OnRButtonUp(UINT flags, CPoint point) {
+  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
+}
+
+void KcStructureView::OnMouseMove(UINT flags, CPoint point) {
+  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnMouseMove(flags, point); });
+}
+
+void KcStructureView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (!structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); }))
+    KcCanvasView::OnKeyDown(key, repeat, flags);
+}
+
+void KcStructureView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (!structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyUp(key, repeat, flags); }))
+    KcCanvasView::OnKeyUp(key, repeat, flags);
+}
+
+void KcStructureView::OnCancelMode() {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
+  KcCanvasView::OnCancelMode();
+}
+
 void KcStructureView::ReleaseTree() {
+  if (m_tool != nullptr) {
+    m_tool->Release();
+    m_tool = nullptr;
+  }
   if (m_tree == nullptr) return;
   if (m_pCanvas != nullptr) m_pCanvas->RemoveObj(m_tree);
   m_tree->UnadviseAll();
