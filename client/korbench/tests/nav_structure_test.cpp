@@ -275,7 +275,9 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
                                shop);
   const std::vector<std::string> sections = korvane::test::Sections(first.output);
   ASSERT_EQ(sections.size(), 7u) << first.output;
-  EXPECT_NE(sections[1].find("KcWorldFrame \"World : Shop"), std::string::npos) << sections[1];
+  EXPECT_NE(sections[1].find(" KcWorldFrame #"), std::string::npos) << sections[1];
+  EXPECT_NE(sections[1].find("\"World : Shop.kpx\""), std::string::npos) << sections[1];
+  EXPECT_NE(sections[1].find(" KcStructureView #"), std::string::npos) << sections[1];
   EXPECT_EQ(sections[2].rfind("general General\t", 0), 0u) << sections[2];
   EXPECT_NE(sections[2].find("\n  scene Other\t"), std::string::npos) << sections[2];
   EXPECT_EQ(sections[4], "failed: no structure view\n") << first.output;
