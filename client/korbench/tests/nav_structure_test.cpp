@@ -271,10 +271,14 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
                                "command 47039\n"   // 3
                                "dump tree view\n"  // 4: no chart while the code shows
                                "command 47038\n"   // 5
-                               "dump tree view\n", // 6
+                               "dump tree view\n"  // 6
+                               "command 57648\n"   // 7: a second window
+                               "dump windows\n",   // 8
                                shop);
   const std::vector<std::string> sections = korvane::test::Sections(first.output);
-  ASSERT_EQ(sections.size(), 7u) << first.output;
+  ASSERT_EQ(sections.size(), 9u) << first.output;
+  EXPECT_NE(sections[8].find("\"World : Shop.kpx:1\""), std::string::npos) << sections[8];
+  EXPECT_NE(sections[8].find("\"World : Shop.kpx:2\""), std::string::npos) << sections[8];
   EXPECT_NE(sections[1].find(" KcWorldFrame #"), std::string::npos) << sections[1];
   EXPECT_NE(sections[1].find("\"World : Shop.kpx\""), std::string::npos) << sections[1];
   EXPECT_NE(sections[1].find(" KcStructureView #"), std::string::npos) << sections[1];
@@ -309,6 +313,26 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
   EXPECT_NE(moves[3].find("modified 0"), std::string::npos) << moves[3];
   EXPECT_EQ(moves[4].rfind("undo Move\n", 0), 0u) << moves[4];
   EXPECT_EQ(moves[6], sections[2]) << second.output;
+
+  // Moved and saved, the box keeps its place in the next run, also after
+  // the scene was renamed (to a name that keeps its place in the name
+  // order) and the world saved again.
+  const auto third = RunStudio("command 47110\n" + drag + "command 57603\n", shop);
+  ASSERT_EQ(korvane::test::Sections(third.output).size(), 3u) << third.output;
+  const auto fourth = RunStudio("command 47110\ndump tree view\n", shop);
+  const auto kept = Lines(fourth.output, "scene Other");
+  ASSERT_EQ(kept.size(), 1u) << fourth.output;
+  EXPECT_EQ(kept[0], moved[0]) << fourth.output;
+  const std::string rename = folder + "/rename.kps";
+  std::ofstream(rename) << "rename-scene Other Outside\nsave\n";
+  ASSERT_EQ(Tool("korproj", "script " + rename + " " + shop).status, 0);
+  const auto fifth = RunStudio("command 47110\ndump tree view\n", shop);
+  const auto renamed = Lines(fifth.output, "scene Outside");
+  ASSERT_EQ(renamed.size(), 1u) << fifth.output;
+  int renamedLeft = 0, renamedTop = 0, renamedRight = 0, renamedBottom = 0;
+  ASSERT_TRUE(BoxOf(renamed[0], renamedLeft, renamedTop, renamedRight, renamedBottom)) << renamed[0];
+  EXPECT_NEAR(renamedLeft, movedLeft, 1) << fifth.output;
+  EXPECT_NEAR(renamedTop, movedTop, 1) << fifth.output;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
