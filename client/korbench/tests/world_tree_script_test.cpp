@@ -250,6 +250,12 @@ TEST_F(WorldTreeScript, ShapesMoveBetweenLevelsAndScenesCopyInATwoLevelWorld) {
   EXPECT_NE(sections[8].find("\n    Other\t\n"), std::string::npos) << sections[8];
   EXPECT_NE(sections[8].find("\n    Other2\t\n"), std::string::npos) << sections[8];
   EXPECT_NE(sections[11].find(back), std::string::npos) << sections[11];
+  // One item of Rect2 each time: the moved shape's old item went.
+  for (const size_t index : {8u, 11u}) {
+    const std::string& tree = sections[index];
+    const size_t first = tree.find("\n        Rect2\t");
+    EXPECT_EQ(tree.find("\n        Rect2\t", first + 1), std::string::npos) << tree;
+  }
 
   const StudioRun saved = RunCommand(Environment() + kBin + "/korproj open " + project + " --dump --nodes 2>&1");
   EXPECT_TRUE(HasLine(saved.output, "node Main Level2 Rect2 rectangle")) << saved.output;
