@@ -48,3 +48,11 @@
 #define IDC_BROWSE_FOLDER 1181   // static: the folder shown
 #define IDC_BROWSE_FOLDERS 1182  // list box: its folders, ".." first
 #define IDC_BROWSE_EDIT 1183     // edit: a folder typed, taken in place of the one shown
+
+// The find dialog.
+#define IDC_FIND_WHAT 1200        // edit: the text to find
+#define IDC_FIND_WHOLE_WORD 1201  // check boxes: whole words only, letter case counts
+#define IDC_FIND_MATCH_CASE 1202
+#define IDC_FIND_DIRECTION 1203   // group box of the direction
+#define IDC_FIND_UP 1204          // radio buttons: the direction
+#define IDC_FIND_DOWN 1205

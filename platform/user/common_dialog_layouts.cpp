@@ -188,4 +188,22 @@ const DialogTemplate& FolderBrowserLayout() {
   return layout;
 }
 
+const DialogTemplate& FindDialogLayout() {
+  static const DialogTemplate layout = Layout(
+      "Find", 236, 62,
+      {
+          {kStatic, "Fi&nd what:", kLabel, kNoId, 6, 8, 42, 8},
+          {kEdit, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, IDC_FIND_WHAT, 50, 6, 126, 12},
+          {kButton, "Match &whole word only", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, IDC_FIND_WHOLE_WORD, 6, 26, 100,
+           10},
+          {kButton, "Match &case", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, IDC_FIND_MATCH_CASE, 6, 42, 64, 10},
+          {kButton, "Direction", BS_GROUPBOX, IDC_FIND_DIRECTION, 108, 22, 68, 34},
+          {kButton, "&Up", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, IDC_FIND_UP, 114, 36, 26, 10},
+          {kButton, "&Down", BS_AUTORADIOBUTTON, IDC_FIND_DOWN, 142, 36, 32, 10},
+          {kButton, "&Find Next", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 182, 5, 50, 14},
+          {kButton, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 182, 23, 50, 14},
+      });
+  return layout;
+}
+
 }  // namespace korvane::user

@@ -59,6 +59,20 @@ INT_PTR CommonDialogSession::Run(const CommonDialogLayout& layout, HWND owner) {
   return RunModalDialog(window, root);
 }
 
+HWND CommonDialogSession::Open(std::unique_ptr<CommonDialogSession> session, const CommonDialogLayout& layout,
+                               HWND owner) {
+  HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  HWND window = CreateDialogFromTemplate(layout.layout, layout.instance, root, Procedure,
+                                         reinterpret_cast<LPARAM>(session.get()), false, layout.templateId);
+  if (!window) {
+    SetCommonDialogError(CDERR_DIALOGFAILURE);
+    return nullptr;
+  }
+  session.release()->ownedByWindow_ = true;
+  ShowWindow(window, SW_SHOW);
+  return window;
+}
+
 CommonDialogSession* CommonDialogSession::Of(HWND dialog) {
   return static_cast<CommonDialogSession*>(GetPropA(dialog, kSessionProperty));
 }
@@ -82,7 +96,11 @@ INT_PTR CALLBACK CommonDialogSession::Procedure(HWND dialog, UINT message, WPARA
   }
   CommonDialogSession* session = Of(dialog);
   if (!session) return FALSE;
-  if (message == WM_NCDESTROY) RemovePropA(dialog, kSessionProperty);
+  std::unique_ptr<CommonDialogSession> going;
+  if (message == WM_NCDESTROY) {
+    RemovePropA(dialog, kSessionProperty);
+    if (session->ownedByWindow_) going.reset(session);
+  }
   if (session->hook_ && session->hook_(dialog, message, wParam, lParam)) return TRUE;
   if (message == WM_COMMAND) return session->Command(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
   INT_PTR result = FALSE;

@@ -4,6 +4,7 @@
 // handling.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/kernel/win_types.h"
@@ -34,6 +35,7 @@ std::optional<CommonDialogLayout> ChooseCommonDialogLayout(bool custom, HINSTANC
 // the commands; the caller's hook sees every message first.
 class CommonDialogSession {
  public:
+  virtual ~CommonDialogSession() = default;
   CommonDialogSession(const CommonDialogSession&) = delete;
   CommonDialogSession& operator=(const CommonDialogSession&) = delete;
 
@@ -41,6 +43,10 @@ class CommonDialogSession {
   // IDCANCEL, or -1 when the window could not be made (CDERR_DIALOGFAILURE
   // is set then).
   INT_PTR Run(const CommonDialogLayout& layout, HWND owner);
+  // Makes the dialog modeless, owned by the top-level window of `owner`, and
+  // shows it; the session then belongs to the window and goes with it. Null
+  // when the window could not be made (CDERR_DIALOGFAILURE is set then).
+  static HWND Open(std::unique_ptr<CommonDialogSession> session, const CommonDialogLayout& layout, HWND owner);
 
   // The session of an open common dialog, or null.
   static CommonDialogSession* Of(HWND dialog);
@@ -49,7 +55,6 @@ class CommonDialogSession {
   // The hook, when the caller gave one, and the caller's structure, which the
   // hook receives with WM_INITDIALOG.
   CommonDialogSession(CommonDialogHook hook, LPARAM callerStructure);
-  virtual ~CommonDialogSession() = default;
 
   // Fills the controls, before the hook sees WM_INITDIALOG.
   virtual void Fill(HWND dialog) = 0;
@@ -68,6 +73,8 @@ class CommonDialogSession {
 
   CommonDialogHook hook_;
   LPARAM callerStructure_;
+  // A modeless dialog's session is deleted when its window goes.
+  bool ownedByWindow_ = false;
 };
 
 }  // namespace korvane::user

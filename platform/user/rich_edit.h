@@ -1,10 +1,12 @@
 // The rich edit control: editable text whose characters carry formats (face,
 // size, colour, bold, italic, underline, strike-out), streamed in and out as
-// plain text or as RTF, drawn on a window or formatted onto any device.
+// plain text or as RTF, searched forward or back, drawn on a window or
+// formatted onto any device.
 #pragma once
 
 #include "platform/kernel/win_types.h"
 #include "platform/user/controls.h"
+#include "platform/user/find_dialog.h"
 #include "platform/user/window_messages.h"
 
 #define RICHEDIT_CLASSA "RichEdit20A"
@@ -35,6 +37,7 @@
 #define EM_STREAMIN (WM_USER + 73)
 #define EM_STREAMOUT (WM_USER + 74)
 #define EM_GETTEXTRANGE (WM_USER + 75)
+#define EM_FINDTEXTEX (WM_USER + 79)
 #define EM_SETOPTIONS (WM_USER + 77)
 #define EM_GETOPTIONS (WM_USER + 78)
 #define EM_SETUNDOLIMIT (WM_USER + 82)
@@ -58,6 +61,26 @@ struct TEXTRANGEA {
   LPSTR lpstrText;  // room for the range's text and a terminating zero
 };
 typedef TEXTRANGEA TEXTRANGE;
+
+// EM_FINDTEXT and EM_FINDTEXTEX look for the text (UTF-8) in the range and
+// answer where it begins, or -1. With FR_DOWN in wParam the search goes from
+// cpMin towards cpMax (-1: the end) and finds the first occurrence that lies
+// in the range; without it the search goes back from cpMin towards cpMax
+// (-1: the start) and finds the last occurrence that ends by cpMin.
+// FR_MATCHCASE compares letter case; FR_WHOLEWORD takes only occurrences
+// with no letter, digit or "_" joined to either end. EM_FINDTEXTEX also
+// gives the occurrence's range in chrgText (-1, -1 when none).
+struct FINDTEXTA {
+  CHARRANGE chrg;
+  LPCSTR lpstrText;
+};
+typedef FINDTEXTA FINDTEXT;
+struct FINDTEXTEXA {
+  CHARRANGE chrg;
+  LPCSTR lpstrText;
+  CHARRANGE chrgText;
+};
+typedef FINDTEXTEXA FINDTEXTEX;
 
 // EM_STREAMIN and EM_STREAMOUT call the callback for each buffer: it fills
 // (in) or takes (out) up to cb bytes and sets *pcb; a non-zero answer stops

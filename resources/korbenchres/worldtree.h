@@ -56,6 +56,7 @@
 // The code view's commands and help.
 #define ID_CODE_SHOW_AS_TEXT            47543
 #define ID_CODE_SHOW_AS_RICH_TEXT       47545
+#define ID_CODE_FIND_NEXT               47124
 #define IDH_CODE_VIEW                   18306
 // The world tree's commands and context menus.
 #define ID_TREE_NEW_PARAMETER           47067

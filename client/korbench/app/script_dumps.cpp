@@ -278,8 +278,9 @@ bool DumpStatus(const std::vector<std::string>&, std::ostream& out, std::string&
 // ------------------------------------------------------------------ code
 
 // The active world frame's code view: "mode rich|text", then the text it
-// shows, line by line.
-bool DumpCode(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+// shows, line by line. With "selection": "selection FROM TO TEXT" (UTF-16
+// positions, the selected text) and "first line N" in place of the text.
+bool DumpCode(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   KcMainFrame* main = GetStudioMainFrame();
   auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
   auto* view = frame != nullptr ? dynamic_cast<KcCodeView*>(frame->GetCodePage()) : nullptr;
@@ -289,6 +290,14 @@ bool DumpCode(const std::vector<std::string>&, std::ostream& out, std::string& e
   }
   out << "mode " << (KcCodeView::IsRichText() ? "rich" : "text") << "\n";
   CRichEditCtrl& edit = view->GetRichEditCtrl();
+  if (!arguments.empty() && arguments[0] == "selection") {
+    long from = 0;
+    long to = 0;
+    edit.GetSel(from, to);
+    out << "selection " << from << " " << to << " " << Str(edit.GetSelText()) << "\n"
+        << "first line " << edit.GetFirstVisibleLine() << "\n";
+    return true;
+  }
   CString text;
   edit.GetTextRange(0, edit.GetTextLength(), text);
   std::string lines = Str(text);

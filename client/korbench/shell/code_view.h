@@ -3,7 +3,8 @@
 // plain text. The report is rebuilt lazily: when the world was released
 // (hint 39) the text goes stale and is written again at the next idle time
 // while the page is on show. The display mode is one switch for the whole
-// program; every new code view sets it back to rich text.
+// program; every new code view sets it back to rich text. Find (the find
+// dialog) and Find Next are the rich edit view's.
 #pragma once
 
 #include "platform/afx/docview/control_views.h"

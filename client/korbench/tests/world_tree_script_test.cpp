@@ -75,6 +75,27 @@ class WorldTreeScript : public korvane::test::StudioScriptTest {
     EXPECT_EQ(RunCommand(Environment() + kBin + "/korproj sample " + folder + "/sample > /dev/null 2>&1").status, 0);
     return "\"" + folder + "/sample/project/demo.kpx\"";
   }
+  // The Shop world, built by korproj's world-building lines: Main with
+  // Level1 holding Group1 (Rect1 and Rect3), Rect2 and Label and Level2
+  // holding Far; Other; "Größe"; the query Orders; the colour map Map1.
+  std::string Shop() {
+    std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
+                                           "insert-scene Other\n"
+                                           "insert-level Main\n"
+                                           "insert-shape Main Level1 rectangle Rect1\n"
+                                           "insert-shape Main Level1 rectangle Rect3\n"
+                                           "group Main Level1 Group1 Rect1 Rect3\n"
+                                           "insert-shape Main Level1 rectangle Rect2\n"
+                                           "insert-shape Main Level1 text Label\n"
+                                           "insert-shape Main Level2 rectangle Far\n"
+                                           "insert-scene \"Größe\"\n"
+                                           "insert-query Orders Demo\n"
+                                           "insert-colormap Map1\n";
+    const StudioRun built = RunCommand(Environment() + kBin + "/korproj script " + folder + "/shop.txt --save " +
+                                       folder + "/shop/Shop.kpx 2>/dev/null");
+    EXPECT_EQ(built.output.find("failed"), std::string::npos) << built.output;
+    return folder + "/shop/Shop.kpx";
+  }
 };
 
 // The world item shows the world's icon, scenes the scene's and queries the
@@ -189,6 +210,58 @@ TEST_F(WorldTreeScript, DragsCopyAScenesAndReorderAShapeUndoably) {
   const size_t savedText = saved.output.find("\nnode Scene1 Level1 Text ");
   ASSERT_NE(savedChart, std::string::npos) << saved.output;
   EXPECT_LT(savedChart, savedText) << saved.output;
+}
+
+// In the Shop world: Rect2 dragged from Level1 onto Level2 moves there (its
+// old item goes) and Ctrl+Z puts it back in one step; Ctrl+Y moves it
+// again and the saved world has it in Level2. A right drag of Other onto
+// Scenes and Copy Here adds Other2 and keeps Other.
+TEST_F(WorldTreeScript, ShapesMoveBetweenLevelsAndScenesCopyInATwoLevelWorld) {
+  const std::string project = Shop();
+  // The rows (headless, 900x700) with Main's levels open: Scenes 34-51,
+  // Rect2 136-153, Level2 170-187, Other 204-221.
+  const StudioRun run = RunStudio("select " + kTree + " Shop.kpx>Scenes>Main>Level1>Rect2\n"  // 0
+                                  "select " + kTree + " Shop.kpx>Scenes>Main>Level2>Far\n"    // 1
+                                  "dump tree " + kTree + " rects\n"                           // 2
+                                  "drag " + kTree + " 90 212 80 42 right\n"                   // 3
+                                  "menu Copy Here\n"                                          // 4
+                                  "wait-idle\n"                                               // 5
+                                  "drag " + kTree + " 116 144 106 178\n"                      // 6
+                                  "wait-idle\n"                                               // 7
+                                  "dump tree " + kTree + "\n"                                 // 8
+                                  "key " + kTree + " Ctrl+Z\n"                                // 9
+                                  "wait-idle\n"                                               // 10
+                                  "dump tree " + kTree + "\n"                                 // 11
+                                  "key " + kTree + " Ctrl+Y\n"                                // 12
+                                  "wait-idle\n"                                               // 13
+                                  "command 57603\n",                                          // 14
+                                  "\"" + project + "\"");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 15u) << run.output;
+  EXPECT_NE(sections[2].find("\n  Scenes\texpanded\t60,34,104,51\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[2].find("\n        Rect2\t\t99,136,134,153\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[2].find("\n      Level2\texpanded\t86,170,127,187\n"), std::string::npos) << sections[2];
+  EXPECT_NE(sections[2].find("\n    Other\t\t73,204,109,221\n"), std::string::npos) << sections[2];
+
+  const std::string moved = "\n        Label\t\n      Level2\texpanded\n        Rect2\tselected\n        Far\t\n";
+  const std::string back = "\n        Rect2\tselected\n        Label\t\n      Level2\texpanded\n        Far\t\n";
+  EXPECT_NE(sections[8].find(moved), std::string::npos) << sections[8];
+  EXPECT_NE(sections[8].find("\n    Other\t\n"), std::string::npos) << sections[8];
+  EXPECT_NE(sections[8].find("\n    Other2\t\n"), std::string::npos) << sections[8];
+  EXPECT_NE(sections[11].find(back), std::string::npos) << sections[11];
+  // One item of Rect2 each time: the moved shape's old item went.
+  for (const size_t index : {8u, 11u}) {
+    const std::string& tree = sections[index];
+    const size_t first = tree.find("\n        Rect2\t");
+    EXPECT_EQ(tree.find("\n        Rect2\t", first + 1), std::string::npos) << tree;
+  }
+
+  const StudioRun saved = RunCommand(Environment() + kBin + "/korproj open " + project + " --dump --nodes 2>&1");
+  EXPECT_TRUE(HasLine(saved.output, "node Main Level2 Rect2 rectangle")) << saved.output;
+  EXPECT_FALSE(HasLine(saved.output, "node Main Level1 Rect2 rectangle")) << saved.output;
+  EXPECT_TRUE(HasLine(saved.output, "node Main Level1 Group1/Rect1 rectangle")) << saved.output;
+  EXPECT_TRUE(HasLine(saved.output, "scene Other2 levels 1 viewpoints Default")) << saved.output;
 }
 
 // Return on a shape opens its scene with the shape alone selected in the

@@ -306,6 +306,40 @@ namespace KORVANE_FILE_NAMESPACE {
 
 // The drop target's effect rules, its hit test (the nearest item that takes
 // the kind) and the hover expansion after one still hover period.
+// A drag within 9 pixels of the tree's top scrolls it one line up, within
+// 10 of its bottom one line down; further in nothing scrolls.
+TEST_F(WorldTreeTest, ADragNearTheTopOrBottomScrollsOneLine) {
+  Loaded();
+  HTREEITEM world = tree->FindItem(document);
+  for (HTREEITEM item = world; item != nullptr; item = tree->GetNextItem(item, TVGN_NEXTVISIBLE))
+    tree->Expand(item, TVE_EXPAND);
+  // A few lines high, so that the branch overflows.
+  tree->SetWindowPos(nullptr, 0, 0, 200, 80, SWP_NOMOVE | SWP_NOZORDER);
+  CRect client;
+  tree->GetClientRect(&client);
+  KcWorldTreeDropTarget* drop = tree->GetDropTarget();
+  auto line = [&] {
+    int index = 0;
+    for (HTREEITEM item = world; item != nullptr && item != tree->GetFirstVisibleItem();
+         item = tree->GetNextItem(item, TVGN_NEXTVISIBLE))
+      ++index;
+    return index;
+  };
+  struct Case {
+    int y;
+    int lines;  // the first visible line moves by
+  };
+  const Case cases[] = {
+      {client.bottom - 10, 1}, {client.bottom - 10, 1}, {client.bottom - 11, 0}, {client.top + 10, 0},
+      {client.top + 9, -1},    {client.top, -1},
+  };
+  for (const Case& entry : cases) {
+    const int before = line();
+    EXPECT_EQ(drop->OnDragScroll(tree, 0, CPoint(50, entry.y)), DROPEFFECT_NONE);
+    EXPECT_EQ(line() - before, entry.lines) << "at y " << entry.y;
+  }
+}
+
 TEST_F(WorldTreeTest, DropsFollowTheEffectRulesAndHoveringExpandsAnItem) {
   Loaded();
   HTREEITEM world = tree->FindItem(document);

@@ -864,8 +864,11 @@ void KcWorldTree::OnHintLevelsOrShapes(LPARAM hint, CObject* hintObject) {
   HTREEITEM first = nullptr;
   {
     RedrawLock lock(this);
+    // A removed node has left its document: its item is looked for under
+    // the level's.
     for (POSITION position = shapes->GetDeleted().GetHeadPosition(); position != nullptr;)
-      DeleteTreeItem(FindNodeItem(shapes->GetDeleted().GetNext(position), nullptr, true));
+      DeleteTreeItem(FindItemByObject(static_cast<const KcDrawingNode*>(shapes->GetDeleted().GetNext(position)),
+                                      level->GetDocument(), nullptr, true));
     if (!shapes->GetInserted().IsEmpty()) {
       std::vector<KcShapeNode*> nodes;
       for (POSITION position = shapes->GetInserted().GetHeadPosition(); position != nullptr;)

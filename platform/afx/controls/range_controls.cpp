@@ -275,6 +275,10 @@ long CRichEditCtrl::LineFromChar(long nIndex) const { return static_cast<long>(S
 int CRichEditCtrl::LineLength(int nLine) const { return static_cast<int>(SendToControl(this, EM_LINELENGTH, static_cast<WPARAM>(nLine))); }
 int CRichEditCtrl::GetFirstVisibleLine() const { return static_cast<int>(SendToControl(this, EM_GETFIRSTVISIBLELINE)); }
 void CRichEditCtrl::LineScroll(int nLines, int nChars) { SendToControl(this, EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines); }
+long CRichEditCtrl::FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const {
+  return static_cast<long>(SendToControl(this, EM_FINDTEXTEX, dwFlags, AddressOf(pFindText)));
+}
+
 long CRichEditCtrl::FormatRange(FORMATRANGE* pfr, BOOL bDisplay) {
   return static_cast<long>(SendToControl(this, EM_FORMATRANGE, static_cast<WPARAM>(bDisplay), AddressOf(pfr)));
 }

@@ -171,6 +171,9 @@ class CRichEditCtrl : public CWnd {
   // Draws (bDisplay) or measures the range; the first character past it.
   long FormatRange(FORMATRANGE* pfr, BOOL bDisplay = TRUE);
   BOOL DisplayBand(LPRECT pDisplayRect);
+  // Where the text occurs in the range (FR_ flags: direction, case, whole
+  // words), or -1; chrgText gets the occurrence.
+  long FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 

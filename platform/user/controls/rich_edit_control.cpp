@@ -2,8 +2,9 @@
 // paragraphs end with '\r'), each character with one of a table of formats.
 // Typing takes the format at the caret; formats change by selection, word,
 // default or all. Text streams in and out as plain text or RTF, goes through
-// the clipboard in both forms, and is drawn on the window or onto any device
-// context (EM_FORMATRANGE). Lines are the paragraphs; the view scrolls.
+// the clipboard in both forms, is searched (EM_FINDTEXT), and is drawn on
+// the window or onto any device context (EM_FORMATRANGE). Lines are the
+// paragraphs; the view scrolls.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/crt.h"
+#include "platform/kernel/letter_case.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls/control_classes.h"
@@ -296,6 +298,59 @@ std::pair<LONG, LONG> WordAt(const RichEditState& s, LONG at) {
   while (from > 0 && IsWordChar(s.text[static_cast<size_t>(from - 1)])) --from;
   while (to < Length(s) && IsWordChar(s.text[static_cast<size_t>(to)])) ++to;
   return {from, to};
+}
+
+// ------------------------------------------------------------- search
+
+// What makes a whole word for a search: letters, digits and "_"; beyond
+// ASCII every character but the Latin-1 signs and the blocks of
+// punctuation, symbols and spaces.
+bool IsSearchWordChar(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
+  if (c == 0xD7 || c == 0xF7) return false;
+  if (c >= 0x2000 && c <= 0x2BFF) return false;
+  if (c >= 0x3000 && c <= 0x303F) return false;
+  return true;
+}
+
+char16_t FoldCase(char16_t c) { return static_cast<char16_t>(ToLowerCodePoint(c)); }
+
+// EM_FINDTEXT(EX): where the text occurs in the range, or -1; `found` gets
+// the occurrence's range.
+LONG FindText(const RichEditState& s, WPARAM flags, CHARRANGE range, LPCSTR what, CHARRANGE* found) {
+  *found = {-1, -1};
+  if (!what) return -1;
+  const std::u16string needle = Paragraphs(Utf8ToUtf16(what));
+  const LONG size = static_cast<LONG>(needle.size());
+  const LONG length = Length(s);
+  if (size == 0) return -1;
+  const bool down = (flags & FR_DOWN) != 0;
+  const bool matchCase = (flags & FR_MATCHCASE) != 0;
+  const bool wholeWord = (flags & FR_WHOLEWORD) != 0;
+  const LONG from = std::clamp<LONG>(range.cpMin, 0, length);
+  const LONG limit = range.cpMax < 0 ? (down ? length : 0) : std::clamp<LONG>(range.cpMax, 0, length);
+  auto joined = [](char16_t a, char16_t b) { return IsSearchWordChar(a) && IsSearchWordChar(b); };
+  auto occursAt = [&](LONG at) {
+    for (LONG i = 0; i < size; ++i) {
+      const char16_t c = s.text[static_cast<size_t>(at + i)];
+      const char16_t w = needle[static_cast<size_t>(i)];
+      if (c != w && (matchCase || FoldCase(c) != FoldCase(w))) return false;
+    }
+    if (!wholeWord) return true;
+    if (at > 0 && joined(s.text[static_cast<size_t>(at - 1)], needle.front())) return false;
+    return at + size >= length || !joined(needle.back(), s.text[static_cast<size_t>(at + size)]);
+  };
+  LONG at = -1;
+  if (down) {
+    for (LONG i = from; i + size <= limit && at < 0; ++i)
+      if (occursAt(i)) at = i;
+  } else {
+    for (LONG i = from - size; i >= limit && at < 0; --i)
+      if (occursAt(i)) at = i;
+  }
+  if (at >= 0) *found = {at, at + size};
+  return at;
 }
 
 LRESULT SetCharFormat(HWND hwnd, RichEditState& s, WPARAM which, LPARAM lParam) {
@@ -809,6 +864,28 @@ POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
   return point;
 }
 
+// EM_SCROLLCARET: when the caret is off the page, its paragraph comes to the
+// middle of the page, or to the top where the lines above leave no room.
+void ScrollCaretIntoView(HWND hwnd, RichEditState& s) {
+  const std::vector<Line> lines = Lines(s);
+  int caretLine = 0;
+  while (static_cast<size_t>(caretLine) + 1 < lines.size() && s.caret > lines[static_cast<size_t>(caretLine)].end)
+    ++caretLine;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int height = 0;
+  auto shown = [&] {
+    const POINT at = PointOfChar(hwnd, s, s.caret, &height);
+    return at.y + height <= client.bottom;
+  };
+  // Measures the caret's line height too (a default one above the page).
+  const bool onPage = shown();
+  if (caretLine >= s.topLine && onPage) return;
+  s.topLine = std::max(0, caretLine - static_cast<int>(client.bottom) / std::max(1, 2 * height));
+  if (!shown()) s.topLine = caretLine;
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
   RECT client;
   GetClientRect(hwnd, &client);
@@ -1142,6 +1219,15 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       std::memcpy(range->lpstrText, text.c_str(), text.size() + 1);
       return static_cast<LRESULT>(text.size());
     }
+    case EM_FINDTEXT: {
+      const auto* find = reinterpret_cast<const FINDTEXTA*>(lParam);
+      CHARRANGE found{};
+      return find ? FindText(s, wParam, find->chrg, find->lpstrText, &found) : -1;
+    }
+    case EM_FINDTEXTEX: {
+      auto* find = reinterpret_cast<FINDTEXTEXA*>(lParam);
+      return find ? FindText(s, wParam, find->chrg, find->lpstrText, &find->chrgText) : -1;
+    }
     case EM_GETTEXTLENGTHEX: {
       auto* how = reinterpret_cast<GETTEXTLENGTHEX*>(wParam);
       const bool crlf = how && (how->flags & GTL_USECRLF);
@@ -1253,6 +1339,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case EM_GETFIRSTVISIBLELINE: return s.topLine;
+    case EM_SCROLLCARET: ScrollCaretIntoView(hwnd, s); return 0;
     case EM_LINESCROLL:
       s.topLine = std::clamp<int>(s.topLine + static_cast<int>(lParam), 0, std::max(0, static_cast<int>(Lines(s).size()) - 1));
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -335,6 +335,54 @@ TEST_F(RichEditTest, TypingUndoNotificationsAndTheClipboard) {
 
 // Paragraph formats: set on the paragraphs a selection touches, read back,
 // kept through RTF; a bad alignment is refused.
+// Searching: forward within the range, back from its start, letter case
+// folded beyond ASCII or kept, whole words bounded by letters, digits and
+// "_", line ends in the text to find; positions count UTF-16 units.
+TEST_F(RichEditTest, FindsTextForwardAndBackByCaseAndWholeWord) {
+  HWND rich = Rich();
+  StreamIn(rich, SF_TEXT, "Main scene\nmain.Level1\nDomain MAIN_2 Größe größe");
+  GETTEXTLENGTHEX characters{GTL_NUMCHARS, 1200};
+  ASSERT_EQ(SendMessageA(rich, EM_GETTEXTLENGTHEX, Addr(&characters), 0), 48);
+  struct Case {
+    const char* what;
+    WPARAM flags;
+    CHARRANGE range;
+    LONG found;
+  };
+  const Case cases[] = {
+      {"main", FR_DOWN, {0, -1}, 0},
+      {"main", FR_DOWN | FR_MATCHCASE, {0, -1}, 11},
+      {"main", FR_DOWN, {1, -1}, 11},
+      {"main", FR_DOWN, {12, -1}, 25},                 // inside "Domain"
+      {"main", FR_DOWN | FR_WHOLEWORD, {12, -1}, -1},  // "Domain" and "MAIN_2" are joined
+      {"Level1", FR_DOWN | FR_WHOLEWORD, {0, -1}, 16},
+      {"main", FR_DOWN, {0, 3}, -1},                   // the occurrence must lie in the range
+      {"main", 0, {48, -1}, 30},                       // back from the end
+      {"main", 0, {15, -1}, 11},                       // ends where the search starts
+      {"main", 0, {14, -1}, 0},
+      {"main", 0, {29, 26}, -1},                       // not before cpMax
+      {"main", FR_WHOLEWORD, {48, -1}, 11},
+      {"GRÖßE", FR_DOWN, {0, -1}, 37},
+      {"GRÖßE", FR_DOWN | FR_MATCHCASE, {0, -1}, -1},
+      {"größe", FR_DOWN | FR_MATCHCASE, {0, -1}, 43},
+      {"größe", FR_WHOLEWORD, {48, -1}, 43},
+      {"scene\r\nmain", FR_DOWN, {0, -1}, 5},
+      {"", FR_DOWN, {0, -1}, -1},
+  };
+  for (const Case& c : cases) {
+    FINDTEXTA find{c.range, c.what};
+    EXPECT_EQ(SendMessageA(rich, EM_FINDTEXT, c.flags, Addr(&find)), c.found)
+        << c.what << " flags " << c.flags << " from " << c.range.cpMin;
+  }
+  FINDTEXTEXA find{{0, -1}, "größe", {}};
+  EXPECT_EQ(SendMessageA(rich, EM_FINDTEXTEX, FR_DOWN | FR_MATCHCASE, Addr(&find)), 43);
+  EXPECT_EQ(find.chrgText.cpMin, 43);
+  EXPECT_EQ(find.chrgText.cpMax, 48);
+  find.lpstrText = "absent";
+  EXPECT_EQ(SendMessageA(rich, EM_FINDTEXTEX, FR_DOWN, Addr(&find)), -1);
+  EXPECT_EQ(find.chrgText.cpMin, -1);
+}
+
 TEST_F(RichEditTest, ParagraphFormatsApplyToWholeParagraphsAndRoundTrip) {
   HWND rich = Rich();
   SetWindowTextA(rich, "Title\rBody text\rClosing words");

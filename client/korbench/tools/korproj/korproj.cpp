@@ -39,6 +39,12 @@
 //                            inserted; a taken name gets the next free one)
 //       insert-image NAME FILE         start-scene NAME
 //       insert-viewpoint S [NAME]      delete-viewpoint S V rename-viewpoint S V NEW
+//       insert-level S                 (appended, named by its place)
+//       insert-shape S LEVEL rectangle|text NAME [GROUP]
+//                            a rectangle, or a text showing NAME, at the
+//                            level's top or in its composite GROUP
+//       group S LEVEL NAME NODE NODE...   the level's nodes into a
+//                            composite named NAME
 //       insert-parameter S|- [NAME]    delete-parameter S|- P
 //       rename-parameter S|- P NEW     undo   redo   repeat   dump
 //       insert-query NAME [CONNECTION [DSN SQL]]   (with DSN and SQL: in SQL
@@ -122,6 +128,7 @@
 #include "axl/world/world_app.h"
 #include "axl/world/world_res.h"
 #include "client/korbench/design/command.h"
+#include "client/korbench/design/shape_cmds.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/factories/shape_palette_factories.h"
@@ -406,6 +413,9 @@ class KcProjectScript {
       return m_document->EditParameterName(drawing, parameter, word(3));
     }
     if (drawing == nullptr) return false;
+    if (op == "insert-level") return m_document->NewLevel(drawing, false) != nullptr;
+    if (op == "insert-shape" && (words.size() == 5 || words.size() == 6)) return InsertShape(drawing, words);
+    if (op == "group" && words.size() >= 6) return Group(drawing, words);
     if (op == "delete-scene") return m_document->DeleteDrawing(drawing);
     if (op == "rename-scene") return words.size() >= 3 && m_document->RenameDrawing(drawing, word(2));
     if (op == "insert-viewpoint") return m_document->InsertViewpoint(drawing, word(2), false) != nullptr;
@@ -416,6 +426,57 @@ class KcProjectScript {
       return m_document->RenameViewpoint(drawing, viewpoint, word(3));
     }
     return false;
+  }
+
+  // The scene's level of that name, or null.
+  static KcDrawingLevel* Level(KcDrawing* drawing, const std::string& name) {
+    for (int index = 0; index < drawing->GetLevelCount(); ++index) {
+      KcDrawingLevel* level = drawing->GetLevelAt(index);
+      if (Str(level->GetName()) == name) return level;
+    }
+    return nullptr;
+  }
+
+  // insert-shape S LEVEL KIND NAME [GROUP]: one undoable insert, then the
+  // name (the insert names the node by its kind).
+  bool InsertShape(KcDrawing* drawing, const std::vector<std::string>& words) {
+    KcDrawingLevel* level = Level(drawing, words[2]);
+    if (level == nullptr) return false;
+    KcGroupNode* parent = nullptr;
+    if (words.size() == 6 && (parent = dynamic_cast<KcGroupNode*>(level->FindChild(words[5].c_str()))) == nullptr)
+      return false;
+    const CString name(words[4].c_str());
+    KcDrawingNode* node = nullptr;
+    if (words[3] == "rectangle") {
+      node = KcRectangleNodeFactory::CreateRectangleNode(nullptr, 1.0, 1.0, 1.0, 1.0, RGB(0, 0, 255));
+    } else if (words[3] == "text") {
+      KcBoundedTextNodeFactory* texts = GetDrawingModel()->GetBoundedTextFactory();
+      if (texts != nullptr) node = KcBoundedTextNodeFactory::CreateTextNode(texts, 1.0, 2.0, name);
+    }
+    if (node == nullptr) return false;
+    const bool inserted = m_document->InsertShape(level, node, parent, nullptr, nullptr, nullptr);
+    const bool named = inserted && (node->GetName() == name || m_document->RenameShape(level, node, name));
+    node->Release();
+    return named;
+  }
+
+  // group S LEVEL NAME NODE...: one undoable grouping, then the name.
+  bool Group(KcDrawing* drawing, const std::vector<std::string>& words) {
+    KcDrawingLevel* level = Level(drawing, words[2]);
+    if (level == nullptr) return false;
+    KcDrawingNodeDLP nodes;
+    for (size_t index = 4; index < words.size(); ++index) {
+      auto* node = dynamic_cast<KcDrawingNode*>(level->FindChild(words[index].c_str()));
+      if (node == nullptr) return false;
+      nodes.AddTail(node);
+    }
+    if (!KcGroupShapeCmd::CanGroup(level, &nodes)) return false;
+    auto* command = new KcGroupShapeCmd(m_document, level, nodes);
+    command->AddRef();
+    KcGroupNode* composite = m_document->ExecuteCommandWaiting(command) ? command->GetComposite() : nullptr;
+    command->Release();
+    const CString name(words[3].c_str());
+    return composite != nullptr && (composite->GetName() == name || m_document->RenameShape(level, composite, name));
   }
 
   // The named items of one kind onto the studio clipboard, as the world
