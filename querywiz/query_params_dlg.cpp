@@ -97,6 +97,7 @@ void KcQueryWizardParamsDlg::UpdateFields() {
 }
 
 void KcQueryWizardParamsDlg::OnNameEdited() {
+  if (m_defining) return;
   const CString name = NameText();
   if (m_params.GetParameter(name) != nullptr) return UpdateFields();
   m_setButton.EnableWindow(!name.IsEmpty());
@@ -121,6 +122,9 @@ bool KcQueryWizardParamsDlg::DefineParameter() {
   m_descriptionEdit.GetWindowText(description);
   m_defaultEdit.GetWindowText(value);
   const bool hasDefault = m_hasDefaultCheck.GetCheck() == BST_CHECKED;
+  // The combo's own echo of the entries changed below is not the user's
+  // typing.
+  m_defining = true;
   KcQueryParam* param = m_params.GetParameter(name);
   if (param != nullptr) {
     if (param->GetName() != name) {
@@ -131,7 +135,10 @@ bool KcQueryWizardParamsDlg::DefineParameter() {
           break;
         }
       const int index = m_nameCombo.AddString(name);
-      if (index < 0) return false;
+      if (index < 0) {
+        m_defining = false;
+        return false;
+      }
       m_nameCombo.SetItemData(index, reinterpret_cast<DWORD_PTR>(param));
       m_nameCombo.SetCurSel(index);
       param->SetName(name);
@@ -143,6 +150,7 @@ bool KcQueryWizardParamsDlg::DefineParameter() {
     if (index < 0) {
       m_params.RemoveTail();
       delete param;
+      m_defining = false;
       return false;
     }
     m_nameCombo.SetItemData(index, reinterpret_cast<DWORD_PTR>(param));
@@ -155,6 +163,7 @@ bool KcQueryWizardParamsDlg::DefineParameter() {
   const bool withValue = hasDefault && value.CompareNoCase("NULL") != 0;
   param->SetDefaultValue(withValue ? &value : nullptr);
   param->SetExplicitlyDefined(true);
+  m_defining = false;
   return true;
 }
 
@@ -189,6 +198,8 @@ BOOL KcQueryWizardParamsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (code == BN_CLICKED && DefineParameter()) {
         m_setButton.EnableWindow(TRUE);
         m_clearButton.EnableWindow(TRUE);
+        // Ready for the next name; Return now means OK.
+        m_nameCombo.SetFocus();
       }
       return TRUE;
     case IDC_QW_CLEAR_PARAMETER:

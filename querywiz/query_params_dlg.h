@@ -56,4 +56,5 @@ class KcQueryWizardParamsDlg : public CDialog {
   KcQueryParamDLP m_params;
   ValidateCallback m_validate = nullptr;
   void* m_validateData = nullptr;
+  bool m_defining = false;
 };

@@ -278,6 +278,7 @@ TEST(ParametersDialog, DefinesRenamesAndShowsParameters) {
   std::string nullShown;
   bool checkedByTyping = false;
   bool setEnabledForNew = true;
+  std::string keptAfterSet;
   answers.onDialog = [&](const korvane::DialogQuery& query) -> std::optional<korvane::DialogAnswer> {
     const HWND window = query.window;
     shownType = Text(window, IDC_PARAMETER_TYPE);
@@ -294,6 +295,8 @@ TEST(ParametersDialog, DefinesRenamesAndShowsParameters) {
     ::CheckDlgButton(window, IDC_PARAMETER_HAS_DEFAULT, BST_CHECKED);
     SetText(window, IDC_PARAMETER_DEFAULT, "null");
     EXPECT_TRUE(dialog.DefineParameter());
+    // The new entry's echo in the name combo leaves the fields as typed.
+    keptAfterSet = Text(window, IDC_PARAMETER_DEFAULT) + (IsChecked(window, IDC_PARAMETER_HAS_DEFAULT) ? "+" : "-");
     dialog.UpdateFields();
     nullShown = Text(window, IDC_PARAMETER_DEFAULT);
     // Typing a default with the focus there checks the box.
@@ -314,6 +317,7 @@ TEST(ParametersDialog, DefinesRenamesAndShowsParameters) {
   EXPECT_EQ(shownType, "integer");
   EXPECT_EQ(types, 3) << "(literal), integer, text";
   EXPECT_TRUE(setEnabledForNew);
+  EXPECT_EQ(keptAfterSet, "null+");
   EXPECT_EQ(nullShown, "NULL");
   EXPECT_TRUE(checkedByTyping);
   EXPECT_EQ(answers.boxes, (std::vector<std::string>{"orders names a table"}));

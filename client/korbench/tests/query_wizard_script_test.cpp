@@ -62,6 +62,7 @@ class QueryWizardScript : public korvane::test::StudioScriptTest {
                                            "column amount decimal\n"
                                            "table - Straßen\ncolumn Länge decimal\n"
                                            "key 0 - orders cust_id - customers id\n"
+                                           "key 0 - customers id - orders cust_id\n"
                                            "aggregate SUM SUM\naggregate COUNT COUNT\n";
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
@@ -78,7 +79,9 @@ class QueryWizardScript : public korvane::test::StudioScriptTest {
     return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
   }
   // The script's output; the world is saved by its last line.
-  std::string Korbench(const std::string& script) { return RunStudio(script, folder + "/w.kpx").output; }
+  std::string Korbench(const std::string& script) {
+    return RunStudio(script, folder + "/w.kpx", std::getenv("H109_ERR") ? std::getenv("H109_ERR") : "/dev/null").output;
+  }
   std::string Dump() { return RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1"); }
   std::string OpenWorkbook() const {
     return "command 30030\ntype dialog/#1152 " + folder + "/lite.kwb\nkey dialog Return\n";
@@ -344,6 +347,125 @@ TEST_F(QueryWizardScript, TheOutputGridNamesAndSortsTheColumns) {
             "SELECT orders.id AS id, orders.cust_id AS Customer, orders.amount AS Total FROM orders ORDER BY "
             "orders.id DESC");
   EXPECT_EQ(Sql(sql + ";").substr(0, 8), "6|3|2.5\n");
+}
+
+// The advanced wizard over the workbook: orders with all its fields, then
+// customers with its name; the relationship page proposes the join from the
+// foreign key (nothing is typed there); a filter with the parameter minamt
+// defined in the parameters dialog. The lines from the new-query dialog to
+// the saved world.
+std::string TwoTableScript(const std::string& workbook) {
+  return "command 47526\n"                                   // 3
+         "select dialog/#8252 " + workbook + "\n"            // 4
+         "select dialog/#7350 Advanced Query Wizard\n"       // 5
+         "key dialog Return\n"                               // 6
+         "select dialog/#8022 orders\n"                      // 7
+         "click dialog/#7187 4 4\n"                          // 8
+         "click dialog/#12324 10 5\n"                        // 9: more tables?
+         "click dialog/#8024 4 4\n"                          // 10
+         "click dialog/#12324 10 5\n"                        // 11: the next table
+         "select dialog/#8022 customers\n"                   // 12
+         "select dialog/#7149 name\n"                        // 13
+         "click dialog/#7186 4 4\n"                          // 14
+         "click dialog/#12324 10 5\n"                        // 15: the relationship
+         "click dialog/#12324 10 5\n"                        // 16: more tables?
+         "click dialog/#12324 10 5\n"                        // 17: filter?
+         "click dialog/#8024 4 4\n"                          // 18
+         "click dialog/#12324 10 5\n"                        // 19: the filter
+         "click dialog/#8025 4 4\n"                          // 20: the parameters dialog
+         "type dialog/#7061 minamt\n"                        // 21
+         "type dialog/#7015 integer\n"                       // 22
+         "click dialog/#7193 4 4\n"                          // 23
+         "type dialog/#7062 10\n"                            // 24
+         "click dialog/#7313 4 4\n"                          // 25
+         "key dialog Return\n"                               // 26
+         "type dialog/#8029 orders.amount > :minamt\n"       // 27
+         "click dialog/#12324 10 5\n"                        // 28: summarise?
+         "click dialog/#12324 10 5\n"                        // 29: the output
+         "type dialog/#7192 Joined\n"                        // 30
+         "click dialog/#12325 10 5\n"                        // 31: 17865
+         "click dialog/#7 4 4\n"                             // 32
+         "command 57603\n";                                  // 33
+}
+
+// The saved query joins by the key and filters by the parameter, which the
+// world keeps with its type; with :minamt replaced by 10 the SQL gives the
+// rows of the same join written by hand.
+TEST_F(QueryWizardScript, TheAdvancedWizardJoinsTwoTablesAndFiltersByAParameter) {
+  const std::string output = Korbench(OpenWorkbook() + TwoTableScript("lite"));
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 34u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  const std::string dump = Dump();
+  EXPECT_NE(dump.find("queryparam Joined minamt integer"), std::string::npos) << dump;
+  std::string sql = DumpLine(dump, "querysql Joined ");
+  ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << dump;
+  EXPECT_NE(sql.find("customers.id = orders.cust_id"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.amount > :minamt"), std::string::npos) << sql;
+  sql.replace(sql.find(":minamt"), 7, "10");
+  const std::string rows = Sql(sql + " ORDER BY 1;");
+  EXPECT_EQ(rows, Sql("SELECT o.id, o.cust_id, o.amount, c.name FROM orders o JOIN customers c ON c.id = o.cust_id"
+                      " WHERE o.amount > 10 ORDER BY 1;"));
+  EXPECT_EQ(rows, "1|1|10.5|Ann\n");
+}
+
+// Refusals: orders then Straßen, with no key between them: the
+// relationship page opens with one empty row in its editor, Next asks 20403
+// and No keeps the page; a row with one expression stops Next with 20200.
+// Back to the question and no: the filter page's parameters dialog refuses
+// orders, a chosen table, with 17634.
+TEST_F(QueryWizardScript, TheAdvancedWizardRefusesHalfJoinsAndTableNamedParameters) {
+  const std::string output = Korbench(OpenWorkbook() +                      // 0-2
+                                      "command 47526\n"                     // 3
+                                      "select dialog/#8252 lite\n"          // 4
+                                      "select dialog/#7350 Advanced Query Wizard\n"  // 5
+                                      "key dialog Return\n"                 // 6
+                                      "select dialog/#8022 orders\n"        // 7
+                                      "click dialog/#7187 4 4\n"            // 8
+                                      "click dialog/#12324 10 5\n"          // 9
+                                      "click dialog/#8024 4 4\n"            // 10
+                                      "click dialog/#12324 10 5\n"          // 11
+                                      "dump windows dialog\n"               // 12: only customers related
+                                      "click dialog/#8205 4 4\n"            // 13: every table
+                                      "select dialog/#8022 Straßen\n"       // 14
+                                      "click dialog/#7187 4 4\n"            // 15
+                                      "click dialog/#12324 10 5\n"          // 16
+                                      "dump windows dialog\n"               // 17
+                                      "click dialog/#12324 10 5\n"          // 18: 20403
+                                      "click dialog/#7 4 4\n"               // 19: No
+                                      "type dialog/#8029 orders.amount\n"   // 20
+                                      "click dialog/#12324 10 5\n"          // 21: 20200
+                                      "key dialog Return\n"                 // 22
+                                      "dump windows dialog\n"               // 23
+                                      "click dialog/#12323 10 5\n"          // 24
+                                      "click dialog/#12323 10 5\n"          // 25
+                                      "click dialog/#8023 4 4\n"            // 26
+                                      "click dialog/#12324 10 5\n"          // 27
+                                      "click dialog/#8024 4 4\n"            // 28
+                                      "click dialog/#12324 10 5\n"          // 29
+                                      "click dialog/#8025 4 4\n"            // 30
+                                      "type dialog/#7061 orders\n"          // 31
+                                      "click dialog/#7313 4 4\n"            // 32: 17634
+                                      "key dialog Return\n"                 // 33
+                                      "dump windows dialog\n"               // 34
+                                      "click dialog/#2 4 4\n"               // 35
+                                      "click dialog/#2 4 4\n");             // 36
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 37u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  // The next-table page lists customers alone at first.
+  EXPECT_NE(sections[12].find("\"customers\""), std::string::npos) << sections[12];
+  EXPECT_EQ(sections[12].find("Straßen"), std::string::npos) << sections[12];
+  EXPECT_NE(sections[17].find("How is the information in Straßen linked"), std::string::npos) << sections[17];
+  EXPECT_NE(sections[18].find("message Without a relation between the tables"), std::string::npos) << output;
+  EXPECT_NE(sections[21].find("message The table relation is incomplete."), std::string::npos) << output;
+  EXPECT_NE(sections[23].find("Table Relationship"), std::string::npos) << sections[23];
+  EXPECT_NE(sections[32].find("message orders cannot serve as a parameter name: it names one of the query's tables."),
+            std::string::npos)
+      << output;
+  // The parameters dialog stays open with the name.
+  EXPECT_NE(sections[34].find("\"orders\""), std::string::npos) << sections[34];
+  EXPECT_NE(sections[34].find("Query Parameters"), std::string::npos) << sections[34];
 }
 
 // On an X server: the wizard's first page shows the two field lists and the
