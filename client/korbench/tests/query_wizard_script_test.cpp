@@ -79,9 +79,7 @@ class QueryWizardScript : public korvane::test::StudioScriptTest {
     return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
   }
   // The script's output; the world is saved by its last line.
-  std::string Korbench(const std::string& script) {
-    return RunStudio(script, folder + "/w.kpx", std::getenv("H109_ERR") ? std::getenv("H109_ERR") : "/dev/null").output;
-  }
+  std::string Korbench(const std::string& script) { return RunStudio(script, folder + "/w.kpx").output; }
   std::string Dump() { return RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1"); }
   std::string OpenWorkbook() const {
     return "command 30030\ntype dialog/#1152 " + folder + "/lite.kwb\nkey dialog Return\n";
@@ -407,6 +405,54 @@ TEST_F(QueryWizardScript, TheAdvancedWizardJoinsTwoTablesAndFiltersByAParameter)
   EXPECT_EQ(rows, Sql("SELECT o.id, o.cust_id, o.amount, c.name FROM orders o JOIN customers c ON c.id = o.cust_id"
                       " WHERE o.amount > 10 ORDER BY 1;"));
   EXPECT_EQ(rows, "1|1|10.5|Ann\n");
+}
+
+// The same on PostgreSQL: psql runs the saved SQL with the rows of the
+// join written by hand.
+TEST_F(QueryWizardScript, OnPostgreSqlTheAdvancedWizardsJoinRuns) {
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
+                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + server.SocketFolder() + " -p " +
+                           std::to_string(server.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
+  const auto Psql = [&](const std::string& sql) {
+    std::ofstream(folder + "/pg.sql") << sql << "\n";
+    return RunShell(psql + " -f " + folder + "/pg.sql 2>&1");
+  };
+  ASSERT_EQ(Psql("CREATE TABLE customers(id integer primary key, name varchar(40));"
+                 "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id),"
+                 " amount numeric);"
+                 "INSERT INTO customers VALUES (1,'Ann'),(2,'Bob'),(3,'Cy');"
+                 "INSERT INTO orders VALUES (1,1,10.5),(2,1,4),(3,2,17.25),(4,3,1);"),
+            "");
+  std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n"
+                                       "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 numeric 2 1\n"
+                                       "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                                       "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                                       "column amount numeric\n"
+                                       "key 0 - orders cust_id - customers id\n"
+                                       "key 0 - customers id - orders cust_id\n"
+                                       "aggregate SUM SUM\naggregate COUNT COUNT\n";
+  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                       << server.SocketDataSource("PgUnicode");
+  RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
+  const std::string output =
+      Korbench("command 30030\ntype dialog/#1152 " + folder + "/pg.kwb\nkey dialog Return\n" + TwoTableScript("pg"));
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 34u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  std::string sql = DumpLine(Dump(), "querysql Joined ");
+  ASSERT_NE(sql.find(":minamt"), std::string::npos) << sql;
+  sql.replace(sql.find(":minamt"), 7, "10");
+  const std::string rows = Psql(sql + " ORDER BY 1;");
+  EXPECT_EQ(rows, Psql("SELECT o.id, o.cust_id, o.amount, c.name FROM orders o JOIN customers c ON c.id = o.cust_id"
+                       " WHERE o.amount > 10 ORDER BY 1;"));
+  EXPECT_EQ(rows, "1|1|10.5|Ann\n3|2|17.25|Bob\n") << sql;
 }
 
 // Refusals: orders then Straßen, with no key between them: the
