@@ -551,4 +551,71 @@ TEST_F(QueryWizardScript, OnAnXServerTheWizardIsShown) {
   EXPECT_GT(colours.size(), 2u);
 }
 
+// On an X server: the relationship page in a window titled by the advanced
+// wizard's name shows the proposed join row, dark text on a light ground.
+TEST_F(QueryWizardScript, OnAnXServerTheRelationshipPageShowsTheJoinRow) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 781));
+  const std::string png = folder + "/joins.png";
+  const std::string scriptPath = folder + "/joins_script.txt";
+  std::string twoTables = TwoTableScript("lite");
+  // Up to the relationship page: the lines before its "more tables?" Next.
+  twoTables = twoTables.substr(0, twoTables.find("click dialog/#12324 10 5\n", twoTables.find("dialog/#7186")) +
+                                      std::string("click dialog/#12324 10 5\n").size());
+  std::ofstream(scriptPath) << OpenWorkbook() << twoTables << "wait-idle 3\ndump windows dialog\n"
+                            << "png dialog " << png << "\npng dialog " << png << "\npng dialog " << png
+                            << "\nclick dialog/#2 4 4\n";
+  const std::string outPath = folder + "/joins.out";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath +
+                              " " + folder + "/w.kpx >" + outPath + " 2>" + folder + "/joins.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() +
+                   " xdotool search --name '^Advanced Query Wizard - Table Relationship$' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  std::ifstream in(outPath);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The dialog's and the grid's rectangles on the screen.
+  const auto rectOf = [&](const std::string& key) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(key) == std::string::npos) continue;
+      const size_t quote = line.rfind('"');
+      std::istringstream numbers(line.substr(quote + 1));
+      int l = 0, t = 0, r = 0, b = 0;
+      char comma = 0;
+      numbers >> l >> comma >> t >> comma >> r >> comma >> b;
+      return std::vector<int>{l, t, r, b};
+    }
+    return std::vector<int>{};
+  };
+  const std::vector<int> dialog = rectOf("KcDynWizardDlg #0 ");
+  const std::vector<int> grid = rectOf(" #7264 ");
+  ASSERT_EQ(dialog.size(), 4u) << output;
+  ASSERT_EQ(grid.size(), 4u) << output;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  // Inside the earlier table's cell of the first row below the header
+  // (clear of the grid lines and of the highlighted first cell).
+  int dark = 0;
+  int light = 0;
+  const int x0 = grid[0] - dialog[0] + (grid[2] - grid[0]) * 2 / 3;
+  const int x1 = grid[2] - dialog[0] - 6;
+  for (int y = grid[1] - dialog[1] + 26; y < grid[1] - dialog[1] + 36; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int luminance = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+      if (luminance < 100) ++dark;
+      if (luminance > 200) ++light;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(dark, 10) << "the row's text";
+  EXPECT_GT(light, 4 * dark) << "a light ground";
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
