@@ -17,6 +17,7 @@
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/message_box.h"
+#include "querywiz/query_params_dlg.h"
 #include "querywiz/query_wizard.h"
 #include "resources/korbenchres/resource.h"
 #include "sqlmodel/query_param.h"
@@ -395,6 +396,69 @@ bool KcEditQueryParameterCmd::Undo() {
 bool KcEditQueryParameterCmd::Redo() {
   if (!KcQueryCmd::Redo() || !Apply(m_oldName, m_after)) return false;
   Changed(true);
+  return true;
+}
+
+namespace {
+namespace query_cmds {
+void DeleteParams(KcQueryParamDLP& list) {
+  while (!list.IsEmpty()) delete list.RemoveHead();
+}
+}  // namespace query_cmds
+}  // namespace
+
+KcEditQueryParametersCmd::KcEditQueryParametersCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryCmd(document, query, IDS_CMD_EDIT_QUERY_PARAMETERS, false) {
+  SaveComponentFlag();
+}
+
+KcEditQueryParametersCmd::~KcEditQueryParametersCmd() {
+  query_cmds::DeleteParams(m_before);
+  query_cmds::DeleteParams(m_after);
+}
+
+bool KcEditQueryParametersCmd::EnableUndo() {
+  if (GetQuery() == nullptr) return false;
+  query_cmds::DeleteParams(m_before);
+  GetQuery()->GetRunParameters(&m_before, false);
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcEditQueryParametersCmd::RunDialog(CWnd* parent) {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  query_cmds::DeleteParams(m_after);
+  m_after.CopyParams(GetQuery()->GetParameters());
+  const HWND focus = ::GetFocus();
+  KcQueryWizardParamsDlg dialog(GetQuery()->GetDbms(), parent);
+  dialog.SetQueryParams(&m_after);
+  const INT_PTR result = dialog.DoModal();
+  if (parent != nullptr && ::GetFocus() != focus) parent->SetFocus();
+  if (result != IDOK) return false;
+  query_cmds::DeleteParams(m_after);
+  dialog.GetQueryParams(&m_after);
+  SetFlag(Redoable);
+  Apply(m_after);
+  ComponentFlagOn();
+  return true;
+}
+
+void KcEditQueryParametersCmd::Apply(const KcQueryParamDLP& parameters) const {
+  GetQuery()->SetParameters(&parameters);
+  GetQuery()->NotifyChanged(nullptr, true, false);
+}
+
+bool KcEditQueryParametersCmd::Undo() {
+  if (!KcQueryCmd::Undo()) return false;
+  Apply(m_before);
+  ComponentFlagBack();
+  return true;
+}
+
+bool KcEditQueryParametersCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  Apply(m_after);
+  ComponentFlagOn();
   return true;
 }
 

@@ -14,9 +14,10 @@
 // operation (RunDialog) or Paste and Delete, which start with the base Do.
 // The insert command's new-query form asks for the method in the new-query
 // dialog and makes queries through the query wizards, of typed SQL and of
-// the diagram; the host product's queries, the parameter-list dialog and the
-// SQL text commands need the host query dialog and the SQL view, which the
-// studio does not have yet.
+// the diagram; the host product's queries and the SQL text commands need
+// the host query dialog and the SQL view, which the studio does not have
+// yet. The whole parameter list is edited in the query wizard's parameters
+// dialog.
 #pragma once
 
 #include "client/korbench/design/project_doc_cmd.h"
@@ -195,6 +196,33 @@ class KcEditQueryParameterCmd : public KcQueryParameterCmd {
   CString m_oldName;
   CString m_newName;
   KcQueryParam* m_after = nullptr;
+};
+
+// The whole parameter list edited in the query wizard's parameters dialog.
+class KcEditQueryParametersCmd : public KcQueryCmd {
+ public:
+  KcEditQueryParametersCmd(KcProjectDoc* document, KcQuery* query);
+
+  // Its work is its dialog operation.
+  bool Do() override { return false; }
+  // The query's parameters copied as the list before.
+  bool EnableUndo() override;
+  // The dialog over a copy of the parameters, the query's database as its
+  // catalogue; on OK the query takes the dialog's list. Any other end:
+  // false.
+  bool RunDialog(CWnd* parent);
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcEditQueryParametersCmd() override;
+
+ private:
+  // The query takes copies of the list; the observers hear of it.
+  void Apply(const KcQueryParamDLP& parameters) const;
+
+  KcQueryParamDLP m_before;
+  KcQueryParamDLP m_after;
 };
 
 class KcInsertQueryParameterCmd : public KcQueryParameterCmd {
