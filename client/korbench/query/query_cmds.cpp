@@ -6,6 +6,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/diagram/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
@@ -460,6 +461,68 @@ bool KcEditQueryParametersCmd::Redo() {
   Apply(m_after);
   ComponentFlagOn();
   return true;
+}
+
+// ------------------------------------------------------------------ SQL text
+
+KcEditSqlCmd::KcEditSqlCmd(KcProjectDoc* document, KcQuery* query, UINT nameId)
+    : KcQueryCmd(document, query, nameId, false) {
+  SaveComponentFlag();
+}
+
+KcEditSqlCmd::~KcEditSqlCmd() = default;
+
+bool KcEditSqlCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  if (GetQuery() == nullptr) return false;
+  GetQuery()->GetSqlText(m_oldText);
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcEditSqlCmd::EnableRedo() {
+  if (IsRedoable()) return true;
+  if (GetQuery() == nullptr) return false;
+  GetQuery()->GetSqlText(m_newText);
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcEditSqlCmd::SaveBeforeState() { return EnableUndo(); }
+
+bool KcEditSqlCmd::SaveAfterState() { return EnableRedo(); }
+
+bool KcEditSqlCmd::ApplyEdit() {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  if (KcQueryDiagramObj* diagram = GetQuery()->GetDiagram()) diagram->SetValid(false);
+  ComponentFlagOn();
+  return SaveAfterState();
+}
+
+void KcEditSqlCmd::SetText(const CString& text) const {
+  GetQuery()->SetSql(text);
+  GetQuery()->NotifyChanged(nullptr, true, true);
+}
+
+bool KcEditSqlCmd::Undo() {
+  if (!KcQueryCmd::Undo()) return false;
+  SetText(m_oldText);
+  ComponentFlagBack();
+  return true;
+}
+
+bool KcEditSqlCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  SetText(m_newText);
+  ComponentFlagOn();
+  return true;
+}
+
+KcTypeSqlCmd::KcTypeSqlCmd(KcProjectDoc* document, KcQuery* query) : KcEditSqlCmd(document, query, IDS_CMD_TYPE_SQL) {}
+
+bool KcTypeSqlCmd::SaveAfterState() {
+  ClearFlag(Redoable);
+  return KcEditSqlCmd::SaveAfterState();
 }
 
 KcInsertQueryParameterCmd::KcInsertQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name)

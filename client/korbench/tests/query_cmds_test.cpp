@@ -174,6 +174,43 @@ TEST_F(QueryCommands, TheParameterListIsEditedInTheParametersDialog) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Who", "whom", "minamt"}));
 }
 
+// SQL text edits without a view: the text before comes back on undo with
+// its parameters, the component document gets its flag back, and redo
+// gives the text after; a typing run keeps extending one command.
+TEST_F(QueryCommands, SqlEditsAndTypingAreUndoneAndRedone) {
+  const std::string before = Sql();
+  auto* edit = new KcEditSqlCmd(&document, orders, IDS_CMD_TYPE_SQL);
+  ASSERT_TRUE(edit->SaveBeforeState());
+  orders->SetSql("select * from t where z = :limit");
+  ASSERT_TRUE(edit->ApplyEdit());
+  EXPECT_TRUE(Component()->IsModified());
+  EXPECT_FALSE(document.IsModified());
+  ASSERT_TRUE(edit->Undo());
+  EXPECT_EQ(Sql(), before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"who", "whom"}));
+  EXPECT_FALSE(Component()->IsModified());
+  EXPECT_FALSE(orders->HasValidDiagram());
+  ASSERT_TRUE(edit->Redo());
+  EXPECT_EQ(Sql(), "select * from t where z = :limit");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"limit"}));
+  EXPECT_TRUE(Component()->IsModified());
+  edit->Release();
+
+  Component()->SetModifiedFlag(FALSE);
+  auto* typing = new KcTypeSqlCmd(&document, orders);
+  ASSERT_TRUE(typing->SaveBeforeState());
+  orders->SetSql("s");
+  ASSERT_TRUE(typing->ApplyEdit());
+  orders->SetSql("se");
+  ASSERT_TRUE(typing->SaveAfterState());
+  ASSERT_TRUE(typing->Undo());
+  EXPECT_EQ(Sql(), "select * from t where z = :limit");
+  EXPECT_FALSE(Component()->IsModified());
+  ASSERT_TRUE(typing->Redo());
+  EXPECT_EQ(Sql(), "se");
+  typing->Release();
+}
+
 TEST_F(QueryCommands, QueriesAreDeletedRenamedAndAddedBack) {
   KcQuery* stock = document.FindQuery("Stock");
   auto* deleted = new KcDeleteQueryCmd(&document, *document.GetQueries());
