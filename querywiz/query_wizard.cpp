@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/bitmap_resources.h"
 #include "platform/user/message_box.h"
+#include "querywiz/advanced_pages.h"
 #include "querywiz/query_wizard_pages.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_services.h"
@@ -321,6 +322,26 @@ bool KcQueryWizardDlg::ConstructQueryModel() {
     m_model->AddTable(table);
     delete table;
   }
+  for (POSITION position = m_pPages->GetHeadPosition(); position != nullptr;) {
+    KcDynWizardPpg* page = m_pPages->GetNext(position);
+    if (auto* relationship = dynamic_cast<KcQueryWizardStep4Ppg*>(page)) {
+      TPtrList<KcQueryModelJoinConstraint> joins;
+      const bool copied = relationship->GetJoinConstraints(&joins);
+      while (!joins.IsEmpty()) {
+        KcQueryModelJoinConstraint* join = joins.RemoveHead();
+        if (copied) m_model->AddJoinConstraint(join);
+        delete join;
+      }
+      if (!copied) return false;
+    }
+    if (auto* question = dynamic_cast<KcQueryWizardStep5Ppg*>(page); question != nullptr && !question->GetAnswer())
+      break;
+    if (auto* filter = dynamic_cast<KcQueryWizardStep6Ppg*>(page)) {
+      CString text;
+      filter->GetFilterText(text);
+      m_model->SetRowFilterConstraint(text);
+    }
+  }
   m_model->SetGroupingFlag(!m_model->GetAggregateList().IsEmpty());
   for (POSITION position = columns.GetHeadPosition(); position != nullptr;) {
     const KcQWColumnInfo* column = columns.GetNext(position);
@@ -381,7 +402,10 @@ KcQueryWizardPpg* KcQueryWizardDlg::CreatePage(int stepType) {
   switch (stepType) {
     case KcQueryWizardPpg::TablesAndColumns: return new KcQueryWizardStep1Ppg;
     case KcQueryWizardPpg::MoreTables: return new KcQueryWizardStep2Ppg;
+    case KcQueryWizardPpg::NextTable: return new KcQueryWizardStep3Ppg;
+    case KcQueryWizardPpg::Relationship: return new KcQueryWizardStep4Ppg;
     case KcQueryWizardPpg::FilterQuestion: return new KcQueryWizardStep5Ppg;
+    case KcQueryWizardPpg::Filter: return new KcQueryWizardStep6Ppg;
     case KcQueryWizardPpg::SummaryQuestion: return new KcQueryWizardStep7Ppg;
     case KcQueryWizardPpg::Summary: return new KcQueryWizardStep8Ppg;
     case KcQueryWizardPpg::Output: return new KcQueryWizardStep9Ppg;
@@ -463,11 +487,32 @@ bool KcQueryWizardDlg::PrepareNextPage(KcDynWizardPpg* dynPage) {
         SetNextWizardPage(page, m_advanced ? KcQueryWizardPpg::MoreTables : KcQueryWizardPpg::SummaryQuestion);
         break;
       case KcQueryWizardPpg::MoreTables:
-        // The next-table and relationship pages come with the advanced
-        // wizard's later pages; until then more tables lead to the filter.
-        SetNextWizardPage(page, KcQueryWizardPpg::FilterQuestion);
+        // Each yes adds a next table, its relationship and the question
+        // again.
+        if (!yes) {
+          SetNextWizardPage(page, KcQueryWizardPpg::FilterQuestion);
+        } else if (next == nullptr || next->GetStepType() != KcQueryWizardPpg::NextTable) {
+          InsertWizardPage(new KcQueryWizardStep3Ppg, next);
+          InsertWizardPage(new KcQueryWizardStep4Ppg, next);
+          InsertWizardPage(new KcQueryWizardStep2Ppg, next);
+        }
+        break;
+      case KcQueryWizardPpg::NextTable:
+        SetNextWizardPage(page, KcQueryWizardPpg::Relationship);
+        break;
+      case KcQueryWizardPpg::Relationship:
+        SetNextWizardPage(page, KcQueryWizardPpg::MoreTables);
         break;
       case KcQueryWizardPpg::FilterQuestion:
+        if (!yes) {
+          SetNextWizardPage(page, KcQueryWizardPpg::SummaryQuestion);
+        } else if (next == nullptr || next->GetStepType() != KcQueryWizardPpg::Filter) {
+          auto* filter = new KcQueryWizardStep6Ppg;
+          InsertWizardPage(filter, next);
+          SetNextWizardPage(filter, KcQueryWizardPpg::SummaryQuestion);
+        }
+        break;
+      case KcQueryWizardPpg::Filter:
         SetNextWizardPage(page, KcQueryWizardPpg::SummaryQuestion);
         break;
       case KcQueryWizardPpg::SummaryQuestion:

@@ -91,8 +91,24 @@ bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard) {
 }
 
 
-KcQueryWizardStep1Ppg::KcQueryWizardStep1Ppg() : KcQueryWizardPpg(IDD_QW_STEP1) {
+KcQueryWizardStep1Ppg::KcQueryWizardStep1Ppg() : KcQueryWizardStep1Ppg(IDD_QW_STEP1) {}
+
+KcQueryWizardStep1Ppg::KcQueryWizardStep1Ppg(UINT templateId) : KcQueryWizardPpg(templateId) {
   m_expressionText = KcQWLoadString(IDS_QW_EXPRESSION);
+}
+
+void KcQueryWizardStep1Ppg::SetDefaultFonts() {
+  for (CWnd* control : {static_cast<CWnd*>(&m_tableCombo), static_cast<CWnd*>(&m_chosenList),
+                        static_cast<CWnd*>(&m_availableList), static_cast<CWnd*>(&m_aliasEdit)})
+    control->SetFont(KcUtils::GetDefaultUIFont());
+}
+
+CString KcQueryWizardStep1Ppg::MakeAlias(const KcWorkbookTable& table) const {
+  // The alias is written as the database must read it, so that the
+  // column texts qualified by it and the FROM clause name one table.
+  CString alias = table.GetDisplayName();
+  if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->DelimitName(alias);
+  return alias;
 }
 
 KcQueryWizardStep1Ppg::~KcQueryWizardStep1Ppg() { KcQWDeleteStrings(m_chosenFields); }
@@ -111,9 +127,7 @@ BOOL KcQueryWizardStep1Ppg::OnSetActive() {
   if (!m_activated && wizard != nullptr) {
     m_activated = true;
     UpdateData(FALSE);
-    for (CWnd* control : {static_cast<CWnd*>(&m_tableCombo), static_cast<CWnd*>(&m_chosenList),
-                          static_cast<CWnd*>(&m_availableList), static_cast<CWnd*>(&m_aliasEdit)})
-      control->SetFont(KcUtils::GetDefaultUIFont());
+    SetDefaultFonts();
     m_editButton.EnableWindow(FALSE);
     if (!wizard->IsAdvancedWizard()) {
       m_aliasEdit.ShowWindow(SW_HIDE);
@@ -141,12 +155,12 @@ void KcQueryWizardStep1Ppg::OnTableChange() {
   KcWorkbookTable* table = CurrentTable();
   if (table != nullptr && (table->GetOwnerDirect().CompareNoCase(m_table.GetOwner()) != 0 ||
                            table->GetName().CompareNoCase(m_table.GetName()) != 0)) {
-    // The alias is written as the database must read it, so that the
-    // column texts qualified by it and the FROM clause name one table.
-    CString alias = table->GetDisplayName();
-    if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->DelimitName(alias);
+    const CString alias = MakeAlias(*table);
     m_aliasEdit.SetWindowText(alias);
     m_table.SetElements(table->GetOwnerDirect(), table->GetName(), alias);
+  } else if (table == nullptr) {
+    m_aliasEdit.SetWindowText("");
+    m_table.SetElements(CString(), CString(), CString());
   }
   if (KcQueryWizardDlg* wizard = GetQueryWizardDlg()) wizard->SetSelectedTableChanged(true);
   FillAvailableFields(table);
@@ -297,6 +311,7 @@ void KcQueryWizardStep1Ppg::RemoveAllFields() {
 void KcQueryWizardStep1Ppg::OnAliasChange() {
   CString alias;
   m_aliasEdit.GetWindowText(alias);
+  if (!AcceptAlias(alias)) return;
   if (alias != m_table.GetAlias()) {
     CString oldPrefix = m_table.GetAlias();
     CString newPrefix = alias;

@@ -36,8 +36,13 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The table combo settled: the table change.
   void OnSettledChange(int id) override;
+  // A table page of another template (the next-table page).
+  explicit KcQueryWizardStep1Ppg(UINT templateId);
+  // The alias a newly selected table gets.
+  virtual CString MakeAlias(const KcWorkbookTable& table) const;
+  // The alias edit left: false when the page refuses the new alias.
+  virtual bool AcceptAlias(const CString& /*alias*/) { return true; }
 
- private:
   void OnTableChange();
   void FillAvailableFields(KcWorkbookTable* table);
   void AddColumns(KcWorkbookColumnList* columns, const CString& prefix);
@@ -52,6 +57,7 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
   void UpdateEditButton();
   KcWorkbookTable* CurrentTable() const;
   void RebuildChosenTexts();
+  void SetDefaultFonts();
 
   KcScrollableListBox m_chosenList;
   KcScrollableListBox m_availableList;

@@ -95,9 +95,14 @@
 
 // ------------------------------------------------- connect and disconnect
 #define IDD_ODBC_SELECT                 106
-#define IDD_CONNECTION_SELECTION        30431
+#define IDD_CONNECTION_SELECTION        30001
 #define IDC_ODBC_DATA_SOURCES           8302
-#define IDC_OPEN_CONNECTIONS            8303
+#define IDC_CONNECTION_ONE              2035
+#define IDC_CONNECTION_PROMPT           2036
+#define IDC_CONNECTION_SEVERAL          2038
+#define IDS_SELECT_TO_DISCONNECT        51559
+#define IDS_SELECT_TO_USE               51560
+#define IDS_SELECT_TO_CONFIGURE         51590
 #define IDS_DATA_SOURCES_TITLE          30428
 #define IDS_CONNECTION_OPEN_ALREADY     51803
 #define IDS_DISCONNECT_ONE              51589

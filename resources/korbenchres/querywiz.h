@@ -37,6 +37,9 @@
 
 #define IDD_QW_STEP1                    21001
 #define IDD_QW_STEP2                    21002
+#define IDD_QW_STEP3                    21003
+#define IDD_QW_STEP4                    21004
+#define IDD_QW_STEP6                    21006
 #define IDD_QW_STEP5                    21005
 #define IDD_QW_STEP7                    21007
 #define IDD_QW_STEP8                    21008
@@ -53,6 +56,24 @@
 #define IDC_QW_ADD_ALL                  7187
 #define IDC_QW_REMOVE                   7303
 #define IDC_QW_REMOVE_ALL               7183
+// The next-table page.
+#define IDC_QW_RELATED_ONLY             8205
+#define IDS_QW_NO_TABLE                 15
+#define IDS_QW_ALIAS_EXISTS             21201
+// The relationship page.
+#define IDC_QW_JOIN_HEADING             8040
+#define IDC_QW_JOIN_GRID                7264
+#define IDC_QW_NEW_JOIN                 7009
+#define IDC_QW_REMOVE_JOIN              7303
+#define IDS_QW_JOIN_HEADING             20402
+#define IDS_QW_JOIN_INCOMPLETE          20200
+#define IDS_QW_NO_JOIN                  20403
+#define IDS_QW_JOIN_COLUMNS             20600
+// The filter page and the parameters dialog.
+#define IDC_QW_DEFINE_PARAMETER         8025
+#define IDD_QW_PARAMETERS               21024
+#define IDC_QW_SET_PARAMETER            7313
+#define IDC_QW_CLEAR_PARAMETER          7314
 // The question pages.
 #define IDC_QW_ANSWER_NO                8023
 #define IDC_QW_ANSWER_YES               8024

@@ -47,6 +47,7 @@ class KcCommand : public CObject {
   virtual void GetRedoText(CString& text) const;
   virtual void GetRepeatText(CString& text) const;
   virtual bool IsUndoable() const { return (m_flags & Undoable) != 0; }
+  bool IsRedoable() const { return (m_flags & Redoable) != 0; }
   // Commands that insert one more object of a kind can be repeated.
   virtual bool CanRepeat() const { return false; }
   // Captures what undo needs and sets the undoable flag; the base only sets
@@ -78,6 +79,7 @@ class KcCommand : public CObject {
  protected:
   ~KcCommand() override = default;
   void SetFlag(WORD flag) { m_flags |= flag; }
+  void ClearFlag(WORD flag) { m_flags &= static_cast<WORD>(~flag); }
   // The undo or redo state of a rename: while the flag (Undoable or
   // Redoable) is clear the name is kept, and a name that is not empty sets
   // the flag. Answers the flag.

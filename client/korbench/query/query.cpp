@@ -261,8 +261,6 @@ bool KcQuery::GetRunParameters(KcQueryParamDLP* pList, bool bPrompt) {
   return true;
 }
 
-bool KcQuery::EditParameters(CWnd*) { return false; }
-
 namespace {
 
 // Records a command whose operation succeeded; the caller's reference goes.
@@ -274,6 +272,12 @@ bool RecordIfDone(KcProjectDoc* pDocument, Command* pCommand, bool bDone) {
 }
 
 }  // namespace
+
+bool KcQuery::EditParameters(CWnd* pParent) {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcEditQueryParametersCmd(m_pDocument, this);
+  return RecordIfDone(m_pDocument, pCommand, pCommand->RunDialog(pParent));
+}
 
 bool KcQuery::EditParameter(const CString& strName, CWnd* pParent) {
   if (m_pDocument == nullptr) return false;

@@ -138,9 +138,8 @@ class KcQuery : public CObject {
   // the output) when a dialog is cancelled.
   bool GetRunParameters(KcQueryParamDLP* pList, bool bPrompt);
   // Each runs its parameter command (query_cmds.h) and has the project
-  // record it when it succeeded; false without a project. The dialog of
-  // the whole list comes with the query wizard's dialogs: EditParameters
-  // answers false.
+  // record it when it succeeded; false without a project. EditParameters
+  // edits the whole list in the query wizard's parameters dialog.
   bool EditParameters(CWnd* pParent);
   bool EditParameter(const CString& strName, CWnd* pParent);
   bool InsertParameter();

@@ -6,6 +6,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/diagram/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
@@ -17,6 +18,7 @@
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/message_box.h"
+#include "querywiz/query_params_dlg.h"
 #include "querywiz/query_wizard.h"
 #include "resources/korbenchres/resource.h"
 #include "sqlmodel/query_param.h"
@@ -396,6 +398,131 @@ bool KcEditQueryParameterCmd::Redo() {
   if (!KcQueryCmd::Redo() || !Apply(m_oldName, m_after)) return false;
   Changed(true);
   return true;
+}
+
+namespace {
+namespace query_cmds {
+void DeleteParams(KcQueryParamDLP& list) {
+  while (!list.IsEmpty()) delete list.RemoveHead();
+}
+}  // namespace query_cmds
+}  // namespace
+
+KcEditQueryParametersCmd::KcEditQueryParametersCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryCmd(document, query, IDS_CMD_EDIT_QUERY_PARAMETERS, false) {
+  SaveComponentFlag();
+}
+
+KcEditQueryParametersCmd::~KcEditQueryParametersCmd() {
+  query_cmds::DeleteParams(m_before);
+  query_cmds::DeleteParams(m_after);
+}
+
+bool KcEditQueryParametersCmd::EnableUndo() {
+  if (GetQuery() == nullptr) return false;
+  query_cmds::DeleteParams(m_before);
+  GetQuery()->GetRunParameters(&m_before, false);
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcEditQueryParametersCmd::RunDialog(CWnd* parent) {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  query_cmds::DeleteParams(m_after);
+  m_after.CopyParams(GetQuery()->GetParameters());
+  const HWND focus = ::GetFocus();
+  KcQueryWizardParamsDlg dialog(GetQuery()->GetDbms(), parent);
+  dialog.SetQueryParams(&m_after);
+  const INT_PTR result = dialog.DoModal();
+  if (parent != nullptr && ::GetFocus() != focus) parent->SetFocus();
+  if (result != IDOK) return false;
+  query_cmds::DeleteParams(m_after);
+  dialog.GetQueryParams(&m_after);
+  SetFlag(Redoable);
+  Apply(m_after);
+  ComponentFlagOn();
+  return true;
+}
+
+void KcEditQueryParametersCmd::Apply(const KcQueryParamDLP& parameters) const {
+  GetQuery()->SetParameters(&parameters);
+  GetQuery()->NotifyChanged(nullptr, true, false);
+}
+
+bool KcEditQueryParametersCmd::Undo() {
+  if (!KcQueryCmd::Undo()) return false;
+  Apply(m_before);
+  ComponentFlagBack();
+  return true;
+}
+
+bool KcEditQueryParametersCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  Apply(m_after);
+  ComponentFlagOn();
+  return true;
+}
+
+// ------------------------------------------------------------------ SQL text
+
+KcEditSqlCmd::KcEditSqlCmd(KcProjectDoc* document, KcQuery* query, UINT nameId)
+    : KcQueryCmd(document, query, nameId, false) {
+  SaveComponentFlag();
+}
+
+KcEditSqlCmd::~KcEditSqlCmd() = default;
+
+bool KcEditSqlCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  if (GetQuery() == nullptr) return false;
+  GetQuery()->GetSqlText(m_oldText);
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcEditSqlCmd::EnableRedo() {
+  if (IsRedoable()) return true;
+  if (GetQuery() == nullptr) return false;
+  GetQuery()->GetSqlText(m_newText);
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcEditSqlCmd::SaveBeforeState() { return EnableUndo(); }
+
+bool KcEditSqlCmd::SaveAfterState() { return EnableRedo(); }
+
+bool KcEditSqlCmd::ApplyEdit() {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  if (KcQueryDiagramObj* diagram = GetQuery()->GetDiagram()) diagram->SetValid(false);
+  ComponentFlagOn();
+  return SaveAfterState();
+}
+
+void KcEditSqlCmd::SetText(const CString& text) const {
+  GetQuery()->SetSql(text);
+  GetQuery()->NotifyChanged(nullptr, true, true);
+}
+
+bool KcEditSqlCmd::Undo() {
+  if (!KcQueryCmd::Undo()) return false;
+  SetText(m_oldText);
+  ComponentFlagBack();
+  return true;
+}
+
+bool KcEditSqlCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  SetText(m_newText);
+  ComponentFlagOn();
+  return true;
+}
+
+KcTypeSqlCmd::KcTypeSqlCmd(KcProjectDoc* document, KcQuery* query) : KcEditSqlCmd(document, query, IDS_CMD_TYPE_SQL) {}
+
+bool KcTypeSqlCmd::SaveAfterState() {
+  ClearFlag(Redoable);
+  return KcEditSqlCmd::SaveAfterState();
 }
 
 KcInsertQueryParameterCmd::KcInsertQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name)

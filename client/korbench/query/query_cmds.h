@@ -14,9 +14,11 @@
 // operation (RunDialog) or Paste and Delete, which start with the base Do.
 // The insert command's new-query form asks for the method in the new-query
 // dialog and makes queries through the query wizards, of typed SQL and of
-// the diagram; the host product's queries, the parameter-list dialog and the
-// SQL text commands need the host query dialog and the SQL view, which the
-// studio does not have yet.
+// the diagram; the host product's queries need the host query dialog,
+// which the studio does not have. The whole parameter list is edited in the
+// query wizard's parameters dialog. The SQL text commands keep the text
+// before and after an edit; the SQL view that will make them is not built
+// yet.
 #pragma once
 
 #include "client/korbench/design/project_doc_cmd.h"
@@ -195,6 +197,75 @@ class KcEditQueryParameterCmd : public KcQueryParameterCmd {
   CString m_oldName;
   CString m_newName;
   KcQueryParam* m_after = nullptr;
+};
+
+// The whole parameter list edited in the query wizard's parameters dialog.
+class KcEditQueryParametersCmd : public KcQueryCmd {
+ public:
+  KcEditQueryParametersCmd(KcProjectDoc* document, KcQuery* query);
+
+  // Its work is its dialog operation.
+  bool Do() override { return false; }
+  // The query's parameters copied as the list before.
+  bool EnableUndo() override;
+  // The dialog over a copy of the parameters, the query's database as its
+  // catalogue; on OK the query takes the dialog's list. Any other end:
+  // false.
+  bool RunDialog(CWnd* parent);
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcEditQueryParametersCmd() override;
+
+ private:
+  // The query takes copies of the list; the observers hear of it.
+  void Apply(const KcQueryParamDLP& parameters) const;
+
+  KcQueryParamDLP m_before;
+  KcQueryParamDLP m_after;
+};
+
+// An edit of the query's SQL text: the text before and after it. The
+// command is made before the edit (SaveBeforeState) and applied after it
+// (ApplyEdit); undo puts the text before back and tells the observers that
+// the diagram no longer describes the query.
+class KcEditSqlCmd : public KcQueryCmd {
+ public:
+  KcEditSqlCmd(KcProjectDoc* document, KcQuery* query, UINT nameId);
+
+  // The query's SQL as the text before (after).
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // Before the edit, once: the text before; the command becomes undoable.
+  bool SaveBeforeState();
+  // After the edit, once: the text after; the command becomes redoable.
+  virtual bool SaveAfterState();
+  // The base Do; the diagram no longer describes the query; the component
+  // document marked; the text after taken.
+  bool ApplyEdit();
+  bool Do() override { return ApplyEdit(); }
+  // The text before back; the component document gets its flag back.
+  bool Undo() override;
+  // The text after again; the component document marked.
+  bool Redo() override;
+
+ protected:
+  ~KcEditSqlCmd() override;
+
+ private:
+  void SetText(const CString& text) const;
+
+  CString m_oldText;
+  CString m_newText;
+};
+
+// A run of typing: every keystroke takes the text after again into the
+// same command.
+class KcTypeSqlCmd : public KcEditSqlCmd {
+ public:
+  KcTypeSqlCmd(KcProjectDoc* document, KcQuery* query);
+  bool SaveAfterState() override;
 };
 
 class KcInsertQueryParameterCmd : public KcQueryParameterCmd {

@@ -32,35 +32,80 @@ KcDataSourcesPropertySheet::KcDataSourcesPropertySheet(UINT captionId, const CSt
 
 // -------------------------------------------------- KcConnectionSelectionDlg
 
-KcConnectionSelectionDlg::KcConnectionSelectionDlg(const TPtrList<KcDbms>& databases, CWnd* parent)
-    : CDialog(IDD_CONNECTION_SELECTION, parent), m_databases(databases) {}
+KcConnectionSelectionDlg::KcConnectionSelectionDlg(CWnd* parent, const TPtrList<KcDbms>& databases,
+                                                   TPtrList<KcDbms>* chosen, bool single, int purpose,
+                                                   bool includeLoading)
+    : CDialog(IDD_CONNECTION_SELECTION, parent),
+      m_databases(databases),
+      m_chosen(chosen),
+      m_single(single),
+      m_purpose(purpose),
+      m_includeLoading(includeLoading) {}
+
+HWND KcConnectionSelectionDlg::List() const {
+  return ::GetDlgItem(GetSafeHwnd(), m_single ? IDC_CONNECTION_ONE : IDC_CONNECTION_SEVERAL);
+}
 
 BOOL KcConnectionSelectionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const HWND dialog = GetSafeHwnd();
+  CenterWindow(CWnd::GetDesktopWindow());
+  if (HWND other = ::GetDlgItem(GetSafeHwnd(), m_single ? IDC_CONNECTION_SEVERAL : IDC_CONNECTION_ONE))
+    ::ShowWindow(other, SW_HIDE);
+  const HWND list = List();
   for (POSITION position = m_databases.GetHeadPosition(); position != nullptr;) {
     KcDbms* database = m_databases.GetNext(position);
-    if (!database->IsOpen() || database->GetConnInfo() == nullptr) continue;
-    const auto* info = static_cast<const KcDbConnInfoDataSource*>(database->GetConnInfo());
-    const LRESULT index = ::SendDlgItemMessage(dialog, IDC_OPEN_CONNECTIONS, LB_ADDSTRING, 0,
-                                               reinterpret_cast<LPARAM>(LPCTSTR(info->GetDSN())));
+    if (!database->IsOpen()) continue;
+    if (!m_includeLoading && database->IsLoadingCatalog()) continue;
+    if (m_purpose == Configure && !database->SupportsDBList()) continue;
+    const CString name = database->GetExtName();
+    const LRESULT index = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(name)));
     if (index >= 0)
-      ::SendDlgItemMessage(dialog, IDC_OPEN_CONNECTIONS, LB_SETITEMDATA, static_cast<WPARAM>(index),
-                           reinterpret_cast<LPARAM>(database));
+      ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(database));
   }
+  if (::SendMessageA(list, LB_GETCOUNT, 0, 0) > 0) {
+    if (m_single)
+      ::SendMessageA(list, LB_SETCURSEL, 0, 0);
+    else
+      ::SendMessageA(list, LB_SETSEL, TRUE, 0);
+  }
+  static const UINT kPrompts[] = {IDS_SELECT_TO_DISCONNECT, IDS_SELECT_TO_USE, IDS_SELECT_TO_CONFIGURE};
+  CString prompt;
+  prompt.LoadString(kPrompts[m_purpose >= Disconnect && m_purpose <= Configure ? m_purpose : Disconnect]);
+  ::SetDlgItemTextA(GetSafeHwnd(), IDC_CONNECTION_PROMPT, prompt);
+  UpdateOk();
   return TRUE;
 }
 
+void KcConnectionSelectionDlg::UpdateOk() {
+  const HWND list = List();
+  const bool any = m_single ? ::SendMessageA(list, LB_GETCURSEL, 0, 0) >= 0 : ::SendMessageA(list, LB_GETSELCOUNT, 0, 0) > 0;
+  if (HWND ok = ::GetDlgItem(GetSafeHwnd(), IDOK)) ::EnableWindow(ok, any);
+}
+
+BOOL KcConnectionSelectionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (id == (m_single ? IDC_CONNECTION_ONE : IDC_CONNECTION_SEVERAL)) {
+    if (HIWORD(wParam) == LBN_SELCHANGE) UpdateOk();
+    if (HIWORD(wParam) == LBN_DBLCLK && ::IsWindowEnabled(::GetDlgItem(GetSafeHwnd(), IDOK))) OnOK();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
 void KcConnectionSelectionDlg::OnOK() {
-  const HWND dialog = GetSafeHwnd();
-  const int count = static_cast<int>(::SendDlgItemMessage(dialog, IDC_OPEN_CONNECTIONS, LB_GETCOUNT, 0, 0));
-  m_selected.RemoveAll();
-  for (int i = 0; i < count; ++i)
-    if (::SendDlgItemMessage(dialog, IDC_OPEN_CONNECTIONS, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
-      m_selected.AddTail(reinterpret_cast<KcDbms*>(
-          ::SendDlgItemMessage(dialog, IDC_OPEN_CONNECTIONS, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-  if (m_selected.IsEmpty()) return;
-  EndDialog(IDOK);
+  const HWND list = List();
+  const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+  const int single = static_cast<int>(::SendMessageA(list, LB_GETCURSEL, 0, 0));
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    const bool chosen = m_single ? i == single : ::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+    if (!chosen) continue;
+    any = true;
+    if (m_chosen != nullptr)
+      m_chosen->AddTail(
+          reinterpret_cast<KcDbms*>(::SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+  }
+  if (any) EndDialog(IDOK);
 }
 
 // ----------------------------------------------------------- KcEditConnections

@@ -36,19 +36,33 @@ class KcDataSourcesPropertySheet : public CPropertySheet {
   KcOdbcSelectPage m_odbcPage;
 };
 
-// The open databases by data source; OK keeps the selected ones in list
-// order (none selected: OK does nothing).
+// The open databases by name, for a purpose: 0 the ones to disconnect, 1
+// the one to use, 2 the one whose data sources are configured (only
+// databases whose manager lists databases). Databases still loading their
+// catalogue are offered only when asked. One or several may be chosen; OK
+// appends them to the caller's list in list order, and is disabled while
+// nothing is chosen.
 class KcConnectionSelectionDlg : public CDialog {
  public:
-  KcConnectionSelectionDlg(const TPtrList<KcDbms>& databases, CWnd* parent = nullptr);
+  enum KePurpose : int { Disconnect = 0, Use = 1, Configure = 2 };
+
+  KcConnectionSelectionDlg(CWnd* parent, const TPtrList<KcDbms>& databases, TPtrList<KcDbms>* chosen,
+                           bool single, int purpose, bool includeLoading);
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  const TPtrList<KcDbms>& GetSelected() const { return m_selected; }
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
+  HWND List() const;
+  void UpdateOk();
+
   const TPtrList<KcDbms>& m_databases;
-  TPtrList<KcDbms> m_selected;
+  TPtrList<KcDbms>* m_chosen;
+  bool m_single;
+  int m_purpose;
+  bool m_includeLoading;
 };
 
 // The world's connections that its queries use (template 30050): the

@@ -246,13 +246,12 @@ void KcKorbenchApp::OnDisconnect() {
   if (open == 1) {
     DisconnectAsking(m_pDbmsManager->GetFirstOpenDbms());
   } else {
-    KcConnectionSelectionDlg dialog(m_pDbmsManager->GetDatabases(), GetStudioMainWnd());
+    // The chosen databases are a list of their own: closing removes
+    // databases from the manager.
+    TPtrList<KcDbms> chosen;
+    KcConnectionSelectionDlg dialog(GetStudioMainWnd(), m_pDbmsManager->GetDatabases(), &chosen, false,
+                                    KcConnectionSelectionDlg::Disconnect, true);
     if (dialog.DoModal() == IDOK) {
-      // The dialog's list is copied: closing removes databases from the
-      // manager.
-      TPtrList<KcDbms> chosen;
-      for (POSITION position = dialog.GetSelected().GetHeadPosition(); position != nullptr;)
-        chosen.AddTail(dialog.GetSelected().GetNext(position));
       for (POSITION position = chosen.GetHeadPosition(); position != nullptr;) {
         KcDbms* database = chosen.GetNext(position);
         if (!m_pDbmsManager->Contains(database)) continue;

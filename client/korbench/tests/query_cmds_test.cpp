@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,11 @@ class Answers : public korvane::ModalResponder {
       names.pop_front();
       return DialogAnswer{{DialogControlValue::Text(IDC_RENAME_NAME, text)}, button};
     }
+    if (dialog.templateId == IDD_QW_PARAMETERS) {
+      if (!onParameters) return DialogAnswer{{}, IDCANCEL};
+      onParameters(dialog.window);
+      return DialogAnswer{{}, IDOK};
+    }
     if (dialog.templateId != IDD_PARAMETER_ING) return std::nullopt;
     if (name.empty()) return DialogAnswer{{}, IDCANCEL};
     return DialogAnswer{{DialogControlValue::Text(IDC_PARAMETER_NAME, name),
@@ -46,6 +52,7 @@ class Answers : public korvane::ModalResponder {
     return IDOK;
   }
   std::string name;
+  std::function<void(HWND)> onParameters;
   std::deque<std::pair<std::string, int>> names;
   std::vector<std::string> boxes;
 };
@@ -136,6 +143,72 @@ TEST_F(QueryCommands, ParametersAreInsertedPastedAndDeleted) {
   // The query's own entry points record their commands in the project.
   EXPECT_TRUE(orders->DeleteParameter(orders->GetParameters()->GetHead()));
   EXPECT_EQ(Names(), (std::vector<std::string>{"limit"}));
+}
+
+// The whole list through the parameters dialog: a parameter renamed in
+// another case and one added; undo gives the list before back and the
+// component document its flag, redo the dialog's list.
+TEST_F(QueryCommands, TheParameterListIsEditedInTheParametersDialog) {
+  answers.onParameters = [](HWND window) {
+    ::SetWindowTextA(::GetDlgItem(window, IDC_PARAMETER_NAME), "Who");
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_QW_SET_PARAMETER, BN_CLICKED), 0);
+    ::SetWindowTextA(::GetDlgItem(window, IDC_PARAMETER_NAME), "minamt");
+    ::SetWindowTextA(::GetDlgItem(window, IDC_PARAMETER_TYPE), "integer");
+  };
+  auto* command = new KcEditQueryParametersCmd(&document, orders);
+  EXPECT_FALSE(command->Do());
+  ASSERT_TRUE(command->RunDialog(nullptr));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Who", "whom", "minamt"}));
+  EXPECT_EQ(orders->GetParameters()->GetTail()->GetType(), "integer");
+  EXPECT_TRUE(Component()->IsModified());
+  ASSERT_TRUE(command->Undo());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"who", "whom"}));
+  EXPECT_FALSE(Component()->IsModified());
+  ASSERT_TRUE(command->Redo());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Who", "whom", "minamt"}));
+  EXPECT_TRUE(Component()->IsModified());
+  command->Release();
+  // Cancel changes nothing and records nothing.
+  answers.onParameters = nullptr;
+  EXPECT_FALSE(orders->EditParameters(nullptr));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Who", "whom", "minamt"}));
+}
+
+// SQL text edits without a view: the text before comes back on undo with
+// its parameters, the component document gets its flag back, and redo
+// gives the text after; a typing run keeps extending one command.
+TEST_F(QueryCommands, SqlEditsAndTypingAreUndoneAndRedone) {
+  const std::string before = Sql();
+  auto* edit = new KcEditSqlCmd(&document, orders, IDS_CMD_TYPE_SQL);
+  ASSERT_TRUE(edit->SaveBeforeState());
+  orders->SetSql("select * from t where z = :limit");
+  ASSERT_TRUE(edit->ApplyEdit());
+  EXPECT_TRUE(Component()->IsModified());
+  EXPECT_FALSE(document.IsModified());
+  ASSERT_TRUE(edit->Undo());
+  EXPECT_EQ(Sql(), before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"who", "whom"}));
+  EXPECT_FALSE(Component()->IsModified());
+  EXPECT_FALSE(orders->HasValidDiagram());
+  ASSERT_TRUE(edit->Redo());
+  EXPECT_EQ(Sql(), "select * from t where z = :limit");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"limit"}));
+  EXPECT_TRUE(Component()->IsModified());
+  edit->Release();
+
+  Component()->SetModifiedFlag(FALSE);
+  auto* typing = new KcTypeSqlCmd(&document, orders);
+  ASSERT_TRUE(typing->SaveBeforeState());
+  orders->SetSql("s");
+  ASSERT_TRUE(typing->ApplyEdit());
+  orders->SetSql("se");
+  ASSERT_TRUE(typing->SaveAfterState());
+  ASSERT_TRUE(typing->Undo());
+  EXPECT_EQ(Sql(), "select * from t where z = :limit");
+  EXPECT_FALSE(Component()->IsModified());
+  ASSERT_TRUE(typing->Redo());
+  EXPECT_EQ(Sql(), "se");
+  typing->Release();
 }
 
 TEST_F(QueryCommands, QueriesAreDeletedRenamedAndAddedBack) {

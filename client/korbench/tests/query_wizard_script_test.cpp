@@ -62,6 +62,7 @@ class QueryWizardScript : public korvane::test::StudioScriptTest {
                                            "column amount decimal\n"
                                            "table - Straßen\ncolumn Länge decimal\n"
                                            "key 0 - orders cust_id - customers id\n"
+                                           "key 0 - customers id - orders cust_id\n"
                                            "aggregate SUM SUM\naggregate COUNT COUNT\n";
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
@@ -346,6 +347,173 @@ TEST_F(QueryWizardScript, TheOutputGridNamesAndSortsTheColumns) {
   EXPECT_EQ(Sql(sql + ";").substr(0, 8), "6|3|2.5\n");
 }
 
+// The advanced wizard over the workbook: orders with all its fields, then
+// customers with its name; the relationship page proposes the join from the
+// foreign key (nothing is typed there); a filter with the parameter minamt
+// defined in the parameters dialog. The lines from the new-query dialog to
+// the saved world.
+std::string TwoTableScript(const std::string& workbook) {
+  return "command 47526\n"                                   // 3
+         "select dialog/#8252 " + workbook + "\n"            // 4
+         "select dialog/#7350 Advanced Query Wizard\n"       // 5
+         "key dialog Return\n"                               // 6
+         "select dialog/#8022 orders\n"                      // 7
+         "click dialog/#7187 4 4\n"                          // 8
+         "click dialog/#12324 10 5\n"                        // 9: more tables?
+         "click dialog/#8024 4 4\n"                          // 10
+         "click dialog/#12324 10 5\n"                        // 11: the next table
+         "select dialog/#8022 customers\n"                   // 12
+         "select dialog/#7149 name\n"                        // 13
+         "click dialog/#7186 4 4\n"                          // 14
+         "click dialog/#12324 10 5\n"                        // 15: the relationship
+         "click dialog/#12324 10 5\n"                        // 16: more tables?
+         "click dialog/#12324 10 5\n"                        // 17: filter?
+         "click dialog/#8024 4 4\n"                          // 18
+         "click dialog/#12324 10 5\n"                        // 19: the filter
+         "click dialog/#8025 4 4\n"                          // 20: the parameters dialog
+         "type dialog/#7061 minamt\n"                        // 21
+         "type dialog/#7015 integer\n"                       // 22
+         "click dialog/#7193 4 4\n"                          // 23
+         "type dialog/#7062 10\n"                            // 24
+         "click dialog/#7313 4 4\n"                          // 25
+         "key dialog Return\n"                               // 26
+         "type dialog/#8029 orders.amount > :minamt\n"       // 27
+         "click dialog/#12324 10 5\n"                        // 28: summarise?
+         "click dialog/#12324 10 5\n"                        // 29: the output
+         "type dialog/#7192 Joined\n"                        // 30
+         "click dialog/#12325 10 5\n"                        // 31: 17865
+         "click dialog/#7 4 4\n"                             // 32
+         "command 57603\n";                                  // 33
+}
+
+// The saved query joins by the key and filters by the parameter, which the
+// world keeps with its type; with :minamt replaced by 10 the SQL gives the
+// rows of the same join written by hand.
+TEST_F(QueryWizardScript, TheAdvancedWizardJoinsTwoTablesAndFiltersByAParameter) {
+  const std::string output = Korbench(OpenWorkbook() + TwoTableScript("lite"));
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 34u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  const std::string dump = Dump();
+  EXPECT_NE(dump.find("queryparam Joined minamt integer"), std::string::npos) << dump;
+  std::string sql = DumpLine(dump, "querysql Joined ");
+  ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << dump;
+  EXPECT_NE(sql.find("customers.id = orders.cust_id"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.amount > :minamt"), std::string::npos) << sql;
+  sql.replace(sql.find(":minamt"), 7, "10");
+  const std::string rows = Sql(sql + " ORDER BY 1;");
+  EXPECT_EQ(rows, Sql("SELECT o.id, o.cust_id, o.amount, c.name FROM orders o JOIN customers c ON c.id = o.cust_id"
+                      " WHERE o.amount > 10 ORDER BY 1;"));
+  EXPECT_EQ(rows, "1|1|10.5|Ann\n");
+}
+
+// The same on PostgreSQL: psql runs the saved SQL with the rows of the
+// join written by hand.
+TEST_F(QueryWizardScript, OnPostgreSqlTheAdvancedWizardsJoinRuns) {
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
+                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + server.SocketFolder() + " -p " +
+                           std::to_string(server.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
+  const auto Psql = [&](const std::string& sql) {
+    std::ofstream(folder + "/pg.sql") << sql << "\n";
+    return RunShell(psql + " -f " + folder + "/pg.sql 2>&1");
+  };
+  ASSERT_EQ(Psql("CREATE TABLE customers(id integer primary key, name varchar(40));"
+                 "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id),"
+                 " amount numeric);"
+                 "INSERT INTO customers VALUES (1,'Ann'),(2,'Bob'),(3,'Cy');"
+                 "INSERT INTO orders VALUES (1,1,10.5),(2,1,4),(3,2,17.25),(4,3,1);"),
+            "");
+  std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n"
+                                       "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 numeric 2 1\n"
+                                       "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                                       "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                                       "column amount numeric\n"
+                                       "key 0 - orders cust_id - customers id\n"
+                                       "key 0 - customers id - orders cust_id\n"
+                                       "aggregate SUM SUM\naggregate COUNT COUNT\n";
+  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                       << server.SocketDataSource("PgUnicode");
+  RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
+  const std::string output =
+      Korbench("command 30030\ntype dialog/#1152 " + folder + "/pg.kwb\nkey dialog Return\n" + TwoTableScript("pg"));
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 34u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  std::string sql = DumpLine(Dump(), "querysql Joined ");
+  ASSERT_NE(sql.find(":minamt"), std::string::npos) << sql;
+  sql.replace(sql.find(":minamt"), 7, "10");
+  const std::string rows = Psql(sql + " ORDER BY 1;");
+  EXPECT_EQ(rows, Psql("SELECT o.id, o.cust_id, o.amount, c.name FROM orders o JOIN customers c ON c.id = o.cust_id"
+                       " WHERE o.amount > 10 ORDER BY 1;"));
+  EXPECT_EQ(rows, "1|1|10.5|Ann\n3|2|17.25|Bob\n") << sql;
+}
+
+// Refusals: orders then Straßen, with no key between them: the
+// relationship page opens with one empty row in its editor, Next asks 20403
+// and No keeps the page; a row with one expression stops Next with 20200.
+// Back to the question and no: the filter page's parameters dialog refuses
+// orders, a chosen table, with 17634.
+TEST_F(QueryWizardScript, TheAdvancedWizardRefusesHalfJoinsAndTableNamedParameters) {
+  const std::string output = Korbench(OpenWorkbook() +                      // 0-2
+                                      "command 47526\n"                     // 3
+                                      "select dialog/#8252 lite\n"          // 4
+                                      "select dialog/#7350 Advanced Query Wizard\n"  // 5
+                                      "key dialog Return\n"                 // 6
+                                      "select dialog/#8022 orders\n"        // 7
+                                      "click dialog/#7187 4 4\n"            // 8
+                                      "click dialog/#12324 10 5\n"          // 9
+                                      "click dialog/#8024 4 4\n"            // 10
+                                      "click dialog/#12324 10 5\n"          // 11
+                                      "dump windows dialog\n"               // 12: only customers related
+                                      "click dialog/#8205 4 4\n"            // 13: every table
+                                      "select dialog/#8022 Straßen\n"       // 14
+                                      "click dialog/#7187 4 4\n"            // 15
+                                      "click dialog/#12324 10 5\n"          // 16
+                                      "dump windows dialog\n"               // 17
+                                      "click dialog/#12324 10 5\n"          // 18: 20403
+                                      "click dialog/#7 4 4\n"               // 19: No
+                                      "type dialog/#8029 orders.amount\n"   // 20
+                                      "click dialog/#12324 10 5\n"          // 21: 20200
+                                      "key dialog Return\n"                 // 22
+                                      "dump windows dialog\n"               // 23
+                                      "click dialog/#12323 10 5\n"          // 24
+                                      "click dialog/#12323 10 5\n"          // 25
+                                      "click dialog/#8023 4 4\n"            // 26
+                                      "click dialog/#12324 10 5\n"          // 27
+                                      "click dialog/#8024 4 4\n"            // 28
+                                      "click dialog/#12324 10 5\n"          // 29
+                                      "click dialog/#8025 4 4\n"            // 30
+                                      "type dialog/#7061 orders\n"          // 31
+                                      "click dialog/#7313 4 4\n"            // 32: 17634
+                                      "key dialog Return\n"                 // 33
+                                      "dump windows dialog\n"               // 34
+                                      "click dialog/#2 4 4\n"               // 35
+                                      "click dialog/#2 4 4\n");             // 36
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 37u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  // The next-table page lists customers alone at first.
+  EXPECT_NE(sections[12].find("\"customers\""), std::string::npos) << sections[12];
+  EXPECT_EQ(sections[12].find("Straßen"), std::string::npos) << sections[12];
+  EXPECT_NE(sections[17].find("How is the information in Straßen linked"), std::string::npos) << sections[17];
+  EXPECT_NE(sections[18].find("message Without a relation between the tables"), std::string::npos) << output;
+  EXPECT_NE(sections[21].find("message The table relation is incomplete."), std::string::npos) << output;
+  EXPECT_NE(sections[23].find("Table Relationship"), std::string::npos) << sections[23];
+  EXPECT_NE(sections[32].find("message orders cannot serve as a parameter name: it names one of the query's tables."),
+            std::string::npos)
+      << output;
+  // The parameters dialog stays open with the name.
+  EXPECT_NE(sections[34].find("\"orders\""), std::string::npos) << sections[34];
+  EXPECT_NE(sections[34].find("Query Parameters"), std::string::npos) << sections[34];
+}
+
 // On an X server: the wizard's first page shows the two field lists and the
 // side picture (more than two colours), in a window titled by the simple
 // wizard's name.
@@ -381,6 +549,73 @@ TEST_F(QueryWizardScript, OnAnXServerTheWizardIsShown) {
       colours.insert(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
   cairo_surface_destroy(picture);
   EXPECT_GT(colours.size(), 2u);
+}
+
+// On an X server: the relationship page in a window titled by the advanced
+// wizard's name shows the proposed join row, dark text on a light ground.
+TEST_F(QueryWizardScript, OnAnXServerTheRelationshipPageShowsTheJoinRow) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 781));
+  const std::string png = folder + "/joins.png";
+  const std::string scriptPath = folder + "/joins_script.txt";
+  std::string twoTables = TwoTableScript("lite");
+  // Up to the relationship page: the lines before its "more tables?" Next.
+  twoTables = twoTables.substr(0, twoTables.find("click dialog/#12324 10 5\n", twoTables.find("dialog/#7186")) +
+                                      std::string("click dialog/#12324 10 5\n").size());
+  std::ofstream(scriptPath) << OpenWorkbook() << twoTables << "wait-idle 3\ndump windows dialog\n"
+                            << "png dialog " << png << "\npng dialog " << png << "\npng dialog " << png
+                            << "\nclick dialog/#2 4 4\n";
+  const std::string outPath = folder + "/joins.out";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath +
+                              " " + folder + "/w.kpx >" + outPath + " 2>" + folder + "/joins.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() +
+                   " xdotool search --name '^Advanced Query Wizard - Table Relationship$' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  std::ifstream in(outPath);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The dialog's and the grid's rectangles on the screen.
+  const auto rectOf = [&](const std::string& key) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(key) == std::string::npos) continue;
+      const size_t quote = line.rfind('"');
+      std::istringstream numbers(line.substr(quote + 1));
+      int l = 0, t = 0, r = 0, b = 0;
+      char comma = 0;
+      numbers >> l >> comma >> t >> comma >> r >> comma >> b;
+      return std::vector<int>{l, t, r, b};
+    }
+    return std::vector<int>{};
+  };
+  const std::vector<int> dialog = rectOf("KcDynWizardDlg #0 ");
+  const std::vector<int> grid = rectOf(" #7264 ");
+  ASSERT_EQ(dialog.size(), 4u) << output;
+  ASSERT_EQ(grid.size(), 4u) << output;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  // Inside the earlier table's cell of the first row below the header
+  // (clear of the grid lines and of the highlighted first cell).
+  int dark = 0;
+  int light = 0;
+  const int x0 = grid[0] - dialog[0] + (grid[2] - grid[0]) * 2 / 3;
+  const int x1 = grid[2] - dialog[0] - 6;
+  for (int y = grid[1] - dialog[1] + 26; y < grid[1] - dialog[1] + 36; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int luminance = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+      if (luminance < 100) ++dark;
+      if (luminance > 200) ++light;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(dark, 10) << "the row's text";
+  EXPECT_GT(light, 4 * dark) << "a light ground";
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

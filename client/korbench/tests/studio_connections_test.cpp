@@ -6,11 +6,13 @@
 // is found by file and name, its document asked and closed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/shell/connection_dialogs.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_data_support.h"
@@ -18,6 +20,8 @@
 #include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/conn_info.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -155,6 +159,65 @@ TEST_F(StudioConnectionsTest, AnOpenWorkbookIsFoundAskedAboutAndClosedWithItsDoc
   EXPECT_EQ(App().FindWorkbookByName("sales"), nullptr);
   EXPECT_EQ(App().FindWorkbookDocument(workbook), nullptr);
   EXPECT_FALSE(App().IsDataSourceInUse("SalesSource"));
+}
+
+// The connection selection for each purpose: its prompt, the open
+// databases by name with the first chosen, OK appending the chosen ones;
+// purpose 2 offers only databases whose manager lists databases (SQLite's
+// does not), and with nothing offered OK is disabled.
+TEST_F(StudioConnectionsTest, TheConnectionSelectionOffersTheOpenDatabasesForItsPurpose) {
+  KcDbms* a = Connect(AddSqliteWith("SelA", {"CREATE TABLE t(a INTEGER)"}));
+  KcDbms* b = Connect(AddSqliteWith("SelB", {"CREATE TABLE t(a INTEGER)"}));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  struct Seen : korvane::ModalResponder {
+    std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+      char text[256] = {};
+      ::GetDlgItemTextA(dialog.window, IDC_CONNECTION_PROMPT, text, sizeof text);
+      prompt = text;
+      const HWND one = ::GetDlgItem(dialog.window, IDC_CONNECTION_ONE);
+      const HWND several = ::GetDlgItem(dialog.window, IDC_CONNECTION_SEVERAL);
+      const HWND list = ::IsWindowVisible(one) ? one : several;
+      visibleLists = (::IsWindowVisible(one) ? 1 : 0) + (::IsWindowVisible(several) ? 1 : 0);
+      entries = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+      okEnabled = ::IsWindowEnabled(::GetDlgItem(dialog.window, IDOK)) != FALSE;
+      if (!okEnabled) return korvane::DialogAnswer{{}, IDCANCEL};
+      return korvane::DialogAnswer{{}, IDOK};
+    }
+    std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+    std::string prompt;
+    int visibleLists = 0;
+    int entries = -1;
+    bool okEnabled = false;
+  } seen;
+  korvane::ScopedModalResponder scope(seen);
+  const TPtrList<KcDbms>& databases = App().GetDbmsManager()->GetDatabases();
+  const struct {
+    int purpose;
+    bool single;
+    const char* prompt;
+    int entries;
+    int result;
+  } kCases[] = {
+      {KcConnectionSelectionDlg::Disconnect, false, "Select the connections to disconnect:", 2, IDOK},
+      {KcConnectionSelectionDlg::Use, true, "Select the connection to use:", 2, IDOK},
+      {KcConnectionSelectionDlg::Configure, true,
+       "Select the connection whose data sources are configured automatically:", 0, IDCANCEL},
+  };
+  for (const auto& test : kCases) {
+    TPtrList<KcDbms> chosen;
+    KcConnectionSelectionDlg dialog(nullptr, databases, &chosen, test.single, test.purpose, false);
+    EXPECT_EQ(dialog.DoModal(), test.result) << test.purpose;
+    EXPECT_EQ(seen.prompt, test.prompt);
+    EXPECT_EQ(seen.visibleLists, 1) << test.purpose;
+    EXPECT_EQ(seen.entries, test.entries) << test.purpose;
+    EXPECT_EQ(seen.okEnabled, test.entries > 0) << test.purpose;
+    // The first entry by name was chosen.
+    ASSERT_EQ(chosen.GetCount(), test.result == IDOK ? 1 : 0) << test.purpose;
+    if (test.result == IDOK) {
+      EXPECT_EQ(chosen.GetHead(), a->GetExtName() < b->GetExtName() ? a : b);
+    }
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
