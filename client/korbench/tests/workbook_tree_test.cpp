@@ -4,19 +4,23 @@
 // undo through the document, the name helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/workbook/import_wizard.h"
+#include "client/korbench/workbook/workbook_cmds.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_routines.h"
@@ -450,6 +454,11 @@ TEST_F(WorkbookTreeEditTest, ABackgroundRefreshRunsWhileAnotherWorkbookIsEdited)
   KcCommandMgr* history = GetStudioCommandMgr();
   EXPECT_EQ(history->GetUndoList().GetCount(), 6);
   EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Import Workbook");
+  // Undone, the workbook is as it was before the refresh, and no longer
+  // refreshing (its commands work again).
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_EQ(static_cast<KcWorkbook*>(refreshed->GetWorkbook())->FindTable("", "a"), nullptr);
+  EXPECT_FALSE(refreshed->GetWorkbook()->IsRefreshing());
   refreshed->OnCloseDocument();
   edited->OnCloseDocument();
 }
@@ -475,6 +484,149 @@ TEST_F(WorkbookTreeEditTest, ARefreshWithoutAConnectionLeavesTheWorkbookAsItWas)
   EXPECT_NE(static_cast<KcWorkbook*>(before)->FindTable("", "kept"), nullptr);
   EXPECT_EQ(GetStudioCommandMgr()->GetUndoList().GetCount(), 0);
   EXPECT_FALSE(document->IsModified());
+  document->OnCloseDocument();
+}
+
+// Counts the items a walk visits and stops at the item of the text given.
+struct WalkCount {
+  KcWorkbookTree* tree;
+  const char* stopAt;
+  int visited = 0;
+  static int Visit(HTREEITEM item, void* context) {
+    auto* count = static_cast<WalkCount*>(context);
+    ++count->visited;
+    return count->stopAt != nullptr && count->tree->GetItemText(item) == count->stopAt ? 0 : 1;
+  }
+};
+
+// The walks visit every item depth first and stop where the visitor says;
+// each search finds its kind's item; a table or column whose name changed
+// goes to its place among its siblings (an open table stays open); the
+// transient mark follows into the workbook's images and ends with a change.
+TEST_F(WorkbookTreeEditTest, WalksSearchesAndRefreshesOfItems) {
+  CatalogueOfEveryKind kinds;
+  KcWorkbookDocument* document = OpenDocument(kinds.workbook, "kinds.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  EXPECT_EQ(document->GetWorkbookFileName(), folder.File("kinds.kwb"));
+
+  const std::string text = Text();
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  WalkCount all{&Tree(), nullptr};
+  EXPECT_EQ(Tree().WalkItems(&WalkCount::Visit, &all), 1);
+  EXPECT_EQ(all.visited, lines);
+  WalkCount stopped{&Tree(), "isnull"};
+  EXPECT_EQ(Tree().WalkItems(&WalkCount::Visit, &stopped), 0);
+  const size_t at = text.find("isnull\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(stopped.visited, static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1);
+  // From the Types label on: it, its types, and the labels after it.
+  WalkCount fromTypes{&Tree(), "Functions"};
+  EXPECT_EQ(Tree().WalkSiblings(Item("Types"), &WalkCount::Visit, &fromTypes), 0);
+  EXPECT_EQ(fromTypes.visited, 4);
+
+  auto textOf = [&](HTREEITEM item) { return item != nullptr ? std::string(Tree().GetItemText(item)) : "(none)"; };
+  EXPECT_EQ(textOf(Tree().FindDatatypeItem(opened, opened->GetDatatypeList()->GetHead())), "INTEGER");
+  EXPECT_EQ(textOf(Tree().FindOperatorItem(opened->GetOperatorList()->GetTail())), "differs");
+  EXPECT_EQ(textOf(Tree().FindProcedureItem(opened->GetProcedureList()->GetTail())), "restock");
+  EXPECT_EQ(textOf(Tree().FindProcedureOwnerItem(opened, "sales")), "sales");
+  EXPECT_EQ(Tree().FindTableOwnerItem(opened, "sales"), nullptr) << "an owner of procedures only";
+  EXPECT_EQ(Tree().FindRootItem(opened), Tree().FindWorkbookItem(opened));
+  EXPECT_EQ(Tree().FindSettings(opened)->m_pWorkbook, opened);
+
+  // Sorted by their text, a table renamed moves.
+  KcWorkbook sorted;
+  sorted.GetWorkbookPrefs()->SetSortType(WST_TYPE);
+  sorted.GetWorkbookPrefs()->SetShowTypes(false);
+  sorted.GetWorkbookPrefs()->SetShowFunctions(false);
+  AddTable(sorted, "", "a");
+  AddTable(sorted, "", "b");
+  KcWorkbookDocument* second = OpenDocument(sorted, "sorted.kwb");
+  ASSERT_NE(second, nullptr);
+  auto* tables = static_cast<KcWorkbook*>(second->GetWorkbook());
+  KcWorkbookTable* a = tables->FindTable("", "a");
+  Tree().Expand(Tree().FindTableItem(a), TVE_EXPAND);
+  a->SetName("z");
+  Tree().RefreshTableItem(tables, a);
+  HTREEITEM data = Item("Data", Tree().FindWorkbookItem(tables));
+  EXPECT_EQ(textOf(Tree().GetChildItem(data)), "b");
+  EXPECT_EQ(textOf(Tree().GetSelectedItem()), "z");
+  EXPECT_EQ(Tree().GetNextSiblingItem(Tree().GetChildItem(data)), Tree().GetSelectedItem());
+  EXPECT_NE(Tree().GetItemState(Tree().GetSelectedItem(), TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  KcWorkbookColumn* column = tables->FindTable("", "b")->GetColumnList()->GetHead();
+  auto* other = new KcWorkbookColumn;
+  other->SetName("d");
+  other->SetParentTable(column->GetTable());
+  column->GetTable()->AddColumn(other);
+  Tree().OnColumnInserted(tables, column->GetTable(), other);
+  column->SetName("e");
+  Tree().SelectItem(Tree().FindColumnItem(column));
+  Tree().RefreshSelectedItem();
+  HTREEITEM b = Tree().FindTableItem(column->GetTable());
+  EXPECT_EQ(textOf(Tree().GetChildItem(b)), "d");
+  EXPECT_EQ(textOf(Tree().GetNextSiblingItem(Tree().GetChildItem(b))), "e");
+
+  // The transient mark: images 1/1, and 0/0 again once the workbook changed.
+  auto imageOf = [&](KcWorkbookBase* workbook) {
+    int image = -1;
+    int selected = -1;
+    Tree().GetItemImage(Tree().FindWorkbookItem(workbook), image, selected);
+    return image * 10 + selected;
+  };
+  document->SetTransient(true, true);
+  EXPECT_TRUE(document->IsTransient());
+  EXPECT_EQ(imageOf(opened), 11);
+  Tree().MarkWorkbookModified(opened);
+  EXPECT_FALSE(document->IsTransient());
+  EXPECT_EQ(imageOf(opened), 0);
+
+  second->OnCloseDocument();
+  KcWorkbookBase* detached = document->DetachWorkbook();
+  EXPECT_EQ(detached, opened);
+  EXPECT_EQ(document->GetWorkbook(), nullptr);
+  EXPECT_EQ(document->GetWorkbookFileName(), "");
+  document->SetWorkbook(detached);
+  document->OnCloseDocument();
+}
+
+// A whole-workbook step given the workbook as it was keeps that one (no
+// clone of the document's) and undo puts it back.
+TEST_F(WorkbookTreeEditTest, AWholeWorkbookStepKeepsTheWorkbookItWasGiven) {
+  KcWorkbook source;
+  AddTable(source, "", "now");
+  KcWorkbookDocument* document = OpenDocument(source, "whole.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* before = new KcWorkbook;
+  AddTable(*before, "", "then");
+  auto* command = new KcAnyWorkbookCmd(document, IDS_WB_UNDO_IMPORT);
+  command->AddRef();
+  command->SetUndoWorkbook(before);
+  ASSERT_TRUE(document->ExecuteCommand(command));
+  EXPECT_TRUE(command->CaptureFinalState());
+  command->Release();
+  KcCommandMgr* history = GetStudioCommandMgr();
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  auto* undone = static_cast<KcWorkbook*>(document->GetWorkbook());
+  EXPECT_NE(undone->FindTable("", "then"), nullptr);
+  EXPECT_EQ(undone->FindTable("", "now"), nullptr);
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_NE(static_cast<KcWorkbook*>(document->GetWorkbook())->FindTable("", "now"), nullptr);
+  document->OnCloseDocument();
+}
+
+// A workbook opened in its document is bound to the database of its data
+// source, not yet opened.
+TEST_F(WorkbookTreeEditTest, AnOpenedWorkbookIsBoundToItsDataSourcesDatabase) {
+  const std::string dsn = AddSqliteWith("Bound", {"create table a (id integer primary key)"});
+  KcWorkbook source;
+  source.SetDataSource(dsn.c_str());
+  KcWorkbookDocument* document = OpenDocument(source, "bound.kwb");
+  ASSERT_NE(document, nullptr);
+  KcDbms* database = Tree().GetWorkbookDatabase(document->GetWorkbook());
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(database->GetDataSourceName(), dsn.c_str());
+  EXPECT_FALSE(database->IsOpen());
+  EXPECT_EQ(App().GetWorkbookManager()->FindWorkbookInfo(document->GetWorkbook())->dbms, database);
   document->OnCloseDocument();
 }
 

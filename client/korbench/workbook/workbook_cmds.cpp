@@ -253,10 +253,12 @@ KcAnyWorkbookCmd::~KcAnyWorkbookCmd() {
 
 bool KcAnyWorkbookCmd::EnableUndo() {
   if (IsUndoable()) return true;
-  KcWorkbookBase* pWorkbook = GetWorkbook();
-  if (pWorkbook == nullptr) return false;
-  m_pBefore = pWorkbook->Clone();
-  if (m_pBefore == nullptr) return false;
+  if (m_pBefore == nullptr) {
+    KcWorkbookBase* pWorkbook = GetWorkbook();
+    if (pWorkbook == nullptr) return false;
+    m_pBefore = pWorkbook->Clone();
+    if (m_pBefore == nullptr) return false;
+  }
   SetFlag(Undoable);
   return true;
 }

@@ -127,6 +127,10 @@ class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
 class KcAnyWorkbookCmd : public KcWorkbookCmd {
  public:
   KcAnyWorkbookCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId);
+  // The workbook as it was before the change, owned by the command from now
+  // on (a caller that lets go of the old workbook hands it in): the state
+  // before is then not cloned. Only before the command runs.
+  void SetUndoWorkbook(KcWorkbookBase* pWorkbook) { m_pBefore = pWorkbook; }
   // The workbook as it became (not owned), when it is not yet the
   // document's; the final state is taken from it.
   void SetChangedWorkbook(KcWorkbookBase* pWorkbook) { m_pChanged = pWorkbook; }

@@ -643,16 +643,43 @@ bool KcWorkbookTablePropertiesCmd::Redo() {
 // ------------------------------------------------------------ tree hooks
 
 void KcWorkbookTree::RefreshTableItem(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  HTREEITEM hItem = HasWindow() ? FindTableItem(pTable) : nullptr;
-  if (pInfo != nullptr && hItem != nullptr) SetItemText(hItem, TableText(*pInfo, pTable));
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  HTREEITEM hItem = FindTableItem(pTable);
+  if (pInfo == nullptr || hItem == nullptr) return;
+  // Deleted and inserted again, so that a new text takes its place in the
+  // order of its siblings.
+  HTREEITEM hParent = GetParentItem(hItem);
+  const bool bExpanded = (GetItemState(hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  HTREEITEM hAfter = TableInsertAfter(*pInfo, pTable, hParent, hItem);
+  DeleteItem(hItem);
+  if (HTREEITEM hNew = InsertTable(*pInfo, pTable, hParent, hAfter)) {
+    SelectItem(hNew);
+    if (bExpanded) Expand(hNew, TVE_EXPAND);
+  }
 }
 
 void KcWorkbookTree::RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  HTREEITEM hItem = HasWindow() ? FindColumnItem(pColumn) : nullptr;
-  if (pInfo != nullptr && hItem != nullptr)
-    SetItemText(hItem, pInfo->m_bShowColumnAlias ? pColumn->GetDisplayName() : pColumn->GetName());
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  HTREEITEM hItem = FindColumnItem(pColumn);
+  if (pInfo == nullptr || hItem == nullptr) return;
+  HTREEITEM hParent = GetParentItem(hItem);
+  DeleteItem(hItem);
+  if (HTREEITEM hNew = InsertColumn(*pInfo, pColumn, hParent)) SelectItem(hNew);
+}
+
+void KcWorkbookTree::RefreshSelectedItem() {
+  if (!HasWindow()) return;
+  HTREEITEM hItem = GetSelectedItem();
+  int nKind = 0;
+  CObject* pRecord = GetItemInfo(hItem, &nKind);
+  KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
+  if (pRecord == nullptr || pWorkbook == nullptr) return;
+  if (nKind == WTK_WORKBOOK)
+    RefreshWorkbookItem(pWorkbook);
+  else if (nKind == WTK_TABLE)
+    RefreshTableItem(pWorkbook, static_cast<KcTableInfo*>(pRecord)->GetTable());
+  else if (nKind == WTK_COLUMN)
+    RefreshColumnItem(pWorkbook, static_cast<KcWBColumnInfo*>(pRecord)->GetColumn());
 }
 
 namespace {

@@ -203,6 +203,7 @@ KcWorkbookDocument* KcWorkbookDocTemplate::OpenWorkbookFromDatabase(const CStrin
     return nullptr;
   }
   document->SetPathName(strName, FALSE);
+  InitialUpdateFrame(nullptr, document, TRUE);
   return document;
 }
 
@@ -223,7 +224,7 @@ KcWorkbookDocument* KcWorkbookDocTemplate::FindOpenDocument(const CString& strNa
       if (document->IsStoredInDatabase() && document->GetStorageDatabase() == pDatabase &&
           document->GetWorkbook()->GetDisplayName() == strNameOrPath)
         return document;
-    } else if (!document->IsStoredInDatabase() && document->GetWorkbook()->GetFileName() == strPath) {
+    } else if (!document->IsStoredInDatabase() && document->GetWorkbookFileName() == strPath) {
       return document;
     }
   }

@@ -187,7 +187,7 @@ void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
   pWorkbook->SetLoading(false);
   pWorkbook->SetRefreshing(false);
   if (m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pWorkbook);
-  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) pInfo->m_bCatalogView = false;
+  if (KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook)) pInfo->m_bCatalogView = false;
   ReloadWorkbook(pWorkbook, true);
 }
 
@@ -246,10 +246,29 @@ CString GetWorkbookNameFromPath(const CString& strPath, bool bStripExtension) {
   return strName;
 }
 
-void KcWorkbookTree::EndTransient(KcTreeEntry* pEntry) {
-  pEntry->transient = false;
-  if (m_pManager == nullptr) return;
-  if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pEntry->workbook)) pInfo->transient = false;
+bool KcWorkbookTree::IsTransient(const KcWorkbookBase* pWorkbook) const {
+  const KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  return pEntry != nullptr && pEntry->transient;
+}
+
+void KcWorkbookTree::SetTransient(KcWorkbookBase* pWorkbook, bool bTransient, bool bRefresh) {
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr || pEntry->transient == bTransient) return;
+  pEntry->transient = bTransient;
+  if (m_pManager != nullptr)
+    if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pWorkbook)) pInfo->transient = bTransient;
+  if (bRefresh) RefreshWorkbookItem(pWorkbook);
+}
+
+void KcWorkbookTree::RefreshWorkbookItem(KcWorkbookBase* pWorkbook) {
+  if (!HasWindow()) return;
+  HTREEITEM hItem = pWorkbook != nullptr ? FindWorkbookItem(pWorkbook) : GetRootItem();
+  if (hItem == nullptr) return;
+  if (pWorkbook == nullptr) pWorkbook = GetItemWorkbook(hItem);
+  if (pWorkbook == nullptr) return;
+  SetItemText(hItem, pWorkbook->GetDisplayName());
+  const int nImage = IsTransient(pWorkbook) ? 1 : 0;
+  SetItemImage(hItem, nImage, nImage);
 }
 
 KcWorkbookBase* KcWorkbookTree::ReadWorkbookRecord(CFile& file) {
@@ -353,7 +372,7 @@ bool KcWorkbookTree::SaveWorkbook(KcWorkbookBase* pWorkbook) {
   if (pEntry == nullptr || pWorkbook->GetSavedInDatabase() || pWorkbook->GetFileName().IsEmpty()) return false;
   if (!WriteWorkbookFile(pWorkbook, pWorkbook->GetFileName())) return false;
   pEntry->modified = false;
-  EndTransient(pEntry);
+  SetTransient(pWorkbook, false, true);
   return true;
 }
 
@@ -361,14 +380,14 @@ void KcWorkbookTree::OnWorkbookSaved(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   pEntry->modified = false;
-  EndTransient(pEntry);
+  SetTransient(pWorkbook, false, true);
 }
 
 void KcWorkbookTree::SetModified(KcWorkbookBase* pWorkbook, bool bModified) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   pEntry->modified = bModified;
-  if (bModified) EndTransient(pEntry);
+  if (bModified) SetTransient(pWorkbook, false, true);
   if (KcKorbenchApp* pApp = GetStudioApp())
     if (CDocument* pDocument = pApp->FindWorkbookDocument(pWorkbook)) pDocument->SetModifiedFlag(bModified);
 }
@@ -476,7 +495,7 @@ KcWorkbookBase* KcWorkbookTree::GetCurrentWorkbook() const {
   return m_pManager != nullptr ? m_pManager->GetCurrentWorkbook() : nullptr;
 }
 
-KcWorkbookTreeInfo* KcWorkbookTree::FindTreeInfo(const KcWorkbookBase* pWorkbook) const {
+KcWorkbookTreeInfo* KcWorkbookTree::FindSettings(const KcWorkbookBase* pWorkbook) const {
   for (POSITION position = m_settings.GetHeadPosition(); position != nullptr;) {
     KcWorkbookTreeInfo* pInfo = m_settings.GetNext(position);
     if (pInfo->m_pWorkbook == pWorkbook) return pInfo;
@@ -498,7 +517,7 @@ void KcWorkbookTreeInfo::ApplyPrefs(const KcWorkbookPrefs& prefs) {
 void KcWorkbookTree::ShowWorkbook(KcWorkbookBase* pWorkbook) {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
   if (pCatalog == nullptr || FindEntry(pWorkbook) == nullptr) return;
-  KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo == nullptr) {
     pInfo = new KcWorkbookTreeInfo;
     pInfo->m_pWorkbook = pWorkbook;
@@ -531,7 +550,7 @@ void KcWorkbookTree::ReloadAllWorkbooks() {
 void KcWorkbookTree::RemoveItems(KcWorkbookBase* pWorkbook) {
   if (HasWindow())
     while (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) DeleteItem(hItem);
-  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) {
+  if (KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook)) {
     m_settings.Remove(pInfo);
     delete pInfo;
   }
@@ -628,6 +647,21 @@ void KcWorkbookTree::FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalo
     });
     for (KcWorkbookTable* pTable : group) InsertTable(info, pTable, hParent, TVI_LAST);
   }
+}
+
+bool KcWorkbookTree::FillTableOwners(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
+  CStringList owners;
+  KcWorkbookTableList* pTables = pWorkbook->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const CString& strOwner = pTables->GetNext(position)->GetOwnerDirect();
+    if (!strOwner.IsEmpty() && owners.Find(strOwner) == nullptr) owners.AddTail(strOwner);
+  }
+  for (POSITION position = owners.GetHeadPosition(); position != nullptr;) {
+    const CString strOwner = owners.GetNext(position);
+    HTREEITEM hOwner = InsertObject(strOwner, new KcOwnerInfo(strOwner), WTK_OWNER, 95, 95, hParent, TVI_SORT, 1);
+    FillTables(info, pWorkbook, hOwner, &strOwner, false);
+  }
+  return !owners.IsEmpty();
 }
 
 HTREEITEM KcWorkbookTree::InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hParent, HTREEITEM hAfter) {
@@ -790,23 +824,10 @@ void KcWorkbookTree::BuildWorkbook(KcWorkbookTreeInfo* pInfo) {
   }
   HTREEITEM hData = pInfo->m_bShowDataNode ? InsertLabel(WTK_DATA_LABEL, IDS_WB_LABEL_DATA, 6, hWorkbook) : hWorkbook;
   // Owner items only when owners are shown and some table has one.
-  CStringList owners;
-  KcWorkbookTableList* pTables = pWorkbook->GetTableList();
-  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
-    const CString& strOwner = pTables->GetNext(position)->GetOwnerDirect();
-    if (!strOwner.IsEmpty() && owners.Find(strOwner) == nullptr) owners.AddTail(strOwner);
-  }
-  if (pInfo->m_bShowOwners && !owners.IsEmpty()) {
-    for (POSITION position = owners.GetHeadPosition(); position != nullptr;) {
-      const CString strOwner = owners.GetNext(position);
-      auto* pOwner = new KcOwnerInfo(strOwner);
-      HTREEITEM hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hData, TVI_SORT, 1);
-      FillTables(*pInfo, pWorkbook, hOwner, &strOwner, false);
-    }
+  if (pInfo->m_bShowOwners && FillTableOwners(*pInfo, pWorkbook, hData))
     FillTables(*pInfo, pWorkbook, hData, nullptr, true);
-  } else {
+  else
     FillTables(*pInfo, pWorkbook, hData, nullptr, false);
-  }
   if (pInfo->m_bShowTypes) FillTypes(pWorkbook, InsertLabel(WTK_TYPES_LABEL, IDS_WB_LABEL_TYPES, 7, hWorkbook));
   if (pInfo->m_bShowFunctions)
     FillFunctions(*pInfo, pWorkbook, InsertLabel(WTK_FUNCTIONS_LABEL, IDS_WB_LABEL_FUNCTIONS, 8, hWorkbook));
@@ -816,7 +837,7 @@ void KcWorkbookTree::BuildWorkbook(KcWorkbookTreeInfo* pInfo) {
 
 void KcWorkbookTree::ExpandWorkbook(KcWorkbookBase* pWorkbook) {
   HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr || FindTreeInfo(pWorkbook) == nullptr) return;
+  if (hWorkbook == nullptr || FindSettings(pWorkbook) == nullptr) return;
   // A workbook item, Data label or owner item with children opens and its
   // children are walked first; any other item ends its row.
   std::function<void(HTREEITEM)> walk = [&](HTREEITEM hItem) {
@@ -852,56 +873,154 @@ HTREEITEM KcWorkbookTree::FindWorkbookItem(const KcWorkbookBase* pWorkbook) cons
   return nullptr;
 }
 
-namespace {
-
-// The first item at or below hItem (depth first) that the test accepts.
-HTREEITEM FindBelow(const KcWorkbookTreeBase& tree, HTREEITEM hItem, const std::function<bool(HTREEITEM)>& accepts) {
-  for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
-    if (accepts(hItem)) return hItem;
-    if (HTREEITEM hFound = FindBelow(tree, tree.GetChildItem(hItem), accepts)) return hFound;
+int KcWorkbookTree::WalkSiblings(HTREEITEM hItem, KcWorkbookTreeVisitor visitor, void* pContext) const {
+  int nAnswer = 1;
+  for (; hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    nAnswer = visitor(hItem, pContext);
+    if (nAnswer == 0) return 0;
+    if (HTREEITEM hChild = GetChildItem(hItem)) {
+      nAnswer = WalkSiblings(hChild, visitor, pContext);
+      if (nAnswer == 0) return 0;
+    }
   }
-  return nullptr;
+  return nAnswer;
 }
 
+int KcWorkbookTree::WalkItems(KcWorkbookTreeVisitor visitor, void* pContext) const {
+  return HasWindow() ? WalkSiblings(GetRootItem(), visitor, pContext) : 1;
+}
+
+namespace {
+namespace workbook_tree {
+
+// The catalogue object an item's record carries, by the item's kind.
+const void* RecordObject(CObject* pRecord, int nKind) {
+  if (pRecord == nullptr) return nullptr;
+  switch (nKind) {
+    case WTK_WORKBOOK: {
+      auto* pDatabase = static_cast<KcDatabaseInfo*>(pRecord);
+      if (pDatabase->GetWorkbook() != nullptr) return static_cast<const KcWorkbookBase*>(pDatabase->GetWorkbook());
+      return static_cast<const KcWorkbookBase*>(pDatabase->GetWorkbookJov());
+    }
+    case WTK_TABLE:
+      return static_cast<KcTableInfo*>(pRecord)->GetTable();
+    case WTK_COLUMN:
+      return static_cast<KcWBColumnInfo*>(pRecord)->GetColumn();
+    case WTK_DATATYPE:
+      return static_cast<KcDatatypeInfo*>(pRecord)->GetDatatype();
+    case WTK_OPERATOR:
+      return static_cast<KcOperatorInfo*>(pRecord)->GetOperator();
+    case WTK_BOOLEAN_FUNCTION:
+    case WTK_GENERAL_FUNCTION:
+      return static_cast<KcWBFunctionInfo*>(pRecord)->GetFunction();
+    case WTK_BOOLEAN_OVERLOAD:
+    case WTK_GENERAL_OVERLOAD:
+      return static_cast<KcFunctionOverloadInfo*>(pRecord)->GetFunctionOverload();
+    case WTK_AGGREGATE:
+      return static_cast<KcAggregateInfo*>(pRecord)->GetAggregate();
+    case WTK_PROCEDURE:
+      return static_cast<KcProcedureInfo*>(pRecord)->GetProcedure();
+    case WTK_JOV_QUERY:
+      return static_cast<KcJovQueryInfo*>(pRecord)->GetQuery();
+    default:
+      return nullptr;
+  }
+}
+
+// The sorts of owner items.
+constexpr int kTableOwner = 0;
+constexpr int kProcedureOwner = 1;
+constexpr int kQueryOwner = 2;
+
+// Stops at an item of the kind sought whose record holds the object; a
+// label matches on its kind alone.
+int MatchKindAndObject(HTREEITEM hItem, void* pContext) {
+  auto* pFind = static_cast<KcFindTreeItemInfo*>(pContext);
+  int nKind = 0;
+  CObject* pRecord = pFind->m_pTree->GetItemInfo(hItem, &nKind);
+  if (nKind != pFind->m_nKind || pRecord == nullptr) return 1;
+  if (!IsWorkbookTreeLabel(nKind) && RecordObject(pRecord, nKind) != pFind->m_pObject) return 1;
+  pFind->m_hFound = hItem;
+  return 0;
+}
+
+// Stops at an owner item of the name whose sort is the one sought (kept in
+// the search's kind).
+int MatchOwner(HTREEITEM hItem, void* pContext) {
+  auto* pFind = static_cast<KcFindTreeItemInfo*>(pContext);
+  int nKind = 0;
+  auto* pOwner = dynamic_cast<KcOwnerInfo*>(pFind->m_pTree->GetItemInfo(hItem, &nKind));
+  if (nKind != WTK_OWNER || pOwner == nullptr || pOwner->GetName() != pFind->m_strName) return 1;
+  const int nSort =
+      pOwner->GetIsQueryOwner() ? kQueryOwner : (pOwner->GetIsProcedureOwner() ? kProcedureOwner : kTableOwner);
+  if (nSort != pFind->m_nKind) return 1;
+  pFind->m_hFound = hItem;
+  return 0;
+}
+
+}  // namespace workbook_tree
 }  // namespace
 
+HTREEITEM KcWorkbookTree::FindFrom(HTREEITEM hFrom, int nKind, const void* pObject) const {
+  if (!HasWindow() || hFrom == nullptr || (pObject == nullptr && !IsWorkbookTreeLabel(nKind))) return nullptr;
+  KcFindTreeItemInfo find(this, nKind, pObject);
+  WalkSiblings(hFrom, &workbook_tree::MatchKindAndObject, &find);
+  return find.m_hFound;
+}
+
+HTREEITEM KcWorkbookTree::FindRootItem(const KcWorkbookBase* pWorkbook) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_WORKBOOK, pWorkbook) : nullptr;
+}
+
 HTREEITEM KcWorkbookTree::FindLabelItem(const KcWorkbookBase* pWorkbook, int nKind) const {
-  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr) return nullptr;
-  return FindBelow(*this, hWorkbook, [&](HTREEITEM hItem) {
-    int nItemKind = 0;
-    GetItemInfo(hItem, &nItemKind);
-    return nItemKind == nKind;
-  });
+  return FindFrom(FindWorkbookItem(pWorkbook), nKind, nullptr);
+}
+
+HTREEITEM KcWorkbookTree::FindDatatypeItem(const KcWorkbookBase* pWorkbook, const KcWorkbookDatatype* pDatatype) const {
+  return FindObjectItem(pWorkbook, WTK_DATATYPE, pDatatype);
 }
 
 HTREEITEM KcWorkbookTree::FindTableItem(const KcWorkbookTable* pTable) const {
-  if (!HasWindow() || pTable == nullptr) return nullptr;
-  return FindBelow(*this, GetRootItem(), [&](HTREEITEM hItem) {
-    int nKind = 0;
-    auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
-    return nKind == WTK_TABLE && pRecord != nullptr && pRecord->GetTable() == pTable;
-  });
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_TABLE, pTable) : nullptr;
 }
 
 HTREEITEM KcWorkbookTree::FindColumnItem(const KcWorkbookColumn* pColumn) const {
-  if (!HasWindow() || pColumn == nullptr) return nullptr;
-  return FindBelow(*this, GetRootItem(), [&](HTREEITEM hItem) {
-    int nKind = 0;
-    auto* pRecord = dynamic_cast<KcWBColumnInfo*>(GetItemInfo(hItem, &nKind));
-    return nKind == WTK_COLUMN && pRecord != nullptr && pRecord->GetColumn() == pColumn;
-  });
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_COLUMN, pColumn) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindOperatorItem(const TWorkbookSqlTextItem<1>* pOperator) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_OPERATOR, pOperator) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindProcedureItem(const KcWorkbookProcedure* pProcedure) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_PROCEDURE, pProcedure) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindQueryItem(const KcWorkbookQuery* pQuery) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_JOV_QUERY, pQuery) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner,
+                                        int nOwnerSort) const {
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (hWorkbook == nullptr) return nullptr;
+  // Only below the workbook's own item: an owner of another workbook never
+  // takes this one's tables.
+  KcFindTreeItemInfo find(this, nOwnerSort, nullptr, strOwner);
+  WalkSiblings(GetChildItem(hWorkbook), &workbook_tree::MatchOwner, &find);
+  return find.m_hFound;
 }
 
 HTREEITEM KcWorkbookTree::FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
-  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr) return nullptr;
-  return FindBelow(*this, GetChildItem(hWorkbook), [&](HTREEITEM hItem) {
-    int nKind = 0;
-    auto* pRecord = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
-    return nKind == WTK_OWNER && pRecord != nullptr && !pRecord->GetIsProcedureOwner() &&
-           pRecord->GetName() == strOwner;
-  });
+  return FindOwnerItem(pWorkbook, strOwner, workbook_tree::kTableOwner);
+}
+
+HTREEITEM KcWorkbookTree::FindProcedureOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
+  return FindOwnerItem(pWorkbook, strOwner, workbook_tree::kProcedureOwner);
+}
+
+HTREEITEM KcWorkbookTree::FindQueryOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
+  return FindOwnerItem(pWorkbook, strOwner, workbook_tree::kQueryOwner);
 }
 
 KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
@@ -917,7 +1036,7 @@ KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
 // ------------------------------------------------------------------- hooks
 
 HTREEITEM KcWorkbookTree::TableParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
   if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
   HTREEITEM hData = FindLabelItem(pWorkbook, WTK_DATA_LABEL);
@@ -929,36 +1048,38 @@ HTREEITEM KcWorkbookTree::TableParentItem(KcWorkbookBase* pWorkbook, const KcWor
 }
 
 void KcWorkbookTree::OnTableInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo != nullptr && HasWindow()) {
     if (HTREEITEM hParent = TableParentItem(pWorkbook, pTable)) {
-      // After the last table of its group that sorts before it.
-      HTREEITEM hAfter = TVI_FIRST;
-      if (pInfo->m_nSortType != 0) {
-        hAfter = TVI_SORT;
-      } else {
-        for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
-          int nKind = 0;
-          auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
-          if (nKind == WTK_OWNER || nKind == WTK_TABLE) {
-            if (pRecord != nullptr && pRecord->GetTable() != nullptr) {
-              const KcWorkbookTable* pOther = pRecord->GetTable();
-              if (pOther->GetType() > pTable->GetType() ||
-                  (pOther->GetType() == pTable->GetType() && pOther->GetName().CompareNoCase(pTable->GetName()) > 0))
-                break;
-            }
-            hAfter = hItem;
-          }
-        }
-      }
+      HTREEITEM hAfter = TableInsertAfter(*pInfo, pTable, hParent);
       if (HTREEITEM hItem = InsertTable(*pInfo, pTable, hParent, hAfter)) SelectItem(hItem);
     }
   }
   MarkWorkbookModified(pWorkbook);
 }
 
+HTREEITEM KcWorkbookTree::TableInsertAfter(const KcWorkbookTreeInfo& info, const KcWorkbookTable* pTable,
+                                           HTREEITEM hParent, HTREEITEM hSkip) const {
+  if (info.m_nSortType != 0) return TVI_SORT;
+  HTREEITEM hAfter = TVI_FIRST;
+  for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    if (hItem == hSkip) continue;
+    int nKind = 0;
+    auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
+    if (nKind != WTK_OWNER && nKind != WTK_TABLE) continue;
+    if (pRecord != nullptr && pRecord->GetTable() != nullptr) {
+      const KcWorkbookTable* pOther = pRecord->GetTable();
+      if (pOther->GetType() > pTable->GetType() ||
+          (pOther->GetType() == pTable->GetType() && pOther->GetName().CompareNoCase(pTable->GetName()) > 0))
+        break;
+    }
+    hAfter = hItem;
+  }
+  return hAfter;
+}
+
 void KcWorkbookTree::OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (HTREEITEM hItem = FindTableItem(pTable)) {
     HTREEITEM hParent = GetParentItem(hItem);
     int nParentKind = 0;
@@ -975,7 +1096,7 @@ void KcWorkbookTree::OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* 
 }
 
 void KcWorkbookTree::OnColumnInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo != nullptr)
     if (HTREEITEM hTable = FindTableItem(pTable)) {
       TVITEM item{};
@@ -1013,41 +1134,9 @@ void KcWorkbookTree::OnTablesInserted(KcWorkbookBase* pWorkbook, const TPtrList<
     OnTableInserted(pWorkbook, tables.GetPrev(position));
 }
 
-namespace {
-
-// The catalogue object an item's record carries, by the item's kind.
-const void* WorkbookRecordObject(CObject* pRecord, int nKind) {
-  if (pRecord == nullptr) return nullptr;
-  switch (nKind) {
-    case WTK_DATATYPE:
-      return static_cast<KcDatatypeInfo*>(pRecord)->GetDatatype();
-    case WTK_OPERATOR:
-      return static_cast<KcOperatorInfo*>(pRecord)->GetOperator();
-    case WTK_BOOLEAN_FUNCTION:
-    case WTK_GENERAL_FUNCTION:
-      return static_cast<KcWBFunctionInfo*>(pRecord)->GetFunction();
-    case WTK_BOOLEAN_OVERLOAD:
-    case WTK_GENERAL_OVERLOAD:
-      return static_cast<KcFunctionOverloadInfo*>(pRecord)->GetFunctionOverload();
-    case WTK_AGGREGATE:
-      return static_cast<KcAggregateInfo*>(pRecord)->GetAggregate();
-    case WTK_PROCEDURE:
-      return static_cast<KcProcedureInfo*>(pRecord)->GetProcedure();
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
-
 HTREEITEM KcWorkbookTree::FindObjectItem(const KcWorkbookBase* pWorkbook, int nKind, const void* pObject) const {
   HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr || pObject == nullptr) return nullptr;
-  return FindBelow(*this, GetChildItem(hWorkbook), [&](HTREEITEM hItem) {
-    int nItemKind = 0;
-    CObject* pRecord = GetItemInfo(hItem, &nItemKind);
-    return nItemKind == nKind && WorkbookRecordObject(pRecord, nKind) == pObject;
-  });
+  return hWorkbook != nullptr ? FindFrom(GetChildItem(hWorkbook), nKind, pObject) : nullptr;
 }
 
 void KcWorkbookTree::DeleteObjectItem(HTREEITEM hItem) {
@@ -1062,23 +1151,19 @@ void KcWorkbookTree::DeleteObjectItem(HTREEITEM hItem) {
 }
 
 HTREEITEM KcWorkbookTree::ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   HTREEITEM hProcedures = FindLabelItem(pWorkbook, WTK_PROCEDURES_LABEL);
   if (pInfo == nullptr || hProcedures == nullptr) return nullptr;
   const CString& strOwner = pProcedure->GetOwner(0);
   if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hProcedures;
-  for (HTREEITEM hItem = GetChildItem(hProcedures); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
-    int nKind = 0;
-    auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
-    if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) return hItem;
-  }
+  if (HTREEITEM hOwner = FindProcedureOwnerItem(pWorkbook, strOwner)) return hOwner;
   auto* pOwner = new KcOwnerInfo(strOwner);
   pOwner->SetIsProcedureOwner(true);
   return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hProcedures, TVI_SORT, 1);
 }
 
 void KcWorkbookTree::OnProcedureInserted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo != nullptr && HasWindow())
     if (HTREEITEM hParent = ProcedureParentItem(pWorkbook, pProcedure))
       if (HTREEITEM hItem = InsertProcedure(*pInfo, pProcedure, hParent)) {
@@ -1274,7 +1359,7 @@ bool KcWorkbookTree::ShowSelectedProperties() {
   if (!bOk && !bChanged) return false;
   if (bChanged) {
     MarkWorkbookModified(pWorkbook);
-    if (HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook)) SetItemText(hWorkbook, pWorkbook->GetDisplayName());
+    RefreshSelectedItem();
   }
   return bChanged;
 }

@@ -115,13 +115,14 @@ KcWorkbookBase* KcWorkbookTree::MergeImported(KcWorkbookBase* pOld, KcWorkbookCa
   if (pResult == nullptr) return nullptr;
   KcWorkbookDocument* pDocument = DocumentOf(pOld);
   KcAnyWorkbookCmd* pCommand = nullptr;
+  bool bRecorded = false;
   if (bRecordCommand && !m_bNewWorkbook && pDocument != nullptr) {
     pCommand = new KcAnyWorkbookCmd(pDocument, IDS_WB_UNDO_IMPORT);
     pCommand->AddRef();
-    if (!pDocument->ExecuteCommand(pCommand)) {
-      pCommand->Release();
-      pCommand = nullptr;
-    }
+    // The replaced workbook itself is the state before: the command owns it
+    // from here (and frees it with itself when it is not recorded).
+    pCommand->SetUndoWorkbook(pOld);
+    bRecorded = pDocument->ExecuteCommand(pCommand);
   }
   pResult->SetDisplayName(pOld->GetDisplayName());
   pResult->SetFileName(pOld->GetFileName());
@@ -130,11 +131,13 @@ KcWorkbookBase* KcWorkbookTree::MergeImported(KcWorkbookBase* pOld, KcWorkbookCa
   pResult->SetRefreshing(false);
   ReplaceWorkbook(pOld, pResult);
   MarkWorkbookModified(pResult);
-  delete pOld;
+  if (pCommand == nullptr) delete pOld;
   SetWorkbookDatabase(pResult, pDbms);
   if (pCommand != nullptr) {
-    pCommand->SetChangedWorkbook(pResult);
-    pCommand->CaptureFinalState();
+    if (bRecorded) {
+      pCommand->SetChangedWorkbook(pResult);
+      pCommand->CaptureFinalState();
+    }
     pCommand->Release();
   }
   return pResult;

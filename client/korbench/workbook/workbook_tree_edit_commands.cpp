@@ -65,7 +65,7 @@ bool KcWorkbookTree::DeleteSelectedItem() {
   CObject* pRecord = GetItemInfo(hItem, &nKind);
   KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
-  if (pRecord == nullptr || pCatalog == nullptr || FindTreeInfo(pWorkbook) == nullptr) return false;
+  if (pRecord == nullptr || pCatalog == nullptr || FindSettings(pWorkbook) == nullptr) return false;
   if (!tree_edits::MayDelete(*this, hItem, nKind)) return false;
   if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
   KcWorkbookDocument* pDocument = DocumentOf(pWorkbook);
@@ -252,7 +252,7 @@ bool KcWorkbookTree::HideSelectedNode() {
   int nKind = 0;
   GetItemInfo(hItem, &nKind);
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetItemWorkbook(hItem));
-  if (pCatalog == nullptr || FindTreeInfo(pCatalog) == nullptr) return false;
+  if (pCatalog == nullptr || FindSettings(pCatalog) == nullptr) return false;
   if (nKind != WTK_DATA_LABEL && nKind != WTK_TYPES_LABEL && nKind != WTK_FUNCTIONS_LABEL &&
       nKind != WTK_JOV_QUERIES_LABEL)
     return false;
