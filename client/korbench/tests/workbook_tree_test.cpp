@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/korbench/query/dbms.h"
@@ -23,6 +24,8 @@
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_datatype.h"
+#include "workbook/workbook_jov.h"
+#include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -219,7 +222,7 @@ struct UndoQuestion : korvane::ModalResponder {
 
 class WorkbookTreeEditTest : public WorkbookTreeTest {
  protected:
-  KcWorkbookDocument* OpenDocument(KcWorkbook& workbook, const char* name) {
+  KcWorkbookDocument* OpenDocument(KcWorkbookBase& workbook, const char* name) {
     const std::string path = folder.File(name);
     EXPECT_TRUE(KcWorkbookTree::WriteWorkbookFile(&workbook, path.c_str()));
     if (App().FindWorkbookDocTemplate() == nullptr) App().AddDocTemplate(new KcWorkbookDocTemplate);
@@ -628,6 +631,121 @@ TEST_F(WorkbookTreeEditTest, AnOpenedWorkbookIsBoundToItsDataSourcesDatabase) {
   EXPECT_FALSE(database->IsOpen());
   EXPECT_EQ(App().GetWorkbookManager()->FindWorkbookInfo(document->GetWorkbook())->dbms, database);
   document->OnCloseDocument();
+}
+
+// Reads the query sheet's name and workbook fields and presses OK.
+struct QuerySheet : korvane::ModalResponder {
+  std::string title, name, workbook;
+  // The text of the control of that id anywhere in the sheet.
+  static std::string Field(HWND sheet, int id) {
+    struct Search {
+      int id;
+      HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        sheet,
+        [](HWND child, LPARAM context) {
+          auto* wanted = reinterpret_cast<Search*>(context);
+          if (::GetDlgCtrlID(child) != wanted->id) return TRUE;
+          wanted->found = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    char text[128] = {};
+    if (search.found != nullptr) ::GetWindowTextA(search.found, text, sizeof text);
+    return text;
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    // The sheet, whichever of its windows asks.
+    HWND sheet = query.window;
+    while ((::GetWindowLongA(sheet, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(sheet) != nullptr)
+      sheet = ::GetParent(sheet);
+    char caption[128] = {};
+    ::GetWindowTextA(sheet, caption, sizeof caption);
+    title = caption;
+    name = Field(query.window, IDC_WB_QUERY_NAME);
+    workbook = Field(query.window, IDC_WB_QUERY_WORKBOOK);
+    korvane::DialogAnswer answer;
+    answer.button = IDOK;
+    return answer;
+  }
+};
+
+// A host workbook's queries under their label: an owner's queries under its
+// owner item, the ownerless after; the searches find them; each deletion is
+// one undoable step (the owner item goes with its last query); its sheet
+// shows it and, changing nothing, leaves no step.
+TEST_F(WorkbookTreeEditTest, AHostWorkbooksQueriesAreItemsOfTheirOwn) {
+  KcWorkbookJov host;
+  host.GetWorkbookPrefs()->SetShowOwners(true);
+  host.GetWorkbookPrefs()->SetShowTypes(false);
+  host.GetWorkbookPrefs()->SetShowFunctions(false);
+  for (const auto& [owner, name] : {std::pair{"hq", "q1"}, std::pair{"", "q2"}}) {
+    auto* query = new KcWorkbookQuery;
+    query->SetOwner(owner);
+    query->SetName(name);
+    query->SetWorkbook(&host);
+    host.AddQuery(query);
+  }
+  KcWorkbookDocument* document = OpenDocument(host, "host.kwb");
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->GetWorkbook()->GetType(), WORKBOOK_JOV);
+  auto* opened = static_cast<KcWorkbookJov*>(document->GetWorkbook());
+  const std::string text = Text();
+  EXPECT_NE(text.find("  Jov Queries\n    hq\n      q1\n    q2\n"), std::string::npos) << text;
+  KcWorkbookQuery* q1 = opened->FindQuery("hq", "q1");
+  ASSERT_NE(q1, nullptr);
+  EXPECT_EQ(Tree().FindQueryItem(q1), Item("q1"));
+  EXPECT_EQ(Tree().FindQueryOwnerItem(opened, "hq"), Item("hq"));
+  EXPECT_EQ(Tree().FindTableOwnerItem(opened, "hq"), nullptr);
+
+  QuerySheet sheet;
+  Tree().SelectItem(Item("q2"));
+  {
+    korvane::ScopedModalResponder scope(sheet);
+    EXPECT_FALSE(Tree().ShowSelectedProperties());
+  }
+  EXPECT_EQ(sheet.title, "Query Properties - host");
+  EXPECT_EQ(sheet.name, "q2");
+  EXPECT_EQ(sheet.workbook, "host");
+  KcCommandMgr* history = GetStudioCommandMgr();
+  EXPECT_EQ(history->GetUndoList().GetCount(), 0);
+
+  ASSERT_TRUE(Delete(Item("q1")));
+  EXPECT_EQ(Item("hq"), nullptr);
+  EXPECT_EQ(opened->FindQuery("hq", "q1"), nullptr);
+  ASSERT_EQ(history->GetUndoList().GetCount(), 1);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Delete Query");
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_NE(Text().find("    hq +\n      q1\n"), std::string::npos) << Text();
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_EQ(Item("q1"), nullptr);
+  document->OnCloseDocument();
+}
+
+// An import stopped (status 4) counts as done: the workbook's lists are
+// replaced by what it read, and the importer is ready for the next run.
+TEST_F(WorkbookTreeEditTest, AStoppedImportKeepsWhatItRead) {
+  const std::string dsn = AddSqliteWith("Status", {"create table a (id integer primary key)"});
+  KcDbms* database = korbench_test::StudioDataTest::Open(dsn, false);
+  ASSERT_NE(database, nullptr);
+  auto* workbook = new KcWorkbook;
+  workbook->AddOperator(new KcWorkbookOperator("~", "kept"));
+  KcImportWizard wizard("Import Workbook Wizard", workbook, nullptr, 0, nullptr, false);
+  ASSERT_TRUE(wizard.UseOpenDbms(database));
+  KcWorkbookImportTypes* types = wizard.ImportTypes();
+  types->SetOperators(true);
+  types->SetBooleanFunctions(false);
+  types->SetGeneralFunctions(false);
+  types->SetAggregates(false);
+  wizard.GetImporter()->StopImport();
+  EXPECT_TRUE(wizard.ImportFunctions());
+  // The list is what the stopped run read: the old operator is gone.
+  KcWorkbookOperatorList* operators = wizard.GetWorkbook()->GetOperatorList();
+  for (POSITION position = operators->GetHeadPosition(); position != nullptr;)
+    EXPECT_NE(operators->GetNext(position)->GetDisplayText(), "kept");
+  EXPECT_FALSE(wizard.GetImporter()->WasImportStoppedOrCancelled());
+  KcImportWizard::EndImportProgress();
 }
 
 // The progress windows of catalogue imports, each on its own thread.

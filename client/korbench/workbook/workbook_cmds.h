@@ -12,6 +12,7 @@
 
 #include "client/korbench/workbook/workbook_document.h"
 #include "datapak/ptr_list.h"
+#include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
 class KcWorkbookBase;
@@ -327,6 +328,16 @@ class KcWorkbookDeleteFunctionOverloadCmd : public TWorkbookDeleteCloneCmd<KcWor
   CString m_strFunctionOwner;
   CString m_strFunctionName;
   int m_nObjectType;
+};
+
+// A host query of a host workbook, found again by owner and name.
+class KcWorkbookDeleteQueryCmd : public TWorkbookDeleteCloneCmd<KcWorkbookQuery> {
+ public:
+  KcWorkbookDeleteQueryCmd(KcWorkbookDocument* pDocument, KcWorkbookQuery* pQuery);
+
+ protected:
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
 };
 
 class KcWorkbookDeleteProcedureCmd : public TWorkbookDeleteCloneCmd<KcWorkbookProcedure> {

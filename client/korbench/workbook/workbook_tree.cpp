@@ -15,6 +15,7 @@
 #include "client/korbench/workbook/workbook_property_sheets.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
+#include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_database.h"
 #include "odbcscan/odbc_workbook_import.h"
 #include "platform/afx/archive.h"
@@ -30,6 +31,7 @@
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_jov.h"
+#include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
 namespace {
@@ -728,10 +730,79 @@ HTREEITEM KcWorkbookTree::InsertProcedure(const KcWorkbookTreeInfo& info, KcWork
                                           HTREEITEM hParent) {
   auto* pRecord = new KcProcedureInfo;
   pRecord->SetProcedure(pProcedure);
-  CString strText = pProcedure->GetName();
-  const CString& strOwner = pProcedure->GetOwner(0);
+  return InsertObject(MemberText(info, pProcedure->GetName(), pProcedure->GetOwner(0)), pRecord, WTK_PROCEDURE, 16, 16,
+                      hParent, TVI_SORT);
+}
+
+CString KcWorkbookTree::MemberText(const KcWorkbookTreeInfo& info, const CString& strName, const CString& strOwner) {
+  CString strText = strName;
   if (!info.m_bShowOwners && info.m_bIncludeOwnerText && !strOwner.IsEmpty()) strText += " (" + strOwner + ")";
-  return InsertObject(strText, pRecord, WTK_PROCEDURE, 16, 16, hParent, TVI_SORT);
+  return strText;
+}
+
+HTREEITEM KcWorkbookTree::InsertQuery(const KcWorkbookTreeInfo& info, KcWorkbookQuery* pQuery, HTREEITEM hParent) {
+  auto* pRecord = new KcJovQueryInfo;
+  const CString strText = MemberText(info, pQuery->GetName(), pQuery->GetOwnerDirect());
+  pRecord->SetName(strText);
+  pRecord->SetOwner(pQuery->GetOwnerDirect());
+  pRecord->SetQuery(pQuery);
+  pRecord->SetNew(IsDefaultTableName(strText));
+  return InsertObject(strText, pRecord, WTK_JOV_QUERY, 113, 114, hParent, TVI_SORT);
+}
+
+void KcWorkbookTree::FillQueries(const KcWorkbookTreeInfo& info, KcWorkbookJov* pWorkbook, HTREEITEM hParent) {
+  KcWorkbookQueryList* pQueries = pWorkbook->GetQueriesList();
+  for (POSITION position = pQueries->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookQuery* pQuery = pQueries->GetNext(position);
+    HTREEITEM hOwner = hParent;
+    const CString& strOwner = pQuery->GetOwnerDirect();
+    if (info.m_bShowOwners && !strOwner.IsEmpty()) {
+      hOwner = nullptr;
+      for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr && hOwner == nullptr;
+           hItem = GetNextSiblingItem(hItem)) {
+        int nKind = 0;
+        auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
+        if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) hOwner = hItem;
+      }
+      if (hOwner == nullptr) {
+        auto* pOwner = new KcOwnerInfo(strOwner);
+        pOwner->SetIsQueryOwner(true);
+        hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hParent, TVI_SORT, 1);
+      }
+    }
+    InsertQuery(info, pQuery, hOwner);
+  }
+}
+
+HTREEITEM KcWorkbookTree::QueryParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookQuery* pQuery) {
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
+  HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_JOV_QUERIES_LABEL);
+  if (hLabel == nullptr || GetItemWorkbook(hLabel) != pWorkbook) hLabel = hWorkbook;
+  const CString& strOwner = pQuery->GetOwnerDirect();
+  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hLabel;
+  if (HTREEITEM hOwner = FindQueryOwnerItem(pWorkbook, strOwner)) return hOwner;
+  auto* pOwner = new KcOwnerInfo(strOwner);
+  pOwner->SetIsQueryOwner(true);
+  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hLabel, TVI_SORT, 1);
+}
+
+void KcWorkbookTree::OnQueryInserted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  if (pInfo != nullptr && HasWindow())
+    if (HTREEITEM hParent = QueryParentItem(pWorkbook, pQuery))
+      if (HTREEITEM hItem = InsertQuery(*pInfo, pQuery, hParent)) {
+        Expand(hParent, TVE_EXPAND);
+        SelectItem(hItem);
+      }
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnQueryDeleted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
+  DeleteObjectItem(FindQueryItem(pQuery));
+  if (pWorkbook->GetType() == WORKBOOK_JOV) static_cast<KcWorkbookJov*>(pWorkbook)->DeleteQuery(pQuery);
+  MarkWorkbookModified(pWorkbook);
 }
 
 void KcWorkbookTree::FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
@@ -831,6 +902,18 @@ void KcWorkbookTree::BuildWorkbook(KcWorkbookTreeInfo* pInfo) {
   if (pInfo->m_bShowTypes) FillTypes(pWorkbook, InsertLabel(WTK_TYPES_LABEL, IDS_WB_LABEL_TYPES, 7, hWorkbook));
   if (pInfo->m_bShowFunctions)
     FillFunctions(*pInfo, pWorkbook, InsertLabel(WTK_FUNCTIONS_LABEL, IDS_WB_LABEL_FUNCTIONS, 8, hWorkbook));
+  if (bJov) {
+    HTREEITEM hQueries = hWorkbook;
+    if (pInfo->m_bShowDataNode) {
+      // The label names the configured host interface.
+      CString strText = LoadStudioString(IDS_WB_LABEL_JOV_QUERIES);
+      CString strInterface;
+      GetApiInterfaceName(strInterface);
+      if (strInterface == "Transvo") strText.Replace("Jov", strInterface);
+      hQueries = InsertObject(strText, new KcLabelInfo, WTK_JOV_QUERIES_LABEL, 114, 115, hWorkbook, TVI_LAST);
+    }
+    FillQueries(*pInfo, static_cast<KcWorkbookJov*>(pWorkbook), hQueries);
+  }
   ExpandWorkbook(pWorkbook);
   SelectItem(hWorkbook);
 }
@@ -1328,6 +1411,8 @@ bool KcWorkbookTree::ShowSelectedProperties() {
   if (nKind == WTK_COLUMN && pRecord != nullptr)
     return ShowColumnProperties(pWorkbook, static_cast<KcWBColumnInfo*>(pRecord)->GetColumn(),
                                 static_cast<KcWBColumnInfo*>(pRecord)->GetNew());
+  if (nKind == WTK_JOV_QUERY && pRecord != nullptr)
+    return ShowQueryProperties(pWorkbook, static_cast<KcJovQueryInfo*>(pRecord)->GetQuery());
   if (nKind != WTK_WORKBOOK) return false;
   auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
   auto* pCommand = pDocument != nullptr ? new KcWorkbookPropertiesCmd(pDocument) : nullptr;
@@ -1371,7 +1456,7 @@ void KcWorkbookTree::OnUpdateProperties(CCmdUI* pCmdUI) {
   GetSelectedItemInfo(&nKind);
   const KcWorkbookBase* pWorkbook = HasWindow() ? GetItemWorkbook(GetSelectedItem()) : nullptr;
   const bool bBusy = pWorkbook != nullptr && (pWorkbook->IsLoading() || pWorkbook->IsRefreshing());
-  pCmdUI->Enable(!bBusy && (nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN));
+  pCmdUI->Enable(!bBusy && (nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN || nKind == WTK_JOV_QUERY));
 }
 
 // ------------------------------------------------------------ name helpers

@@ -34,6 +34,7 @@ class KcWorkbookTable;
 class KcWorkbookTableList;
 class KcWorkbookProcedure;
 class KcWorkbookQuery;
+class KcWorkbookJov;
 class KcWorkbookFunction;
 class KcWorkbookFunctionOverload;
 class KcWorkbookDatatype;
@@ -155,6 +156,10 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
                          KcWorkbookFunctionOverload* pOverload);
   void OnAggregateInserted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<0>* pAggregate);
   void OnAggregateDeleted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<0>* pAggregate);
+  // A host query put back or taken out (its owner item made or gone with
+  // it); each marks the workbook changed.
+  void OnQueryInserted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery);
+  void OnQueryDeleted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery);
   void OnDatatypeShown(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype);
   void OnDatatypeHidden(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype);
   // Marks the workbook changed (its document too).
@@ -199,6 +204,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // document as one undoable command; whether anything changed.
   bool ShowTableProperties(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
   bool ShowColumnProperties(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn, bool bNew);
+  // The host query's sheet (it shows and changes nothing).
+  bool ShowQueryProperties(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery);
   // The item again after its object's properties changed: a table's or
   // column's item is put back in its place among its siblings with its new
   // text and selected (a table open before stays open); the workbook's
@@ -382,6 +389,16 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   HTREEITEM InsertOverload(int nObjectType, KcWorkbookFunctionOverload* pOverload, HTREEITEM hFunction);
   HTREEITEM InsertAggregate(TWorkbookSqlTextItem<0>* pAggregate, HTREEITEM hParent);
   HTREEITEM InsertProcedure(const KcWorkbookTreeInfo& info, KcWorkbookProcedure* pProcedure, HTREEITEM hParent);
+  // The host queries of a host workbook, under their owner items when
+  // owners are shown and some query has one.
+  void FillQueries(const KcWorkbookTreeInfo& info, KcWorkbookJov* pWorkbook, HTREEITEM hParent);
+  HTREEITEM InsertQuery(const KcWorkbookTreeInfo& info, KcWorkbookQuery* pQuery, HTREEITEM hParent);
+  // The host queries label (else the workbook's item), or the query's owner
+  // item under it when owners are shown (made when missing).
+  HTREEITEM QueryParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookQuery* pQuery);
+  // A procedure's or host query's text: its name, and its owner in
+  // parentheses when owners are not items but are named.
+  static CString MemberText(const KcWorkbookTreeInfo& info, const CString& strName, const CString& strOwner);
   // The Procedures label, or the procedure's owner item under it when
   // owners are shown (made when missing).
   HTREEITEM ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure);

@@ -73,7 +73,7 @@ bool KcWorkbookTree::DeleteSelectedItem() {
   // The item that follows the removed one (or its owner item when it was
   // the owner's only child).
   HTREEITEM hRemoved = hItem;
-  if (nKind == WTK_TABLE || nKind == WTK_PROCEDURE) {
+  if (nKind == WTK_TABLE || nKind == WTK_PROCEDURE || nKind == WTK_JOV_QUERY) {
     HTREEITEM hParent = GetParentItem(hItem);
     int nParentKind = 0;
     GetItemInfo(hParent, &nParentKind);
@@ -175,8 +175,14 @@ bool KcWorkbookTree::DeleteSelectedItem() {
       OnProcedureDeleted(pWorkbook, pProcedure);
       break;
     }
+    case WTK_JOV_QUERY: {
+      KcWorkbookQuery* pQuery = static_cast<KcJovQueryInfo*>(pRecord)->GetQuery();
+      if (pDocument != nullptr) pCommand = new KcWorkbookDeleteQueryCmd(pDocument, pQuery);
+      if (!tree_edits::Record(pDocument, pCommand)) return false;
+      OnQueryDeleted(pWorkbook, pQuery);
+      break;
+    }
     default:
-      // Host queries are not shown in this tree.
       return false;
   }
   tree_edits::Finish(pCommand);
