@@ -748,6 +748,53 @@ TEST_F(WorkbookTreeEditTest, AStoppedImportKeepsWhatItRead) {
   KcImportWizard::EndImportProgress();
 }
 
+// On the table page: moves every available table to the import list, reads
+// the list's length and the names the import would take, and cancels.
+struct MoveEveryTable : korvane::ModalResponder {
+  KcImportWizard* wizard;
+  int targetItems = -1;
+  std::vector<std::string> names;
+  explicit MoveEveryTable(KcImportWizard* moved) : wizard(moved) {}
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    korvane::DialogAnswer answer;
+    answer.button = IDCANCEL;
+    KcImportWizardSelectItems* page = wizard->GetTablePage();
+    if (targetItems >= 0 || page == nullptr) return answer;
+    wizard->SetActivePage(page);
+    page->MoveToTarget(true);
+    targetItems = static_cast<int>(page->GetDlgItem(IDC_IW_TARGET_LIST)->SendMessage(LVM_GETITEMCOUNT));
+    CStringList chosen;
+    page->GetSelectedNames(chosen);
+    for (POSITION position = chosen.GetHeadPosition(); position != nullptr;)
+      names.push_back(chosen.GetNext(position).GetString());
+    return answer;
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDYES; }
+};
+
+// A table moved to the import list while the list holds an item of its text
+// (the workbook's own table) refreshes that item instead of doubling it.
+TEST_F(WorkbookTreeEditTest, TheSameTableMovedAgainRefreshesItsItem) {
+  const std::string dsn =
+      AddSqliteWith("Twice", {"create table a (id integer primary key)", "create table b (id integer primary key)"});
+  KcDbms* database = korbench_test::StudioDataTest::Open(dsn, false);
+  ASSERT_NE(database, nullptr);
+  auto* workbook = new KcWorkbook;
+  AddTable(*workbook, "", "a");
+  KcImportWizard wizard("Import Workbook Wizard", workbook, nullptr, 0, nullptr, false);
+  ASSERT_TRUE(wizard.UseOpenDbms(database));
+  ASSERT_TRUE(wizard.ImportTVSNames());
+  ASSERT_EQ(wizard.AvailableTables().GetCount(), 2);
+  MoveEveryTable responder(&wizard);
+  {
+    korvane::ScopedModalResponder scope(responder);
+    wizard.DoModal();
+  }
+  EXPECT_EQ(responder.targetItems, 2);
+  EXPECT_EQ(responder.names, (std::vector<std::string>{"a", "b"}));
+  KcImportWizard::EndImportProgress();
+}
+
 // The progress windows of catalogue imports, each on its own thread.
 std::vector<HWND> ProgressWindows() {
   std::vector<HWND> found;

@@ -276,7 +276,7 @@ KcWorkbookDocument* KcWorkbookDocTemplate::CreateEmptyDocument() {
   return document;
 }
 
-KcWorkbookDocument* KcWorkbookDocTemplate::FindWorkbookDocument(const KcWorkbookBase* workbook) const {
+KcWorkbookDocument* KcWorkbookDocTemplate::FindDocument(const KcWorkbookBase* workbook) const {
   if (workbook == nullptr) return nullptr;
   for (POSITION position = GetFirstDocPosition(); position != nullptr;) {
     auto* document = dynamic_cast<KcWorkbookDocument*>(GetNextDoc(position));

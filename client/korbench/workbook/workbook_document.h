@@ -161,5 +161,5 @@ class KcWorkbookDocTemplate : public CMultiDocTemplate {
   // without surrounding quotes).
   KcWorkbookDocument* FindOpenDocument(const CString& strNameOrPath, const KcDbms* pDatabase) const;
   // The open document that holds the workbook, or null.
-  KcWorkbookDocument* FindWorkbookDocument(const KcWorkbookBase* workbook) const;
+  KcWorkbookDocument* FindDocument(const KcWorkbookBase* workbook) const;
 };

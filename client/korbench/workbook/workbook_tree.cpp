@@ -775,28 +775,38 @@ void KcWorkbookTree::FillQueries(const KcWorkbookTreeInfo& info, KcWorkbookJov* 
 }
 
 HTREEITEM KcWorkbookTree::QueryParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookQuery* pQuery) {
+  return OwnerParentItem(pWorkbook, WTK_JOV_QUERIES_LABEL, pQuery->GetOwnerDirect(), WOS_QUERIES);
+}
+
+HTREEITEM KcWorkbookTree::OwnerParentItem(KcWorkbookBase* pWorkbook, int nGroupKind, const CString& strOwner,
+                                          int nOwnerSort) {
   const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
   if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
-  HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_JOV_QUERIES_LABEL);
-  if (hLabel == nullptr || GetItemWorkbook(hLabel) != pWorkbook) hLabel = hWorkbook;
-  const CString& strOwner = pQuery->GetOwnerDirect();
-  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hLabel;
-  if (HTREEITEM hOwner = FindQueryOwnerItem(pWorkbook, strOwner)) return hOwner;
+  HTREEITEM hGroup = FindLabelItem(pWorkbook, nGroupKind);
+  if (hGroup == nullptr || GetItemWorkbook(hGroup) != pWorkbook) hGroup = hWorkbook;
+  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hGroup;
+  if (HTREEITEM hOwner = FindOwnerItem(pWorkbook, strOwner, nOwnerSort)) return hOwner;
   auto* pOwner = new KcOwnerInfo(strOwner);
-  pOwner->SetIsQueryOwner(true);
-  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hLabel, TVI_SORT, 1);
+  pOwner->SetIsProcedureOwner(nOwnerSort == WOS_PROCEDURES);
+  pOwner->SetIsQueryOwner(nOwnerSort == WOS_QUERIES);
+  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hGroup, TVI_SORT, 1);
+}
+
+template <class Insert>
+void KcWorkbookTree::InsertMemberAndSelect(KcWorkbookBase* pWorkbook, HTREEITEM hParent, Insert insert) {
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  if (pInfo != nullptr && hParent != nullptr && HasWindow())
+    if (HTREEITEM hItem = insert(*pInfo, hParent)) {
+      Expand(hParent, TVE_EXPAND);
+      SelectItem(hItem);
+    }
+  MarkWorkbookModified(pWorkbook);
 }
 
 void KcWorkbookTree::OnQueryInserted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
-  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
-  if (pInfo != nullptr && HasWindow())
-    if (HTREEITEM hParent = QueryParentItem(pWorkbook, pQuery))
-      if (HTREEITEM hItem = InsertQuery(*pInfo, pQuery, hParent)) {
-        Expand(hParent, TVE_EXPAND);
-        SelectItem(hItem);
-      }
-  MarkWorkbookModified(pWorkbook);
+  InsertMemberAndSelect(pWorkbook, QueryParentItem(pWorkbook, pQuery),
+                        [&](const KcWorkbookTreeInfo& info, HTREEITEM hParent) { return InsertQuery(info, pQuery, hParent); });
 }
 
 void KcWorkbookTree::OnQueryDeleted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
@@ -1010,11 +1020,6 @@ const void* RecordObject(CObject* pRecord, int nKind) {
   }
 }
 
-// The sorts of owner items.
-constexpr int kTableOwner = 0;
-constexpr int kProcedureOwner = 1;
-constexpr int kQueryOwner = 2;
-
 // Stops at an item of the kind sought whose record holds the object; a
 // label matches on its kind alone.
 int MatchKindAndObject(HTREEITEM hItem, void* pContext) {
@@ -1035,7 +1040,7 @@ int MatchOwner(HTREEITEM hItem, void* pContext) {
   auto* pOwner = dynamic_cast<KcOwnerInfo*>(pFind->m_pTree->GetItemInfo(hItem, &nKind));
   if (nKind != WTK_OWNER || pOwner == nullptr || pOwner->GetName() != pFind->m_strName) return 1;
   const int nSort =
-      pOwner->GetIsQueryOwner() ? kQueryOwner : (pOwner->GetIsProcedureOwner() ? kProcedureOwner : kTableOwner);
+      pOwner->GetIsQueryOwner() ? WOS_QUERIES : (pOwner->GetIsProcedureOwner() ? WOS_PROCEDURES : WOS_TABLES);
   if (nSort != pFind->m_nKind) return 1;
   pFind->m_hFound = hItem;
   return 0;
@@ -1095,15 +1100,15 @@ HTREEITEM KcWorkbookTree::FindOwnerItem(const KcWorkbookBase* pWorkbook, const C
 }
 
 HTREEITEM KcWorkbookTree::FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
-  return FindOwnerItem(pWorkbook, strOwner, workbook_tree::kTableOwner);
+  return FindOwnerItem(pWorkbook, strOwner, WOS_TABLES);
 }
 
 HTREEITEM KcWorkbookTree::FindProcedureOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
-  return FindOwnerItem(pWorkbook, strOwner, workbook_tree::kProcedureOwner);
+  return FindOwnerItem(pWorkbook, strOwner, WOS_PROCEDURES);
 }
 
 HTREEITEM KcWorkbookTree::FindQueryOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
-  return FindOwnerItem(pWorkbook, strOwner, workbook_tree::kQueryOwner);
+  return FindOwnerItem(pWorkbook, strOwner, WOS_QUERIES);
 }
 
 KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
@@ -1119,15 +1124,7 @@ KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
 // ------------------------------------------------------------------- hooks
 
 HTREEITEM KcWorkbookTree::TableParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
-  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
-  HTREEITEM hData = FindLabelItem(pWorkbook, WTK_DATA_LABEL);
-  if (hData == nullptr || GetItemWorkbook(hData) != pWorkbook) hData = hWorkbook;
-  const CString& strOwner = pTable->GetOwnerDirect();
-  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hData;
-  if (HTREEITEM hOwner = FindTableOwnerItem(pWorkbook, strOwner)) return hOwner;
-  return InsertObject(strOwner, new KcOwnerInfo(strOwner), WTK_OWNER, 95, 95, hData, TVI_SORT, 1);
+  return OwnerParentItem(pWorkbook, WTK_DATA_LABEL, pTable->GetOwnerDirect(), WOS_TABLES);
 }
 
 void KcWorkbookTree::OnTableInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
@@ -1234,26 +1231,17 @@ void KcWorkbookTree::DeleteObjectItem(HTREEITEM hItem) {
 }
 
 HTREEITEM KcWorkbookTree::ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure) {
-  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
-  HTREEITEM hProcedures = FindLabelItem(pWorkbook, WTK_PROCEDURES_LABEL);
-  if (pInfo == nullptr || hProcedures == nullptr) return nullptr;
-  const CString& strOwner = pProcedure->GetOwner(0);
-  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hProcedures;
-  if (HTREEITEM hOwner = FindProcedureOwnerItem(pWorkbook, strOwner)) return hOwner;
-  auto* pOwner = new KcOwnerInfo(strOwner);
-  pOwner->SetIsProcedureOwner(true);
-  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hProcedures, TVI_SORT, 1);
+  // No Procedures label of its own: the workbook does not show procedures.
+  HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_PROCEDURES_LABEL);
+  if (hLabel == nullptr || GetItemWorkbook(hLabel) != pWorkbook) return nullptr;
+  return OwnerParentItem(pWorkbook, WTK_PROCEDURES_LABEL, pProcedure->GetOwner(0), WOS_PROCEDURES);
 }
 
 void KcWorkbookTree::OnProcedureInserted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {
-  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
-  if (pInfo != nullptr && HasWindow())
-    if (HTREEITEM hParent = ProcedureParentItem(pWorkbook, pProcedure))
-      if (HTREEITEM hItem = InsertProcedure(*pInfo, pProcedure, hParent)) {
-        Expand(hParent, TVE_EXPAND);
-        SelectItem(hItem);
-      }
-  MarkWorkbookModified(pWorkbook);
+  InsertMemberAndSelect(pWorkbook, ProcedureParentItem(pWorkbook, pProcedure),
+                        [&](const KcWorkbookTreeInfo& info, HTREEITEM hParent) {
+                          return InsertProcedure(info, pProcedure, hParent);
+                        });
 }
 
 void KcWorkbookTree::OnProcedureDeleted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {

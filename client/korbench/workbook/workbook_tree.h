@@ -311,6 +311,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // Workbooks bound to the database are bound to none.
   void ForgetDbms(KcDbms* pDbms);
   bool HasWorkbookForDataSource(const CString& strDataSource) const;
+  // The studio's document that holds the workbook, or null.
+  static KcWorkbookDocument* FindWorkbookDocument(const KcWorkbookBase* pWorkbook);
   // The workbook of that display name (case ignored), or null.
   KcWorkbookBase* FindWorkbook(const CString& strDisplayName) const;
   // The database a workbook is bound to, or null.
@@ -351,8 +353,6 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   };
   void EndLoadBusy(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
-  // The studio's document of the workbook, or null.
-  static KcWorkbookDocument* DocumentOf(const KcWorkbookBase* pWorkbook);
 
   // Runs an item's sheet inside its undoable command (dropped when nothing
   // changed).
@@ -382,6 +382,14 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // The owner item of the sort (tables, procedures or host queries) in the
   // workbook's subtree.
   HTREEITEM FindOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner, int nOwnerSort) const;
+  // Where a member of the owner goes: the group item (the Data, Procedures
+  // or host queries label, else the workbook's item) when owners are not
+  // shown or it has none, else the owner's item of that sort under the
+  // group, made when missing.
+  HTREEITEM OwnerParentItem(KcWorkbookBase* pWorkbook, int nGroupKind, const CString& strOwner, int nOwnerSort);
+  // Inserts a member under its parent (opened) and selects it.
+  template <class Insert>
+  void InsertMemberAndSelect(KcWorkbookBase* pWorkbook, HTREEITEM hParent, Insert insert);
   void FillTypes(KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
   HTREEITEM InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hParent, HTREEITEM hAfter);
   HTREEITEM InsertOperator(TWorkbookSqlTextItem<1>* pOperator, HTREEITEM hParent, HTREEITEM hAfter);

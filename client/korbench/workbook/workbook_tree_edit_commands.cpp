@@ -68,7 +68,7 @@ bool KcWorkbookTree::DeleteSelectedItem() {
   if (pRecord == nullptr || pCatalog == nullptr || FindSettings(pWorkbook) == nullptr) return false;
   if (!tree_edits::MayDelete(*this, hItem, nKind)) return false;
   if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
-  KcWorkbookDocument* pDocument = DocumentOf(pWorkbook);
+  KcWorkbookDocument* pDocument = FindWorkbookDocument(pWorkbook);
   KcWaitCursor wait;
   // The item that follows the removed one (or its owner item when it was
   // the owner's only child).
@@ -225,7 +225,7 @@ void KcWorkbookTree::ShowWorkbookOptions() {
     if (bChanged) {
       // The sheet has applied the new preferences: the step keeps the ones
       // from before it opened.
-      KcWorkbookDocument* pDocument = DocumentOf(pCatalog);
+      KcWorkbookDocument* pDocument = FindWorkbookDocument(pCatalog);
       auto* pCommand = pDocument != nullptr ? new KcWorkbookOptionsCmd(pDocument) : nullptr;
       if (pCommand != nullptr) pCommand->SetPreviousPrefs(&before);
       const bool bRecorded = tree_edits::Record(pDocument, pCommand);
@@ -262,7 +262,7 @@ bool KcWorkbookTree::HideSelectedNode() {
   if (nKind != WTK_DATA_LABEL && nKind != WTK_TYPES_LABEL && nKind != WTK_FUNCTIONS_LABEL &&
       nKind != WTK_JOV_QUERIES_LABEL)
     return false;
-  KcWorkbookDocument* pDocument = DocumentOf(pCatalog);
+  KcWorkbookDocument* pDocument = FindWorkbookDocument(pCatalog);
   auto* pCommand = pDocument != nullptr ? new KcWorkbookOptionsCmd(pDocument) : nullptr;
   if (pCommand != nullptr) pCommand->SetPreviousPrefs(pCatalog->GetWorkbookPrefs());
   if (!tree_edits::Record(pDocument, pCommand)) return false;
@@ -403,7 +403,7 @@ void KcWorkbookTree::ConnectWorkbook(KcWorkbookBase* pWorkbook) {
 void KcWorkbookTree::CloseWorkbookOfDbms(KcDbms* pDbms, KcWorkbookBase* pWorkbook, bool bWait) {
   if (pDbms != nullptr) pDbms->StopCatalogThread(bWait);
   if (pWorkbook == nullptr || FindEntry(pWorkbook) == nullptr) return;
-  if (KcWorkbookDocument* pDocument = DocumentOf(pWorkbook)) {
+  if (KcWorkbookDocument* pDocument = FindWorkbookDocument(pWorkbook)) {
     pDocument->SetModifiedFlag(FALSE);
     pDocument->OnCloseDocument();
   }

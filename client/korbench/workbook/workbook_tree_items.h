@@ -40,6 +40,9 @@ enum KeWorkbookTreeKind : int {
   WTK_JOV_QUERY = 33,
 };
 
+// What an owner item groups.
+enum KeWorkbookOwnerSort : int { WOS_TABLES = 0, WOS_PROCEDURES = 1, WOS_QUERIES = 2 };
+
 inline bool IsWorkbookTreeLabel(int kind) {
   return (kind >= WTK_DATA_LABEL && kind <= WTK_PROCEDURES_LABEL) || kind == WTK_JOV_QUERIES_LABEL;
 }
