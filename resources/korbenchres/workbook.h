@@ -173,4 +173,15 @@
 #define ID_WB_SAVE_AS                   47268
 #define ID_WB_CLOSE                     47286
 
+// Host queries of a host workbook: their label, sheet and commands.
+#define IDS_WB_QUERY_PROPERTIES_CAPTION 2347
+#define IDS_WB_QUERY_PROPERTIES         51889
+#define IDS_WB_UNDO_DELETE_QUERY        51910
+#define IDD_WB_QUERY_GENERAL            21343
+#define IDC_WB_QUERY_NAME               8260
+#define IDC_WB_QUERY_DATA_SOURCE        8331
+#define IDC_WB_QUERY_WORKBOOK           8333
+#define IDC_WB_QUERY_TEXT               8334
+#define IDC_WB_QUERY_OWNER              8335
+
 #endif

@@ -92,7 +92,10 @@ KcQuery* KcProjectDoc::CreateQuery(const CString& name, KcWorkbookBase* workbook
   }
   if (query->GetConnectionName().IsEmpty()) {
     if (database == nullptr) database = FindDbmsOfWorkbook(workbook);
-    if (database == nullptr && workbook != nullptr) database = OpenWorkbookSource(*catalog, kind);
+    // The workbook's database may be bound to it and not yet open: it opens
+    // now, as one found by the workbook's data source would.
+    if ((database == nullptr || (!database->IsOpen() && !database->IsOpening())) && catalog != nullptr)
+      if (KcDbms* opened = OpenWorkbookSource(*catalog, kind)) database = opened;
     if (KcDbConnInfo* connection = AddConnInfoForDbms(database, kind)) query->SetConnectionName(connection->GetName());
   }
   query->SetWorkbook(workbook);

@@ -284,7 +284,7 @@ CDocTemplate* KcKorbenchApp::FindWorkbookDocTemplate() const {
 
 CDocument* KcKorbenchApp::FindWorkbookDocument(const KcWorkbookBase* workbook) const {
   auto* workbookTemplate = static_cast<KcWorkbookDocTemplate*>(FindWorkbookDocTemplate());
-  return workbookTemplate != nullptr ? workbookTemplate->FindWorkbookDocument(workbook) : nullptr;
+  return workbookTemplate != nullptr ? workbookTemplate->FindDocument(workbook) : nullptr;
 }
 
 KcComponentDocTemplate* KcKorbenchApp::FindComponentDocTemplate() const { return GetComponentDocTemplate(); }

@@ -4,21 +4,28 @@
 // undo through the document, the name helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/workbook/import_wizard.h"
+#include "client/korbench/workbook/workbook_cmds.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_datatype.h"
+#include "workbook/workbook_jov.h"
+#include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -215,7 +222,7 @@ struct UndoQuestion : korvane::ModalResponder {
 
 class WorkbookTreeEditTest : public WorkbookTreeTest {
  protected:
-  KcWorkbookDocument* OpenDocument(KcWorkbook& workbook, const char* name) {
+  KcWorkbookDocument* OpenDocument(KcWorkbookBase& workbook, const char* name) {
     const std::string path = folder.File(name);
     EXPECT_TRUE(KcWorkbookTree::WriteWorkbookFile(&workbook, path.c_str()));
     if (App().FindWorkbookDocTemplate() == nullptr) App().AddDocTemplate(new KcWorkbookDocTemplate);
@@ -450,6 +457,11 @@ TEST_F(WorkbookTreeEditTest, ABackgroundRefreshRunsWhileAnotherWorkbookIsEdited)
   KcCommandMgr* history = GetStudioCommandMgr();
   EXPECT_EQ(history->GetUndoList().GetCount(), 6);
   EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Import Workbook");
+  // Undone, the workbook is as it was before the refresh, and no longer
+  // refreshing (its commands work again).
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_EQ(static_cast<KcWorkbook*>(refreshed->GetWorkbook())->FindTable("", "a"), nullptr);
+  EXPECT_FALSE(refreshed->GetWorkbook()->IsRefreshing());
   refreshed->OnCloseDocument();
   edited->OnCloseDocument();
 }
@@ -476,6 +488,311 @@ TEST_F(WorkbookTreeEditTest, ARefreshWithoutAConnectionLeavesTheWorkbookAsItWas)
   EXPECT_EQ(GetStudioCommandMgr()->GetUndoList().GetCount(), 0);
   EXPECT_FALSE(document->IsModified());
   document->OnCloseDocument();
+}
+
+// Counts the items a walk visits and stops at the item of the text given.
+struct WalkCount {
+  KcWorkbookTree* tree;
+  const char* stopAt;
+  int visited = 0;
+  static int Visit(HTREEITEM item, void* context) {
+    auto* count = static_cast<WalkCount*>(context);
+    ++count->visited;
+    return count->stopAt != nullptr && count->tree->GetItemText(item) == count->stopAt ? 0 : 1;
+  }
+};
+
+// The walks visit every item depth first and stop where the visitor says;
+// each search finds its kind's item; a table or column whose name changed
+// goes to its place among its siblings (an open table stays open); the
+// transient mark follows into the workbook's images and ends with a change.
+TEST_F(WorkbookTreeEditTest, WalksSearchesAndRefreshesOfItems) {
+  CatalogueOfEveryKind kinds;
+  KcWorkbookDocument* document = OpenDocument(kinds.workbook, "kinds.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  EXPECT_EQ(document->GetWorkbookFileName(), folder.File("kinds.kwb"));
+
+  const std::string text = Text();
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  WalkCount all{&Tree(), nullptr};
+  EXPECT_EQ(Tree().WalkItems(&WalkCount::Visit, &all), 1);
+  EXPECT_EQ(all.visited, lines);
+  WalkCount stopped{&Tree(), "isnull"};
+  EXPECT_EQ(Tree().WalkItems(&WalkCount::Visit, &stopped), 0);
+  const size_t at = text.find("isnull\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(stopped.visited, static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1);
+  // From the Types label on: it, its types, and the labels after it.
+  WalkCount fromTypes{&Tree(), "Functions"};
+  EXPECT_EQ(Tree().WalkSiblings(Item("Types"), &WalkCount::Visit, &fromTypes), 0);
+  EXPECT_EQ(fromTypes.visited, 4);
+
+  auto textOf = [&](HTREEITEM item) { return item != nullptr ? std::string(Tree().GetItemText(item)) : "(none)"; };
+  EXPECT_EQ(textOf(Tree().FindDatatypeItem(opened, opened->GetDatatypeList()->GetHead())), "INTEGER");
+  EXPECT_EQ(textOf(Tree().FindOperatorItem(opened->GetOperatorList()->GetTail())), "differs");
+  EXPECT_EQ(textOf(Tree().FindProcedureItem(opened->GetProcedureList()->GetTail())), "restock");
+  EXPECT_EQ(textOf(Tree().FindProcedureOwnerItem(opened, "sales")), "sales");
+  EXPECT_EQ(Tree().FindTableOwnerItem(opened, "sales"), nullptr) << "an owner of procedures only";
+  EXPECT_EQ(Tree().FindRootItem(opened), Tree().FindWorkbookItem(opened));
+  EXPECT_EQ(Tree().FindSettings(opened)->m_pWorkbook, opened);
+
+  // Sorted by their text, a table renamed moves.
+  KcWorkbook sorted;
+  sorted.GetWorkbookPrefs()->SetSortType(WST_TYPE);
+  sorted.GetWorkbookPrefs()->SetShowTypes(false);
+  sorted.GetWorkbookPrefs()->SetShowFunctions(false);
+  AddTable(sorted, "", "a");
+  AddTable(sorted, "", "b");
+  KcWorkbookDocument* second = OpenDocument(sorted, "sorted.kwb");
+  ASSERT_NE(second, nullptr);
+  auto* tables = static_cast<KcWorkbook*>(second->GetWorkbook());
+  KcWorkbookTable* a = tables->FindTable("", "a");
+  Tree().Expand(Tree().FindTableItem(a), TVE_EXPAND);
+  a->SetName("z");
+  Tree().RefreshTableItem(tables, a);
+  HTREEITEM data = Item("Data", Tree().FindWorkbookItem(tables));
+  EXPECT_EQ(textOf(Tree().GetChildItem(data)), "b");
+  EXPECT_EQ(textOf(Tree().GetSelectedItem()), "z");
+  EXPECT_EQ(Tree().GetNextSiblingItem(Tree().GetChildItem(data)), Tree().GetSelectedItem());
+  EXPECT_NE(Tree().GetItemState(Tree().GetSelectedItem(), TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  KcWorkbookColumn* column = tables->FindTable("", "b")->GetColumnList()->GetHead();
+  auto* other = new KcWorkbookColumn;
+  other->SetName("d");
+  other->SetParentTable(column->GetTable());
+  column->GetTable()->AddColumn(other);
+  Tree().OnColumnInserted(tables, column->GetTable(), other);
+  column->SetName("e");
+  Tree().SelectItem(Tree().FindColumnItem(column));
+  Tree().RefreshSelectedItem();
+  HTREEITEM b = Tree().FindTableItem(column->GetTable());
+  EXPECT_EQ(textOf(Tree().GetChildItem(b)), "d");
+  EXPECT_EQ(textOf(Tree().GetNextSiblingItem(Tree().GetChildItem(b))), "e");
+
+  // The transient mark: images 1/1, and 0/0 again once the workbook changed.
+  auto imageOf = [&](KcWorkbookBase* workbook) {
+    int image = -1;
+    int selected = -1;
+    Tree().GetItemImage(Tree().FindWorkbookItem(workbook), image, selected);
+    return image * 10 + selected;
+  };
+  document->SetTransient(true, true);
+  EXPECT_TRUE(document->IsTransient());
+  EXPECT_EQ(imageOf(opened), 11);
+  Tree().MarkWorkbookModified(opened);
+  EXPECT_FALSE(document->IsTransient());
+  EXPECT_EQ(imageOf(opened), 0);
+
+  second->OnCloseDocument();
+  KcWorkbookBase* detached = document->DetachWorkbook();
+  EXPECT_EQ(detached, opened);
+  EXPECT_EQ(document->GetWorkbook(), nullptr);
+  EXPECT_EQ(document->GetWorkbookFileName(), "");
+  document->SetWorkbook(detached);
+  document->OnCloseDocument();
+}
+
+// A whole-workbook step given the workbook as it was keeps that one (no
+// clone of the document's) and undo puts it back.
+TEST_F(WorkbookTreeEditTest, AWholeWorkbookStepKeepsTheWorkbookItWasGiven) {
+  KcWorkbook source;
+  AddTable(source, "", "now");
+  KcWorkbookDocument* document = OpenDocument(source, "whole.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* before = new KcWorkbook;
+  AddTable(*before, "", "then");
+  auto* command = new KcAnyWorkbookCmd(document, IDS_WB_UNDO_IMPORT);
+  command->AddRef();
+  command->SetUndoWorkbook(before);
+  ASSERT_TRUE(document->ExecuteCommand(command));
+  EXPECT_TRUE(command->CaptureFinalState());
+  command->Release();
+  KcCommandMgr* history = GetStudioCommandMgr();
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  auto* undone = static_cast<KcWorkbook*>(document->GetWorkbook());
+  EXPECT_NE(undone->FindTable("", "then"), nullptr);
+  EXPECT_EQ(undone->FindTable("", "now"), nullptr);
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_NE(static_cast<KcWorkbook*>(document->GetWorkbook())->FindTable("", "now"), nullptr);
+  document->OnCloseDocument();
+}
+
+// A workbook opened in its document is bound to the database of its data
+// source, not yet opened.
+TEST_F(WorkbookTreeEditTest, AnOpenedWorkbookIsBoundToItsDataSourcesDatabase) {
+  const std::string dsn = AddSqliteWith("Bound", {"create table a (id integer primary key)"});
+  KcWorkbook source;
+  source.SetDataSource(dsn.c_str());
+  KcWorkbookDocument* document = OpenDocument(source, "bound.kwb");
+  ASSERT_NE(document, nullptr);
+  KcDbms* database = Tree().GetWorkbookDatabase(document->GetWorkbook());
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(database->GetDataSourceName(), dsn.c_str());
+  EXPECT_FALSE(database->IsOpen());
+  EXPECT_EQ(App().GetWorkbookManager()->FindWorkbookInfo(document->GetWorkbook())->dbms, database);
+  document->OnCloseDocument();
+}
+
+// Reads the query sheet's name and workbook fields and presses OK.
+struct QuerySheet : korvane::ModalResponder {
+  std::string title, name, workbook;
+  // The text of the control of that id anywhere in the sheet.
+  static std::string Field(HWND sheet, int id) {
+    struct Search {
+      int id;
+      HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        sheet,
+        [](HWND child, LPARAM context) {
+          auto* wanted = reinterpret_cast<Search*>(context);
+          if (::GetDlgCtrlID(child) != wanted->id) return TRUE;
+          wanted->found = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    char text[128] = {};
+    if (search.found != nullptr) ::GetWindowTextA(search.found, text, sizeof text);
+    return text;
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    // The sheet, whichever of its windows asks.
+    HWND sheet = query.window;
+    while ((::GetWindowLongA(sheet, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(sheet) != nullptr)
+      sheet = ::GetParent(sheet);
+    char caption[128] = {};
+    ::GetWindowTextA(sheet, caption, sizeof caption);
+    title = caption;
+    name = Field(query.window, IDC_WB_QUERY_NAME);
+    workbook = Field(query.window, IDC_WB_QUERY_WORKBOOK);
+    korvane::DialogAnswer answer;
+    answer.button = IDOK;
+    return answer;
+  }
+};
+
+// A host workbook's queries under their label: an owner's queries under its
+// owner item, the ownerless after; the searches find them; each deletion is
+// one undoable step (the owner item goes with its last query); its sheet
+// shows it and, changing nothing, leaves no step.
+TEST_F(WorkbookTreeEditTest, AHostWorkbooksQueriesAreItemsOfTheirOwn) {
+  KcWorkbookJov host;
+  host.GetWorkbookPrefs()->SetShowOwners(true);
+  host.GetWorkbookPrefs()->SetShowTypes(false);
+  host.GetWorkbookPrefs()->SetShowFunctions(false);
+  for (const auto& [owner, name] : {std::pair{"hq", "q1"}, std::pair{"", "q2"}}) {
+    auto* query = new KcWorkbookQuery;
+    query->SetOwner(owner);
+    query->SetName(name);
+    query->SetWorkbook(&host);
+    host.AddQuery(query);
+  }
+  KcWorkbookDocument* document = OpenDocument(host, "host.kwb");
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->GetWorkbook()->GetType(), WORKBOOK_JOV);
+  auto* opened = static_cast<KcWorkbookJov*>(document->GetWorkbook());
+  const std::string text = Text();
+  EXPECT_NE(text.find("  Jov Queries\n    hq\n      q1\n    q2\n"), std::string::npos) << text;
+  KcWorkbookQuery* q1 = opened->FindQuery("hq", "q1");
+  ASSERT_NE(q1, nullptr);
+  EXPECT_EQ(Tree().FindQueryItem(q1), Item("q1"));
+  EXPECT_EQ(Tree().FindQueryOwnerItem(opened, "hq"), Item("hq"));
+  EXPECT_EQ(Tree().FindTableOwnerItem(opened, "hq"), nullptr);
+
+  QuerySheet sheet;
+  Tree().SelectItem(Item("q2"));
+  {
+    korvane::ScopedModalResponder scope(sheet);
+    EXPECT_FALSE(Tree().ShowSelectedProperties());
+  }
+  EXPECT_EQ(sheet.title, "Query Properties - host");
+  EXPECT_EQ(sheet.name, "q2");
+  EXPECT_EQ(sheet.workbook, "host");
+  KcCommandMgr* history = GetStudioCommandMgr();
+  EXPECT_EQ(history->GetUndoList().GetCount(), 0);
+
+  ASSERT_TRUE(Delete(Item("q1")));
+  EXPECT_EQ(Item("hq"), nullptr);
+  EXPECT_EQ(opened->FindQuery("hq", "q1"), nullptr);
+  ASSERT_EQ(history->GetUndoList().GetCount(), 1);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Delete Query");
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_NE(Text().find("    hq +\n      q1\n"), std::string::npos) << Text();
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_EQ(Item("q1"), nullptr);
+  document->OnCloseDocument();
+}
+
+// An import stopped (status 4) counts as done: the workbook's lists are
+// replaced by what it read, and the importer is ready for the next run.
+TEST_F(WorkbookTreeEditTest, AStoppedImportKeepsWhatItRead) {
+  const std::string dsn = AddSqliteWith("Status", {"create table a (id integer primary key)"});
+  KcDbms* database = korbench_test::StudioDataTest::Open(dsn, false);
+  ASSERT_NE(database, nullptr);
+  auto* workbook = new KcWorkbook;
+  workbook->AddOperator(new KcWorkbookOperator("~", "kept"));
+  KcImportWizard wizard("Import Workbook Wizard", workbook, nullptr, 0, nullptr, false);
+  ASSERT_TRUE(wizard.UseOpenDbms(database));
+  KcWorkbookImportTypes* types = wizard.ImportTypes();
+  types->SetOperators(true);
+  types->SetBooleanFunctions(false);
+  types->SetGeneralFunctions(false);
+  types->SetAggregates(false);
+  wizard.GetImporter()->StopImport();
+  EXPECT_TRUE(wizard.ImportFunctions());
+  // The list is what the stopped run read: the old operator is gone.
+  KcWorkbookOperatorList* operators = wizard.GetWorkbook()->GetOperatorList();
+  for (POSITION position = operators->GetHeadPosition(); position != nullptr;)
+    EXPECT_NE(operators->GetNext(position)->GetDisplayText(), "kept");
+  EXPECT_FALSE(wizard.GetImporter()->WasImportStoppedOrCancelled());
+  KcImportWizard::EndImportProgress();
+}
+
+// On the table page: moves every available table to the import list, reads
+// the list's length and the names the import would take, and cancels.
+struct MoveEveryTable : korvane::ModalResponder {
+  KcImportWizard* wizard;
+  int targetItems = -1;
+  std::vector<std::string> names;
+  explicit MoveEveryTable(KcImportWizard* moved) : wizard(moved) {}
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    korvane::DialogAnswer answer;
+    answer.button = IDCANCEL;
+    KcImportWizardSelectItems* page = wizard->GetTablePage();
+    if (targetItems >= 0 || page == nullptr) return answer;
+    wizard->SetActivePage(page);
+    page->MoveToTarget(true);
+    targetItems = static_cast<int>(page->GetDlgItem(IDC_IW_TARGET_LIST)->SendMessage(LVM_GETITEMCOUNT));
+    CStringList chosen;
+    page->GetSelectedNames(chosen);
+    for (POSITION position = chosen.GetHeadPosition(); position != nullptr;)
+      names.push_back(chosen.GetNext(position).GetString());
+    return answer;
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDYES; }
+};
+
+// A table moved to the import list while the list holds an item of its text
+// (the workbook's own table) refreshes that item instead of doubling it.
+TEST_F(WorkbookTreeEditTest, TheSameTableMovedAgainRefreshesItsItem) {
+  const std::string dsn =
+      AddSqliteWith("Twice", {"create table a (id integer primary key)", "create table b (id integer primary key)"});
+  KcDbms* database = korbench_test::StudioDataTest::Open(dsn, false);
+  ASSERT_NE(database, nullptr);
+  auto* workbook = new KcWorkbook;
+  AddTable(*workbook, "", "a");
+  KcImportWizard wizard("Import Workbook Wizard", workbook, nullptr, 0, nullptr, false);
+  ASSERT_TRUE(wizard.UseOpenDbms(database));
+  ASSERT_TRUE(wizard.ImportTVSNames());
+  ASSERT_EQ(wizard.AvailableTables().GetCount(), 2);
+  MoveEveryTable responder(&wizard);
+  {
+    korvane::ScopedModalResponder scope(responder);
+    wizard.DoModal();
+  }
+  EXPECT_EQ(responder.targetItems, 2);
+  EXPECT_EQ(responder.names, (std::vector<std::string>{"a", "b"}));
+  KcImportWizard::EndImportProgress();
 }
 
 // The progress windows of catalogue imports, each on its own thread.

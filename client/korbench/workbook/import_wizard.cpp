@@ -512,12 +512,7 @@ BOOL KcImportWizardSelectItems::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* 
 void KcImportWizardSelectItems::MoveToTarget(bool bAll) {
   KcWaitCursor wait(30316);
   KcWorkbookCatalog* pWorkbook = m_pWizard->GetWorkbook();
-  struct Queued {
-    KcSelectItemsInfo* info;
-    CString text;
-    int image;
-  };
-  std::vector<Queued> queued;
+  KcSelectedItemInfoList queued;
   std::vector<int> moved;
   for (int n = 0; n < m_source.GetItemCount(); ++n) {
     if (!bAll && m_source.GetItemState(n, LVIS_SELECTED) == 0) continue;
@@ -549,7 +544,7 @@ void KcImportWizardSelectItems::MoveToTarget(bool bAll) {
   m_source.SetRedraw(FALSE);
   for (int n = 0; n < m_target.GetItemCount(); ++n) m_target.SetItemState(n, 0, LVIS_SELECTED);
   int nLast = -1;
-  for (const Queued& item : queued) {
+  for (const KcSelectedItemInfo& item : queued) {
     nLast = m_target.AppendString(item.text, item.image);
     m_target.SetItemData(nLast, reinterpret_cast<DWORD_PTR>(item.info));
     m_target.SetItemState(nLast, LVIS_SELECTED, LVIS_SELECTED);

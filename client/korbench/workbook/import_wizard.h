@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -37,6 +38,15 @@ class KcSelectItemsInfo : public CObject {
   KcWorkbookProcedure* m_pProcedure = nullptr;  // a procedure
   bool m_bRefresh = false;                      // a fresh copy of the existing item was chosen
 };
+
+// One item on its way from the source list to the target list during a
+// move: its record, text and image.
+struct KcSelectedItemInfo {
+  KcSelectItemsInfo* info;
+  CString text;
+  int image;
+};
+using KcSelectedItemInfoList = std::vector<KcSelectedItemInfo>;
 
 // The host query product's data-source names; none answer here.
 void GetHostDataSourceNames(CStringArray& names);

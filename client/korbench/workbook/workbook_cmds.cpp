@@ -5,6 +5,7 @@
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_datatype.h"
+#include "workbook/workbook_jov.h"
 #include "workbook/workbook_prefs.h"
 #include "workbook/workbook_table.h"
 
@@ -253,10 +254,12 @@ KcAnyWorkbookCmd::~KcAnyWorkbookCmd() {
 
 bool KcAnyWorkbookCmd::EnableUndo() {
   if (IsUndoable()) return true;
-  KcWorkbookBase* pWorkbook = GetWorkbook();
-  if (pWorkbook == nullptr) return false;
-  m_pBefore = pWorkbook->Clone();
-  if (m_pBefore == nullptr) return false;
+  if (m_pBefore == nullptr) {
+    KcWorkbookBase* pWorkbook = GetWorkbook();
+    if (pWorkbook == nullptr) return false;
+    m_pBefore = pWorkbook->Clone();
+    if (m_pBefore == nullptr) return false;
+  }
   SetFlag(Undoable);
   return true;
 }
@@ -684,5 +687,30 @@ bool KcWorkbookDeleteProcedureCmd::TakeAway(KcWorkbookCatalog* pCatalog) {
     pTree->OnProcedureDeleted(pCatalog, pProcedure);
   else
     pCatalog->DeleteProcedure(pProcedure);
+  return true;
+}
+
+KcWorkbookDeleteQueryCmd::KcWorkbookDeleteQueryCmd(KcWorkbookDocument* pDocument, KcWorkbookQuery* pQuery)
+    : TWorkbookDeleteCloneCmd(pDocument, IDS_WB_UNDO_DELETE_QUERY, pQuery) {}
+
+bool KcWorkbookDeleteQueryCmd::PutBack(KcWorkbookCatalog* pCatalog) {
+  if (pCatalog->GetType() != WORKBOOK_JOV) return false;
+  auto* pWorkbook = static_cast<KcWorkbookJov*>(pCatalog);
+  KcWorkbookQuery* pQuery = m_pKept->Clone();
+  pQuery->SetWorkbook(pWorkbook);
+  pWorkbook->AddQuery(pQuery);
+  if (KcWorkbookTree* pTree = StudioWorkbookTree()) pTree->OnQueryInserted(pCatalog, pQuery);
+  return true;
+}
+
+bool KcWorkbookDeleteQueryCmd::TakeAway(KcWorkbookCatalog* pCatalog) {
+  if (pCatalog->GetType() != WORKBOOK_JOV) return false;
+  auto* pWorkbook = static_cast<KcWorkbookJov*>(pCatalog);
+  KcWorkbookQuery* pQuery = pWorkbook->FindQuery(m_pKept->GetOwnerDirect(), m_pKept->GetName());
+  if (pQuery == nullptr) return false;
+  if (KcWorkbookTree* pTree = StudioWorkbookTree())
+    pTree->OnQueryDeleted(pCatalog, pQuery);
+  else
+    pWorkbook->DeleteQuery(pQuery);
   return true;
 }

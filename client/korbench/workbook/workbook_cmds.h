@@ -12,6 +12,7 @@
 
 #include "client/korbench/workbook/workbook_document.h"
 #include "datapak/ptr_list.h"
+#include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
 class KcWorkbookBase;
@@ -127,6 +128,10 @@ class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
 class KcAnyWorkbookCmd : public KcWorkbookCmd {
  public:
   KcAnyWorkbookCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId);
+  // The workbook as it was before the change, owned by the command from now
+  // on (a caller that lets go of the old workbook hands it in): the state
+  // before is then not cloned. Only before the command runs.
+  void SetUndoWorkbook(KcWorkbookBase* pWorkbook) { m_pBefore = pWorkbook; }
   // The workbook as it became (not owned), when it is not yet the
   // document's; the final state is taken from it.
   void SetChangedWorkbook(KcWorkbookBase* pWorkbook) { m_pChanged = pWorkbook; }
@@ -323,6 +328,16 @@ class KcWorkbookDeleteFunctionOverloadCmd : public TWorkbookDeleteCloneCmd<KcWor
   CString m_strFunctionOwner;
   CString m_strFunctionName;
   int m_nObjectType;
+};
+
+// A host query of a host workbook, found again by owner and name.
+class KcWorkbookDeleteQueryCmd : public TWorkbookDeleteCloneCmd<KcWorkbookQuery> {
+ public:
+  KcWorkbookDeleteQueryCmd(KcWorkbookDocument* pDocument, KcWorkbookQuery* pQuery);
+
+ protected:
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
 };
 
 class KcWorkbookDeleteProcedureCmd : public TWorkbookDeleteCloneCmd<KcWorkbookProcedure> {

@@ -54,6 +54,28 @@ BOOL KcWorkbookDocument::OnOpenDocument(LPCTSTR lpszPathName) {
   return TRUE;
 }
 
+KcWorkbookBase* KcWorkbookDocument::DetachWorkbook() {
+  KcWorkbookBase* workbook = m_workbook;
+  m_workbook = nullptr;
+  return workbook;
+}
+
+CString KcWorkbookDocument::GetWorkbookFileName() const {
+  return m_workbook != nullptr ? m_workbook->GetFileName() : CString();
+}
+
+bool KcWorkbookDocument::IsTransient() const {
+  KcKorbenchApp* app = GetStudioApp();
+  return m_workbook != nullptr && app != nullptr && app->GetWorkbookTree() != nullptr &&
+         app->GetWorkbookTree()->IsTransient(m_workbook);
+}
+
+void KcWorkbookDocument::SetTransient(bool bTransient, bool bRefresh) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (m_workbook != nullptr && app != nullptr && app->GetWorkbookTree() != nullptr)
+    app->GetWorkbookTree()->SetTransient(m_workbook, bTransient, bRefresh);
+}
+
 void KcWorkbookDocument::UpdateTitle() {
   if (m_workbook != nullptr) SetTitle(m_workbook->GetDisplayName());
 }
@@ -115,8 +137,8 @@ BOOL KcWorkbookDocument::SaveModified() {
 void KcWorkbookDocument::OnCloseDocument() {
   KcKorbenchApp* app = GetStudioApp();
   m_undoMgr.FlushCommands();
-  if (m_workbook != nullptr && app != nullptr) app->CloseWorkbook(m_workbook);
-  m_workbook = nullptr;
+  KcWorkbookBase* workbook = DetachWorkbook();
+  if (workbook != nullptr && app != nullptr) app->CloseWorkbook(workbook);
   CDocument::OnCloseDocument();
 }
 
@@ -234,6 +256,7 @@ CDocument* KcWorkbookDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL) {
     return nullptr;
   }
   document->SetPathName(lpszPathName);
+  InitialUpdateFrame(nullptr, document, TRUE);
   // The workbook shows on the Workbooks page.
   if (KcKorbenchApp* app = GetStudioApp()) app->FocusWorkbookTree();
   return document;
@@ -253,11 +276,19 @@ KcWorkbookDocument* KcWorkbookDocTemplate::CreateEmptyDocument() {
   return document;
 }
 
-KcWorkbookDocument* KcWorkbookDocTemplate::FindWorkbookDocument(const KcWorkbookBase* workbook) const {
+KcWorkbookDocument* KcWorkbookDocTemplate::FindDocument(const KcWorkbookBase* workbook) const {
   if (workbook == nullptr) return nullptr;
   for (POSITION position = GetFirstDocPosition(); position != nullptr;) {
     auto* document = dynamic_cast<KcWorkbookDocument*>(GetNextDoc(position));
     if (document != nullptr && document->GetWorkbook() == workbook) return document;
   }
   return nullptr;
+}
+
+void KcWorkbookDocTemplate::InitialUpdateFrame(CFrameWnd*, CDocument* pDocument, BOOL) {
+  auto* document = dynamic_cast<KcWorkbookDocument*>(pDocument);
+  KcKorbenchApp* app = GetStudioApp();
+  if (document == nullptr || document->GetWorkbook() == nullptr || app == nullptr || app->GetWorkbookTree() == nullptr)
+    return;
+  app->GetWorkbookTree()->ConnectWorkbook(document->GetWorkbook());
 }

@@ -32,6 +32,15 @@ class KcWorkbookDocument : public CDocument {
   KcWorkbookBase* GetWorkbook() const { return m_workbook; }
   // The document's workbook from now on (the tree owns it).
   void SetWorkbook(KcWorkbookBase* pWorkbook) { m_workbook = pWorkbook; }
+  // The document lets go of its workbook (returned), which stays as it is.
+  KcWorkbookBase* DetachWorkbook();
+  // The workbook's file; empty without a workbook.
+  CString GetWorkbookFileName() const;
+  // Whether the workbook is its database's freshly built, unchanged
+  // catalogue (its tree icon follows). Changed only when it differs; the
+  // tree redraws the workbook's item when asked.
+  bool IsTransient() const;
+  void SetTransient(bool bTransient, bool bRefresh);
   // Writes the workbook to the path, which becomes its file.
   BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
 
@@ -136,8 +145,10 @@ class KcWorkbookDocTemplate : public CMultiDocTemplate {
   // Opens a ".kwb" file; null for any other path and for a new workbook
   // (made through the workbook tree's own commands).
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
-  // The frame of a workbook is never shown.
-  void InitialUpdateFrame(CFrameWnd*, CDocument*, BOOL) override {}
+  // The frame of a workbook is never shown. A document's workbook, once
+  // in the tree, is bound to its data source's database (opened when it is
+  // first needed).
+  void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDocument, BOOL bMakeVisible) override;
   // A new document without a workbook and without a frame.
   KcWorkbookDocument* CreateEmptyDocument();
   // A new document over the repository workbook of the name in the
@@ -150,5 +161,5 @@ class KcWorkbookDocTemplate : public CMultiDocTemplate {
   // without surrounding quotes).
   KcWorkbookDocument* FindOpenDocument(const CString& strNameOrPath, const KcDbms* pDatabase) const;
   // The open document that holds the workbook, or null.
-  KcWorkbookDocument* FindWorkbookDocument(const KcWorkbookBase* workbook) const;
+  KcWorkbookDocument* FindDocument(const KcWorkbookBase* workbook) const;
 };

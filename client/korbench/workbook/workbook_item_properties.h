@@ -200,3 +200,25 @@ class KcWorkbookTablePropertiesCmd : public KcWorkbookCmd {
   Keys m_keysBefore;
   Keys m_keysAfter;
 };
+
+// The host query sheet's step: the query's alias and description, kept by
+// its owner and name before and after the sheet (whose page changes
+// nothing, so a step is only kept when something else changed them). Undo
+// and redo fail when the query is gone.
+class KcWorkbookQueryPropertiesCmd : public KcWorkbookCmd {
+ public:
+  KcWorkbookQueryPropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookQuery* pQuery);
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  bool Restore(const CString& strAlias, const CString& strDescription) const;
+
+  KcWorkbookQuery* m_pQuery;
+  CString m_strOwner, m_strName;
+  CString m_strAliasBefore, m_strDescriptionBefore;
+  CString m_strAliasAfter, m_strDescriptionAfter;
+};
+

@@ -6,9 +6,9 @@
 // head; the first match wins. The manager owns its entries, not the
 // workbooks or databases.
 //
-// Until workbook documents exist, an entry carries the transient flag a
-// workbook's document would: set for a connection catalogue that was built
-// and not yet saved or changed.
+// An entry carries the transient flag of its workbook (the workbook tree
+// keeps it the same): set for a connection catalogue that was built and not
+// yet saved or changed. A connection catalogue has no document to hold it.
 #pragma once
 
 #include "datapak/ptr_list.h"
@@ -23,6 +23,9 @@ struct KcWorkbookInfo {
   KcDbms* dbms;
   bool transient;
 };
+
+// The manager's entries, the first first.
+class KcWorkbookInfoList : public TPtrList<KcWorkbookInfo> {};
 
 class KcWorkbookManager {
  public:
@@ -57,9 +60,9 @@ class KcWorkbookManager {
   // ignored).
   KcWorkbookInfo* FindWorkbookInfoByDataSource(const CString& dataSource) const;
   // The entries, the first first.
-  const TPtrList<KcWorkbookInfo>& GetEntries() const { return m_entries; }
+  const KcWorkbookInfoList& GetEntries() const { return m_entries; }
 
  private:
-  TPtrList<KcWorkbookInfo> m_entries;
+  KcWorkbookInfoList m_entries;
   KcWorkbookBase* m_current = nullptr;
 };

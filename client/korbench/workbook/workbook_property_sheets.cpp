@@ -11,6 +11,8 @@
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
+#include "workbook/workbook_jov.h"
+#include "workbook/workbook_query.h"
 
 UINT DbmsTypeText(KeDBMSType type) {
   switch (type) {
@@ -167,6 +169,43 @@ void KcPSWorkbook::SetWorkbook(KcWorkbookBase* pWorkbook) {
   m_pGeneral->SetWorkbook(pWorkbook);
   if (pWorkbook != nullptr && !pWorkbook->GetDisplayName().IsEmpty())
     SetTitle(LoadStudioString(IDS_WB_PROPERTIES_CAPTION) + pWorkbook->GetDisplayName());
+}
+
+// ---------------------------------------------------------- host queries
+
+KcPPQueryGeneral::KcPPQueryGeneral(KcPSQuery*) : CPropertyPage(IDD_WB_QUERY_GENERAL) {}
+
+BOOL KcPPQueryGeneral::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  UseDefaultUIFont(this);
+  if (m_pQuery == nullptr) return TRUE;
+  const auto show = [this](int nId, const CString& strText) {
+    if (!strText.IsEmpty()) SetControlText(this, nId, strText);
+  };
+  show(IDC_WB_QUERY_NAME, m_pQuery->GetName());
+  show(IDC_WB_QUERY_OWNER, m_pQuery->GetOwner(true));
+  show(IDC_WB_QUERY_TEXT, m_pQuery->GetText());
+  show(IDC_WB_QUERY_DATA_SOURCE, m_pQuery->GetDataSource());
+  if (m_pWorkbook != nullptr) show(IDC_WB_QUERY_WORKBOOK, m_pWorkbook->GetDisplayName());
+  return TRUE;
+}
+
+KcPSQuery::KcPSQuery(UINT nCaptionId, CWnd* pParent, UINT nSelectPage)
+    : CPropertySheet(nCaptionId, pParent, nSelectPage), m_pGeneral(new KcPPQueryGeneral(this)) {
+  AddPage(m_pGeneral);
+}
+
+KcPSQuery::~KcPSQuery() {
+  RemovePage(m_pGeneral);
+  delete m_pGeneral;
+}
+
+void KcPSQuery::SetQuery(KcWorkbookQuery* pQuery) { m_pGeneral->SetQuery(pQuery); }
+
+void KcPSQuery::SetWorkbook(KcWorkbookBase* pWorkbook) {
+  m_pGeneral->SetWorkbook(pWorkbook);
+  if (pWorkbook != nullptr && !pWorkbook->GetDisplayName().IsEmpty())
+    SetTitle(LoadStudioString(IDS_WB_QUERY_PROPERTIES_CAPTION) + pWorkbook->GetDisplayName());
 }
 
 // ------------------------------------------------- tables and columns
@@ -640,19 +679,89 @@ bool KcWorkbookTablePropertiesCmd::Redo() {
   return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter, m_keysAfter);
 }
 
+KcWorkbookQueryPropertiesCmd::KcWorkbookQueryPropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookQuery* pQuery)
+    : KcWorkbookCmd(pDocument, IDS_WB_QUERY_PROPERTIES), m_pQuery(pQuery) {}
+
+bool KcWorkbookQueryPropertiesCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  if (m_pQuery == nullptr) return false;
+  m_strOwner = m_pQuery->GetOwnerDirect();
+  m_strName = m_pQuery->GetName();
+  m_strAliasBefore = m_pQuery->GetAlias();
+  m_strDescriptionBefore = m_pQuery->GetDescription();
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcWorkbookQueryPropertiesCmd::EnableRedo() {
+  if (!m_bCapturing || (GetFlags() & Redoable) != 0) return (GetFlags() & Redoable) != 0;
+  if (m_pQuery == nullptr) return false;
+  m_strAliasAfter = m_pQuery->GetAlias();
+  m_strDescriptionAfter = m_pQuery->GetDescription();
+  m_pQuery = nullptr;
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcWorkbookQueryPropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
+  KcWorkbookBase* pWorkbook = GetWorkbook();
+  if (pWorkbook == nullptr || pWorkbook->GetType() != WORKBOOK_JOV) return false;
+  KcWorkbookQuery* pQuery = static_cast<KcWorkbookJov*>(pWorkbook)->FindQuery(m_strOwner, m_strName);
+  if (pQuery == nullptr) return false;
+  pQuery->SetAlias(strAlias);
+  pQuery->SetDescription(strDescription);
+  if (KcWorkbookTree* pTree = Tree()) pTree->MarkWorkbookModified(pWorkbook);
+  return true;
+}
+
+bool KcWorkbookQueryPropertiesCmd::Undo() {
+  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore);
+}
+
+bool KcWorkbookQueryPropertiesCmd::Redo() {
+  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter);
+}
+
 // ------------------------------------------------------------ tree hooks
 
 void KcWorkbookTree::RefreshTableItem(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  HTREEITEM hItem = HasWindow() ? FindTableItem(pTable) : nullptr;
-  if (pInfo != nullptr && hItem != nullptr) SetItemText(hItem, TableText(*pInfo, pTable));
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  HTREEITEM hItem = FindTableItem(pTable);
+  if (pInfo == nullptr || hItem == nullptr) return;
+  // Deleted and inserted again, so that a new text takes its place in the
+  // order of its siblings.
+  HTREEITEM hParent = GetParentItem(hItem);
+  const bool bExpanded = (GetItemState(hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  HTREEITEM hAfter = TableInsertAfter(*pInfo, pTable, hParent, hItem);
+  DeleteItem(hItem);
+  if (HTREEITEM hNew = InsertTable(*pInfo, pTable, hParent, hAfter)) {
+    SelectItem(hNew);
+    if (bExpanded) Expand(hNew, TVE_EXPAND);
+  }
 }
 
 void KcWorkbookTree::RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  HTREEITEM hItem = HasWindow() ? FindColumnItem(pColumn) : nullptr;
-  if (pInfo != nullptr && hItem != nullptr)
-    SetItemText(hItem, pInfo->m_bShowColumnAlias ? pColumn->GetDisplayName() : pColumn->GetName());
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  HTREEITEM hItem = FindColumnItem(pColumn);
+  if (pInfo == nullptr || hItem == nullptr) return;
+  HTREEITEM hParent = GetParentItem(hItem);
+  DeleteItem(hItem);
+  if (HTREEITEM hNew = InsertColumn(*pInfo, pColumn, hParent)) SelectItem(hNew);
+}
+
+void KcWorkbookTree::RefreshSelectedItem() {
+  if (!HasWindow()) return;
+  HTREEITEM hItem = GetSelectedItem();
+  int nKind = 0;
+  CObject* pRecord = GetItemInfo(hItem, &nKind);
+  KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
+  if (pRecord == nullptr || pWorkbook == nullptr) return;
+  if (nKind == WTK_WORKBOOK)
+    RefreshWorkbookItem(pWorkbook);
+  else if (nKind == WTK_TABLE)
+    RefreshTableItem(pWorkbook, static_cast<KcTableInfo*>(pRecord)->GetTable());
+  else if (nKind == WTK_COLUMN)
+    RefreshColumnItem(pWorkbook, static_cast<KcWBColumnInfo*>(pRecord)->GetColumn());
 }
 
 namespace {
@@ -674,6 +783,10 @@ CString KeyStateText(const KcWorkbookForeignKey* pKey) {
                  LPCTSTR(KeyColumnsText(pKey->GetForeignKeyList())), pKey->IsOneToOne() ? 1 : 0,
                  static_cast<int>(pKey->GetType()), LPCTSTR(pKey->GetDescription()));
   return strText;
+}
+
+CString SheetStateText(KcWorkbookBase*, const KcWorkbookQuery* pQuery) {
+  return pQuery->GetAlias() + "\n" + pQuery->GetDescription();
 }
 
 CString SheetStateText(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
@@ -739,3 +852,11 @@ bool KcWorkbookTree::ShowColumnProperties(KcWorkbookBase* pWorkbook, KcWorkbookC
   if (bChanged) RefreshColumnItem(pWorkbook, pColumn);
   return bChanged;
 }
+
+bool KcWorkbookTree::ShowQueryProperties(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
+  KcPSQuery sheet(IDS_WB_QUERY_PROPERTIES, this);
+  sheet.SetWorkbook(pWorkbook);
+  sheet.SetQuery(pQuery);
+  return RunItemSheet<KcPSQuery, KcWorkbookQueryPropertiesCmd>(sheet, pWorkbook, pQuery);
+}
+

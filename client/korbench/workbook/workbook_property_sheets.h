@@ -47,6 +47,35 @@ class KcPPWorkbookGeneral : public CPropertyPage {
   bool m_bChanged = false;
 };
 
+class KcPSQuery;
+class KcWorkbookQuery;
+
+// The General page of a host query: its name, owner, text, data source and
+// workbook, all read-only; it changes nothing.
+class KcPPQueryGeneral : public CPropertyPage {
+ public:
+  explicit KcPPQueryGeneral(KcPSQuery* pSheet);
+  void SetWorkbook(KcWorkbookBase* pWorkbook) { m_pWorkbook = pWorkbook; }
+  void SetQuery(KcWorkbookQuery* pQuery) { m_pQuery = pQuery; }
+  BOOL OnInitDialog() override;
+
+ private:
+  KcWorkbookBase* m_pWorkbook = nullptr;
+  KcWorkbookQuery* m_pQuery = nullptr;
+};
+
+class KcPSQuery : public CPropertySheet {
+ public:
+  KcPSQuery(UINT nCaptionId, CWnd* pParent = nullptr, UINT nSelectPage = 0);
+  ~KcPSQuery() override;
+  void SetQuery(KcWorkbookQuery* pQuery);
+  // The caption names the workbook ("Query Properties - NAME").
+  void SetWorkbook(KcWorkbookBase* pWorkbook);
+
+ private:
+  KcPPQueryGeneral* m_pGeneral;
+};
+
 class KcPSWorkbook : public CPropertySheet {
  public:
   KcPSWorkbook(UINT nCaptionId, CWnd* pParent = nullptr, UINT nSelectPage = 0);

@@ -204,6 +204,7 @@ KcWorkbookDocument* KcWorkbookDocTemplate::OpenWorkbookFromDatabase(const CStrin
     return nullptr;
   }
   document->SetPathName(strName, FALSE);
+  InitialUpdateFrame(nullptr, document, TRUE);
   return document;
 }
 
@@ -224,7 +225,7 @@ KcWorkbookDocument* KcWorkbookDocTemplate::FindOpenDocument(const CString& strNa
       if (document->IsStoredInDatabase() && document->GetStorageDatabase() == pDatabase &&
           document->GetWorkbook()->GetDisplayName() == strNameOrPath)
         return document;
-    } else if (!document->IsStoredInDatabase() && document->GetWorkbook()->GetFileName() == strPath) {
+    } else if (!document->IsStoredInDatabase() && document->GetWorkbookFileName() == strPath) {
       return document;
     }
   }

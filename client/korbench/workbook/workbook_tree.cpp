@@ -15,6 +15,7 @@
 #include "client/korbench/workbook/workbook_property_sheets.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
+#include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_database.h"
 #include "odbcscan/odbc_workbook_import.h"
 #include "platform/afx/archive.h"
@@ -30,6 +31,7 @@
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_jov.h"
+#include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
 namespace {
@@ -187,7 +189,7 @@ void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
   pWorkbook->SetLoading(false);
   pWorkbook->SetRefreshing(false);
   if (m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pWorkbook);
-  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) pInfo->m_bCatalogView = false;
+  if (KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook)) pInfo->m_bCatalogView = false;
   ReloadWorkbook(pWorkbook, true);
 }
 
@@ -246,10 +248,29 @@ CString GetWorkbookNameFromPath(const CString& strPath, bool bStripExtension) {
   return strName;
 }
 
-void KcWorkbookTree::EndTransient(KcTreeEntry* pEntry) {
-  pEntry->transient = false;
-  if (m_pManager == nullptr) return;
-  if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pEntry->workbook)) pInfo->transient = false;
+bool KcWorkbookTree::IsTransient(const KcWorkbookBase* pWorkbook) const {
+  const KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  return pEntry != nullptr && pEntry->transient;
+}
+
+void KcWorkbookTree::SetTransient(KcWorkbookBase* pWorkbook, bool bTransient, bool bRefresh) {
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr || pEntry->transient == bTransient) return;
+  pEntry->transient = bTransient;
+  if (m_pManager != nullptr)
+    if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pWorkbook)) pInfo->transient = bTransient;
+  if (bRefresh) RefreshWorkbookItem(pWorkbook);
+}
+
+void KcWorkbookTree::RefreshWorkbookItem(KcWorkbookBase* pWorkbook) {
+  if (!HasWindow()) return;
+  HTREEITEM hItem = pWorkbook != nullptr ? FindWorkbookItem(pWorkbook) : GetRootItem();
+  if (hItem == nullptr) return;
+  if (pWorkbook == nullptr) pWorkbook = GetItemWorkbook(hItem);
+  if (pWorkbook == nullptr) return;
+  SetItemText(hItem, pWorkbook->GetDisplayName());
+  const int nImage = IsTransient(pWorkbook) ? 1 : 0;
+  SetItemImage(hItem, nImage, nImage);
 }
 
 KcWorkbookBase* KcWorkbookTree::ReadWorkbookRecord(CFile& file) {
@@ -353,7 +374,7 @@ bool KcWorkbookTree::SaveWorkbook(KcWorkbookBase* pWorkbook) {
   if (pEntry == nullptr || pWorkbook->GetSavedInDatabase() || pWorkbook->GetFileName().IsEmpty()) return false;
   if (!WriteWorkbookFile(pWorkbook, pWorkbook->GetFileName())) return false;
   pEntry->modified = false;
-  EndTransient(pEntry);
+  SetTransient(pWorkbook, false, true);
   return true;
 }
 
@@ -361,14 +382,14 @@ void KcWorkbookTree::OnWorkbookSaved(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   pEntry->modified = false;
-  EndTransient(pEntry);
+  SetTransient(pWorkbook, false, true);
 }
 
 void KcWorkbookTree::SetModified(KcWorkbookBase* pWorkbook, bool bModified) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   pEntry->modified = bModified;
-  if (bModified) EndTransient(pEntry);
+  if (bModified) SetTransient(pWorkbook, false, true);
   if (KcKorbenchApp* pApp = GetStudioApp())
     if (CDocument* pDocument = pApp->FindWorkbookDocument(pWorkbook)) pDocument->SetModifiedFlag(bModified);
 }
@@ -476,7 +497,7 @@ KcWorkbookBase* KcWorkbookTree::GetCurrentWorkbook() const {
   return m_pManager != nullptr ? m_pManager->GetCurrentWorkbook() : nullptr;
 }
 
-KcWorkbookTreeInfo* KcWorkbookTree::FindTreeInfo(const KcWorkbookBase* pWorkbook) const {
+KcWorkbookTreeInfo* KcWorkbookTree::FindSettings(const KcWorkbookBase* pWorkbook) const {
   for (POSITION position = m_settings.GetHeadPosition(); position != nullptr;) {
     KcWorkbookTreeInfo* pInfo = m_settings.GetNext(position);
     if (pInfo->m_pWorkbook == pWorkbook) return pInfo;
@@ -498,7 +519,7 @@ void KcWorkbookTreeInfo::ApplyPrefs(const KcWorkbookPrefs& prefs) {
 void KcWorkbookTree::ShowWorkbook(KcWorkbookBase* pWorkbook) {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
   if (pCatalog == nullptr || FindEntry(pWorkbook) == nullptr) return;
-  KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo == nullptr) {
     pInfo = new KcWorkbookTreeInfo;
     pInfo->m_pWorkbook = pWorkbook;
@@ -531,7 +552,7 @@ void KcWorkbookTree::ReloadAllWorkbooks() {
 void KcWorkbookTree::RemoveItems(KcWorkbookBase* pWorkbook) {
   if (HasWindow())
     while (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) DeleteItem(hItem);
-  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) {
+  if (KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook)) {
     m_settings.Remove(pInfo);
     delete pInfo;
   }
@@ -630,6 +651,21 @@ void KcWorkbookTree::FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalo
   }
 }
 
+bool KcWorkbookTree::FillTableOwners(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
+  CStringList owners;
+  KcWorkbookTableList* pTables = pWorkbook->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const CString& strOwner = pTables->GetNext(position)->GetOwnerDirect();
+    if (!strOwner.IsEmpty() && owners.Find(strOwner) == nullptr) owners.AddTail(strOwner);
+  }
+  for (POSITION position = owners.GetHeadPosition(); position != nullptr;) {
+    const CString strOwner = owners.GetNext(position);
+    HTREEITEM hOwner = InsertObject(strOwner, new KcOwnerInfo(strOwner), WTK_OWNER, 95, 95, hParent, TVI_SORT, 1);
+    FillTables(info, pWorkbook, hOwner, &strOwner, false);
+  }
+  return !owners.IsEmpty();
+}
+
 HTREEITEM KcWorkbookTree::InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hParent, HTREEITEM hAfter) {
   CString strName;
   pType->GetDisplayName(strName);
@@ -694,10 +730,89 @@ HTREEITEM KcWorkbookTree::InsertProcedure(const KcWorkbookTreeInfo& info, KcWork
                                           HTREEITEM hParent) {
   auto* pRecord = new KcProcedureInfo;
   pRecord->SetProcedure(pProcedure);
-  CString strText = pProcedure->GetName();
-  const CString& strOwner = pProcedure->GetOwner(0);
+  return InsertObject(MemberText(info, pProcedure->GetName(), pProcedure->GetOwner(0)), pRecord, WTK_PROCEDURE, 16, 16,
+                      hParent, TVI_SORT);
+}
+
+CString KcWorkbookTree::MemberText(const KcWorkbookTreeInfo& info, const CString& strName, const CString& strOwner) {
+  CString strText = strName;
   if (!info.m_bShowOwners && info.m_bIncludeOwnerText && !strOwner.IsEmpty()) strText += " (" + strOwner + ")";
-  return InsertObject(strText, pRecord, WTK_PROCEDURE, 16, 16, hParent, TVI_SORT);
+  return strText;
+}
+
+HTREEITEM KcWorkbookTree::InsertQuery(const KcWorkbookTreeInfo& info, KcWorkbookQuery* pQuery, HTREEITEM hParent) {
+  auto* pRecord = new KcJovQueryInfo;
+  const CString strText = MemberText(info, pQuery->GetName(), pQuery->GetOwnerDirect());
+  pRecord->SetName(strText);
+  pRecord->SetOwner(pQuery->GetOwnerDirect());
+  pRecord->SetQuery(pQuery);
+  pRecord->SetNew(IsDefaultTableName(strText));
+  return InsertObject(strText, pRecord, WTK_JOV_QUERY, 113, 114, hParent, TVI_SORT);
+}
+
+void KcWorkbookTree::FillQueries(const KcWorkbookTreeInfo& info, KcWorkbookJov* pWorkbook, HTREEITEM hParent) {
+  KcWorkbookQueryList* pQueries = pWorkbook->GetQueriesList();
+  for (POSITION position = pQueries->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookQuery* pQuery = pQueries->GetNext(position);
+    HTREEITEM hOwner = hParent;
+    const CString& strOwner = pQuery->GetOwnerDirect();
+    if (info.m_bShowOwners && !strOwner.IsEmpty()) {
+      hOwner = nullptr;
+      for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr && hOwner == nullptr;
+           hItem = GetNextSiblingItem(hItem)) {
+        int nKind = 0;
+        auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
+        if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) hOwner = hItem;
+      }
+      if (hOwner == nullptr) {
+        auto* pOwner = new KcOwnerInfo(strOwner);
+        pOwner->SetIsQueryOwner(true);
+        hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hParent, TVI_SORT, 1);
+      }
+    }
+    InsertQuery(info, pQuery, hOwner);
+  }
+}
+
+HTREEITEM KcWorkbookTree::QueryParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookQuery* pQuery) {
+  return OwnerParentItem(pWorkbook, WTK_JOV_QUERIES_LABEL, pQuery->GetOwnerDirect(), WOS_QUERIES);
+}
+
+HTREEITEM KcWorkbookTree::OwnerParentItem(KcWorkbookBase* pWorkbook, int nGroupKind, const CString& strOwner,
+                                          int nOwnerSort) {
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
+  HTREEITEM hGroup = FindLabelItem(pWorkbook, nGroupKind);
+  if (hGroup == nullptr || GetItemWorkbook(hGroup) != pWorkbook) hGroup = hWorkbook;
+  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hGroup;
+  if (HTREEITEM hOwner = FindOwnerItem(pWorkbook, strOwner, nOwnerSort)) return hOwner;
+  auto* pOwner = new KcOwnerInfo(strOwner);
+  pOwner->SetIsProcedureOwner(nOwnerSort == WOS_PROCEDURES);
+  pOwner->SetIsQueryOwner(nOwnerSort == WOS_QUERIES);
+  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hGroup, TVI_SORT, 1);
+}
+
+template <class Insert>
+void KcWorkbookTree::InsertMemberAndSelect(KcWorkbookBase* pWorkbook, HTREEITEM hParent, Insert insert) {
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
+  if (pInfo != nullptr && hParent != nullptr && HasWindow())
+    if (HTREEITEM hItem = insert(*pInfo, hParent)) {
+      Expand(hParent, TVE_EXPAND);
+      SelectItem(hItem);
+    }
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnQueryInserted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
+  InsertMemberAndSelect(pWorkbook, QueryParentItem(pWorkbook, pQuery),
+                        [&](const KcWorkbookTreeInfo& info, HTREEITEM hParent) { return InsertQuery(info, pQuery, hParent); });
+}
+
+void KcWorkbookTree::OnQueryDeleted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery) {
+  DeleteObjectItem(FindQueryItem(pQuery));
+  if (pWorkbook->GetType() == WORKBOOK_JOV) static_cast<KcWorkbookJov*>(pWorkbook)->DeleteQuery(pQuery);
+  MarkWorkbookModified(pWorkbook);
 }
 
 void KcWorkbookTree::FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
@@ -790,33 +905,32 @@ void KcWorkbookTree::BuildWorkbook(KcWorkbookTreeInfo* pInfo) {
   }
   HTREEITEM hData = pInfo->m_bShowDataNode ? InsertLabel(WTK_DATA_LABEL, IDS_WB_LABEL_DATA, 6, hWorkbook) : hWorkbook;
   // Owner items only when owners are shown and some table has one.
-  CStringList owners;
-  KcWorkbookTableList* pTables = pWorkbook->GetTableList();
-  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
-    const CString& strOwner = pTables->GetNext(position)->GetOwnerDirect();
-    if (!strOwner.IsEmpty() && owners.Find(strOwner) == nullptr) owners.AddTail(strOwner);
-  }
-  if (pInfo->m_bShowOwners && !owners.IsEmpty()) {
-    for (POSITION position = owners.GetHeadPosition(); position != nullptr;) {
-      const CString strOwner = owners.GetNext(position);
-      auto* pOwner = new KcOwnerInfo(strOwner);
-      HTREEITEM hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hData, TVI_SORT, 1);
-      FillTables(*pInfo, pWorkbook, hOwner, &strOwner, false);
-    }
+  if (pInfo->m_bShowOwners && FillTableOwners(*pInfo, pWorkbook, hData))
     FillTables(*pInfo, pWorkbook, hData, nullptr, true);
-  } else {
+  else
     FillTables(*pInfo, pWorkbook, hData, nullptr, false);
-  }
   if (pInfo->m_bShowTypes) FillTypes(pWorkbook, InsertLabel(WTK_TYPES_LABEL, IDS_WB_LABEL_TYPES, 7, hWorkbook));
   if (pInfo->m_bShowFunctions)
     FillFunctions(*pInfo, pWorkbook, InsertLabel(WTK_FUNCTIONS_LABEL, IDS_WB_LABEL_FUNCTIONS, 8, hWorkbook));
+  if (bJov) {
+    HTREEITEM hQueries = hWorkbook;
+    if (pInfo->m_bShowDataNode) {
+      // The label names the configured host interface.
+      CString strText = LoadStudioString(IDS_WB_LABEL_JOV_QUERIES);
+      CString strInterface;
+      GetApiInterfaceName(strInterface);
+      if (strInterface == "Transvo") strText.Replace("Jov", strInterface);
+      hQueries = InsertObject(strText, new KcLabelInfo, WTK_JOV_QUERIES_LABEL, 114, 115, hWorkbook, TVI_LAST);
+    }
+    FillQueries(*pInfo, static_cast<KcWorkbookJov*>(pWorkbook), hQueries);
+  }
   ExpandWorkbook(pWorkbook);
   SelectItem(hWorkbook);
 }
 
 void KcWorkbookTree::ExpandWorkbook(KcWorkbookBase* pWorkbook) {
   HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr || FindTreeInfo(pWorkbook) == nullptr) return;
+  if (hWorkbook == nullptr || FindSettings(pWorkbook) == nullptr) return;
   // A workbook item, Data label or owner item with children opens and its
   // children are walked first; any other item ends its row.
   std::function<void(HTREEITEM)> walk = [&](HTREEITEM hItem) {
@@ -852,56 +966,149 @@ HTREEITEM KcWorkbookTree::FindWorkbookItem(const KcWorkbookBase* pWorkbook) cons
   return nullptr;
 }
 
-namespace {
-
-// The first item at or below hItem (depth first) that the test accepts.
-HTREEITEM FindBelow(const KcWorkbookTreeBase& tree, HTREEITEM hItem, const std::function<bool(HTREEITEM)>& accepts) {
-  for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
-    if (accepts(hItem)) return hItem;
-    if (HTREEITEM hFound = FindBelow(tree, tree.GetChildItem(hItem), accepts)) return hFound;
+int KcWorkbookTree::WalkSiblings(HTREEITEM hItem, KcWorkbookTreeVisitor visitor, void* pContext) const {
+  int nAnswer = 1;
+  for (; hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    nAnswer = visitor(hItem, pContext);
+    if (nAnswer == 0) return 0;
+    if (HTREEITEM hChild = GetChildItem(hItem)) {
+      nAnswer = WalkSiblings(hChild, visitor, pContext);
+      if (nAnswer == 0) return 0;
+    }
   }
-  return nullptr;
+  return nAnswer;
 }
 
+int KcWorkbookTree::WalkItems(KcWorkbookTreeVisitor visitor, void* pContext) const {
+  return HasWindow() ? WalkSiblings(GetRootItem(), visitor, pContext) : 1;
+}
+
+namespace {
+namespace workbook_tree {
+
+// The catalogue object an item's record carries, by the item's kind.
+const void* RecordObject(CObject* pRecord, int nKind) {
+  if (pRecord == nullptr) return nullptr;
+  switch (nKind) {
+    case WTK_WORKBOOK: {
+      auto* pDatabase = static_cast<KcDatabaseInfo*>(pRecord);
+      if (pDatabase->GetWorkbook() != nullptr) return static_cast<const KcWorkbookBase*>(pDatabase->GetWorkbook());
+      return static_cast<const KcWorkbookBase*>(pDatabase->GetWorkbookJov());
+    }
+    case WTK_TABLE:
+      return static_cast<KcTableInfo*>(pRecord)->GetTable();
+    case WTK_COLUMN:
+      return static_cast<KcWBColumnInfo*>(pRecord)->GetColumn();
+    case WTK_DATATYPE:
+      return static_cast<KcDatatypeInfo*>(pRecord)->GetDatatype();
+    case WTK_OPERATOR:
+      return static_cast<KcOperatorInfo*>(pRecord)->GetOperator();
+    case WTK_BOOLEAN_FUNCTION:
+    case WTK_GENERAL_FUNCTION:
+      return static_cast<KcWBFunctionInfo*>(pRecord)->GetFunction();
+    case WTK_BOOLEAN_OVERLOAD:
+    case WTK_GENERAL_OVERLOAD:
+      return static_cast<KcFunctionOverloadInfo*>(pRecord)->GetFunctionOverload();
+    case WTK_AGGREGATE:
+      return static_cast<KcAggregateInfo*>(pRecord)->GetAggregate();
+    case WTK_PROCEDURE:
+      return static_cast<KcProcedureInfo*>(pRecord)->GetProcedure();
+    case WTK_JOV_QUERY:
+      return static_cast<KcJovQueryInfo*>(pRecord)->GetQuery();
+    default:
+      return nullptr;
+  }
+}
+
+// Stops at an item of the kind sought whose record holds the object; a
+// label matches on its kind alone.
+int MatchKindAndObject(HTREEITEM hItem, void* pContext) {
+  auto* pFind = static_cast<KcFindTreeItemInfo*>(pContext);
+  int nKind = 0;
+  CObject* pRecord = pFind->m_pTree->GetItemInfo(hItem, &nKind);
+  if (nKind != pFind->m_nKind || pRecord == nullptr) return 1;
+  if (!IsWorkbookTreeLabel(nKind) && RecordObject(pRecord, nKind) != pFind->m_pObject) return 1;
+  pFind->m_hFound = hItem;
+  return 0;
+}
+
+// Stops at an owner item of the name whose sort is the one sought (kept in
+// the search's kind).
+int MatchOwner(HTREEITEM hItem, void* pContext) {
+  auto* pFind = static_cast<KcFindTreeItemInfo*>(pContext);
+  int nKind = 0;
+  auto* pOwner = dynamic_cast<KcOwnerInfo*>(pFind->m_pTree->GetItemInfo(hItem, &nKind));
+  if (nKind != WTK_OWNER || pOwner == nullptr || pOwner->GetName() != pFind->m_strName) return 1;
+  const int nSort =
+      pOwner->GetIsQueryOwner() ? WOS_QUERIES : (pOwner->GetIsProcedureOwner() ? WOS_PROCEDURES : WOS_TABLES);
+  if (nSort != pFind->m_nKind) return 1;
+  pFind->m_hFound = hItem;
+  return 0;
+}
+
+}  // namespace workbook_tree
 }  // namespace
 
+HTREEITEM KcWorkbookTree::FindFrom(HTREEITEM hFrom, int nKind, const void* pObject) const {
+  if (!HasWindow() || hFrom == nullptr || (pObject == nullptr && !IsWorkbookTreeLabel(nKind))) return nullptr;
+  KcFindTreeItemInfo find(this, nKind, pObject);
+  WalkSiblings(hFrom, &workbook_tree::MatchKindAndObject, &find);
+  return find.m_hFound;
+}
+
+HTREEITEM KcWorkbookTree::FindRootItem(const KcWorkbookBase* pWorkbook) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_WORKBOOK, pWorkbook) : nullptr;
+}
+
 HTREEITEM KcWorkbookTree::FindLabelItem(const KcWorkbookBase* pWorkbook, int nKind) const {
-  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr) return nullptr;
-  return FindBelow(*this, hWorkbook, [&](HTREEITEM hItem) {
-    int nItemKind = 0;
-    GetItemInfo(hItem, &nItemKind);
-    return nItemKind == nKind;
-  });
+  return FindFrom(FindWorkbookItem(pWorkbook), nKind, nullptr);
+}
+
+HTREEITEM KcWorkbookTree::FindDatatypeItem(const KcWorkbookBase* pWorkbook, const KcWorkbookDatatype* pDatatype) const {
+  return FindObjectItem(pWorkbook, WTK_DATATYPE, pDatatype);
 }
 
 HTREEITEM KcWorkbookTree::FindTableItem(const KcWorkbookTable* pTable) const {
-  if (!HasWindow() || pTable == nullptr) return nullptr;
-  return FindBelow(*this, GetRootItem(), [&](HTREEITEM hItem) {
-    int nKind = 0;
-    auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
-    return nKind == WTK_TABLE && pRecord != nullptr && pRecord->GetTable() == pTable;
-  });
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_TABLE, pTable) : nullptr;
 }
 
 HTREEITEM KcWorkbookTree::FindColumnItem(const KcWorkbookColumn* pColumn) const {
-  if (!HasWindow() || pColumn == nullptr) return nullptr;
-  return FindBelow(*this, GetRootItem(), [&](HTREEITEM hItem) {
-    int nKind = 0;
-    auto* pRecord = dynamic_cast<KcWBColumnInfo*>(GetItemInfo(hItem, &nKind));
-    return nKind == WTK_COLUMN && pRecord != nullptr && pRecord->GetColumn() == pColumn;
-  });
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_COLUMN, pColumn) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindOperatorItem(const TWorkbookSqlTextItem<1>* pOperator) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_OPERATOR, pOperator) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindProcedureItem(const KcWorkbookProcedure* pProcedure) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_PROCEDURE, pProcedure) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindQueryItem(const KcWorkbookQuery* pQuery) const {
+  return HasWindow() ? FindFrom(GetRootItem(), WTK_JOV_QUERY, pQuery) : nullptr;
+}
+
+HTREEITEM KcWorkbookTree::FindOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner,
+                                        int nOwnerSort) const {
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (hWorkbook == nullptr) return nullptr;
+  // Only below the workbook's own item: an owner of another workbook never
+  // takes this one's tables.
+  KcFindTreeItemInfo find(this, nOwnerSort, nullptr, strOwner);
+  WalkSiblings(GetChildItem(hWorkbook), &workbook_tree::MatchOwner, &find);
+  return find.m_hFound;
 }
 
 HTREEITEM KcWorkbookTree::FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
-  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr) return nullptr;
-  return FindBelow(*this, GetChildItem(hWorkbook), [&](HTREEITEM hItem) {
-    int nKind = 0;
-    auto* pRecord = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
-    return nKind == WTK_OWNER && pRecord != nullptr && !pRecord->GetIsProcedureOwner() &&
-           pRecord->GetName() == strOwner;
-  });
+  return FindOwnerItem(pWorkbook, strOwner, WOS_TABLES);
+}
+
+HTREEITEM KcWorkbookTree::FindProcedureOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
+  return FindOwnerItem(pWorkbook, strOwner, WOS_PROCEDURES);
+}
+
+HTREEITEM KcWorkbookTree::FindQueryOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
+  return FindOwnerItem(pWorkbook, strOwner, WOS_QUERIES);
 }
 
 KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
@@ -917,48 +1124,42 @@ KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
 // ------------------------------------------------------------------- hooks
 
 HTREEITEM KcWorkbookTree::TableParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
-  HTREEITEM hData = FindLabelItem(pWorkbook, WTK_DATA_LABEL);
-  if (hData == nullptr || GetItemWorkbook(hData) != pWorkbook) hData = hWorkbook;
-  const CString& strOwner = pTable->GetOwnerDirect();
-  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hData;
-  if (HTREEITEM hOwner = FindTableOwnerItem(pWorkbook, strOwner)) return hOwner;
-  return InsertObject(strOwner, new KcOwnerInfo(strOwner), WTK_OWNER, 95, 95, hData, TVI_SORT, 1);
+  return OwnerParentItem(pWorkbook, WTK_DATA_LABEL, pTable->GetOwnerDirect(), WOS_TABLES);
 }
 
 void KcWorkbookTree::OnTableInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo != nullptr && HasWindow()) {
     if (HTREEITEM hParent = TableParentItem(pWorkbook, pTable)) {
-      // After the last table of its group that sorts before it.
-      HTREEITEM hAfter = TVI_FIRST;
-      if (pInfo->m_nSortType != 0) {
-        hAfter = TVI_SORT;
-      } else {
-        for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
-          int nKind = 0;
-          auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
-          if (nKind == WTK_OWNER || nKind == WTK_TABLE) {
-            if (pRecord != nullptr && pRecord->GetTable() != nullptr) {
-              const KcWorkbookTable* pOther = pRecord->GetTable();
-              if (pOther->GetType() > pTable->GetType() ||
-                  (pOther->GetType() == pTable->GetType() && pOther->GetName().CompareNoCase(pTable->GetName()) > 0))
-                break;
-            }
-            hAfter = hItem;
-          }
-        }
-      }
+      HTREEITEM hAfter = TableInsertAfter(*pInfo, pTable, hParent);
       if (HTREEITEM hItem = InsertTable(*pInfo, pTable, hParent, hAfter)) SelectItem(hItem);
     }
   }
   MarkWorkbookModified(pWorkbook);
 }
 
+HTREEITEM KcWorkbookTree::TableInsertAfter(const KcWorkbookTreeInfo& info, const KcWorkbookTable* pTable,
+                                           HTREEITEM hParent, HTREEITEM hSkip) const {
+  if (info.m_nSortType != 0) return TVI_SORT;
+  HTREEITEM hAfter = TVI_FIRST;
+  for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    if (hItem == hSkip) continue;
+    int nKind = 0;
+    auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
+    if (nKind != WTK_OWNER && nKind != WTK_TABLE) continue;
+    if (pRecord != nullptr && pRecord->GetTable() != nullptr) {
+      const KcWorkbookTable* pOther = pRecord->GetTable();
+      if (pOther->GetType() > pTable->GetType() ||
+          (pOther->GetType() == pTable->GetType() && pOther->GetName().CompareNoCase(pTable->GetName()) > 0))
+        break;
+    }
+    hAfter = hItem;
+  }
+  return hAfter;
+}
+
 void KcWorkbookTree::OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (HTREEITEM hItem = FindTableItem(pTable)) {
     HTREEITEM hParent = GetParentItem(hItem);
     int nParentKind = 0;
@@ -975,7 +1176,7 @@ void KcWorkbookTree::OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* 
 }
 
 void KcWorkbookTree::OnColumnInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  const KcWorkbookTreeInfo* pInfo = FindSettings(pWorkbook);
   if (pInfo != nullptr)
     if (HTREEITEM hTable = FindTableItem(pTable)) {
       TVITEM item{};
@@ -1013,41 +1214,9 @@ void KcWorkbookTree::OnTablesInserted(KcWorkbookBase* pWorkbook, const TPtrList<
     OnTableInserted(pWorkbook, tables.GetPrev(position));
 }
 
-namespace {
-
-// The catalogue object an item's record carries, by the item's kind.
-const void* WorkbookRecordObject(CObject* pRecord, int nKind) {
-  if (pRecord == nullptr) return nullptr;
-  switch (nKind) {
-    case WTK_DATATYPE:
-      return static_cast<KcDatatypeInfo*>(pRecord)->GetDatatype();
-    case WTK_OPERATOR:
-      return static_cast<KcOperatorInfo*>(pRecord)->GetOperator();
-    case WTK_BOOLEAN_FUNCTION:
-    case WTK_GENERAL_FUNCTION:
-      return static_cast<KcWBFunctionInfo*>(pRecord)->GetFunction();
-    case WTK_BOOLEAN_OVERLOAD:
-    case WTK_GENERAL_OVERLOAD:
-      return static_cast<KcFunctionOverloadInfo*>(pRecord)->GetFunctionOverload();
-    case WTK_AGGREGATE:
-      return static_cast<KcAggregateInfo*>(pRecord)->GetAggregate();
-    case WTK_PROCEDURE:
-      return static_cast<KcProcedureInfo*>(pRecord)->GetProcedure();
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
-
 HTREEITEM KcWorkbookTree::FindObjectItem(const KcWorkbookBase* pWorkbook, int nKind, const void* pObject) const {
   HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
-  if (hWorkbook == nullptr || pObject == nullptr) return nullptr;
-  return FindBelow(*this, GetChildItem(hWorkbook), [&](HTREEITEM hItem) {
-    int nItemKind = 0;
-    CObject* pRecord = GetItemInfo(hItem, &nItemKind);
-    return nItemKind == nKind && WorkbookRecordObject(pRecord, nKind) == pObject;
-  });
+  return hWorkbook != nullptr ? FindFrom(GetChildItem(hWorkbook), nKind, pObject) : nullptr;
 }
 
 void KcWorkbookTree::DeleteObjectItem(HTREEITEM hItem) {
@@ -1062,30 +1231,17 @@ void KcWorkbookTree::DeleteObjectItem(HTREEITEM hItem) {
 }
 
 HTREEITEM KcWorkbookTree::ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  HTREEITEM hProcedures = FindLabelItem(pWorkbook, WTK_PROCEDURES_LABEL);
-  if (pInfo == nullptr || hProcedures == nullptr) return nullptr;
-  const CString& strOwner = pProcedure->GetOwner(0);
-  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hProcedures;
-  for (HTREEITEM hItem = GetChildItem(hProcedures); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
-    int nKind = 0;
-    auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
-    if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) return hItem;
-  }
-  auto* pOwner = new KcOwnerInfo(strOwner);
-  pOwner->SetIsProcedureOwner(true);
-  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hProcedures, TVI_SORT, 1);
+  // No Procedures label of its own: the workbook does not show procedures.
+  HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_PROCEDURES_LABEL);
+  if (hLabel == nullptr || GetItemWorkbook(hLabel) != pWorkbook) return nullptr;
+  return OwnerParentItem(pWorkbook, WTK_PROCEDURES_LABEL, pProcedure->GetOwner(0), WOS_PROCEDURES);
 }
 
 void KcWorkbookTree::OnProcedureInserted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {
-  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
-  if (pInfo != nullptr && HasWindow())
-    if (HTREEITEM hParent = ProcedureParentItem(pWorkbook, pProcedure))
-      if (HTREEITEM hItem = InsertProcedure(*pInfo, pProcedure, hParent)) {
-        Expand(hParent, TVE_EXPAND);
-        SelectItem(hItem);
-      }
-  MarkWorkbookModified(pWorkbook);
+  InsertMemberAndSelect(pWorkbook, ProcedureParentItem(pWorkbook, pProcedure),
+                        [&](const KcWorkbookTreeInfo& info, HTREEITEM hParent) {
+                          return InsertProcedure(info, pProcedure, hParent);
+                        });
 }
 
 void KcWorkbookTree::OnProcedureDeleted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {
@@ -1243,6 +1399,8 @@ bool KcWorkbookTree::ShowSelectedProperties() {
   if (nKind == WTK_COLUMN && pRecord != nullptr)
     return ShowColumnProperties(pWorkbook, static_cast<KcWBColumnInfo*>(pRecord)->GetColumn(),
                                 static_cast<KcWBColumnInfo*>(pRecord)->GetNew());
+  if (nKind == WTK_JOV_QUERY && pRecord != nullptr)
+    return ShowQueryProperties(pWorkbook, static_cast<KcJovQueryInfo*>(pRecord)->GetQuery());
   if (nKind != WTK_WORKBOOK) return false;
   auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
   auto* pCommand = pDocument != nullptr ? new KcWorkbookPropertiesCmd(pDocument) : nullptr;
@@ -1274,7 +1432,7 @@ bool KcWorkbookTree::ShowSelectedProperties() {
   if (!bOk && !bChanged) return false;
   if (bChanged) {
     MarkWorkbookModified(pWorkbook);
-    if (HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook)) SetItemText(hWorkbook, pWorkbook->GetDisplayName());
+    RefreshSelectedItem();
   }
   return bChanged;
 }
@@ -1286,7 +1444,7 @@ void KcWorkbookTree::OnUpdateProperties(CCmdUI* pCmdUI) {
   GetSelectedItemInfo(&nKind);
   const KcWorkbookBase* pWorkbook = HasWindow() ? GetItemWorkbook(GetSelectedItem()) : nullptr;
   const bool bBusy = pWorkbook != nullptr && (pWorkbook->IsLoading() || pWorkbook->IsRefreshing());
-  pCmdUI->Enable(!bBusy && (nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN));
+  pCmdUI->Enable(!bBusy && (nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN || nKind == WTK_JOV_QUERY));
 }
 
 // ------------------------------------------------------------ name helpers

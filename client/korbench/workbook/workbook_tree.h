@@ -33,6 +33,8 @@ class KcWorkbookManager;
 class KcWorkbookTable;
 class KcWorkbookTableList;
 class KcWorkbookProcedure;
+class KcWorkbookQuery;
+class KcWorkbookJov;
 class KcWorkbookFunction;
 class KcWorkbookFunctionOverload;
 class KcWorkbookDatatype;
@@ -97,14 +99,33 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   void ReloadAllWorkbooks();
   // The workbook the manager calls current, or null.
   KcWorkbookBase* GetCurrentWorkbook() const;
-  KcWorkbookTreeInfo* FindTreeInfo(const KcWorkbookBase* pWorkbook) const;
+  // The workbook's display settings in the tree, or null.
+  KcWorkbookTreeInfo* FindSettings(const KcWorkbookBase* pWorkbook) const;
 
-  // Searches (first match in walk order).
+  // Walks, depth first: every item of the tree, or the item, the siblings
+  // after it and all their descendants. The visitor's 0 stops the walk;
+  // the walk answers the visitor's last answer (1 when nothing was visited).
+  int WalkItems(KcWorkbookTreeVisitor visitor, void* pContext) const;
+  int WalkSiblings(HTREEITEM hItem, KcWorkbookTreeVisitor visitor, void* pContext) const;
+
+  // Searches (first match in walk order). The workbook's top-level item;
+  // the same found by a walk of the whole tree.
   HTREEITEM FindWorkbookItem(const KcWorkbookBase* pWorkbook) const;
+  HTREEITEM FindRootItem(const KcWorkbookBase* pWorkbook) const;
+  // From the workbook's item on: the first label of the kind (in a later
+  // workbook when this one has none), the data type's item, an owner item
+  // of tables, of procedures or of host queries.
   HTREEITEM FindLabelItem(const KcWorkbookBase* pWorkbook, int nKind) const;
+  HTREEITEM FindDatatypeItem(const KcWorkbookBase* pWorkbook, const KcWorkbookDatatype* pDatatype) const;
+  HTREEITEM FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  HTREEITEM FindProcedureOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  HTREEITEM FindQueryOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  // In the whole tree.
   HTREEITEM FindTableItem(const KcWorkbookTable* pTable) const;
   HTREEITEM FindColumnItem(const KcWorkbookColumn* pColumn) const;
-  HTREEITEM FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  HTREEITEM FindOperatorItem(const TWorkbookSqlTextItem<1>* pOperator) const;
+  HTREEITEM FindProcedureItem(const KcWorkbookProcedure* pProcedure) const;
+  HTREEITEM FindQueryItem(const KcWorkbookQuery* pQuery) const;
   // The context menu of the item's kind; 0 for none.
   UINT GetMenuIdAt(HTREEITEM hItem) const;
   // The workbook whose subtree holds the item.
@@ -135,6 +156,10 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
                          KcWorkbookFunctionOverload* pOverload);
   void OnAggregateInserted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<0>* pAggregate);
   void OnAggregateDeleted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<0>* pAggregate);
+  // A host query put back or taken out (its owner item made or gone with
+  // it); each marks the workbook changed.
+  void OnQueryInserted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery);
+  void OnQueryDeleted(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery);
   void OnDatatypeShown(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype);
   void OnDatatypeHidden(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype);
   // Marks the workbook changed (its document too).
@@ -179,9 +204,22 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // document as one undoable command; whether anything changed.
   bool ShowTableProperties(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
   bool ShowColumnProperties(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn, bool bNew);
-  // The item's text again from the table's or column's alias or name.
+  // The host query's sheet (it shows and changes nothing).
+  bool ShowQueryProperties(KcWorkbookBase* pWorkbook, KcWorkbookQuery* pQuery);
+  // The item again after its object's properties changed: a table's or
+  // column's item is put back in its place among its siblings with its new
+  // text and selected (a table open before stays open); the workbook's
+  // item as RefreshWorkbookItem.
   void RefreshTableItem(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
   void RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn);
+  void RefreshSelectedItem();
+  // The workbook's item (the first top-level item for none): its display
+  // name, and images 1/1 while it is a transient catalogue, else 0/0.
+  void RefreshWorkbookItem(KcWorkbookBase* pWorkbook);
+  // Whether the workbook is the freshly built, unchanged catalogue of its
+  // database; changed only when it differs, the item redrawn when asked.
+  bool IsTransient(const KcWorkbookBase* pWorkbook) const;
+  void SetTransient(KcWorkbookBase* pWorkbook, bool bTransient, bool bRefresh);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Commands go to the current workbook's document, the other workbook
@@ -273,6 +311,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // Workbooks bound to the database are bound to none.
   void ForgetDbms(KcDbms* pDbms);
   bool HasWorkbookForDataSource(const CString& strDataSource) const;
+  // The studio's document that holds the workbook, or null.
+  static KcWorkbookDocument* FindWorkbookDocument(const KcWorkbookBase* pWorkbook);
   // The workbook of that display name (case ignored), or null.
   KcWorkbookBase* FindWorkbook(const CString& strDisplayName) const;
   // The database a workbook is bound to, or null.
@@ -312,11 +352,7 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
     bool loadBusy = false;
   };
   void EndLoadBusy(KcTreeEntry* pEntry);
-  // The entry no longer transient, nor the manager's.
-  void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
-  // The studio's document of the workbook, or null.
-  static KcWorkbookDocument* DocumentOf(const KcWorkbookBase* pWorkbook);
 
   // Runs an item's sheet inside its undoable command (dropped when nothing
   // changed).
@@ -332,6 +368,28 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   HTREEITEM InsertColumn(const KcWorkbookTreeInfo& info, KcWorkbookColumn* pColumn, HTREEITEM hParent);
   void FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent,
                   const CString* pOwner, bool bOwnerlessOnly);
+  // One owner item per distinct owner of the tables (in list order, sorted
+  // by the control), each with its tables; whether there was an owner.
+  bool FillTableOwners(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
+  // Where a table's item goes among its parent's children: after the last
+  // table of its group that sorts before it (sorted by the control for
+  // other sort types).
+  HTREEITEM TableInsertAfter(const KcWorkbookTreeInfo& info, const KcWorkbookTable* pTable, HTREEITEM hParent,
+                             HTREEITEM hSkip = nullptr) const;
+  // The first item from hFrom on (walking its siblings and descendants) of
+  // the search's kind whose record holds its object (labels by kind alone).
+  HTREEITEM FindFrom(HTREEITEM hFrom, int nKind, const void* pObject) const;
+  // The owner item of the sort (tables, procedures or host queries) in the
+  // workbook's subtree.
+  HTREEITEM FindOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner, int nOwnerSort) const;
+  // Where a member of the owner goes: the group item (the Data, Procedures
+  // or host queries label, else the workbook's item) when owners are not
+  // shown or it has none, else the owner's item of that sort under the
+  // group, made when missing.
+  HTREEITEM OwnerParentItem(KcWorkbookBase* pWorkbook, int nGroupKind, const CString& strOwner, int nOwnerSort);
+  // Inserts a member under its parent (opened) and selects it.
+  template <class Insert>
+  void InsertMemberAndSelect(KcWorkbookBase* pWorkbook, HTREEITEM hParent, Insert insert);
   void FillTypes(KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
   HTREEITEM InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hParent, HTREEITEM hAfter);
   HTREEITEM InsertOperator(TWorkbookSqlTextItem<1>* pOperator, HTREEITEM hParent, HTREEITEM hAfter);
@@ -339,6 +397,16 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   HTREEITEM InsertOverload(int nObjectType, KcWorkbookFunctionOverload* pOverload, HTREEITEM hFunction);
   HTREEITEM InsertAggregate(TWorkbookSqlTextItem<0>* pAggregate, HTREEITEM hParent);
   HTREEITEM InsertProcedure(const KcWorkbookTreeInfo& info, KcWorkbookProcedure* pProcedure, HTREEITEM hParent);
+  // The host queries of a host workbook, under their owner items when
+  // owners are shown and some query has one.
+  void FillQueries(const KcWorkbookTreeInfo& info, KcWorkbookJov* pWorkbook, HTREEITEM hParent);
+  HTREEITEM InsertQuery(const KcWorkbookTreeInfo& info, KcWorkbookQuery* pQuery, HTREEITEM hParent);
+  // The host queries label (else the workbook's item), or the query's owner
+  // item under it when owners are shown (made when missing).
+  HTREEITEM QueryParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookQuery* pQuery);
+  // A procedure's or host query's text: its name, and its owner in
+  // parentheses when owners are not items but are named.
+  static CString MemberText(const KcWorkbookTreeInfo& info, const CString& strName, const CString& strOwner);
   // The Procedures label, or the procedure's owner item under it when
   // owners are shown (made when missing).
   HTREEITEM ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure);

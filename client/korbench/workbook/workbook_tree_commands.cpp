@@ -63,7 +63,7 @@ class KcRefreshCatalogThread : public KcMultiThread {
   KcWorkbookTree* m_pTree;
 };
 
-KcWorkbookDocument* KcWorkbookTree::DocumentOf(const KcWorkbookBase* pWorkbook) {
+KcWorkbookDocument* KcWorkbookTree::FindWorkbookDocument(const KcWorkbookBase* pWorkbook) {
   KcKorbenchApp* pApp = GetStudioApp();
   return pApp != nullptr ? dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook)) : nullptr;
 }
@@ -83,7 +83,7 @@ void KcWorkbookTree::ReplaceWorkbook(KcWorkbookBase* pOld, KcWorkbookBase* pNew)
   pEntry->workbook = pNew;
   if (m_pManager != nullptr)
     if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pOld)) pInfo->workbook = pNew;
-  if (KcWorkbookDocument* pDocument = DocumentOf(pOld)) pDocument->SetWorkbook(pNew);
+  if (KcWorkbookDocument* pDocument = FindWorkbookDocument(pOld)) pDocument->SetWorkbook(pNew);
   if (pEntry->dbms != nullptr && pEntry->dbms->GetCatalogWorkbookDirect() == pOld) pEntry->dbms->ForgetCatalogWorkbook();
   if (bCurrent && m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pNew);
   // The worlds' queries and the databases let go of the old workbook.
@@ -113,15 +113,16 @@ KcWorkbookBase* KcWorkbookTree::MergeImported(KcWorkbookBase* pOld, KcWorkbookCa
   }
   delete pImported;
   if (pResult == nullptr) return nullptr;
-  KcWorkbookDocument* pDocument = DocumentOf(pOld);
+  KcWorkbookDocument* pDocument = FindWorkbookDocument(pOld);
   KcAnyWorkbookCmd* pCommand = nullptr;
+  bool bRecorded = false;
   if (bRecordCommand && !m_bNewWorkbook && pDocument != nullptr) {
     pCommand = new KcAnyWorkbookCmd(pDocument, IDS_WB_UNDO_IMPORT);
     pCommand->AddRef();
-    if (!pDocument->ExecuteCommand(pCommand)) {
-      pCommand->Release();
-      pCommand = nullptr;
-    }
+    // The replaced workbook itself is the state before: the command owns it
+    // from here (and frees it with itself when it is not recorded).
+    pCommand->SetUndoWorkbook(pOld);
+    bRecorded = pDocument->ExecuteCommand(pCommand);
   }
   pResult->SetDisplayName(pOld->GetDisplayName());
   pResult->SetFileName(pOld->GetFileName());
@@ -130,11 +131,13 @@ KcWorkbookBase* KcWorkbookTree::MergeImported(KcWorkbookBase* pOld, KcWorkbookCa
   pResult->SetRefreshing(false);
   ReplaceWorkbook(pOld, pResult);
   MarkWorkbookModified(pResult);
-  delete pOld;
+  if (pCommand == nullptr) delete pOld;
   SetWorkbookDatabase(pResult, pDbms);
   if (pCommand != nullptr) {
-    pCommand->SetChangedWorkbook(pResult);
-    pCommand->CaptureFinalState();
+    if (bRecorded) {
+      pCommand->SetChangedWorkbook(pResult);
+      pCommand->CaptureFinalState();
+    }
     pCommand->Release();
   }
   return pResult;

@@ -65,15 +65,15 @@ bool KcWorkbookTree::DeleteSelectedItem() {
   CObject* pRecord = GetItemInfo(hItem, &nKind);
   KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
-  if (pRecord == nullptr || pCatalog == nullptr || FindTreeInfo(pWorkbook) == nullptr) return false;
+  if (pRecord == nullptr || pCatalog == nullptr || FindSettings(pWorkbook) == nullptr) return false;
   if (!tree_edits::MayDelete(*this, hItem, nKind)) return false;
   if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
-  KcWorkbookDocument* pDocument = DocumentOf(pWorkbook);
+  KcWorkbookDocument* pDocument = FindWorkbookDocument(pWorkbook);
   KcWaitCursor wait;
   // The item that follows the removed one (or its owner item when it was
   // the owner's only child).
   HTREEITEM hRemoved = hItem;
-  if (nKind == WTK_TABLE || nKind == WTK_PROCEDURE) {
+  if (nKind == WTK_TABLE || nKind == WTK_PROCEDURE || nKind == WTK_JOV_QUERY) {
     HTREEITEM hParent = GetParentItem(hItem);
     int nParentKind = 0;
     GetItemInfo(hParent, &nParentKind);
@@ -175,8 +175,14 @@ bool KcWorkbookTree::DeleteSelectedItem() {
       OnProcedureDeleted(pWorkbook, pProcedure);
       break;
     }
+    case WTK_JOV_QUERY: {
+      KcWorkbookQuery* pQuery = static_cast<KcJovQueryInfo*>(pRecord)->GetQuery();
+      if (pDocument != nullptr) pCommand = new KcWorkbookDeleteQueryCmd(pDocument, pQuery);
+      if (!tree_edits::Record(pDocument, pCommand)) return false;
+      OnQueryDeleted(pWorkbook, pQuery);
+      break;
+    }
     default:
-      // Host queries are not shown in this tree.
       return false;
   }
   tree_edits::Finish(pCommand);
@@ -219,7 +225,7 @@ void KcWorkbookTree::ShowWorkbookOptions() {
     if (bChanged) {
       // The sheet has applied the new preferences: the step keeps the ones
       // from before it opened.
-      KcWorkbookDocument* pDocument = DocumentOf(pCatalog);
+      KcWorkbookDocument* pDocument = FindWorkbookDocument(pCatalog);
       auto* pCommand = pDocument != nullptr ? new KcWorkbookOptionsCmd(pDocument) : nullptr;
       if (pCommand != nullptr) pCommand->SetPreviousPrefs(&before);
       const bool bRecorded = tree_edits::Record(pDocument, pCommand);
@@ -252,11 +258,11 @@ bool KcWorkbookTree::HideSelectedNode() {
   int nKind = 0;
   GetItemInfo(hItem, &nKind);
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetItemWorkbook(hItem));
-  if (pCatalog == nullptr || FindTreeInfo(pCatalog) == nullptr) return false;
+  if (pCatalog == nullptr || FindSettings(pCatalog) == nullptr) return false;
   if (nKind != WTK_DATA_LABEL && nKind != WTK_TYPES_LABEL && nKind != WTK_FUNCTIONS_LABEL &&
       nKind != WTK_JOV_QUERIES_LABEL)
     return false;
-  KcWorkbookDocument* pDocument = DocumentOf(pCatalog);
+  KcWorkbookDocument* pDocument = FindWorkbookDocument(pCatalog);
   auto* pCommand = pDocument != nullptr ? new KcWorkbookOptionsCmd(pDocument) : nullptr;
   if (pCommand != nullptr) pCommand->SetPreviousPrefs(pCatalog->GetWorkbookPrefs());
   if (!tree_edits::Record(pDocument, pCommand)) return false;
@@ -397,7 +403,7 @@ void KcWorkbookTree::ConnectWorkbook(KcWorkbookBase* pWorkbook) {
 void KcWorkbookTree::CloseWorkbookOfDbms(KcDbms* pDbms, KcWorkbookBase* pWorkbook, bool bWait) {
   if (pDbms != nullptr) pDbms->StopCatalogThread(bWait);
   if (pWorkbook == nullptr || FindEntry(pWorkbook) == nullptr) return;
-  if (KcWorkbookDocument* pDocument = DocumentOf(pWorkbook)) {
+  if (KcWorkbookDocument* pDocument = FindWorkbookDocument(pWorkbook)) {
     pDocument->SetModifiedFlag(FALSE);
     pDocument->OnCloseDocument();
   }

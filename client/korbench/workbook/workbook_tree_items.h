@@ -7,6 +7,8 @@
 #include "datapak/ptr_list.h"
 #include "platform/afx/afx.h"
 
+struct TreeItemHandle;
+typedef TreeItemHandle* HTREEITEM;
 class KcWorkbookBase;
 class KcWorkbookPrefs;
 class KcWorkbookTree;
@@ -37,6 +39,9 @@ enum KeWorkbookTreeKind : int {
   WTK_JOV_QUERIES_LABEL = 32,
   WTK_JOV_QUERY = 33,
 };
+
+// What an owner item groups.
+enum KeWorkbookOwnerSort : int { WOS_TABLES = 0, WOS_PROCEDURES = 1, WOS_QUERIES = 2 };
 
 inline bool IsWorkbookTreeLabel(int kind) {
   return (kind >= WTK_DATA_LABEL && kind <= WTK_PROCEDURES_LABEL) || kind == WTK_JOV_QUERIES_LABEL;
@@ -93,6 +98,23 @@ class KcWorkbookTreeInfo {
 };
 
 class KcWorkbookTreeInfoList : public TPtrList<KcWorkbookTreeInfo> {};
+
+// A visitor of the tree's walks: 1 to go on, 0 to stop the walk.
+using KcWorkbookTreeVisitor = int (*)(HTREEITEM hItem, void* pContext);
+
+// What a search of the tree looks for (the kind, and the catalogue object
+// or the owner name) and the item it found (none at first).
+class KcFindTreeItemInfo : public CObject {
+ public:
+  KcFindTreeItemInfo(const KcWorkbookTree* pTree, int nKind, const void* pObject, const CString& strName = CString())
+      : m_pTree(pTree), m_nKind(nKind), m_pObject(pObject), m_strName(strName) {}
+
+  const KcWorkbookTree* m_pTree;
+  int m_nKind;
+  const void* m_pObject;
+  CString m_strName;
+  HTREEITEM m_hFound = nullptr;
+};
 
 // True when the text holds only white space (or nothing).
 bool IsBlank(const CString& text);
