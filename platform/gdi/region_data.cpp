@@ -131,26 +131,38 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
 
   RegionBuilder builder;
+  // The active edges with their crossings of the current row, kept in x
+  // order from row to row: upright edges never change places, so a row
+  // only has to place the edges that begin on it.
   struct Crossing {
     double x;
     int direction;
+    const Edge* edge;
   };
-  std::vector<Crossing> crossings;
-  std::vector<const Edge*> active;
+  const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
+  std::vector<Crossing> active;
   size_t next = 0;
   int y = edges.empty() ? 0 : edges.front().top;
   while (next < edges.size() || !active.empty()) {
     if (active.empty() && y < edges[next].top) y = edges[next].top;
-    while (next < edges.size() && edges[next].top <= y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
-    double yc = y + 0.5;
-    crossings.clear();
-    for (const Edge* e : active) {
-      double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
-      crossings.push_back({x, e->direction});
+    std::erase_if(active, [y](const Crossing& c) { return c.edge->bottom <= y; });
+    const auto kept = static_cast<std::ptrdiff_t>(active.size());
+    while (next < edges.size() && edges[next].top <= y) {
+      active.push_back({0.0, edges[next].direction, &edges[next]});
+      ++next;
     }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    double yc = y + 0.5;
+    for (Crossing& c : active) {
+      const Edge* e = c.edge;
+      c.x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+    }
+    if (std::is_sorted(active.begin(), active.begin() + kept, byX)) {
+      std::sort(active.begin() + kept, active.end(), byX);
+      std::inplace_merge(active.begin(), active.begin() + kept, active.end(), byX);
+    } else {
+      std::sort(active.begin(), active.end(), byX);
+    }
+    const std::vector<Crossing>& crossings = active;
     std::vector<Span> spans;
     if (fillMode == WINDING) {
       int winding = 0;
@@ -166,9 +178,9 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
     // While only upright edges are active, the rows repeat until the next
     // edge begins or ends.
     int until = y + 1;
-    if (std::all_of(active.begin(), active.end(), [](const Edge* e) { return e->x0 == e->x1; })) {
+    if (std::all_of(active.begin(), active.end(), [](const Crossing& c) { return c.edge->x0 == c.edge->x1; })) {
       until = next < edges.size() ? edges[next].top : kRowLimit;
-      for (const Edge* e : active) until = std::min(until, e->bottom);
+      for (const Crossing& c : active) until = std::min(until, c.edge->bottom);
       until = std::max(until, y + 1);
     }
     builder.AddBand(y, until, NormaliseSpans(std::move(spans)));
