@@ -6,6 +6,10 @@
 //   canvas's hit-test index);
 // - a drag of 1,000 selected rectangles by 100 pixels (outline feedback for
 //   every pixel and the commit as one "Move"), then the redraw after it.
+//   Shown whole, a rectangle is 5 pixels wide and its grips cover it, so a
+//   press on it would drag a grip: the drag runs at twice the zoom, where a
+//   rectangle's centre lies between its grips (still beside the redraw of
+//   the whole scene).
 // Aims: the hover at most a tenth of the redraw; the band and the commit at
 // most three times it. Each figure is also reported as a ratio to the
 // redraw measured just before it ("x_redraw").
@@ -24,6 +28,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/user/message_queue.h"
+#include "resources/korbenchres/design_view.h"
 
 namespace {
 
@@ -67,7 +72,7 @@ struct Editor {
     korvane::DispatchPendingMessages();
     view->SetLevel(level);
     // A zoom factor at which the grid (and a margin) fills the height.
-    view->SetZoom(kHeight / 96.0 / (kRows * kPitch + 0.5));
+    view->SetZoom(FitZoom());
     view->SetCenter(KcWPoint(0, 0));
     view->RefreshContent();
     view->CreateDefaultTool();
@@ -78,6 +83,7 @@ struct Editor {
     delete document;
     GetStudioCommandMgr()->AddCommand(nullptr);
   }
+  static double FitZoom() { return kHeight / 96.0 / (kRows * kPitch + 0.5); }
   // The window point of a rectangle's centre.
   CPoint CentreOf(int row, int column) const {
     KcSPoint point;
@@ -177,16 +183,29 @@ BENCHMARK(BM_HoverCursor)->Unit(benchmark::kMicrosecond);
 void BM_DragThousandBy100Pixels(benchmark::State& state) {
   Editor& editor = TheEditor();
   const double redraw = editor.RedrawSeconds();
+  editor.view->SetZoom(Editor::FitZoom() * 2);
+  {
+    // The dragged rows (the first ten) in the middle of the view.
+    KcSPoint screen;
+    editor.view->GetCanvas()->InchesToSPoint(KcWPoint(-25 * kPitch, -45 * kPitch), screen);
+    KcWPoint world;
+    editor.view->GetCanvas()->Convert(screen, world);
+    editor.view->SetCenter(world);
+  }
+  editor.view->RefreshCanvas();
   KcDrawingNodeDLP dragged;
   const KcDrawingNodeDLP& nodes = editor.level->GetChildren();
   POSITION position = nodes.GetHeadPosition();
   for (int i = 0; i < kDragged && position != nullptr; ++i) dragged.AddTail(nodes.GetNext(position));
   double seconds = 0;
   double commit = 0;
+  int moves = 0;
+  CString move;
+  move.LoadString(IDS_CMD_MOVE);
   for (auto _ : state) {
     state.PauseTiming();
     editor.view->SetSelection(&dragged, false);
-    const CPoint from = editor.CentreOf(0, 0);
+    const CPoint from = editor.CentreOf(2, 2);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     editor.tool->OnLButtonDown(MK_LBUTTON, from);
@@ -198,11 +217,18 @@ void BM_DragThousandBy100Pixels(benchmark::State& state) {
     commit += std::chrono::duration<double>(end - release).count();
     state.PauseTiming();
     KcCommandMgr* history = GetStudioCommandMgr();
-    if (!history->GetUndoList().IsEmpty()) history->Undo(history->GetUndoList().GetTail());
+    if (!history->GetUndoList().IsEmpty()) {
+      if (history->GetUndoList().GetTail()->GetName() == move) ++moves;
+      history->Undo(history->GetUndoList().GetTail());
+    }
     history->AddCommand(nullptr);
+    editor.view->RefreshContent();
     state.ResumeTiming();
   }
+  editor.view->SetZoom(Editor::FitZoom());
+  editor.view->SetCenter(KcWPoint(0, 0));
   ReportAgainstRedraw(state, seconds, redraw);
+  state.counters["moves"] = moves;
   const double iterations = static_cast<double>(state.iterations());
   if (iterations > 0 && redraw > 0) state.counters["commit_x_redraw"] = commit / iterations / redraw;
 }
