@@ -70,9 +70,10 @@ std::vector<Span> NormaliseSpans(std::vector<Span> spans) {
   spans.erase(std::remove_if(spans.begin(), spans.end(),
                              [](const Span& s) { return s.right <= s.left; }),
               spans.end());
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& x, const Span& y) { return x.left < y.left; });
+  const auto byLeft = [](const Span& x, const Span& y) { return x.left < y.left; };
+  if (!std::is_sorted(spans.begin(), spans.end(), byLeft)) std::sort(spans.begin(), spans.end(), byLeft);
   std::vector<Span> out;
+  out.reserve(spans.size());
   for (const Span& s : spans) {
     if (!out.empty() && s.left <= out.back().right) {
       out.back().right = std::max(out.back().right, s.right);
@@ -112,6 +113,9 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
     int top, bottom;  // the rows whose centres the edge crosses
   };
   std::vector<Edge> edges;
+  size_t pointCount = 0;
+  for (int p = 0; p < polygonCount; ++p) pointCount += static_cast<size_t>(std::max(counts[p], 0));
+  edges.reserve(pointCount);
   const POINT* polygon = points;
   for (int p = 0; p < polygonCount; ++p) {
     int n = counts[p];
@@ -152,18 +156,27 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
       ++next;
     }
     double yc = y + 0.5;
+    bool upright = true;
     for (Crossing& c : active) {
       const Edge* e = c.edge;
-      c.x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+      if (e->x0 == e->x1) {
+        c.x = e->x0;
+      } else {
+        c.x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+        upright = false;
+      }
     }
-    if (std::is_sorted(active.begin(), active.begin() + kept, byX)) {
-      std::sort(active.begin() + kept, active.end(), byX);
-      std::inplace_merge(active.begin(), active.begin() + kept, active.end(), byX);
+    if (upright || std::is_sorted(active.begin(), active.begin() + kept, byX)) {
+      if (kept < static_cast<std::ptrdiff_t>(active.size())) {
+        std::sort(active.begin() + kept, active.end(), byX);
+        std::inplace_merge(active.begin(), active.begin() + kept, active.end(), byX);
+      }
     } else {
       std::sort(active.begin(), active.end(), byX);
     }
     const std::vector<Crossing>& crossings = active;
     std::vector<Span> spans;
+    spans.reserve(crossings.size() / 2 + 1);
     if (fillMode == WINDING) {
       int winding = 0;
       for (size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -178,7 +191,7 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
     // While only upright edges are active, the rows repeat until the next
     // edge begins or ends.
     int until = y + 1;
-    if (std::all_of(active.begin(), active.end(), [](const Crossing& c) { return c.edge->x0 == c.edge->x1; })) {
+    if (upright) {
       until = next < edges.size() ? edges[next].top : kRowLimit;
       for (const Crossing& c : active) until = std::min(until, c.edge->bottom);
       until = std::max(until, y + 1);
