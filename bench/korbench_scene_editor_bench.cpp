@@ -10,13 +10,16 @@
 //   press on it would drag a grip: the drag runs at twice the zoom, where a
 //   rectangle's centre lies between its grips (still beside the redraw of
 //   the whole scene).
+// Every figure is the benchmark thread's processor time (the work runs on
+// it), so that other processes on a loaded machine do not skew the ratios.
 // Aims: the hover at most a tenth of the redraw; the band and the commit at
 // most three times it. Each figure is also reported as a ratio to the
 // redraw measured just before it ("x_redraw").
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "bench/studio_world.h"
 #include "client/korbench/design/command.h"
@@ -42,6 +45,13 @@ constexpr int kHeight = 800;
 constexpr int kDragged = 1000;
 constexpr double kPitch = 0.12;  // inches between rectangles
 constexpr double kSize = 0.08;
+
+// Seconds of processor time the calling thread has used.
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // A world whose first level holds a grid of rectangles, shown by a design
 // view at a zoom that fits the grid.
@@ -94,9 +104,9 @@ struct Editor {
   double RedrawSeconds() const {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = Now();
       view->RefreshCanvas();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best = std::min(best, Now() - start);
     }
     return best;
   }
@@ -130,9 +140,9 @@ void BM_SelectAll(benchmark::State& state) {
   const double redraw = editor.RedrawSeconds();
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.view->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += Now() - start;
     state.PauseTiming();
     editor.view->SetSelection(nullptr, false);
     state.ResumeTiming();
@@ -148,9 +158,9 @@ void BM_RubberBandAroundAll(benchmark::State& state) {
   double seconds = 0;
   int caught = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.tool->OnAreaSelected(0, CPoint(0, 0), CPoint(kWidth - 1, kHeight - 1));
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += Now() - start;
     state.PauseTiming();
     caught = static_cast<int>(editor.view->GetSelection().GetCount());
     editor.view->SetSelection(nullptr, false);
@@ -170,9 +180,9 @@ void BM_HoverCursor(benchmark::State& state) {
     // Over a rectangle, then between two.
     const CPoint point = editor.CentreOf(step % kRows, (step * 7) % kColumns) + CPoint(step % 2 == 0 ? 0 : 5, 0);
     ++step;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.tool->OnMouseMove(0, point);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += Now() - start;
   }
   ReportAgainstRedraw(state, seconds, redraw);
 }
@@ -207,14 +217,14 @@ void BM_DragThousandBy100Pixels(benchmark::State& state) {
     editor.view->SetSelection(&dragged, false);
     const CPoint from = editor.CentreOf(2, 2);
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.tool->OnLButtonDown(MK_LBUTTON, from);
     for (int dx = 1; dx <= 100; ++dx) editor.tool->OnMouseMove(MK_LBUTTON, from + CPoint(dx, 0));
-    const auto release = std::chrono::steady_clock::now();
+    const double release = Now();
     editor.tool->OnLButtonUp(0, from + CPoint(100, 0));
-    const auto end = std::chrono::steady_clock::now();
-    seconds += std::chrono::duration<double>(end - start).count();
-    commit += std::chrono::duration<double>(end - release).count();
+    const double end = Now();
+    seconds += end - start;
+    commit += end - release;
     state.PauseTiming();
     KcCommandMgr* history = GetStudioCommandMgr();
     if (!history->GetUndoList().IsEmpty()) {
