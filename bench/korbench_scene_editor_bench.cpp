@@ -6,13 +6,20 @@
 //   canvas's hit-test index);
 // - a drag of 1,000 selected rectangles by 100 pixels (outline feedback for
 //   every pixel and the commit as one "Move"), then the redraw after it.
+//   Shown whole, a rectangle is 5 pixels wide and its grips cover it, so a
+//   press on it would drag a grip: the drag runs at twice the zoom, where a
+//   rectangle's centre lies between its grips (still beside the redraw of
+//   the whole scene).
+// Every figure is the benchmark thread's processor time (the work runs on
+// it), so that other processes on a loaded machine do not skew the ratios.
 // Aims: the hover at most a tenth of the redraw; the band and the commit at
 // most three times it. Each figure is also reported as a ratio to the
 // redraw measured just before it ("x_redraw").
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "bench/studio_world.h"
 #include "client/korbench/design/command.h"
@@ -24,6 +31,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/user/message_queue.h"
+#include "resources/korbenchres/design_view.h"
 
 namespace {
 
@@ -37,6 +45,13 @@ constexpr int kHeight = 800;
 constexpr int kDragged = 1000;
 constexpr double kPitch = 0.12;  // inches between rectangles
 constexpr double kSize = 0.08;
+
+// Seconds of processor time the calling thread has used.
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // A world whose first level holds a grid of rectangles, shown by a design
 // view at a zoom that fits the grid.
@@ -67,7 +82,7 @@ struct Editor {
     korvane::DispatchPendingMessages();
     view->SetLevel(level);
     // A zoom factor at which the grid (and a margin) fills the height.
-    view->SetZoom(kHeight / 96.0 / (kRows * kPitch + 0.5));
+    view->SetZoom(FitZoom());
     view->SetCenter(KcWPoint(0, 0));
     view->RefreshContent();
     view->CreateDefaultTool();
@@ -78,6 +93,7 @@ struct Editor {
     delete document;
     GetStudioCommandMgr()->AddCommand(nullptr);
   }
+  static double FitZoom() { return kHeight / 96.0 / (kRows * kPitch + 0.5); }
   // The window point of a rectangle's centre.
   CPoint CentreOf(int row, int column) const {
     KcSPoint point;
@@ -88,9 +104,9 @@ struct Editor {
   double RedrawSeconds() const {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = Now();
       view->RefreshCanvas();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best = std::min(best, Now() - start);
     }
     return best;
   }
@@ -124,9 +140,9 @@ void BM_SelectAll(benchmark::State& state) {
   const double redraw = editor.RedrawSeconds();
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.view->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += Now() - start;
     state.PauseTiming();
     editor.view->SetSelection(nullptr, false);
     state.ResumeTiming();
@@ -142,9 +158,9 @@ void BM_RubberBandAroundAll(benchmark::State& state) {
   double seconds = 0;
   int caught = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.tool->OnAreaSelected(0, CPoint(0, 0), CPoint(kWidth - 1, kHeight - 1));
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += Now() - start;
     state.PauseTiming();
     caught = static_cast<int>(editor.view->GetSelection().GetCount());
     editor.view->SetSelection(nullptr, false);
@@ -164,9 +180,9 @@ void BM_HoverCursor(benchmark::State& state) {
     // Over a rectangle, then between two.
     const CPoint point = editor.CentreOf(step % kRows, (step * 7) % kColumns) + CPoint(step % 2 == 0 ? 0 : 5, 0);
     ++step;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.tool->OnMouseMove(0, point);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += Now() - start;
   }
   ReportAgainstRedraw(state, seconds, redraw);
 }
@@ -177,32 +193,52 @@ BENCHMARK(BM_HoverCursor)->Unit(benchmark::kMicrosecond);
 void BM_DragThousandBy100Pixels(benchmark::State& state) {
   Editor& editor = TheEditor();
   const double redraw = editor.RedrawSeconds();
+  editor.view->SetZoom(Editor::FitZoom() * 2);
+  {
+    // The dragged rows (the first ten) in the middle of the view.
+    KcSPoint screen;
+    editor.view->GetCanvas()->InchesToSPoint(KcWPoint(-25 * kPitch, -45 * kPitch), screen);
+    KcWPoint world;
+    editor.view->GetCanvas()->Convert(screen, world);
+    editor.view->SetCenter(world);
+  }
+  editor.view->RefreshCanvas();
   KcDrawingNodeDLP dragged;
   const KcDrawingNodeDLP& nodes = editor.level->GetChildren();
   POSITION position = nodes.GetHeadPosition();
   for (int i = 0; i < kDragged && position != nullptr; ++i) dragged.AddTail(nodes.GetNext(position));
   double seconds = 0;
   double commit = 0;
+  int moves = 0;
+  CString move;
+  move.LoadString(IDS_CMD_MOVE);
   for (auto _ : state) {
     state.PauseTiming();
     editor.view->SetSelection(&dragged, false);
-    const CPoint from = editor.CentreOf(0, 0);
+    const CPoint from = editor.CentreOf(2, 2);
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     editor.tool->OnLButtonDown(MK_LBUTTON, from);
     for (int dx = 1; dx <= 100; ++dx) editor.tool->OnMouseMove(MK_LBUTTON, from + CPoint(dx, 0));
-    const auto release = std::chrono::steady_clock::now();
+    const double release = Now();
     editor.tool->OnLButtonUp(0, from + CPoint(100, 0));
-    const auto end = std::chrono::steady_clock::now();
-    seconds += std::chrono::duration<double>(end - start).count();
-    commit += std::chrono::duration<double>(end - release).count();
+    const double end = Now();
+    seconds += end - start;
+    commit += end - release;
     state.PauseTiming();
     KcCommandMgr* history = GetStudioCommandMgr();
-    if (!history->GetUndoList().IsEmpty()) history->Undo(history->GetUndoList().GetTail());
+    if (!history->GetUndoList().IsEmpty()) {
+      if (history->GetUndoList().GetTail()->GetName() == move) ++moves;
+      history->Undo(history->GetUndoList().GetTail());
+    }
     history->AddCommand(nullptr);
+    editor.view->RefreshContent();
     state.ResumeTiming();
   }
+  editor.view->SetZoom(Editor::FitZoom());
+  editor.view->SetCenter(KcWPoint(0, 0));
   ReportAgainstRedraw(state, seconds, redraw);
+  state.counters["moves"] = moves;
   const double iterations = static_cast<double>(state.iterations());
   if (iterations > 0 && redraw > 0) state.counters["commit_x_redraw"] = commit / iterations / redraw;
 }

@@ -300,8 +300,14 @@ void KcExecutionObj::UpdateClickableState(KcGlyph* glyph, TRefPtrList<KcGlyph>* 
 
 // ----------------------------------------------------------- glyph sink
 
+// Asked of the glyph's own connection point, which holds a few sinks,
+// rather than searched among every glyph the sink is advised on.
 bool KcExecutionObj::KcGlyphEventSink::IsAdvised(KcGlyph* glyph) const {
-  return std::any_of(m_cookies.begin(), m_cookies.end(), [&](const auto& entry) { return entry.first == glyph; });
+  if (glyph == nullptr) return false;
+  TRefPtrList<KiGlyphEventSink> sinks;
+  glyph->GetGlyphConnectionPoint()->EnumConnections(&sinks);
+  auto* self = static_cast<KiGlyphEventSink*>(const_cast<KcGlyphEventSink*>(this));
+  return sinks.Find(self) != nullptr;
 }
 
 void KcExecutionObj::KcGlyphEventSink::Advise(KcGlyph* glyph) {

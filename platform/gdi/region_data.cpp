@@ -70,9 +70,10 @@ std::vector<Span> NormaliseSpans(std::vector<Span> spans) {
   spans.erase(std::remove_if(spans.begin(), spans.end(),
                              [](const Span& s) { return s.right <= s.left; }),
               spans.end());
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& x, const Span& y) { return x.left < y.left; });
+  const auto byLeft = [](const Span& x, const Span& y) { return x.left < y.left; };
+  if (!std::is_sorted(spans.begin(), spans.end(), byLeft)) std::sort(spans.begin(), spans.end(), byLeft);
   std::vector<Span> out;
+  out.reserve(spans.size());
   for (const Span& s : spans) {
     if (!out.empty() && s.left <= out.back().right) {
       out.back().right = std::max(out.back().right, s.right);
@@ -112,6 +113,9 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
     int top, bottom;  // the rows whose centres the edge crosses
   };
   std::vector<Edge> edges;
+  size_t pointCount = 0;
+  for (int p = 0; p < polygonCount; ++p) pointCount += static_cast<size_t>(std::max(counts[p], 0));
+  edges.reserve(pointCount);
   const POINT* polygon = points;
   for (int p = 0; p < polygonCount; ++p) {
     int n = counts[p];
@@ -131,27 +135,48 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
 
   RegionBuilder builder;
+  // The active edges with their crossings of the current row, kept in x
+  // order from row to row: upright edges never change places, so a row
+  // only has to place the edges that begin on it.
   struct Crossing {
     double x;
     int direction;
+    const Edge* edge;
   };
-  std::vector<Crossing> crossings;
-  std::vector<const Edge*> active;
+  const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
+  std::vector<Crossing> active;
   size_t next = 0;
   int y = edges.empty() ? 0 : edges.front().top;
   while (next < edges.size() || !active.empty()) {
     if (active.empty() && y < edges[next].top) y = edges[next].top;
-    while (next < edges.size() && edges[next].top <= y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
-    double yc = y + 0.5;
-    crossings.clear();
-    for (const Edge* e : active) {
-      double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
-      crossings.push_back({x, e->direction});
+    std::erase_if(active, [y](const Crossing& c) { return c.edge->bottom <= y; });
+    const auto kept = static_cast<std::ptrdiff_t>(active.size());
+    while (next < edges.size() && edges[next].top <= y) {
+      active.push_back({0.0, edges[next].direction, &edges[next]});
+      ++next;
     }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    double yc = y + 0.5;
+    bool upright = true;
+    for (Crossing& c : active) {
+      const Edge* e = c.edge;
+      if (e->x0 == e->x1) {
+        c.x = e->x0;
+      } else {
+        c.x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+        upright = false;
+      }
+    }
+    if (upright || std::is_sorted(active.begin(), active.begin() + kept, byX)) {
+      if (kept < static_cast<std::ptrdiff_t>(active.size())) {
+        std::sort(active.begin() + kept, active.end(), byX);
+        std::inplace_merge(active.begin(), active.begin() + kept, active.end(), byX);
+      }
+    } else {
+      std::sort(active.begin(), active.end(), byX);
+    }
+    const std::vector<Crossing>& crossings = active;
     std::vector<Span> spans;
+    spans.reserve(crossings.size() / 2 + 1);
     if (fillMode == WINDING) {
       int winding = 0;
       for (size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -166,9 +191,9 @@ RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int 
     // While only upright edges are active, the rows repeat until the next
     // edge begins or ends.
     int until = y + 1;
-    if (std::all_of(active.begin(), active.end(), [](const Edge* e) { return e->x0 == e->x1; })) {
+    if (upright) {
       until = next < edges.size() ? edges[next].top : kRowLimit;
-      for (const Edge* e : active) until = std::min(until, e->bottom);
+      for (const Crossing& c : active) until = std::min(until, c.edge->bottom);
       until = std::max(until, y + 1);
     }
     builder.AddBand(y, until, NormaliseSpans(std::move(spans)));

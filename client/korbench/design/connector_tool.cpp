@@ -10,9 +10,15 @@
 
 #include <cstdlib>
 
+#include "axl/world/glyph_factory.h"
+#include "client/korbench/factories/connection_point_factories.h"
 #include "client/korbench/nodes/shapes/connection_point_node.h"
 #include "datapak/ref_lock.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/link_obj.h"
 #include "gpk/objects/graphic_obj.h"
+#include "gpk/props/property_context.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/input.h"
 #include "platform/user/window_messages.h"
@@ -27,10 +33,62 @@ constexpr int kRightAngle = 25;
 }  // namespace
 
 KcCreateConnectorTool::KcCreateConnectorTool(KcCanvasView* view, KcShapeNodeFactory* factory, int glyphType)
-    : KcCreateLineTool(view, factory), m_glyphType(glyphType) {}
+    : KcCreateLineTool(view, factory), m_glyphType(glyphType) {
+  CreatePreview(factory);
+}
 
 // The nodes are let go by their holders.
-KcCreateConnectorTool::~KcCreateConnectorTool() { KillTimer(); }
+KcCreateConnectorTool::~KcCreateConnectorTool() {
+  KillTimer();
+  if (m_previewLink != nullptr) {
+    m_previewLink->Disconnect();
+    m_previewLink->Release();
+  }
+  if (m_previewPoint != nullptr) m_previewPoint->Release();
+  if (m_movingEnd != nullptr) m_movingEnd->Release();
+}
+
+void KcCreateConnectorTool::CreatePreview(KcShapeNodeFactory* factory) {
+  KcStdCanvas* canvas = GetCanvas();
+  if (canvas == nullptr) return;
+  m_movingEnd = new KcSimpleConnPtObj(canvas);
+  if (dynamic_cast<KcConnectionPointFactory*>(factory) == nullptr) return;
+  KcObjectFactory glyphs(static_cast<KeGlyphType>(m_glyphType));
+  KcGlyph* glyph = glyphs.CreateGlyph(canvas);
+  m_previewPoint = dynamic_cast<KcConnectionPointObj*>(glyph);
+  if (m_previewPoint == nullptr) {
+    if (glyph != nullptr) glyph->Release();
+    return;
+  }
+  KcPropertyContext context;
+  m_previewLink = m_previewPoint->CreateLink(&context, m_movingEnd);
+}
+
+void KcCreateConnectorTool::PlacePreviewStart(const CPoint& point) {
+  if (GetCanvas() == nullptr || m_movingEnd == nullptr) return;
+  KcWPoint world;
+  GetCanvas()->Convert(KcSPoint(point), world);
+  m_movingEnd->SetWorldLocation(&world);
+  if (m_previewPoint != nullptr) m_previewPoint->SetWorldLocation(&world);
+}
+
+void KcCreateConnectorTool::DrawRubberBand(CDC* dc) {
+  if (m_previewLink == nullptr || GetCanvas() == nullptr) {
+    KcCreateLineTool::DrawRubberBand(dc);
+    return;
+  }
+  const CRect& line = GetRubberRect();
+  KcWPoint end;
+  GetCanvas()->Convert(KcSPoint(line.right, line.bottom), end);
+  m_previewPoint->SetWorldLocation(&end);
+  m_previewLink->PlotLine(GetCanvas());
+  const int mode = dc->SetROP2(R2_NOT);
+  {
+    KcDrawContext context(GetCanvas(), dc);
+    m_previewLink->Draw(&context);
+  }
+  dc->SetROP2(mode);
+}
 
 void KcCreateConnectorTool::KillTimer() {
   if (m_timer == 0) return;
@@ -114,9 +172,15 @@ bool KcCreateConnectorTool::OnLButtonDown(UINT, CPoint point) {
     // A shape not drawn by a graphic object is remembered, but the press
     // only starts the gesture.
     if (node == nullptr || dynamic_cast<KcGraphicObj*>(glyph) != nullptr) {
-      if (node != nullptr) m_startAnchor = NearestAttachPoint(m_glyphType, point);
+      if (node != nullptr) {
+        m_startAnchor = NearestAttachPoint(m_glyphType, point);
+        if (m_previewLink != nullptr) m_previewLink->SetFromAttachPoint(m_startAnchor);
+      }
+      PlacePreviewStart(point);
       if (m_timer == 0 && GetView()->GetSafeHwnd() != nullptr)
         m_timer = GetView()->SetTimer(kAutoScrollTimer, 100, nullptr);
+    } else {
+      PlacePreviewStart(point);
     }
     BeginGesture(point);
     return true;
@@ -125,6 +189,8 @@ bool KcCreateConnectorTool::OnLButtonDown(UINT, CPoint point) {
 
   KillTimer();
   ReleaseViewCapture();
+  // Erased while the preview is still routed as it was drawn.
+  UpdateRubberBand(false);
   SetState(Finished);
   m_endNode = nullptr;
   KcGlyph* glyph = nullptr;
@@ -132,6 +198,7 @@ bool KcCreateConnectorTool::OnLButtonDown(UINT, CPoint point) {
   if (node != nullptr && dynamic_cast<KcGraphicObj*>(glyph) != nullptr) {
     m_endNode = node;
     m_endAnchor = NearestAttachPoint(m_glyphType, point);
+    if (m_previewLink != nullptr) m_previewLink->SetToAttachPoint(m_endAnchor);
   }
   ClearAttachPoints();
   InsertLine(point);
@@ -147,7 +214,9 @@ bool KcCreateConnectorTool::OnMouseMove(UINT flags, CPoint point) {
   KcGlyph* glyph = nullptr;
   KcDrawingNode* node = ShapeNodeAt(point, &glyph);
   if (GetState() == ButtonDown && node != nullptr && node == m_hovered) {
+    UpdateRubberBand(false);
     m_endAnchor = NearestAttachPoint(m_glyphType, point);
+    if (m_previewLink != nullptr) m_previewLink->SetToAttachPoint(m_endAnchor);
     SetEndPoint(point);
     UpdateRubberBand(true);
     return true;

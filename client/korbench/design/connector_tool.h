@@ -11,8 +11,12 @@
 // in empty space stays free. While the pointer is outside the view the
 // view scrolls a tenth of its extent every 100 ms towards it.
 //
-// The feedback is a XOR line from the start to the end; the routed preview
-// of the real link is the design canvas's, not built.
+// With a connection-point factory the feedback is the real link, routed
+// as it will run (straight, right-angle or spline): a preview connection
+// point of the factory's glyph type creates its link from the moving end,
+// a plain connection point left at the first press, and follows the
+// pointer; the link is drawn inverting, so drawing it again erases it.
+// With another factory the feedback is a XOR line from start to end.
 #pragma once
 
 #include <vector>
@@ -22,7 +26,10 @@
 #include "datapak/ref_lock.h"
 #include "gpk/canvas/screen_geometry.h"
 
+class KcConnectionPointObj;
 class KcGlyph;
+class KcLinkObj;
+class KcSimpleConnPtObj;
 
 class KcCreateConnectorTool : public KcCreateLineTool {
  public:
@@ -38,6 +45,9 @@ class KcCreateConnectorTool : public KcCreateLineTool {
   bool OnMouseMove(UINT flags, CPoint point) override;
   void OnTimer(UINT_PTR timerId) override;
   bool KeyScrollCanvas(UINT key, bool shift, bool control) override;
+  // The routed preview link inverted with its end at the rubber
+  // rectangle's end; without one, the line tool's XOR line.
+  void DrawRubberBand(CDC* dc) override;
 
   // For the tool's own view and a connection-point node: the start and
   // end shapes' object names and anchors become the node's; the shapes
@@ -65,6 +75,8 @@ class KcCreateConnectorTool : public KcCreateLineTool {
   KcDrawingNode* GetHoveredNode() const { return m_hovered.Get(); }
   int GetStartAnchor() const { return m_startAnchor; }
   bool IsAutoScrolling() const { return m_timer != 0; }
+  // The preview link (null unless the factory makes connection points).
+  KcLinkObj* GetPreviewLink() const { return m_previewLink; }
 
  protected:
   ~KcCreateConnectorTool() override;
@@ -73,6 +85,11 @@ class KcCreateConnectorTool : public KcCreateLineTool {
   // The hovered node becomes `node` (and its glyph's anchors are shown).
   void SetHoveredNode(KcDrawingNode* node, KcGlyph* glyph);
   void KillTimer();
+  // The moving end, and for a connection-point factory the preview point
+  // with its link from the moving end.
+  void CreatePreview(KcShapeNodeFactory* factory);
+  // The moving end and the preview point at a window point.
+  void PlacePreviewStart(const CPoint& point);
 
   int m_glyphType;
   std::vector<KcSPoint> m_attachPoints;
@@ -83,4 +100,8 @@ class KcCreateConnectorTool : public KcCreateLineTool {
   int m_startAnchor = -1;
   int m_endAnchor = -1;
   UINT_PTR m_timer = 0;
+  // One reference each; the link is disconnected before it goes.
+  KcSimpleConnPtObj* m_movingEnd = nullptr;
+  KcConnectionPointObj* m_previewPoint = nullptr;
+  KcLinkObj* m_previewLink = nullptr;
 };

@@ -359,7 +359,7 @@ void KcDesignView::PostCanvasDraw(CDC* pDC) {
 void KcDesignView::DrawSelectionAndGrips(CDC* dc) {
   if (m_sceneObject == nullptr || (m_grips.IsEmpty() && m_selection.IsEmpty())) return;
   // Each box and each grip square is drawn once: inverting it twice would
-  // erase it.
+  // erase it. The squares go as one region.
   std::set<std::tuple<double, double, double, double>> highlighted;
   for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = m_selection.GetNext(position);
@@ -370,18 +370,5 @@ void KcDesignView::DrawSelectionAndGrips(CDC* dc) {
     if (!highlighted.emplace(box.left(), box.lower(), box.right(), box.upper()).second) continue;
     glyph->DrawSelectionHighlight(node->IsSelectable() ? 14u : 2u, dc);
   }
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(BLACK_BRUSH));
-  CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(NULL_PEN));
-  const int oldRop = dc->SetROP2(R2_NOT);
-  std::set<std::tuple<int, int, int, int>> drawn;
-  for (POSITION position = m_grips.GetHeadPosition(); position != nullptr;) {
-    const KcGrip* grip = m_grips.GetNext(position);
-    CRect rect;
-    if (!grip->GetScreenRect(&rect)) continue;
-    if (!drawn.emplace(rect.left, rect.top, rect.right, rect.bottom).second) continue;
-    grip->Draw(dc);
-  }
-  dc->SetROP2(oldRop);
-  dc->SelectObject(oldPen);
-  dc->SelectObject(oldBrush);
+  m_grips.InvertSquares(dc);
 }

@@ -1,9 +1,14 @@
 #include "client/korbench/nodes/grip.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/gdi_objects.h"
 
 namespace {
 
@@ -57,6 +62,39 @@ bool KcGripDLP::ContainsRect(const CRect& rect) const {
     if (GetNext(position)->GetScreenRect(&own) && own.EqualRect(&rect)) return true;
   }
   return false;
+}
+
+void KcGripDLP::InvertSquares(CDC* dc) const {
+  if (dc == nullptr) return;
+  CRect clip;
+  const int clipKind = dc->GetClipBox(&clip);
+  if (clipKind == NULLREGION) return;
+  std::vector<std::tuple<LONG, LONG, LONG, LONG>> squares;
+  squares.reserve(static_cast<size_t>(GetCount()));
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    CRect rect;
+    if (!GetNext(position)->GetScreenRect(&rect)) continue;
+    if (clipKind != ERROR && (rect.right <= clip.left || rect.left >= clip.right || rect.bottom <= clip.top ||
+                              rect.top >= clip.bottom))
+      continue;
+    squares.emplace_back(rect.left, rect.top, rect.right, rect.bottom);
+  }
+  std::sort(squares.begin(), squares.end());
+  squares.erase(std::unique(squares.begin(), squares.end()), squares.end());
+  if (squares.empty()) return;
+  // The region of pixel centres inside an odd number of squares.
+  std::vector<POINT> corners;
+  corners.reserve(squares.size() * 4);
+  for (const auto& [left, top, right, bottom] : squares) {
+    corners.push_back({left, top});
+    corners.push_back({right, top});
+    corners.push_back({right, bottom});
+    corners.push_back({left, bottom});
+  }
+  const std::vector<INT> counts(squares.size(), 4);
+  CRgn region;
+  if (region.CreatePolyPolygonRgn(corners.data(), counts.data(), static_cast<int>(counts.size()), ALTERNATE))
+    dc->InvertRgn(&region);
 }
 
 void AddBoxGrips(KcGripView* view, KcShapeNode* node, const KcWBox& box, KcGripDLP* grips) {

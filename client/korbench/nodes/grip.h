@@ -78,6 +78,12 @@ class KcGripDLP : public TRefPtrList<KcGrip> {
  public:
   // Some grip has exactly that screen rectangle.
   bool ContainsRect(const CRect& rect) const;
+  // Inverts the grips' squares (7 x 7 pixels) on the device context as one
+  // region, each distinct square once: a pixel that an odd number of them
+  // cover is inverted, as filling them one by one with an inverting brush
+  // would leave it, so drawing them again erases them. Squares outside the
+  // clip box are left out.
+  void InvertSquares(CDC* dc) const;
 };
 
 // Appends the eight box grips of the world box for the node, kinds 0 to 7.

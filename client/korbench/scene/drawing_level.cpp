@@ -829,6 +829,14 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
 
   KcDrawingNodeDLP compiled;
   if (designEntry == nullptr) {
+    // Each child's entry is the first that holds it (as FindByNode answers),
+    // looked up in one map rather than searched per child.
+    std::unordered_map<const KcDrawingNode*, KcAxisLocatorMap*> entries;
+    for (POSITION position = m_axisMap.GetHeadPosition(); position != nullptr;) {
+      KcAxisLocatorMap* entry = m_axisMap.GetNext(position);
+      for (POSITION node = entry->m_nodes.GetHeadPosition(); node != nullptr;)
+        entries.emplace(entry->m_nodes.GetNext(node), entry);
+    }
     KcAxisLocatorMap* batchEntry = nullptr;
     KcDrawingNodeDLP batch;
     bool open = false;
@@ -845,7 +853,8 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
     };
     for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* child = m_children.GetNext(position);
-      KcAxisLocatorMap* entry = m_axisMap.FindByNode(child);
+      const auto found = entries.find(child);
+      KcAxisLocatorMap* entry = found != entries.end() ? found->second : nullptr;
       if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
         if (!flush()) return false;
         batchEntry = entry;
@@ -857,9 +866,12 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
     if (!flush()) return false;
     if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
   } else {
+    std::unordered_set<const KcDrawingNode*> shown;
+    for (POSITION position = designEntry->m_nodes.GetHeadPosition(); position != nullptr;)
+      shown.insert(designEntry->m_nodes.GetNext(position));
     for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* child = m_children.GetNext(position);
-      if (designEntry->m_nodes.Find(child) != nullptr) compiled.AddTail(child);
+      if (shown.count(child) != 0) compiled.AddTail(child);
     }
     if (!CompileNodeList(compiled, context)) return false;
   }

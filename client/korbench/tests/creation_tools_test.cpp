@@ -4,11 +4,12 @@
 // a click making nothing with a rectangle tool and a marker with the
 // marker tool, a lost focus ending the drag at the pointer and a cancel
 // ending it with nothing; a line given its two points; a connector drawn
-// between two boxes.
+// between two boxes, and its routed preview drawn inverting.
 #include "client/korbench/design/creation_tools.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -426,6 +427,86 @@ TEST_F(Connectors, WhileThePointerIsOutsideTheViewItScrollsTowardsIt) {
   }
   EXPECT_TRUE(tool->OnCancelMode());
   EXPECT_EQ(view->tool, nullptr);
+}
+
+
+// The pixels of a memory bitmap filled white, as 0xRRGGBB.
+class PixelSheet {
+ public:
+  PixelSheet(int width, int height) : m_width(width), m_height(height) {
+    m_dc.CreateCompatibleDC(nullptr);
+    m_bitmap.CreateBitmap(width, height, 1, 32, nullptr);
+    m_old = m_dc.SelectObject(&m_bitmap);
+    m_dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+  }
+  ~PixelSheet() { m_dc.SelectObject(m_old); }
+  CDC* dc() { return &m_dc; }
+  std::vector<COLORREF> Pixels() {
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(m_width) * m_height);
+    for (int y = 0; y < m_height; ++y)
+      for (int x = 0; x < m_width; ++x) pixels.push_back(m_dc.GetPixel(x, y));
+    return pixels;
+  }
+  int width() const { return m_width; }
+
+ private:
+  int m_width;
+  int m_height;
+  CDC m_dc;
+  CBitmap m_bitmap;
+  CBitmap* m_old = nullptr;
+};
+
+TEST_F(Connectors, ARightAngleConnectorPreviewsItsRoutedLinkAndDrawingItAgainErasesIt) {
+  ASSERT_TRUE(made);
+  {
+    // A factory that makes no connection points previews with a XOR line.
+    ConnectorFactory plain(25);
+    auto* tool = new KcCreateConnectorTool(view, &plain, 25);
+    EXPECT_EQ(tool->GetPreviewLink(), nullptr);
+    tool->Release();
+  }
+  const size_t nodes = Nodes();
+  KcRightAnglePtFactory factory;
+  auto* tool = dynamic_cast<KcCreateConnectorTool*>(Use(factory));
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetPreviewLink(), nullptr);
+  // From A's right side (203, 133) to B's top (353, 103).
+  tool->OnMouseMove(0, CPoint(198, 133));
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(198, 133));
+  ASSERT_EQ(tool->GetStartAnchor(), 5);
+  tool->OnMouseMove(MK_LBUTTON, CPoint(353, 108));  // shows B's anchors
+  ASSERT_EQ(tool->GetHoveredNode(), &m_b);
+  tool->OnMouseMove(MK_LBUTTON, CPoint(352, 108));  // the end on the nearest
+  EXPECT_EQ(tool->GetRubberRect().BottomRight(), CPoint(353, 103));
+
+  PixelSheet sheet(480, 240);
+  const std::vector<COLORREF> before = sheet.Pixels();
+  tool->DrawRubberBand(sheet.dc());
+  const std::vector<COLORREF> shown = sheet.Pixels();
+  // The link leaves A rightwards and enters B from above: it is drawn, and
+  // off the straight line between its ends.
+  size_t changed = 0;
+  size_t offTheLine = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == before[i]) continue;
+    ++changed;
+    const double x = static_cast<double>(i % sheet.width());
+    const double y = static_cast<double>(i / sheet.width());
+    // Distance from the line through (203, 133) and (353, 103).
+    const double distance = std::abs(30.0 * x + 150.0 * y - (30.0 * 203 + 150.0 * 133)) / std::hypot(30.0, 150.0);
+    if (distance > 4) ++offTheLine;
+    EXPECT_EQ(shown[i], RGB(0, 0, 0)) << x << "," << y;  // white inverted
+  }
+  EXPECT_GT(changed, 100u);
+  EXPECT_GT(offTheLine, 50u);
+  tool->DrawRubberBand(sheet.dc());
+  EXPECT_TRUE(sheet.Pixels() == before) << "drawing the preview again restores every pixel";
+
+  EXPECT_TRUE(tool->OnCancelMode());
+  EXPECT_EQ(view->tool, nullptr);
+  EXPECT_EQ(Nodes(), nodes);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

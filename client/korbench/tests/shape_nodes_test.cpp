@@ -2,6 +2,7 @@
 // collect child nodes and what a formula may name, data sets and their
 // axes, and wormholes with their settings, records, compile, click action,
 // factory and dialog.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "gpk/props/field_variant.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/nodes/grip.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_objects.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/groups/panel_node.h"
@@ -102,6 +105,85 @@ TEST(Grips, ASquareAroundTheDevicePointIsHitInsideIt) {
   grip->Release();
   EXPECT_TRUE(grips.ContainsRect(CRect(97, 47, 104, 54)));
   EXPECT_FALSE(grips.ContainsRect(CRect(97, 47, 104, 55)));
+}
+
+// Grips inverted as one region leave every pixel as inverting their
+// squares one by one does (each distinct square once), where squares
+// overlap as well, and a second time restore the picture.
+TEST(Grips, SquaresInvertedTogetherMatchThemInvertedOneByOneAndTwiceRestoreThePicture) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  // A striped picture on a memory bitmap, as 0xRRGGBB pixels.
+  struct Sheet {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    Sheet() {
+      dc.CreateCompatibleDC(nullptr);
+      bitmap.CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
+      old = dc.SelectObject(&bitmap);
+      for (int x = 0; x < kWidth; x += 4)
+        dc.FillSolidRect(x, 0, 4, kHeight, RGB(x * 4, 255 - x * 3, (x * 37) % 256));
+    }
+    ~Sheet() { dc.SelectObject(old); }
+    std::vector<COLORREF> Pixels() {
+      std::vector<COLORREF> pixels;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(dc.GetPixel(x, y));
+      return pixels;
+    }
+  };
+  FlipView view;
+  KcGripDLP grips;
+  // Apart, overlapping by a few pixels, the same square twice, one partly
+  // and one wholly outside the picture.
+  for (const KcWPoint& point : {KcWPoint(10, -10), KcWPoint(14, -12), KcWPoint(18, -10), KcWPoint(30, -30),
+                               KcWPoint(30, -30), KcWPoint(31, -31), KcWPoint(62, -46), KcWPoint(200, -200)}) {
+    auto* grip = new KcGrip(&view, nullptr, 0, point);
+    grips.AddTail(grip);
+    grip->Release();
+  }
+  Sheet one;
+  const std::vector<COLORREF> picture = one.Pixels();
+  {
+    // The oracle: each distinct square filled with an inverting brush.
+    CBrush* oldBrush = static_cast<CBrush*>(one.dc.SelectStockObject(BLACK_BRUSH));
+    CPen* oldPen = static_cast<CPen*>(one.dc.SelectStockObject(NULL_PEN));
+    const int oldRop = one.dc.SetROP2(R2_NOT);
+    std::vector<CRect> drawn;
+    for (POSITION position = grips.GetHeadPosition(); position != nullptr;) {
+      const KcGrip* grip = grips.GetNext(position);
+      CRect rect;
+      ASSERT_TRUE(grip->GetScreenRect(&rect));
+      if (std::find(drawn.begin(), drawn.end(), rect) != drawn.end()) continue;
+      drawn.push_back(rect);
+      grip->Draw(&one.dc);
+    }
+    one.dc.SetROP2(oldRop);
+    one.dc.SelectObject(oldPen);
+    one.dc.SelectObject(oldBrush);
+  }
+  const std::vector<COLORREF> expected = one.Pixels();
+  ASSERT_NE(expected, picture);
+
+  Sheet together;
+  grips.InvertSquares(&together.dc);
+  const std::vector<COLORREF> inverted = together.Pixels();
+  size_t differing = 0;
+  for (size_t i = 0; i < inverted.size(); ++i)
+    if (inverted[i] != expected[i]) {
+      if (++differing <= 5)
+        ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << ": " << std::hex << inverted[i] << " not "
+                      << expected[i];
+    }
+  EXPECT_EQ(differing, 0u);
+  // Where two squares overlap the picture shows through; inside one alone
+  // it is inverted.
+  EXPECT_EQ(together.dc.GetPixel(13, 10), one.dc.GetPixel(13, 10));
+  EXPECT_EQ(inverted[10 * kWidth + 13], picture[10 * kWidth + 13]);
+  EXPECT_NE(inverted[10 * kWidth + 8], picture[10 * kWidth + 8]);
+  grips.InvertSquares(&together.dc);
+  EXPECT_EQ(together.Pixels(), picture);
 }
 
 TEST(Grips, BoxGripsRunFromTopLeftToBottomRight) {

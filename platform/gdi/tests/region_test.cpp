@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/region_data.h"
@@ -95,6 +97,56 @@ TEST(RegionShapes, PolygonsFillPixelsWhoseCentresLieInside) {
   RegionData ring = RegionData::FromPolygons(framed, counts, 2, ALTERNATE);
   EXPECT_TRUE(ring.Contains(2, 10));
   EXPECT_FALSE(ring.Contains(10, 10));
+}
+
+// Many overlapping boxes and some slanted triangles (whose crossings change
+// order from row to row) against counting, for every pixel centre, the
+// crossings of the edges left of it.
+TEST(RegionShapes, ManyOverlappingPolygonsFillWhatCountingCrossingsGives) {
+  std::mt19937 random(97);
+  std::uniform_int_distribution<int> coordinate(0, 100);
+  std::vector<POINT> points;
+  std::vector<INT> counts;
+  for (int i = 0; i < 60; ++i) {
+    const int left = coordinate(random), top = coordinate(random);
+    const int right = left + coordinate(random) / 4 + 1, bottom = top + coordinate(random) / 4 + 1;
+    points.insert(points.end(), {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+    counts.push_back(4);
+  }
+  for (int i = 0; i < 12; ++i) {
+    for (int corner = 0; corner < 3; ++corner) points.push_back({coordinate(random), coordinate(random)});
+    counts.push_back(3);
+  }
+  for (const int mode : {ALTERNATE, WINDING}) {
+    const RegionData region =
+        RegionData::FromPolygons(points.data(), counts.data(), static_cast<int>(counts.size()), mode);
+    int wrong = 0;
+    for (int y = -2; y < 130; ++y) {
+      const double yc = y + 0.5;
+      // The crossings of this row: x and direction.
+      std::vector<std::pair<double, int>> crossings;
+      size_t first = 0;
+      for (const INT count : counts) {
+        for (INT i = 0; i < count; ++i) {
+          const POINT& a = points[first + i];
+          const POINT& b = points[first + (i + 1) % count];
+          if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
+          crossings.emplace_back(a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y), b.y > a.y ? 1 : -1);
+        }
+        first += static_cast<size_t>(count);
+      }
+      for (int x = -2; x < 130; ++x) {
+        int left = 0;
+        int winding = 0;
+        for (const auto& [at, direction] : crossings)
+          if (at <= x + 0.5) ++left, winding += direction;
+        const bool inside = mode == ALTERNATE ? left % 2 == 1 : winding != 0;
+        if (region.Contains(x, y) != inside && ++wrong <= 5)
+          ADD_FAILURE() << (mode == ALTERNATE ? "alternate " : "winding ") << x << "," << y;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(RegionShapes, EllipsesAndRoundedRectanglesLoseTheirCorners) {
