@@ -33,6 +33,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
 
+class KcDesignGrid;
 class KcDrawing;
 class KcDrawingLevel;
 class KcGraphNode;
@@ -111,6 +112,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void ShowGuides(bool on);
   void ShowPageBreaks(bool on);
   bool IsGridShown() const { return m_showGrid; }
+  // The grid that erases the view while it is shown, or null before.
+  const KcDesignGrid* GetGrid() const { return m_grid.get(); }
   bool AreGuidesShown() const { return m_showGuides; }
   bool ArePageBreaksShown() const { return m_showPageBreaks; }
   bool IsShowingPageBreaks() const override { return m_showPageBreaks; }
@@ -161,6 +164,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   void OnInitialUpdate() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The current tool's tip first; the window's own when the tool has none.
+  int OnToolHitTest(CPoint point, TOOLINFO* info) const override;
   // True while the frame is not in design mode.
   bool IsInactive() const;
 
@@ -300,6 +305,7 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   KcDimension m_guideY;
   bool m_showGuides = true;
   bool m_showGrid = true;
+  std::unique_ptr<KcDesignGrid> m_grid;
   bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;

@@ -103,6 +103,12 @@ bool KcDesignView::RecordEdit(KcEditDrawingNodeCmd* command) {
   return document->RecordCommand(command);
 }
 
+int KcDesignView::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  if (m_currentTool != nullptr)
+    if (const int hit = m_currentTool->OnToolHitTest(point, info); hit != -1) return hit;
+  return KcDrawingView::OnToolHitTest(point, info);
+}
+
 // ---------------------------------------------------------------- input
 
 namespace {

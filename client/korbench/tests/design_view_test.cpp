@@ -7,6 +7,7 @@
 // zoom and the viewpoint menu; the built-in stock pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,7 +18,9 @@
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/command.h"
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "gpk/canvas/canvas_ctrl.h"
@@ -26,6 +29,7 @@
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/errors.h"
@@ -185,6 +189,100 @@ TEST_F(DesignViewTest, AZeroSizedViewDrawsNoGrid) {
   KcDesignGrid grid(m_view);
   grid.Draw(&dc);  // returns: no endless loop over an empty area
   SUCCEED();
+}
+
+// A 400 x 300 picture to draw into.
+struct PictureDC {
+  explicit PictureDC(CWnd* window) {
+    CClientDC screen(window);
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, 400, 300);
+    old = dc.SelectObject(&bitmap);
+  }
+  ~PictureDC() { dc.SelectObject(old); }
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+};
+
+// The pixels of the area that differ between the two pictures.
+int DifferentPixels(CDC& first, CDC& second, const CRect& area) {
+  int differ = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) differ += first.GetPixel(x, y) != second.GetPixel(x, y) ? 1 : 0;
+  return differ;
+}
+
+TEST_F(DesignViewTest, TheGridErasesFromAPictureDrawnAgainOnlyWhenItsLinesChange) {
+  m_view->ShowGrid(true);
+  for (const double zoom : {1.0, 2.0}) {
+    m_view->SetZoom(KcWPoint(0.3, 0.2), zoom);
+    // The plain erase and the grid's lines over it.
+    PictureDC drawn(m_view);
+    drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
+    KcDesignGrid lines(m_view);
+    lines.Draw(&drawn.dc);
+    CRect client;
+    m_view->GetClientRect(&client);
+    int draws = 0;
+    for (int erase = 0; erase < 2; ++erase) {
+      PictureDC erased(m_view);
+      m_view->EraseBkgnd(&erased.dc);
+      EXPECT_EQ(DifferentPixels(drawn.dc, erased.dc, client), 0) << zoom << " " << erase;
+      ASSERT_NE(m_view->GetGrid(), nullptr);
+      // The second erase of the same view copies the picture kept.
+      if (erase == 1) {
+        EXPECT_EQ(m_view->GetGrid()->GetPictureDraws(), draws) << zoom;
+      }
+      draws = m_view->GetGrid()->GetPictureDraws();
+    }
+  }
+}
+
+TEST_F(DesignViewTest, UndoInTheViewTakesBackTheShownScenesNewestChangeNotAnotherScenes) {
+  GetStudioCommandMgr()->AddCommand(nullptr);
+  auto* document = new KcProjectDoc;
+  document->SetTitle("World1");
+  ASSERT_TRUE(document->OnNewDocument());
+  KcDrawing* shown = document->GetDrawings().GetHead();
+  KcDrawing* other = document->InsertNewDrawing("Other", false);
+  ASSERT_NE(other, nullptr);
+  m_view->SetLevel(shown->GetLevelAt(0));
+  const INT_PTR shownBefore = shown->GetViewpoints()->GetCount();
+  const INT_PTR otherBefore = other->GetViewpoints()->GetCount();
+  ASSERT_NE(document->InsertViewpoint(shown, CString(), false), nullptr);
+  ASSERT_NE(document->InsertViewpoint(other, CString(), false), nullptr);
+  // The other scene's viewpoint is newer; the view undoes its own scene's.
+  EXPECT_TRUE(m_view->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(shown->GetViewpoints()->GetCount(), shownBefore);
+  EXPECT_EQ(other->GetViewpoints()->GetCount(), otherBefore + 1);
+  // What the view records joins the one history (an empty command empties it).
+  EXPECT_TRUE(m_view->RecordCommand(nullptr));
+  EXPECT_TRUE(GetStudioCommandMgr()->GetUndoList().IsEmpty());
+  m_view->SetLevel(nullptr);
+  GetStudioCommandMgr()->AddCommand(nullptr);
+  delete document;
+}
+
+TEST_F(DesignViewTest, AResizedViewKeepsTheCentreTheCanvasShowsAndTellsTheViewerState) {
+  m_view->SetZoom(KcWPoint(0, 0), 1.0);
+  // Scrolled: the canvas shows another centre than the one last zoomed to.
+  m_view->SetCenter(KcWPoint(40, -30));
+  KcWPoint scrolled;
+  m_view->GetCenter(scrolled);
+  ASSERT_GT(std::fabs(scrolled.x) + std::fabs(scrolled.y), 20);
+  m_view->MoveWindow(0, 0, 300, 200);
+  korvane::DispatchPendingMessages();
+  KcWPoint centre;
+  m_view->GetCenter(centre);
+  EXPECT_NEAR(centre.x, scrolled.x, 2);
+  EXPECT_NEAR(centre.y, scrolled.y, 2);
+  // The scene's formulas see the smaller visible area.
+  CRect client;
+  m_view->GetClientRect(&client);
+  KcWBox visible;
+  m_view->GetViewerState()->GetVisibleArea(visible);
+  EXPECT_NEAR(std::fabs(visible.right() - visible.left()), client.Width() / 96.0, 0.02);
 }
 
 TEST(DesignAxlContext, EachTextIsReportedOnceAndErrorsStopAfterAHundred) {
