@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axl/controls/control_obj.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/viewpoint.h"
 #include "axl/world/wormhole_wnd.h"
@@ -453,6 +454,13 @@ void KcDrawingView::ClearPendingCanvasCtrls() {
   while (!m_creationQueue.IsEmpty()) m_creationQueue.RemoveHead()->CreationDenied();
   m_pendingControls.RemoveAll();
   m_destructionQueue.RemoveAll();
+}
+
+void KcDrawingView::UpdateControlPositions() { KcControlObj::UpdatePendingPositions(m_pendingControls); }
+
+void KcDrawingView::PreCanvasDraw(CDC* pDC) {
+  UpdateControlPositions();
+  KcCanvasView::PreCanvasDraw(pDC);
 }
 
 bool KcDrawingView::AddPendingGlyph(KcGlyph* glyph) {

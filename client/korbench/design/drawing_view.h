@@ -158,6 +158,10 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   void CreateCanvasCtrls();
   void DestroyQueuedCanvasCtrls();
   void ClearPendingCanvasCtrls();
+  // Moves the windows of the controls that asked to be placed before the
+  // next paint.
+  void UpdateControlPositions();
+  bool HasPendingControls() const { return !m_pendingControls.IsEmpty(); }
   int GetCreationQueueLength() const { return static_cast<int>(m_creationQueue.GetCount()); }
 
   // --------------------------------------------------- the display manager
@@ -188,6 +192,8 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   void OnOutOfMemory() override;
   void ClearCanvas() override;
   void RestoreZoom() override;
+  // The control windows are placed before every paint.
+  void PreCanvasDraw(CDC* pDC) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   KcViewerState* GetViewerState() { return &m_viewerState; }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "axl/world/viewer_class.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/app_stock_items.h"
 #include "client/korbench/design/design_axl_context.h"
@@ -28,6 +29,7 @@
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/menu.h"
@@ -285,6 +287,22 @@ TEST_F(DesignViewTest, AResizedViewKeepsTheCentreTheCanvasShowsAndTellsTheViewer
   EXPECT_NEAR(std::fabs(visible.right() - visible.left()), client.Width() / 96.0, 0.02);
 }
 
+TEST(DesignAxlContext, AViewerClassIsTheProjectsOfThatName) {
+  auto* document = new KcProjectDoc;
+  document->SetTitle("World1");
+  ASSERT_TRUE(document->OnNewDocument());
+  KcViewerClass* anonymous = document->GetViewerClasses()->GetClass("Anonymous");
+  ASSERT_NE(anonymous, nullptr);
+  {
+    KcDesignAxlContext context(document, nullptr, 100.0);
+    EXPECT_EQ(context.GetViewerClass("Anonymous"), anonymous);
+    EXPECT_EQ(context.GetViewerClass("Nobody"), nullptr);
+  }
+  KcDesignAxlContext without(nullptr, nullptr, 100.0);
+  EXPECT_EQ(without.GetViewerClass("Anonymous"), nullptr);
+  delete document;
+}
+
 TEST(DesignAxlContext, EachTextIsReportedOnceAndErrorsStopAfterAHundred) {
   korbench_test::OutputRecorder output;
   KcDesignAxlContext context(nullptr, nullptr, 100.0);
@@ -412,6 +430,17 @@ TEST_F(DesignViewTest, AControlAskedForTwiceIsCreatedOnceAndAClearedOneIsDenied)
   korvane::DispatchPendingMessages();
   EXPECT_EQ(second.created, 0);
   EXPECT_EQ(second.denied, 1);
+}
+
+TEST_F(DesignViewTest, ControlsWaitingToBePlacedArePlacedBeforeTheNextPaintAndLetGo) {
+  auto* glyph = new KcRectangleObj(nullptr);
+  EXPECT_TRUE(m_view->AddPendingGlyph(glyph));
+  EXPECT_TRUE(m_view->AddPendingGlyph(glyph));
+  EXPECT_TRUE(m_view->HasPendingControls());
+  m_view->Invalidate(TRUE);
+  m_view->UpdateWindow();
+  EXPECT_FALSE(m_view->HasPendingControls());
+  glyph->Release();
 }
 
 TEST_F(DesignViewTest, AZoomOutsideTheLimitsIsClampedWithABeep) {
