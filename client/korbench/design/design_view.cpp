@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "axl/controls/control_hook.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "client/korbench/design/creation_tools.h"
 #include "client/korbench/design/drawing_view.h"
@@ -33,6 +34,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
 
+class KcControlHook2;
 class KcDesignGrid;
 class KcDrawing;
 class KcDrawingLevel;
@@ -170,6 +172,11 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   bool IsInactive() const;
 
   // --------------------------------------------------- the display manager
+  // Creates the queued control windows, then hooks each control's window
+  // so that its mouse and keys reach the view: on a design canvas a
+  // control is selected and moved like any object, never used.
+  void CreateCanvasCtrls() override;
+  int GetControlHookCount() const { return static_cast<int>(m_controlHooks.size()); }
   // A wormhole shows, instead of its destination, a small scene that names
   // it: "(name)" at font size 10 over the wormhole's zoom. Always false:
   // the answer has been given by then.
@@ -281,6 +288,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void SetAxis(KcDrawingNode*& slot, KcDrawingNode* axis);
   // Detaches and releases the current and the selection tool.
   void ReleaseTools();
+  // Tab (Shift+Tab) to the first (last) control window that is a tab stop
+  // while the canvas passes events to its objects; false when none takes
+  // the focus.
+  bool FocusControlWindow(bool last);
   // The factory's node made apart, named apart in the level and inserted
   // into the panel as one command; null when none was made.
   KcDrawingNode* InsertIntoPanel(KcShapeNodeFactory* factory, KcPanelNode* panel);
@@ -313,6 +324,7 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // and every change the view hears of.
   mutable KcNodeGlyphIndex m_glyphIndex;
   HWND m_scrollBars[2] = {nullptr, nullptr};
+  std::vector<std::unique_ptr<KcControlHook2>> m_controlHooks;
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;

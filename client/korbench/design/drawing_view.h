@@ -155,7 +155,7 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   HANDLE GetBusyEvent() const { return m_busyEvent; }
 
   // --------------------------------------------------- control windows
-  void CreateCanvasCtrls();
+  virtual void CreateCanvasCtrls();
   void DestroyQueuedCanvasCtrls();
   void ClearPendingCanvasCtrls();
   // Moves the windows of the controls that asked to be placed before the

@@ -25,6 +25,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "gpk/canvas/canvas_ctrl.h"
+#include "gpk/canvas/canvas_tool.h"
 #include "gpk/canvas/picture.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/canvas/screen_geometry.h"
@@ -441,6 +442,98 @@ TEST_F(DesignViewTest, ControlsWaitingToBePlacedArePlacedBeforeTheNextPaintAndLe
   m_view->UpdateWindow();
   EXPECT_FALSE(m_view->HasPendingControls());
   glyph->Release();
+}
+
+// A tool with a tip of its own over the left half of the view.
+class TipTool : public KcCanvasTool {
+ public:
+  explicit TipTool(KcStdCanvas* canvas) : KcCanvasTool(canvas) {}
+  HCURSOR GetCursor() override { return nullptr; }
+  bool EnablesGlyphEvents() override { return false; }
+  int OnToolHitTest(CPoint point, TOOLINFO*) const override { return point.x < 200 ? 77 : -1; }
+};
+
+TEST_F(DesignViewTest, TheToolsTipComesFirstAndTheWindowsOwnWhereTheToolHasNone) {
+  CWnd child;
+  ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(300, 100, 350, 150), m_view, 55));
+  auto* tool = new TipTool(m_view->GetCanvas());
+  m_view->SetTool(tool);
+  tool->Release();
+  EXPECT_EQ(m_view->OnToolHitTest(CPoint(20, 20), nullptr), 77);
+  EXPECT_EQ(m_view->OnToolHitTest(CPoint(320, 120), nullptr), 55);
+  EXPECT_EQ(m_view->OnToolHitTest(CPoint(250, 20), nullptr), -1);
+  m_view->SetTool(nullptr);
+  child.DestroyWindow();
+}
+
+// A control host window on the view with an edit inside it.
+class HostedEdit : public CWnd, public KcCanvasCtrl {
+ public:
+  explicit HostedEdit(CWnd* view, CRect box) : m_view(view), m_box(box) {}
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  void GetWindowCanvasRect(KcWBox*) const override {}
+  bool CreateCanvasControl() override {
+    return Create(nullptr, "host", WS_CHILD | WS_VISIBLE, m_box, m_view, 0) &&
+           edit.Create("Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, m_box.Width(), m_box.Height()), this, 1);
+  }
+  void RemoveCanvasControl() override { DestroyWindow(); }
+  void CreationDenied() override {}
+
+  CWnd edit;
+
+ private:
+  CWnd* m_view;
+  CRect m_box;
+};
+
+// A tool that counts the presses it gets and passes events to objects or not.
+class PressCountingTool : public KcCanvasTool {
+ public:
+  PressCountingTool(KcStdCanvas* canvas, bool glyphEvents) : KcCanvasTool(canvas), m_glyphEvents(glyphEvents) {}
+  HCURSOR GetCursor() override { return nullptr; }
+  bool EnablesGlyphEvents() override { return m_glyphEvents; }
+  bool OnLButtonDown(UINT, CPoint point) override {
+    presses.push_back(point);
+    return true;
+  }
+  std::vector<CPoint> presses;
+
+ private:
+  bool m_glyphEvents;
+};
+
+TEST_F(DesignViewTest, ControlWindowsAreHookedToTheViewAndTabReachesThemOnlyWhileObjectsGetEvents) {
+  HostedEdit first(m_view, CRect(40, 40, 120, 60));
+  HostedEdit second(m_view, CRect(40, 100, 120, 120));
+  ASSERT_TRUE(m_view->RequestCreateWindow(&first));
+  ASSERT_TRUE(m_view->RequestCreateWindow(&second));
+  korvane::DispatchPendingMessages();
+  ASSERT_NE(first.edit.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(m_view->GetControlHookCount(), 2);
+  // A press on the edit is the view's, at the view's point.
+  auto* tool = new PressCountingTool(m_view->GetCanvas(), true);
+  m_view->SetTool(tool);
+  first.edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  ASSERT_EQ(tool->presses.size(), 1u);
+  EXPECT_EQ(tool->presses[0], CPoint(45, 46));
+  // Tab goes to the first control window in the view's child order.
+  const HWND firstHost = ::GetWindow(m_view->GetSafeHwnd(), GW_CHILD);
+  const HWND firstEdit = firstHost == first.GetSafeHwnd() ? first.edit.GetSafeHwnd() : second.edit.GetSafeHwnd();
+  m_view->SetFocus();
+  m_view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(::GetFocus(), firstEdit);
+  tool->Release();
+  // Objects that get no events keep the focus in the view.
+  auto* still = new PressCountingTool(m_view->GetCanvas(), false);
+  m_view->SetTool(still);
+  still->Release();
+  m_view->SetFocus();
+  m_view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(::GetFocus(), m_view->GetSafeHwnd());
+  m_view->SetTool(nullptr);
+  first.DestroyWindow();
+  second.DestroyWindow();
 }
 
 TEST_F(DesignViewTest, AZoomOutsideTheLimitsIsClampedWithABeep) {
