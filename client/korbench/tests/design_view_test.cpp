@@ -536,6 +536,40 @@ TEST_F(DesignViewTest, ControlWindowsAreHookedToTheViewAndTabReachesThemOnlyWhil
   second.DestroyWindow();
 }
 
+TEST_F(DesignViewTest, AnotherLevelKeepsTheRangesAndAnotherScenesLevelStoresTheOldScenesRangesFirst) {
+  auto* first = new KcDrawing("First");
+  ASSERT_NE(first->AddNewLevel(false), nullptr);
+  auto* second = new KcDrawing("Second");
+  m_view->SetLevel(first->GetLevelAt(0));
+  m_view->ZoomAtPoint(CPoint(200, 150), 2.0);
+  const INT_PTR history = m_view->GetZoomHistory().GetCount();
+  ASSERT_GT(history, 0);
+  const KcWRange wideH(-5000, 5000);
+  const KcWRange wideV(-4000, 4000);
+  m_view->SetScrollRanges(wideH, wideV);
+  // Another level of the scene: the same ranges and zoom history.
+  m_view->SetLevel(first->GetLevelAt(1));
+  KcWRange h;
+  KcWRange v;
+  m_view->GetScrollRanges(h, v);
+  EXPECT_DOUBLE_EQ(h.get_lower_bound(), -5000);
+  EXPECT_DOUBLE_EQ(v.get_upper_bound(), 4000);
+  EXPECT_EQ(m_view->GetZoomHistory().GetCount(), history);
+  // Another scene: the first scene keeps its ranges, the canvas takes the
+  // visible area (the second scene stores none), the zoom history stays.
+  m_view->SetLevel(second->GetLevelAt(0));
+  ASSERT_TRUE(first->HasScrollRanges());
+  EXPECT_DOUBLE_EQ(first->GetHorzScrollRange().get_lower_bound(), -5000);
+  EXPECT_DOUBLE_EQ(first->GetVertScrollRange().get_upper_bound(), 4000);
+  m_view->GetScrollRanges(h, v);
+  EXPECT_GT(h.get_lower_bound(), -5000);
+  EXPECT_LT(v.get_upper_bound(), 4000);
+  EXPECT_EQ(m_view->GetZoomHistory().GetCount(), history);
+  m_view->SetLevel(nullptr);
+  first->Release();
+  second->Release();
+}
+
 TEST_F(DesignViewTest, AZoomOutsideTheLimitsIsClampedWithABeep) {
   korvane::MessageBoxRecorder recorder;
   // A zoom of 2 is 200 %.
