@@ -19,6 +19,7 @@
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/scene_design_wnd.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/project/project_doc.h"
@@ -568,6 +569,32 @@ TEST_F(DesignViewTest, AnotherLevelKeepsTheRangesAndAnotherScenesLevelStoresTheO
   m_view->SetLevel(nullptr);
   first->Release();
   second->Release();
+}
+
+TEST(DataTemplateWnd, HoldsATemplateSceneAndOnlyALevelOfIt) {
+  auto* scene = new KcDrawing("Template");
+  ASSERT_NE(scene->AddNewLevel(false), nullptr);
+  auto* other = new KcDrawing("Other");
+  {
+    KcSceneDesignWnd window;
+    window.SetTemplateDrawing(scene);
+    window.SelectTemplateLevel(scene->GetLevelAt(1));
+    EXPECT_EQ(window.GetTemplateDrawing(), scene);
+    EXPECT_EQ(window.GetTemplateLevel(), scene->GetLevelAt(1));
+    // Another scene's level is no level of the template.
+    window.SelectTemplateLevel(other->GetLevelAt(0));
+    EXPECT_EQ(window.GetTemplateLevel(), scene->GetLevelAt(1));
+    // Another template scene lets the old level go.
+    window.SetTemplateDrawing(other);
+    EXPECT_EQ(window.GetTemplateDrawing(), other);
+    EXPECT_EQ(window.GetTemplateLevel(), nullptr);
+    window.SelectTemplateLevel(other->GetLevelAt(0));
+  }
+  // The window held its own references: both scenes are still whole.
+  EXPECT_EQ(scene->GetLevelCount(), 2);
+  EXPECT_EQ(other->GetLevelAt(0)->GetDrawing(), other);
+  scene->Release();
+  other->Release();
 }
 
 TEST_F(DesignViewTest, AZoomOutsideTheLimitsIsClampedWithABeep) {
