@@ -3,13 +3,14 @@
 //   compile, population and the first paint), and the canvas rebuilt after
 //   one property edit (RefreshContent and its paint), beside the canvas
 //   view's redraw of the same populated canvas (RefreshCanvas);
-// - the design grid's erase of a 1600 x 1200 view at 20 subdivisions per
-//   major cell, beside an erase with the background colour alone.
+// - the design view's erase with the grid of a 1600 x 1200 view at 20
+//   subdivisions per major cell (the view unchanged, and scrolled between
+//   erases so that the grid's picture is drawn anew each time), beside an
+//   erase with the background colour alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_surface.h"
 #include "bench/studio_texts.h"
-#include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -112,16 +113,29 @@ BENCHMARK(BM_Baseline_RedrawOfThePopulatedCanvas)->Unit(benchmark::kMillisecond)
 void BM_GridEraseAt20Subdivisions(benchmark::State& state) {
   Editor& editor = TheEditor();
   editor.view->SetLevel(nullptr);
+  editor.view->ShowGrid(true);
   editor.view->SetZoom(KcWPoint(0, 0), 8.0);
   BenchSurface surface(kWidth, kHeight);
-  for (auto _ : state) {
-    surface.dc.FillSolidRect(0, 0, kWidth, kHeight, editor.view->GetCanvasBkColor());
-    KcDesignGrid grid(editor.view);
-    grid.Draw(&surface.dc);
-  }
+  for (auto _ : state) editor.view->EraseBkgnd(&surface.dc);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GridEraseAt20Subdivisions)->Unit(benchmark::kMicrosecond);
+
+// The same erase after a scroll of a few pixels each time: the grid's
+// picture is drawn again.
+void BM_GridEraseAfterAScroll(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.view->SetLevel(nullptr);
+  editor.view->ShowGrid(true);
+  BenchSurface surface(kWidth, kHeight);
+  int step = 0;
+  for (auto _ : state) {
+    editor.view->SetZoom(KcWPoint((step++ % 7) * 0.5, 0), 8.0);
+    editor.view->EraseBkgnd(&surface.dc);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GridEraseAfterAScroll)->Unit(benchmark::kMicrosecond);
 
 void BM_Baseline_EmptyErase(benchmark::State& state) {
   Editor& editor = TheEditor();

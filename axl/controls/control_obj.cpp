@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "axl/controls/control_tab.h"
 #include "axl/stmts/create_method.h"
@@ -436,6 +437,39 @@ void KcControlObj::UpdateLayout(bool deferred) {
     return;
   }
   DoControlPosUpdate(nullptr);
+}
+
+void KcControlObj::UpdatePendingPositions(TRefPtrList<KcGlyph>& pendingList) {
+  for (int pass = 0; pass < 4 && !pendingList.IsEmpty(); ++pass) {
+    TRefPtrList<KcGlyph> pending(pendingList);
+    pendingList.RemoveAll();
+    TRefPtrList<KcGraphicCanvas> canvases;
+    for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;) {
+      KcGraphicCanvas* canvas = pending.GetNext(pos)->GetCanvas();
+      if (canvas != nullptr && canvases.Find(canvas) == nullptr) canvases.AddTail(canvas);
+    }
+    for (POSITION cpos = canvases.GetHeadPosition(); cpos != nullptr;) {
+      KcGraphicCanvas* canvas = canvases.GetNext(cpos);
+      int count = 0;
+      for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;)
+        if (pending.GetNext(pos)->GetCanvas() == canvas) ++count;
+      HDWP deferral = ::BeginDeferWindowPos(count);
+      std::vector<HWND> windows;
+      for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;) {
+        auto* control = dynamic_cast<KcControlObj*>(pending.GetNext(pos));
+        if (control == nullptr || control->GetCanvas() != canvas) continue;
+        CWnd* host = control->GetControlHostWnd();
+        if (host != nullptr && host->GetSafeHwnd() != nullptr) windows.push_back(host->GetSafeHwnd());
+        CWnd* window = control->GetControlWnd();
+        if (window != nullptr && window != host && window->GetSafeHwnd() != nullptr)
+          windows.push_back(window->GetSafeHwnd());
+        control->DoControlPosUpdate(deferral != nullptr ? &deferral : nullptr);
+      }
+      if (deferral != nullptr) ::EndDeferWindowPos(deferral);
+      for (HWND window : windows) ::UpdateWindow(window);
+    }
+  }
+  pendingList.RemoveAll();
 }
 
 void KcControlObj::DoControlPosUpdate(HDWP* deferral) {

@@ -120,6 +120,12 @@ class KcControlObj : public KcGraphicObj {
   // Moves the windows to the rectangles of GetRects, through the deferral
   // handle when one is given.
   virtual void DoControlPosUpdate(HDWP* deferral);
+  // A display manager's repositioning before a paint: the controls waiting
+  // in `pending` are taken out of it and, canvas by canvas, move their
+  // windows in one deferred positioning, which are then shown at once.
+  // Moving may queue controls again, so at most four passes run; what
+  // still waits after them is let go.
+  static void UpdatePendingPositions(TRefPtrList<KcGlyph>& pending);
 
   // --------------------------------------------------- viewer-state events
   virtual void OnDestroyViewerState(KcViewerState* state);

@@ -2,7 +2,6 @@
 // channel and the error report that reaches the container once per text
 // and code. The operations a data object may call from a fetch thread add
 // to a list under its lock or post an action; none touches a window.
-#include <vector>
 
 #include "axl/world/data_obj.h"
 #include "axl/world/host_action_gate.h"
@@ -114,36 +113,7 @@ void KcNavView::OnToolBarCancel(KcNavigationToolBar*, void* pView) {
 // ----------------------------------------------------------- the drains
 
 bool KcNavView::LayOutPendingControls() {
-  for (int pass = 0; pass < 4 && !m_pendingGlyphs.IsEmpty(); ++pass) {
-    TRefPtrList<KcGlyph> pending(m_pendingGlyphs);
-    m_pendingGlyphs.RemoveAll();
-    TRefPtrList<KcGraphicCanvas> canvases;
-    for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;) {
-      KcGraphicCanvas* pCanvas = pending.GetNext(pos)->GetCanvas();
-      if (pCanvas != nullptr && canvases.Find(pCanvas) == nullptr) canvases.AddTail(pCanvas);
-    }
-    for (POSITION cpos = canvases.GetHeadPosition(); cpos != nullptr;) {
-      KcGraphicCanvas* pCanvas = canvases.GetNext(cpos);
-      int count = 0;
-      for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;)
-        if (pending.GetNext(pos)->GetCanvas() == pCanvas) ++count;
-      HDWP deferral = ::BeginDeferWindowPos(count);
-      std::vector<HWND> windows;
-      for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;) {
-        auto* pControl = dynamic_cast<KcControlObj*>(pending.GetNext(pos));
-        if (pControl == nullptr || pControl->GetCanvas() != pCanvas) continue;
-        CWnd* pHost = pControl->GetControlHostWnd();
-        if (pHost != nullptr && pHost->GetSafeHwnd() != nullptr) windows.push_back(pHost->GetSafeHwnd());
-        CWnd* pWindow = pControl->GetControlWnd();
-        if (pWindow != nullptr && pWindow != pHost && pWindow->GetSafeHwnd() != nullptr)
-          windows.push_back(pWindow->GetSafeHwnd());
-        pControl->DoControlPosUpdate(deferral != nullptr ? &deferral : nullptr);
-      }
-      if (deferral != nullptr) ::EndDeferWindowPos(deferral);
-      for (HWND window : windows) ::UpdateWindow(window);
-    }
-  }
-  m_pendingGlyphs.RemoveAll();
+  KcControlObj::UpdatePendingPositions(m_pendingGlyphs);
   return true;
 }
 

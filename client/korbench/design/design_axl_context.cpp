@@ -1,7 +1,9 @@
 #include "client/korbench/design/design_axl_context.h"
 
+#include "axl/world/viewer_class.h"
 #include "client/korbench/design/app_stock_items.h"
 #include "client/korbench/design/drawing_view.h"
+#include "client/korbench/formula/formula_catalogue.h"
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
@@ -51,7 +53,14 @@ void KcDesignAxlContext::Output(const CString& text, int category) {
     AddOutputMessage(text, category);
 }
 
-KcViewerClass* KcDesignAxlContext::GetViewerClass(const CString&) { return nullptr; }
+KcViewerClass* KcDesignAxlContext::GetViewerClass(const CString& name) {
+  KcViewerClassHDP* classes = m_pDocument != nullptr ? m_pDocument->GetViewerClasses() : nullptr;
+  return classes != nullptr ? classes->GetClass(name) : nullptr;
+}
+
+KcFunctionLibrary* KcDesignAxlContext::GetFunctionLibrary(const CString& name) {
+  return KcFunctionLibraryMgr::FindLoadedLibrary(name);
+}
 KcExecRes* KcDesignAxlContext::GetResource(const CString& name) {
   KcExecRes* resource = m_pDocument != nullptr ? m_pDocument->FindExecRes(name) : nullptr;
   if (resource == nullptr) {

@@ -31,7 +31,10 @@ class KcDesignAxlContext : public KcAxlContext {
   using KcAxlContext::ReportError;
   void ReportError(const CString& strText) override;
   void ReportWarning(const CString& strText) override;
+  // The project's viewer class of the name, or null.
   KcViewerClass* GetViewerClass(const CString& strName) override;
+  // The studio's extension library of the name, loaded when needed.
+  KcFunctionLibrary* GetFunctionLibrary(const CString& name) override;
   KcExecRes* GetResource(const CString& strName) override;
   bool GetStockImageCookie(const CString& strName, DWORD& dwCookie) override;
   // Whether the name (case ignored) is one of the studio's built-in stock

@@ -107,22 +107,67 @@ CBrush* KcDesignGrid::GetBrush(int kind, COLORREF background, bool vertical) {
   return cached.brush.get();
 }
 
+KcDesignGrid::~KcDesignGrid() { ReleasePicture(); }
+
+void KcDesignGrid::ReleasePicture() {
+  if (m_pictureDC.GetSafeHdc() != nullptr) {
+    if (m_pictureOldBitmap != nullptr) ::SelectObject(m_pictureDC.GetSafeHdc(), m_pictureOldBitmap);
+    m_pictureDC.DeleteDC();
+  }
+  m_pictureOldBitmap = nullptr;
+  m_picture.DeleteObject();
+  m_pictureSize = CSize(0, 0);
+  m_pictureLines.clear();
+}
+
 void KcDesignGrid::Draw(CDC* dc) {
   if (m_view != nullptr) OnDraw(dc);
 }
 
 void KcDesignGrid::OnDraw(CDC* dc) {
-  KcStdCanvas* canvas = m_view->GetCanvas();
-  if (canvas == nullptr) return;
   const int resolution = dc->GetDeviceCaps(LOGPIXELSX);
-  if (resolution == 0) return;
+  std::vector<KsLine> lines;
+  if (resolution == 0 || !ComputeLines(resolution, lines)) return;
+  CRect client;
+  m_view->GetClientRect(&client);
+  FillLines(dc, lines, m_view->GetCanvasBkColor(), client);
+}
+
+bool KcDesignGrid::EraseWithGrid(CDC* dc) {
+  if (m_view == nullptr || m_view->GetCanvas() == nullptr) return false;
+  CRect client;
+  m_view->GetClientRect(&client);
+  if (client.IsRectEmpty()) return true;
   const COLORREF background = m_view->GetCanvasBkColor();
-  CBrush* vertical[4];
-  CBrush* horizontal[4];
-  for (int kind = 0; kind < 4; ++kind) {
-    vertical[kind] = GetBrush(kind, background, true);
-    horizontal[kind] = GetBrush(kind, background, false);
+  const int resolution = dc->GetDeviceCaps(LOGPIXELSX);
+  std::vector<KsLine> lines;
+  if (resolution != 0) ComputeLines(resolution, lines);
+  const bool same = m_pictureDC.GetSafeHdc() != nullptr && m_pictureSize == client.Size() &&
+                    m_pictureBackground == background && m_pictureLines == lines;
+  if (!same) {
+    if (m_pictureDC.GetSafeHdc() == nullptr || m_pictureSize != client.Size()) {
+      ReleasePicture();
+      if (!m_pictureDC.CreateCompatibleDC(dc) || !m_picture.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+        ReleasePicture();
+        return false;
+      }
+      m_pictureOldBitmap = ::SelectObject(m_pictureDC.GetSafeHdc(), m_picture.GetSafeHandle());
+      m_pictureSize = client.Size();
+    }
+    const CRect picture(0, 0, client.Width(), client.Height());
+    m_pictureDC.FillSolidRect(&picture, background);
+    FillLines(&m_pictureDC, lines, background, picture);
+    m_pictureBackground = background;
+    m_pictureLines = std::move(lines);
+    ++m_pictureDraws;
   }
+  dc->BitBlt(0, 0, client.Width(), client.Height(), &m_pictureDC, 0, 0, SRCCOPY);
+  return true;
+}
+
+bool KcDesignGrid::ComputeLines(int resolution, std::vector<KsLine>& lines) const {
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  if (canvas == nullptr) return false;
   KcWPoint spacing;
   m_view->GetGridSpacing(spacing);
   const KcWBox area = canvas->GetKorscopeArea();
@@ -141,26 +186,10 @@ void KcDesignGrid::OnDraw(CDC* dc) {
   const KsCells cells = ComputeCells(major, screenInches, KcWBox(left, top, right, bottom));
   major = cells.major;
   // A zero or unusable spacing draws nothing rather than looping for ever.
-  if (!(major > 0) || !std::isfinite(major)) return;
-  CRect client;
-  m_view->GetClientRect(&client);
+  if (!(major > 0) || !std::isfinite(major)) return false;
   const double step = major / cells.parts;
-  const auto fillLine = [&](CBrush* brush, const KcSPoint& at, bool isVertical) {
-    if (brush == nullptr) return;
-    dc->SetBrushOrg(at.x, at.y);
-    CBrush* old = dc->SelectObject(brush);
-    if (isVertical)
-      dc->PatBlt(at.x, 0, 1, client.Height(), PATCOPY);
-    else
-      dc->PatBlt(0, at.y, client.Width(), 1, PATCOPY);
-    dc->SelectObject(old);
-  };
   for (int directionIndex = 0; directionIndex < 2; ++directionIndex) {
     const bool isVertical = directionIndex == 0;
-    CBrush** brushes = isVertical ? vertical : horizontal;
-    bool complete = true;
-    for (int kind = 0; kind < 4; ++kind) complete = complete && brushes[kind] != nullptr;
-    if (!complete) continue;
     const double low = isVertical ? left : bottom;
     const double high = isVertical ? right : top;
     const double first = std::floor(low / major) - 1;
@@ -170,10 +199,34 @@ void KcDesignGrid::OnDraw(CDC* dc) {
         const double position = index * major + part * step;
         KcSPoint at;
         canvas->InchesToSPoint(isVertical ? KcWPoint(position, bottom) : KcWPoint(left, position), at);
-        const int kind = part == 0 ? MajorLine : cells.KindOf(part);
-        fillLine(brushes[kind], at, isVertical);
+        lines.push_back({isVertical ? at.x : at.y, isVertical ? at.y : at.x, part == 0 ? MajorLine : cells.KindOf(part), isVertical});
       }
     }
+  }
+  return true;
+}
+
+void KcDesignGrid::FillLines(CDC* dc, const std::vector<KsLine>& lines, COLORREF background, const CRect& client) {
+  CBrush* brushes[2][4];
+  bool complete[2] = {true, true};
+  for (int direction = 0; direction < 2; ++direction)
+    for (int kind = 0; kind < 4; ++kind) {
+      brushes[direction][kind] = GetBrush(kind, background, direction == 0);
+      complete[direction] = complete[direction] && brushes[direction][kind] != nullptr;
+    }
+  for (const KsLine& line : lines) {
+    const int direction = line.vertical ? 0 : 1;
+    if (!complete[direction]) continue;
+    if (line.vertical)
+      dc->SetBrushOrg(line.at, line.along);
+    else
+      dc->SetBrushOrg(line.along, line.at);
+    CBrush* old = dc->SelectObject(brushes[direction][line.kind]);
+    if (line.vertical)
+      dc->PatBlt(line.at, 0, 1, client.Height(), PATCOPY);
+    else
+      dc->PatBlt(0, line.at, client.Width(), 1, PATCOPY);
+    dc->SelectObject(old);
   }
   dc->SetBrushOrg(0, 0);
 }

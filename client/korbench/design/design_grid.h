@@ -3,9 +3,17 @@
 // stays between half an inch and two inches of screen; every line is a one
 // pixel column or row filled with a dotted pattern brush whose origin sits
 // on the line, so that the dots stay attached to it while the view scrolls.
+//
+// Erasing with the grid paints the background and the lines together from a
+// picture of the view's size, drawn again only when the lines, the size or
+// the background change (a scroll, a zoom, a resize): an erase of an
+// unchanged view is one copy, as cheap as a plain fill.
 #pragma once
 
+#include <vector>
+
 #include "gpk/canvas/world_geometry.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/gdi_objects.h"
 
 class CDC;
@@ -26,11 +34,19 @@ class KcDesignGrid {
   };
 
   explicit KcDesignGrid(KcDesignView* view) : m_view(view) {}
-  virtual ~KcDesignGrid() = default;
+  KcDesignGrid(const KcDesignGrid&) = delete;
+  KcDesignGrid& operator=(const KcDesignGrid&) = delete;
+  virtual ~KcDesignGrid();
 
-  // Draws the grid when there is a view; nothing otherwise.
+  // Draws the grid lines when there is a view; nothing otherwise.
   void Draw(CDC* dc);
   virtual void OnDraw(CDC* dc);
+  // Erases the view's client area with the background colour and the grid
+  // from the kept picture (drawn first when the lines have changed); false,
+  // having drawn nothing, when there is no view or no picture can be made.
+  bool EraseWithGrid(CDC* dc);
+  // How often the kept picture has been drawn.
+  int GetPictureDraws() const { return m_pictureDraws; }
   // The pattern brush of a kind for the background, cached per kind and
   // direction while the background stays the same; null when it cannot be
   // made.
@@ -46,5 +62,30 @@ class KcDesignGrid {
   static COLORREF LineColor(COLORREF background);
 
  private:
+  // A line: its pixel column (vertical) or row, the other coordinate of
+  // its brush origin (where the dots start along it) and its kind.
+  struct KsLine {
+    int at;
+    int along;
+    int kind;
+    bool vertical;
+    bool operator==(const KsLine& other) const = default;
+  };
+  // The lines of the visible area at the current zoom; false when there is
+  // nothing to draw.
+  bool ComputeLines(int resolution, std::vector<KsLine>& lines) const;
+  // Fills each line with its brush over the client area.
+  void FillLines(CDC* dc, const std::vector<KsLine>& lines, COLORREF background, const CRect& client);
+  void ReleasePicture();
+
   KcDesignView* m_view;
+  // The kept picture and what it shows.
+  CDC m_pictureDC;
+  CBitmap m_picture;
+  // The picture DC's first bitmap, selected back before the DC goes.
+  HGDIOBJ m_pictureOldBitmap = nullptr;
+  CSize m_pictureSize;
+  COLORREF m_pictureBackground = 0;
+  std::vector<KsLine> m_pictureLines;
+  int m_pictureDraws = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "axl/controls/control_hook.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
@@ -14,6 +15,7 @@
 #include "axl/world/viewer_state.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_axl_context.h"
+#include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view_container.h"
 #include "platform/afx/window_dcs.h"
 #include "client/korbench/design/update_hints.h"
@@ -137,6 +139,7 @@ void KcDesignView::SetLevel(KcDrawingLevel* level) {
   KcDrawing* newDrawing = level != nullptr ? level->GetDrawing() : nullptr;
   const bool sceneChanged = newDrawing != oldDrawing;
   if (sceneChanged) {
+    SetUndoDrawing(newDrawing);
     SetWindowContextHelpId(newDrawing != nullptr && newDrawing->IsInDataTemplate() ? kTemplateHelpId : kSceneHelpId);
     StoreScrollRanges();
   }

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "client/korbench/design/creation_tools.h"
 #include "client/korbench/design/drawing_view.h"
@@ -33,6 +34,8 @@
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
 
+class KcControlHook2;
+class KcDesignGrid;
 class KcDrawing;
 class KcDrawingLevel;
 class KcGraphNode;
@@ -111,6 +114,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void ShowGuides(bool on);
   void ShowPageBreaks(bool on);
   bool IsGridShown() const { return m_showGrid; }
+  // The grid that erases the view while it is shown, or null before.
+  const KcDesignGrid* GetGrid() const { return m_grid.get(); }
   bool AreGuidesShown() const { return m_showGuides; }
   bool ArePageBreaksShown() const { return m_showPageBreaks; }
   bool IsShowingPageBreaks() const override { return m_showPageBreaks; }
@@ -161,10 +166,17 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   void OnInitialUpdate() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The current tool's tip first; the window's own when the tool has none.
+  int OnToolHitTest(CPoint point, TOOLINFO* info) const override;
   // True while the frame is not in design mode.
   bool IsInactive() const;
 
   // --------------------------------------------------- the display manager
+  // Creates the queued control windows, then hooks each control's window
+  // so that its mouse and keys reach the view: on a design canvas a
+  // control is selected and moved like any object, never used.
+  void CreateCanvasCtrls() override;
+  int GetControlHookCount() const { return static_cast<int>(m_controlHooks.size()); }
   // A wormhole shows, instead of its destination, a small scene that names
   // it: "(name)" at font size 10 over the wormhole's zoom. Always false:
   // the answer has been given by then.
@@ -276,6 +288,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void SetAxis(KcDrawingNode*& slot, KcDrawingNode* axis);
   // Detaches and releases the current and the selection tool.
   void ReleaseTools();
+  // Tab (Shift+Tab) to the first (last) control window that is a tab stop
+  // while the canvas passes events to its objects; false when none takes
+  // the focus.
+  bool FocusControlWindow(bool last);
   // The factory's node made apart, named apart in the level and inserted
   // into the panel as one command; null when none was made.
   KcDrawingNode* InsertIntoPanel(KcShapeNodeFactory* factory, KcPanelNode* panel);
@@ -300,6 +316,7 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   KcDimension m_guideY;
   bool m_showGuides = true;
   bool m_showGrid = true;
+  std::unique_ptr<KcDesignGrid> m_grid;
   bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;
@@ -307,6 +324,7 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // and every change the view hears of.
   mutable KcNodeGlyphIndex m_glyphIndex;
   HWND m_scrollBars[2] = {nullptr, nullptr};
+  std::vector<std::unique_ptr<KcControlHook2>> m_controlHooks;
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;

@@ -48,6 +48,7 @@ void KcDesignView::WritePreference(LPCTSTR name, bool on) {
 void KcDesignView::ShowGrid(bool on) {
   if (on == m_showGrid) return;
   m_showGrid = on;
+  if (!on) m_grid.reset();
   if (GetSafeHwnd() != nullptr && IsWindowVisible()) RefreshCanvas();
 }
 
@@ -330,11 +331,15 @@ bool KcDesignView::GetCanvasFillBrushObj(KcBrushObj* brush) {
 }
 
 int KcDesignView::EraseBkgnd(CDC* pDC) {
-  KcDrawingView::EraseBkgnd(pDC);
   if (m_showGrid && !pDC->IsPrinting() && (m_pCanvas == nullptr || !m_pCanvas->IsPrinting())) {
-    KcDesignGrid grid(this);
-    grid.Draw(pDC);
+    // The background and the grid come from the grid's kept picture.
+    if (m_grid == nullptr) m_grid = std::make_unique<KcDesignGrid>(this);
+    if (m_grid->EraseWithGrid(pDC)) return TRUE;
+    KcDrawingView::EraseBkgnd(pDC);
+    m_grid->Draw(pDC);
+    return TRUE;
   }
+  KcDrawingView::EraseBkgnd(pDC);
   return TRUE;
 }
 

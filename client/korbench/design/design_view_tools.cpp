@@ -3,8 +3,10 @@
 // handles one, since a tool may end itself); the selection tool is made
 // once and comes back after every other tool. The Insert menu's factory
 // commands insert a node in the middle of the visible area.
+#include <memory>
 #include <utility>
 
+#include "axl/controls/control_hook.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/scene_edit_cmds.h"
@@ -17,6 +19,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ref_lock.h"
+#include "gpk/canvas/canvas_ctrl.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/dimension.h"
 #include "platform/afx/frames/menu.h"
@@ -63,6 +66,7 @@ void KcDesignView::OnDestroy() {
   // From here on the scene's objects get no new work from the view.
   SetClosing(true);
   ReleaseTools();
+  m_controlHooks.clear();
   KcDrawingView::OnDestroy();
 }
 
@@ -101,6 +105,12 @@ bool KcDesignView::RecordEdit(KcEditDrawingNodeCmd* command) {
   KcProjectDoc* document = GetProjectDoc();
   if (command == nullptr || document == nullptr || !command->DoEdit(this)) return false;
   return document->RecordCommand(command);
+}
+
+int KcDesignView::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  if (m_currentTool != nullptr)
+    if (const int hit = m_currentTool->OnToolHitTest(point, info); hit != -1) return hit;
+  return KcDrawingView::OnToolHitTest(point, info);
 }
 
 // ---------------------------------------------------------------- input
@@ -150,7 +160,39 @@ void KcDesignView::OnMouseMove(UINT flags, CPoint point) {
 
 void KcDesignView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (m_currentTool == nullptr) CreateDefaultTool();
-  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); });
+  if (WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); })) return;
+  if (key == VK_TAB && FocusControlWindow((::GetKeyState(VK_SHIFT) & 0x8000) != 0)) return;
+  if (key == VK_ESCAPE) SendMessage(WM_CANCELMODE);
+}
+
+bool KcDesignView::FocusControlWindow(bool last) {
+  if (m_pCanvas == nullptr || !m_pCanvas->GetEnableGlyphEvents()) return false;
+  HWND found = nullptr;
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (dynamic_cast<KcCanvasCtrl*>(CWnd::FromHandlePermanent(child)) == nullptr) continue;
+    // The control's own window inside its host, or the host itself.
+    HWND control = ::GetWindow(child, GW_CHILD);
+    if (control == nullptr) control = child;
+    if ((::GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) == 0 || !::IsWindowVisible(control)) continue;
+    found = control;
+    if (!last) break;
+  }
+  if (found == nullptr) return false;
+  ::SetFocus(found);
+  return true;
+}
+
+void KcDesignView::CreateCanvasCtrls() {
+  m_controlHooks.clear();
+  KcDrawingView::CreateCanvasCtrls();
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (dynamic_cast<KcCanvasCtrl*>(CWnd::FromHandlePermanent(child)) == nullptr) continue;
+    HWND hooked = ::GetWindow(child, GW_CHILD);
+    if (hooked == nullptr) hooked = child;
+    auto hook = std::make_unique<KcControlHook2>();
+    hook->SetMessageWnd(this);
+    if (hook->Install(hooked)) m_controlHooks.push_back(std::move(hook));
+  }
 }
 
 void KcDesignView::OnKeyUp(UINT key, UINT repeat, UINT flags) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axl/controls/control_obj.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/viewpoint.h"
 #include "axl/world/wormhole_wnd.h"
@@ -47,6 +48,7 @@ using namespace drawing_view;
 BEGIN_MESSAGE_MAP(KcDrawingView, KcCanvasView)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_SIZE()
 ON_MESSAGE(WM_POSTACTION, OnPostAction)
 ON_WM_SETTINGCHANGE()
 ON_COMMAND(kNoEffect, OnNoEffect)
@@ -120,6 +122,19 @@ void KcDrawingView::OnDestroy() {
   DeleteQueuedActions();
   KcCanvasView::OnDestroy();
 }
+
+void KcDrawingView::OnSize(UINT type, int cx, int cy) {
+  // The canvas still has the old size: the middle of its visible area is
+  // the centre shown.
+  if (m_pCanvas != nullptr) {
+    const KcWBox shown = m_pCanvas->GetKorscopeArea();
+    m_center = KcWPoint((shown.left() + shown.right()) / 2, (shown.top() + shown.bottom()) / 2);
+  }
+  KcCanvasView::OnSize(type, cx, cy);
+  if (cx != 0 && cy != 0) UpdateViewerState(true);
+}
+
+bool KcDrawingView::RecordCommand(KcCommand* command) { return m_sceneUndoMgr.AddCommand(command); }
 
 // ------------------------------------------------------------ posting
 
@@ -288,6 +303,8 @@ bool KcDrawingView::FillCommandMenu(CMenu* menu, UINT command) {
 BOOL KcDrawingView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (nCode == kFillCommandMenu && pHandlerInfo == nullptr)
     return FillCommandMenu(static_cast<CMenu*>(pExtra), nID) ? TRUE : FALSE;
+  // Undo and Redo offer the shown scene's changes first.
+  if (m_sceneUndoMgr.GetDrawing() != nullptr && m_sceneUndoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return KcCanvasView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -437,6 +454,13 @@ void KcDrawingView::ClearPendingCanvasCtrls() {
   while (!m_creationQueue.IsEmpty()) m_creationQueue.RemoveHead()->CreationDenied();
   m_pendingControls.RemoveAll();
   m_destructionQueue.RemoveAll();
+}
+
+void KcDrawingView::UpdateControlPositions() { KcControlObj::UpdatePendingPositions(m_pendingControls); }
+
+void KcDrawingView::PreCanvasDraw(CDC* pDC) {
+  UpdateControlPositions();
+  KcCanvasView::PreCanvasDraw(pDC);
 }
 
 bool KcDrawingView::AddPendingGlyph(KcGlyph* glyph) {

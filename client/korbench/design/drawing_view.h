@@ -20,6 +20,7 @@
 
 #include "axl/world/null_display_mgr.h"
 #include "axl/world/viewer_state.h"
+#include "client/korbench/design/undo_mgr.h"
 #include "gpk/canvas/world_geometry.h"
 #include "winext/views/canvas_view.h"
 
@@ -30,6 +31,7 @@
 
 class CMenu;
 class KcCanvasCtrl;
+class KcCommand;
 class KcDataObj;
 class KcDrawing;
 class KcDrawingView;
@@ -103,6 +105,12 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   virtual bool IsShowingPageBreaks() const { return false; }
   KcProjectDoc* GetProjectDoc() const;
 
+  // Hands a done command to the view's undo manager, which offers the
+  // changes of the shown scene (and of the scenes it contains or that
+  // contain it) for Undo and Redo in this view.
+  bool RecordCommand(KcCommand* command);
+  KcSceneUndoMgr* GetSceneUndoMgr() { return &m_sceneUndoMgr; }
+
   // Posts the action to the view window; deleted unrun when the view has
   // no window, is closing or is destroyed before it runs.
   void PostAction(KcPostAction* action);
@@ -147,9 +155,13 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   HANDLE GetBusyEvent() const { return m_busyEvent; }
 
   // --------------------------------------------------- control windows
-  void CreateCanvasCtrls();
+  virtual void CreateCanvasCtrls();
   void DestroyQueuedCanvasCtrls();
   void ClearPendingCanvasCtrls();
+  // Moves the windows of the controls that asked to be placed before the
+  // next paint.
+  void UpdateControlPositions();
+  bool HasPendingControls() const { return !m_pendingControls.IsEmpty(); }
   int GetCreationQueueLength() const { return static_cast<int>(m_creationQueue.GetCount()); }
 
   // --------------------------------------------------- the display manager
@@ -180,6 +192,8 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   void OnOutOfMemory() override;
   void ClearCanvas() override;
   void RestoreZoom() override;
+  // The control windows are placed before every paint.
+  void PreCanvasDraw(CDC* pDC) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   KcViewerState* GetViewerState() { return &m_viewerState; }
 
@@ -187,8 +201,14 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   // Set by the derived views while they tear down what they show.
   void SetClosing(bool closing) { m_closing = closing; }
 
+  // The scene whose commands the view's undo manager offers.
+  void SetUndoDrawing(KcDrawing* drawing) { m_sceneUndoMgr.SetDrawing(drawing); }
+
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
+  // Keeps the centre the canvas shows (which scrolling may have moved) and
+  // tells the scene's formulas of the new visible area.
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT OnPostAction(WPARAM wParam, LPARAM lParam);
   // The regional settings again, and the content rebuilt with them.
   afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
@@ -212,6 +232,7 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   // Deletes the post actions still queued for the window.
   void DeleteQueuedActions();
 
+  KcSceneUndoMgr m_sceneUndoMgr;
   std::atomic<bool> m_closing{false};
   bool m_pointerTracking = true;
   std::atomic<bool> m_destroyed{false};

@@ -2,12 +2,34 @@
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/design_view_container.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/crt.h"
 #include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
 IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
+
+KcDataTemplateWnd::~KcDataTemplateWnd() {
+  SelectLevel(nullptr);
+  SetDrawing(nullptr);
+}
+
+void KcDataTemplateWnd::SetDrawing(KcDrawing* drawing) {
+  if (drawing == m_drawing) return;
+  if (m_level != nullptr && m_level->GetDrawing() != drawing) SelectLevel(nullptr);
+  if (drawing != nullptr) drawing->AddRef();
+  if (m_drawing != nullptr) m_drawing->Release();
+  m_drawing = drawing;
+}
+
+void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {
+  if (level != nullptr && (m_drawing == nullptr || level->GetDrawing() != m_drawing)) return;
+  if (level != nullptr) level->AddRef();
+  if (m_level != nullptr) m_level->Release();
+  m_level = level;
+}
 
 bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID) {
   return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),

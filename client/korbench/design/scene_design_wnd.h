@@ -24,7 +24,18 @@ class KcDrawingLevel;
 class KcDataTemplateWnd : public CWnd {
   DECLARE_DYNAMIC(KcDataTemplateWnd)
  public:
+  KcDataTemplateWnd() = default;
+  // Releases the template scene and level.
+  ~KcDataTemplateWnd() override;
   bool Create(CWnd* pParent, UINT nID);
+  // The data-template scene shown (with a reference; null: none); a level
+  // of another scene is let go.
+  void SetDrawing(KcDrawing* drawing);
+  // A level of the template scene (with a reference); a level of any other
+  // scene is ignored, null lets go.
+  void SelectLevel(KcDrawingLevel* level);
+  KcDrawing* GetDrawing() const { return m_drawing; }
+  KcDrawingLevel* GetLevel() const { return m_level; }
   // The template's design view; none yet.
   KcDesignView* GetView() const { return nullptr; }
   bool IsEditorShown() const { return m_editorShown; }
@@ -35,6 +46,8 @@ class KcDataTemplateWnd : public CWnd {
  private:
   bool m_editorShown = true;
   bool m_selectorShown = true;
+  KcDrawing* m_drawing = nullptr;
+  KcDrawingLevel* m_level = nullptr;
 };
 
 class KcSceneDesignWnd : public KcPaneSplitterWnd {
@@ -56,6 +69,11 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
 
   void SetDrawing(KcDrawing* drawing);
   void SelectLevel(KcDrawingLevel* level);
+  // The data-template window's scene and level.
+  void SetTemplateDrawing(KcDrawing* drawing) { m_template->SetDrawing(drawing); }
+  void SelectTemplateLevel(KcDrawingLevel* level) { m_template->SelectLevel(level); }
+  KcDrawing* GetTemplateDrawing() const { return m_template->GetDrawing(); }
+  KcDrawingLevel* GetTemplateLevel() const { return m_template->GetLevel(); }
   KcDesignViewContainer* GetSceneEditor() const { return m_editor; }
   KcDataTemplateWnd* GetDataTemplateWnd() const { return m_template; }
   // The scene editor's design view; the data-template view (none yet).

@@ -24,8 +24,7 @@ KcDbMgr* KcCalculationContext::GetDbMgr(const CString&) { return nullptr; }
 KcDbConnInfo* KcCalculationContext::GetConnInfo(const CString&) { return nullptr; }
 
 KcFunctionLibrary* KcCalculationContext::GetFunctionLibrary(const CString& name) {
-  KcFunctionLibraryDLP* libraries = KcFunctionLibraryMgr::GetFunctionLibraries();
-  return libraries != nullptr ? libraries->GetLibrary(name, true) : nullptr;
+  return KcFunctionLibraryMgr::FindLoadedLibrary(name);
 }
 
 void KcCalculationContext::ReportNote(const CString& text) {

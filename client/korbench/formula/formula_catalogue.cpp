@@ -130,6 +130,10 @@ KcFunctionLibraryDLP* KcFunctionLibraryMgr::GetFunctionLibraries() { return g_st
 
 void KcFunctionLibraryMgr::SetFunctionLibraries(KcFunctionLibraryDLP* libraries) { g_studioLibraries = libraries; }
 
+KcFunctionLibrary* KcFunctionLibraryMgr::FindLoadedLibrary(const CString& name) {
+  return g_studioLibraries != nullptr ? g_studioLibraries->GetLibrary(name, true) : nullptr;
+}
+
 void KcFunctionLibraryMgr::EnsureLoaded() {
   if (m_loaded) return;
   LoadBuiltInFunctions();

@@ -78,6 +78,8 @@ class KcFunctionLibraryMgr {
   // null.
   static KcFunctionLibraryDLP* GetFunctionLibraries();
   static void SetFunctionLibraries(KcFunctionLibraryDLP* libraries);
+  // The loaded library of the name (loaded now when it was not), or null.
+  static KcFunctionLibrary* FindLoadedLibrary(const CString& name);
 
   // Loads the built-in functions and merges the libraries' once.
   void EnsureLoaded();

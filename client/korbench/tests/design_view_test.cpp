@@ -7,25 +7,33 @@
 // zoom and the viewpoint menu; the built-in stock pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "axl/world/viewer_class.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/app_stock_items.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/scene_design_wnd.h"
+#include "client/korbench/design/command.h"
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "gpk/canvas/canvas_ctrl.h"
+#include "gpk/canvas/canvas_tool.h"
 #include "gpk/canvas/picture.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/errors.h"
@@ -187,6 +195,116 @@ TEST_F(DesignViewTest, AZeroSizedViewDrawsNoGrid) {
   SUCCEED();
 }
 
+// A 400 x 300 picture to draw into.
+struct PictureDC {
+  explicit PictureDC(CWnd* window) {
+    CClientDC screen(window);
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, 400, 300);
+    old = dc.SelectObject(&bitmap);
+  }
+  ~PictureDC() { dc.SelectObject(old); }
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+};
+
+// The pixels of the area that differ between the two pictures.
+int DifferentPixels(CDC& first, CDC& second, const CRect& area) {
+  int differ = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) differ += first.GetPixel(x, y) != second.GetPixel(x, y) ? 1 : 0;
+  return differ;
+}
+
+TEST_F(DesignViewTest, TheGridErasesFromAPictureDrawnAgainOnlyWhenItsLinesChange) {
+  m_view->ShowGrid(true);
+  for (const double zoom : {1.0, 2.0}) {
+    m_view->SetZoom(KcWPoint(0.3, 0.2), zoom);
+    // The plain erase and the grid's lines over it.
+    PictureDC drawn(m_view);
+    drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
+    KcDesignGrid lines(m_view);
+    lines.Draw(&drawn.dc);
+    CRect client;
+    m_view->GetClientRect(&client);
+    int draws = 0;
+    for (int erase = 0; erase < 2; ++erase) {
+      PictureDC erased(m_view);
+      m_view->EraseBkgnd(&erased.dc);
+      EXPECT_EQ(DifferentPixels(drawn.dc, erased.dc, client), 0) << zoom << " " << erase;
+      ASSERT_NE(m_view->GetGrid(), nullptr);
+      // The second erase of the same view copies the picture kept.
+      if (erase == 1) {
+        EXPECT_EQ(m_view->GetGrid()->GetPictureDraws(), draws) << zoom;
+      }
+      draws = m_view->GetGrid()->GetPictureDraws();
+    }
+  }
+}
+
+TEST_F(DesignViewTest, UndoInTheViewTakesBackTheShownScenesNewestChangeNotAnotherScenes) {
+  GetStudioCommandMgr()->AddCommand(nullptr);
+  auto* document = new KcProjectDoc;
+  document->SetTitle("World1");
+  ASSERT_TRUE(document->OnNewDocument());
+  KcDrawing* shown = document->GetDrawings().GetHead();
+  KcDrawing* other = document->InsertNewDrawing("Other", false);
+  ASSERT_NE(other, nullptr);
+  m_view->SetLevel(shown->GetLevelAt(0));
+  const INT_PTR shownBefore = shown->GetViewpoints()->GetCount();
+  const INT_PTR otherBefore = other->GetViewpoints()->GetCount();
+  ASSERT_NE(document->InsertViewpoint(shown, CString(), false), nullptr);
+  ASSERT_NE(document->InsertViewpoint(other, CString(), false), nullptr);
+  // The other scene's viewpoint is newer; the view undoes its own scene's.
+  EXPECT_TRUE(m_view->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(shown->GetViewpoints()->GetCount(), shownBefore);
+  EXPECT_EQ(other->GetViewpoints()->GetCount(), otherBefore + 1);
+  // What the view records joins the one history (an empty command empties it).
+  EXPECT_TRUE(m_view->RecordCommand(nullptr));
+  EXPECT_TRUE(GetStudioCommandMgr()->GetUndoList().IsEmpty());
+  m_view->SetLevel(nullptr);
+  GetStudioCommandMgr()->AddCommand(nullptr);
+  delete document;
+}
+
+TEST_F(DesignViewTest, AResizedViewKeepsTheCentreTheCanvasShowsAndTellsTheViewerState) {
+  m_view->SetZoom(KcWPoint(0, 0), 1.0);
+  // Scrolled: the canvas shows another centre than the one last zoomed to.
+  m_view->SetCenter(KcWPoint(40, -30));
+  KcWPoint scrolled;
+  m_view->GetCenter(scrolled);
+  ASSERT_GT(std::fabs(scrolled.x) + std::fabs(scrolled.y), 20);
+  m_view->MoveWindow(0, 0, 300, 200);
+  korvane::DispatchPendingMessages();
+  KcWPoint centre;
+  m_view->GetCenter(centre);
+  EXPECT_NEAR(centre.x, scrolled.x, 2);
+  EXPECT_NEAR(centre.y, scrolled.y, 2);
+  // The scene's formulas see the smaller visible area.
+  CRect client;
+  m_view->GetClientRect(&client);
+  KcWBox visible;
+  m_view->GetViewerState()->GetVisibleArea(visible);
+  EXPECT_NEAR(std::fabs(visible.right() - visible.left()), client.Width() / 96.0, 0.02);
+}
+
+TEST(DesignAxlContext, AViewerClassIsTheProjectsOfThatName) {
+  auto* document = new KcProjectDoc;
+  document->SetTitle("World1");
+  ASSERT_TRUE(document->OnNewDocument());
+  KcViewerClass* anonymous = document->GetViewerClasses()->GetClass("Anonymous");
+  ASSERT_NE(anonymous, nullptr);
+  {
+    KcDesignAxlContext context(document, nullptr, 100.0);
+    EXPECT_EQ(context.GetViewerClass("Anonymous"), anonymous);
+    EXPECT_EQ(context.GetViewerClass("Nobody"), nullptr);
+  }
+  KcDesignAxlContext without(nullptr, nullptr, 100.0);
+  EXPECT_EQ(without.GetViewerClass("Anonymous"), nullptr);
+  delete document;
+}
+
 TEST(DesignAxlContext, EachTextIsReportedOnceAndErrorsStopAfterAHundred) {
   korbench_test::OutputRecorder output;
   KcDesignAxlContext context(nullptr, nullptr, 100.0);
@@ -314,6 +432,169 @@ TEST_F(DesignViewTest, AControlAskedForTwiceIsCreatedOnceAndAClearedOneIsDenied)
   korvane::DispatchPendingMessages();
   EXPECT_EQ(second.created, 0);
   EXPECT_EQ(second.denied, 1);
+}
+
+TEST_F(DesignViewTest, ControlsWaitingToBePlacedArePlacedBeforeTheNextPaintAndLetGo) {
+  auto* glyph = new KcRectangleObj(nullptr);
+  EXPECT_TRUE(m_view->AddPendingGlyph(glyph));
+  EXPECT_TRUE(m_view->AddPendingGlyph(glyph));
+  EXPECT_TRUE(m_view->HasPendingControls());
+  m_view->Invalidate(TRUE);
+  m_view->UpdateWindow();
+  EXPECT_FALSE(m_view->HasPendingControls());
+  glyph->Release();
+}
+
+// A tool with a tip of its own over the left half of the view.
+class TipTool : public KcCanvasTool {
+ public:
+  explicit TipTool(KcStdCanvas* canvas) : KcCanvasTool(canvas) {}
+  HCURSOR GetCursor() override { return nullptr; }
+  bool EnablesGlyphEvents() override { return false; }
+  int OnToolHitTest(CPoint point, TOOLINFO*) const override { return point.x < 200 ? 77 : -1; }
+};
+
+TEST_F(DesignViewTest, TheToolsTipComesFirstAndTheWindowsOwnWhereTheToolHasNone) {
+  CWnd child;
+  ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(300, 100, 350, 150), m_view, 55));
+  auto* tool = new TipTool(m_view->GetCanvas());
+  m_view->SetTool(tool);
+  tool->Release();
+  EXPECT_EQ(m_view->OnToolHitTest(CPoint(20, 20), nullptr), 77);
+  EXPECT_EQ(m_view->OnToolHitTest(CPoint(320, 120), nullptr), 55);
+  EXPECT_EQ(m_view->OnToolHitTest(CPoint(250, 20), nullptr), -1);
+  m_view->SetTool(nullptr);
+  child.DestroyWindow();
+}
+
+// A control host window on the view with an edit inside it.
+class HostedEdit : public CWnd, public KcCanvasCtrl {
+ public:
+  explicit HostedEdit(CWnd* view, CRect box) : m_view(view), m_box(box) {}
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  void GetWindowCanvasRect(KcWBox*) const override {}
+  bool CreateCanvasControl() override {
+    return Create(nullptr, "host", WS_CHILD | WS_VISIBLE, m_box, m_view, 0) &&
+           edit.Create("Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, m_box.Width(), m_box.Height()), this, 1);
+  }
+  void RemoveCanvasControl() override { DestroyWindow(); }
+  void CreationDenied() override {}
+
+  CWnd edit;
+
+ private:
+  CWnd* m_view;
+  CRect m_box;
+};
+
+// A tool that counts the presses it gets and passes events to objects or not.
+class PressCountingTool : public KcCanvasTool {
+ public:
+  PressCountingTool(KcStdCanvas* canvas, bool glyphEvents) : KcCanvasTool(canvas), m_glyphEvents(glyphEvents) {}
+  HCURSOR GetCursor() override { return nullptr; }
+  bool EnablesGlyphEvents() override { return m_glyphEvents; }
+  bool OnLButtonDown(UINT, CPoint point) override {
+    presses.push_back(point);
+    return true;
+  }
+  std::vector<CPoint> presses;
+
+ private:
+  bool m_glyphEvents;
+};
+
+TEST_F(DesignViewTest, ControlWindowsAreHookedToTheViewAndTabReachesThemOnlyWhileObjectsGetEvents) {
+  HostedEdit first(m_view, CRect(40, 40, 120, 60));
+  HostedEdit second(m_view, CRect(40, 100, 120, 120));
+  ASSERT_TRUE(m_view->RequestCreateWindow(&first));
+  ASSERT_TRUE(m_view->RequestCreateWindow(&second));
+  korvane::DispatchPendingMessages();
+  ASSERT_NE(first.edit.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(m_view->GetControlHookCount(), 2);
+  // A press on the edit is the view's, at the view's point.
+  auto* tool = new PressCountingTool(m_view->GetCanvas(), true);
+  m_view->SetTool(tool);
+  first.edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  ASSERT_EQ(tool->presses.size(), 1u);
+  EXPECT_EQ(tool->presses[0], CPoint(45, 46));
+  // Tab goes to the first control window in the view's child order.
+  const HWND firstHost = ::GetWindow(m_view->GetSafeHwnd(), GW_CHILD);
+  const HWND firstEdit = firstHost == first.GetSafeHwnd() ? first.edit.GetSafeHwnd() : second.edit.GetSafeHwnd();
+  m_view->SetFocus();
+  m_view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(::GetFocus(), firstEdit);
+  tool->Release();
+  // Objects that get no events keep the focus in the view.
+  auto* still = new PressCountingTool(m_view->GetCanvas(), false);
+  m_view->SetTool(still);
+  still->Release();
+  m_view->SetFocus();
+  m_view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(::GetFocus(), m_view->GetSafeHwnd());
+  m_view->SetTool(nullptr);
+  first.DestroyWindow();
+  second.DestroyWindow();
+}
+
+TEST_F(DesignViewTest, AnotherLevelKeepsTheRangesAndAnotherScenesLevelStoresTheOldScenesRangesFirst) {
+  auto* first = new KcDrawing("First");
+  ASSERT_NE(first->AddNewLevel(false), nullptr);
+  auto* second = new KcDrawing("Second");
+  m_view->SetLevel(first->GetLevelAt(0));
+  m_view->ZoomAtPoint(CPoint(200, 150), 2.0);
+  const INT_PTR history = m_view->GetZoomHistory().GetCount();
+  ASSERT_GT(history, 0);
+  const KcWRange wideH(-5000, 5000);
+  const KcWRange wideV(-4000, 4000);
+  m_view->SetScrollRanges(wideH, wideV);
+  // Another level of the scene: the same ranges and zoom history.
+  m_view->SetLevel(first->GetLevelAt(1));
+  KcWRange h;
+  KcWRange v;
+  m_view->GetScrollRanges(h, v);
+  EXPECT_DOUBLE_EQ(h.get_lower_bound(), -5000);
+  EXPECT_DOUBLE_EQ(v.get_upper_bound(), 4000);
+  EXPECT_EQ(m_view->GetZoomHistory().GetCount(), history);
+  // Another scene: the first scene keeps its ranges, the canvas takes the
+  // visible area (the second scene stores none), the zoom history stays.
+  m_view->SetLevel(second->GetLevelAt(0));
+  ASSERT_TRUE(first->HasScrollRanges());
+  EXPECT_DOUBLE_EQ(first->GetHorzScrollRange().get_lower_bound(), -5000);
+  EXPECT_DOUBLE_EQ(first->GetVertScrollRange().get_upper_bound(), 4000);
+  m_view->GetScrollRanges(h, v);
+  EXPECT_GT(h.get_lower_bound(), -5000);
+  EXPECT_LT(v.get_upper_bound(), 4000);
+  EXPECT_EQ(m_view->GetZoomHistory().GetCount(), history);
+  m_view->SetLevel(nullptr);
+  first->Release();
+  second->Release();
+}
+
+TEST(DataTemplateWnd, HoldsATemplateSceneAndOnlyALevelOfIt) {
+  auto* scene = new KcDrawing("Template");
+  ASSERT_NE(scene->AddNewLevel(false), nullptr);
+  auto* other = new KcDrawing("Other");
+  {
+    KcSceneDesignWnd window;
+    window.SetTemplateDrawing(scene);
+    window.SelectTemplateLevel(scene->GetLevelAt(1));
+    EXPECT_EQ(window.GetTemplateDrawing(), scene);
+    EXPECT_EQ(window.GetTemplateLevel(), scene->GetLevelAt(1));
+    // Another scene's level is no level of the template.
+    window.SelectTemplateLevel(other->GetLevelAt(0));
+    EXPECT_EQ(window.GetTemplateLevel(), scene->GetLevelAt(1));
+    // Another template scene lets the old level go.
+    window.SetTemplateDrawing(other);
+    EXPECT_EQ(window.GetTemplateDrawing(), other);
+    EXPECT_EQ(window.GetTemplateLevel(), nullptr);
+    window.SelectTemplateLevel(other->GetLevelAt(0));
+  }
+  // The window held its own references: both scenes are still whole.
+  EXPECT_EQ(scene->GetLevelCount(), 2);
+  EXPECT_EQ(other->GetLevelAt(0)->GetDrawing(), other);
+  scene->Release();
+  other->Release();
 }
 
 TEST_F(DesignViewTest, AZoomOutsideTheLimitsIsClampedWithABeep) {

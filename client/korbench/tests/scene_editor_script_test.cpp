@@ -120,9 +120,12 @@ TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlace
   for (int line = 19; line < 39; ++line) EXPECT_EQ(sections[line], "ok\n") << line;
   EXPECT_EQ(sections[39], "ok\nbeep\n");
 
-  // The wormhole, centred on the view, shows "(Scene1)": dark text in its
-  // middle where the picture before had none.
+  // The wormhole, centred on the view, leads to the scene typed into the
+  // dialog's drop-down box (not to the listed scene whose first letter was
+  // typed) and shows "(Dest)": dark text in its middle where the picture
+  // before had none.
   EXPECT_EQ(sections[45].rfind("node 64 wormhole Hotspot1 box ", 0), 0u) << sections[45];
+  EXPECT_NE(sections[45].find("\n  prop -2 Dest | Dest\tLinkedScene\n"), std::string::npos) << sections[45];
   Picture before;
   Picture after;
   ASSERT_TRUE(before.Load(pictures + "before.png"));

@@ -590,12 +590,15 @@ TEST_F(WormholeProject, TheFactoryAsksForTheDestinationAndTheDialogRefusesBlanks
   answers.dialogAnswers.push_back({{}, IDCANCEL});
   EXPECT_EQ(factory.CreateNode(&document, main->GetLevelAt(0)), nullptr);
 
-  // An empty destination keeps the dialog open with 15312.
+  // An empty destination keeps the dialog open with 15312; blanks are no
+  // name.
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_WORMHOLE_DESTINATION, "")}, IDOK});
   answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_WORMHOLE_DESTINATION, "   ")}, IDOK});
   answers.dialogAnswers.push_back({{}, IDCANCEL});
   EXPECT_EQ(factory.CreateNode(&document, main->GetLevelAt(0)), nullptr);
-  ASSERT_FALSE(answers.boxes.empty());
-  EXPECT_EQ(answers.boxes.back(), "Please supply a value");
+  ASSERT_GE(answers.boxes.size(), 2u);
+  EXPECT_EQ(answers.boxes[answers.boxes.size() - 2], "Please supply a value");
+  EXPECT_EQ(answers.boxes.back(), "'   ' is not a valid name: a name needs a character that is not white space.");
   EXPECT_TRUE(answers.dialogAnswers.empty());
 }
 
