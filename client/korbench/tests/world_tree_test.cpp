@@ -34,6 +34,7 @@
 #include "client/korbench/worldtree/world_tree.h"
 #include "common/dblink/conn_info.h"
 #include "axl/world/viewpoint.h"
+#include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/mem_file.h"
@@ -530,10 +531,12 @@ std::string ReadRecordName(WORD kind, const std::vector<BYTE>& bytes, size_t len
 }
 
 // The records of shapes (1043), queries (1044), a query parameter (1045),
-// colour maps (1104), colour sequences (1105) and viewer classes (1107)
+// colour maps (1104), colour sequences (1105), images (1106) and viewer
+// classes (1107)
 // read back as their readers read them, their kind word
 // first (little-endian); every cut of a record is refused with an archive
-// exception, and a cut record on the clipboard is not pasted into the world.
+// exception, a cut record on the clipboard is not pasted into the world, and
+// an image's whole record pastes a copy of the image.
 TEST_F(WorldTreeTest, TheRecordsOfShapesQueriesResourcesAndClassesReadBackAndCutOnesAreRefused) {
   auto* box = new KcRectangleNode;
   box->SetName("Box");
@@ -548,11 +551,18 @@ TEST_F(WorldTreeTest, TheRecordsOfShapesQueriesResourcesAndClassesReadBackAndCut
   ASSERT_TRUE(document->AddExecRes(colors));
   colors->Release();
   Loaded();
+  // An image imported from a bitmap file, as the studio's command makes one.
+  korvane::test::ScopedTestFolder folder;
+  const std::string bitmap = folder.Path() + "/Logo.bmp";
+  std::ofstream(bitmap, std::ios::binary).write(reinterpret_cast<const char*>(kBitmap), sizeof(kBitmap));
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(edt1, bitmap)}, IDOK}};
+  ASSERT_NE(document->InsertStockImage(CString()), nullptr);
 
   // Each kind's record from the item of the given label (any for none).
   const std::map<WORD, std::string> wanted{{ClipboardShapes, "Box"},     {ClipboardQueries, "Orders"},
                                            {ClipboardQueryParameter, "Region"}, {ClipboardColorMaps, "Heat"},
-                                           {ClipboardColorSequences, ""}, {ClipboardViewerClasses, ""}};
+                                           {ClipboardColorSequences, ""}, {ClipboardStockData, "Logo"},
+                                           {ClipboardViewerClasses, ""}};
   std::map<WORD, std::vector<BYTE>> records;
   std::map<WORD, std::string> labels;
   std::vector<HTREEITEM> pending{tree->FindItem(document)};
@@ -604,6 +614,21 @@ TEST_F(WorldTreeTest, TheRecordsOfShapesQueriesResourcesAndClassesReadBackAndCut
   EXPECT_FALSE(document->PasteClipboardData(nullptr));
   EXPECT_EQ(answers.boxes, std::vector<std::string>{"Pasting the clipboard contents failed."});
   EXPECT_EQ(document->GetQueries()->GetCount(), 1);
+
+  // The image's whole record pasted: the world holds a second image with
+  // the picture, under a name of its own.
+  const std::vector<BYTE>& imageBytes = records[ClipboardStockData];
+  HGLOBAL whole = GlobalAlloc(GMEM_MOVEABLE, imageBytes.size());
+  std::memcpy(GlobalLock(whole), imageBytes.data(), imageBytes.size());
+  GlobalUnlock(whole);
+  ASSERT_TRUE(PutDrawingClipboardBlock(whole));
+  EXPECT_TRUE(document->PasteClipboardData(nullptr));
+  ASSERT_EQ(document->GetStockData()->GetCount(), 2);
+  const auto* pasted = dynamic_cast<const KcStockImage*>(document->GetStockData()->GetTail());
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_NE(std::string(pasted->GetName()), "Logo");
+  ASSERT_NE(pasted->GetImage(), nullptr);
+  EXPECT_TRUE(pasted->GetImage()->HasValidPicture());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
