@@ -1,8 +1,11 @@
 #include "client/korbench/scene/drawing_level.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
@@ -837,6 +840,23 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
 
   KcDrawingNodeDLP compiled;
   if (designEntry == nullptr) {
+    // Each node's axis entry (the first that lists it), sorted by node so
+    // that a child's entry is found without a walk over every entry's nodes.
+    using NodeEntry = std::pair<const KcDrawingNode*, KcAxisLocatorMap*>;
+    std::vector<NodeEntry> entries;
+    for (POSITION at = m_axisMap.GetHeadPosition(); at != nullptr;) {
+      KcAxisLocatorMap* mapEntry = m_axisMap.GetNext(at);
+      for (POSITION node = mapEntry->m_nodes.GetHeadPosition(); node != nullptr;)
+        entries.emplace_back(mapEntry->m_nodes.GetNext(node), mapEntry);
+    }
+    const auto byNode = [](const NodeEntry& first, const NodeEntry& second) {
+      return std::less<const KcDrawingNode*>()(first.first, second.first);
+    };
+    std::stable_sort(entries.begin(), entries.end(), byNode);
+    const auto entryOf = [&](const KcDrawingNode* child) -> KcAxisLocatorMap* {
+      const auto found = std::lower_bound(entries.begin(), entries.end(), NodeEntry(child, nullptr), byNode);
+      return found != entries.end() && found->first == child ? found->second : nullptr;
+    };
     KcAxisLocatorMap* batchEntry = nullptr;
     KcDrawingNodeDLP batch;
     bool open = false;
@@ -853,7 +873,7 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
     };
     for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* child = m_children.GetNext(position);
-      KcAxisLocatorMap* entry = m_axisMap.FindByNode(child);
+      KcAxisLocatorMap* entry = entryOf(child);
       if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
         if (!flush()) return false;
         batchEntry = entry;
