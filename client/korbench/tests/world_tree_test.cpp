@@ -473,6 +473,15 @@ std::vector<BYTE> BlockBytes(HGLOBAL block) {
   return copy;
 }
 
+// The name of the one member of a list read from the archive; empty when
+// the list holds another count.
+template <class List>
+std::string OnlyName(CArchive& ar) {
+  List list;
+  list.Serialize(ar);
+  return list.GetCount() == 1 ? std::string(list.GetHead()->GetName()) : std::string();
+}
+
 // The name that the record (the bytes after the kind word) holds, read as
 // its kind's reader reads it; an archive exception for a damaged record.
 std::string ReadRecordName(WORD kind, const std::vector<BYTE>& bytes, size_t length) {
@@ -483,17 +492,12 @@ std::string ReadRecordName(WORD kind, const std::vector<BYTE>& bytes, size_t len
     case ClipboardShapes: {
       KcShapeOutlineDLP outlines;
       outlines.Serialize(ar);
-      KcDrawingNodeDLP nodes;
-      nodes.Serialize(ar);
-      if (nodes.GetCount() == 1) name = nodes.GetHead()->GetName();
+      name = OnlyName<KcDrawingNodeDLP>(ar);
       break;
     }
-    case ClipboardQueries: {
-      KcQueryDLP queries;
-      queries.Serialize(ar);
-      if (queries.GetCount() == 1) name = queries.GetHead()->GetName();
+    case ClipboardQueries:
+      name = OnlyName<KcQueryDLP>(ar);
       break;
-    }
     case ClipboardQueryParameter: {
       KcQueryParam parameter;
       parameter.Serialize(ar);
@@ -501,18 +505,12 @@ std::string ReadRecordName(WORD kind, const std::vector<BYTE>& bytes, size_t len
       break;
     }
     case ClipboardColorMaps:
-    case ClipboardColorSequences: {
-      KcExecResDLP resources;
-      resources.Serialize(ar);
-      if (resources.GetCount() == 1) name = resources.GetHead()->GetName();
+    case ClipboardColorSequences:
+      name = OnlyName<KcExecResDLP>(ar);
       break;
-    }
-    case ClipboardStockData: {
-      KcStockDataDLP images;
-      images.Serialize(ar);
-      if (images.GetCount() == 1) name = images.GetHead()->GetName();
+    case ClipboardStockData:
+      name = OnlyName<KcStockDataDLP>(ar);
       break;
-    }
     case ClipboardViewerClasses: {
       KcViewerClassHDP classes;
       classes.Serialize(ar);
