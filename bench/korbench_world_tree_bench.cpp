@@ -102,9 +102,12 @@ struct World {
   KcProjectDoc* document = nullptr;
 };
 
+// Made by the first benchmark that runs, taken down after the last (main).
+World* g_world = nullptr;
+
 World& TheWorld() {
-  static World* world = new World;
-  return *world;
+  if (g_world == nullptr) g_world = new World;
+  return *g_world;
 }
 
 // The same texts under the same parents in a plain tree control.
@@ -178,4 +181,12 @@ BENCHMARK(BM_InsertUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The world goes before the process ends: its tree gives back every item.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete g_world;
+  return 0;
+}

@@ -33,6 +33,25 @@ bool IsPathNameOf(const CString& name, const KcPropertyInfo* description) {
   return end == 0;
 }
 
+// The property of the description. A bag's properties mostly follow its
+// descriptions' order, so the search starts after the property found last
+// (the cursor) and wraps round once: a block costs about one pass over the
+// properties rather than one per description. A bag holds one property per
+// path name, so where the search starts does not change which one is found.
+const KcProperty* FindPropertyOf(const KcPropertyDLP& properties, const KcPropertyInfo* description,
+                                 POSITION& cursor) {
+  POSITION at = cursor != nullptr ? cursor : properties.GetHeadPosition();
+  for (INT_PTR seen = 0, count = properties.GetCount(); seen < count; ++seen) {
+    if (at == nullptr) at = properties.GetHeadPosition();
+    const KcProperty* candidate = properties.GetNext(at);
+    if (IsPathNameOf(candidate->GetName(), description)) {
+      cursor = at;
+      return candidate;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace property_block
 }  // namespace
 
@@ -53,6 +72,7 @@ bool KcPropertyBag::CompilePropertyBlock(const CString& objectName, KcCompileSce
 bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const KcPropertyInfoDLP* descriptions,
                                               KcCompileSceneContext* context) {
   const bool designView = !context->IsRunMode();
+  POSITION cursor = nullptr;
   for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
     KcPropertyInfo* description = descriptions->GetNext(position);
     // The object's name and its kin are never set by statements.
@@ -64,11 +84,7 @@ bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const K
       continue;
     }
     // Both values live in the property; a description without one has none.
-    const KcProperty* property = nullptr;
-    for (POSITION at = m_properties.GetHeadPosition(); at != nullptr && property == nullptr;) {
-      const KcProperty* candidate = m_properties.GetNext(at);
-      if (property_block::IsPathNameOf(candidate->GetName(), description)) property = candidate;
-    }
+    const KcProperty* property = property_block::FindPropertyOf(m_properties, description, cursor);
     if (property == nullptr) continue;
     const KcPropertyValue* value = property->GetValue();
     if (value != nullptr && value->GetType() == PropertyInvalid) {

@@ -180,6 +180,8 @@ class KcDrawing : public KcPropertyBag {
   int GetLevelCount() const { return static_cast<int>(m_levels.GetCount()); }
   // From 0; null past the end.
   KcDrawingLevel* GetLevelAt(int index) const;
+  // Whether the level is one of the scene's own.
+  bool HoldsLevel(const KcDrawingLevel* level) const { return m_levels.Find(level) != nullptr; }
   // Appends every level with a reference.
   void GetLevels(KcDrawingLevelDLP* levels) const;
   // False for null or a level already in the scene; the level takes the

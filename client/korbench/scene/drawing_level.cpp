@@ -1,8 +1,11 @@
 #include "client/korbench/scene/drawing_level.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
@@ -505,6 +508,14 @@ void KcDrawingLevel::MarkAffectedDrawings() {
   KcProjectDoc* document = GetDocument();
   if (document == nullptr) {
     if (m_drawing != nullptr) m_drawing->ReleaseCompiledMethod();
+    return;
+  }
+  // A level of a project scene is first met in that scene's own walk, with
+  // only that scene on the stack: no other scene holds it (the scenes of
+  // data templates are their own), so the world need not be walked. A
+  // level of a template needs the walk that finds the scenes enclosing it.
+  if (m_drawing != nullptr && m_drawing->IsProjectDrawing() && m_drawing->HoldsLevel(this)) {
+    m_drawing->ReleaseCompiledMethod();
     return;
   }
   KcMarkAffectedDrawingsVisitor visitor(this);

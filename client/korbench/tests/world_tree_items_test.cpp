@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/number_functions.h"
+#include "axl/stmts/create_method.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/props/property_value.h"
@@ -157,6 +159,87 @@ TEST_F(WorldTreeItems, InsertedNodesAndParametersGetItemsAtTheirPlaces) {
   EXPECT_EQ(std::string(tree->GetItemText(found)), "Speed");
   ASSERT_TRUE(Undo());
   EXPECT_EQ(tree->FindItemByObject(speed, document, parameters, false), nullptr);
+}
+
+// A rectangle that counts the walks that reach it.
+class CountedRectangle : public KcRectangleNode {
+ public:
+  bool Accept(KcDrawingVisitor* visitor) override {
+    ++visits;
+    return KcRectangleNode::Accept(visitor);
+  }
+  int visits = 0;
+};
+
+// A node inserted into one scene and taken out again changes that scene
+// alone: its compiled method goes, its item comes and goes, and no other
+// scene of the world is walked (a rectangle in the scene before it counts
+// the walks). A node inserted into a data template still looks for the
+// scenes that enclose the template.
+TEST_F(WorldTreeItems, ANodeInsertedAndUndoneWalksOnlyItsOwnScene) {
+  KcDrawing* first = Scene("Scene1");
+  ASSERT_NE(first, nullptr);
+  auto* counted = new CountedRectangle;
+  counted->SetName("Counted");
+  first->GetLevelAt(0)->AddNode(counted);
+  counted->Release();
+  KcDrawing* holder = document->InsertNewDrawing("Holder", false);
+  ASSERT_NE(holder, nullptr);
+  auto* data = new KcDataSetNode;
+  holder->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  ASSERT_EQ(SceneNames(), (std::vector<std::string>{"Scene1", "Main", "Holder"}));
+  GetStudioCommandMgr()->AddCommand(nullptr);
+  const auto compileBoth = [&] {
+    for (KcDrawing* scene : {first, main}) {
+      KcCGMethod* method = scene->GetCompiledMethod();
+      ASSERT_NE(method, nullptr) << scene->GetName();
+      method->Release();
+    }
+  };
+  compileBoth();
+  counted->visits = 0;
+  auto* middle = new KcRectangleNode;
+  middle->SetName("Middle");
+  ASSERT_TRUE(document->InsertShape(level, middle, nullptr, label, nullptr, nullptr));
+  middle->Release();
+  EXPECT_EQ(counted->visits, 0) << "the insert walked another scene";
+  EXPECT_NE(tree->FindNodeItem(middle, nullptr, true), nullptr);
+  EXPECT_EQ(main->PeekCompiledMethod(), nullptr);
+  EXPECT_NE(first->PeekCompiledMethod(), nullptr);
+  compileBoth();
+  counted->visits = 0;
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(counted->visits, 0) << "the undo walked another scene";
+  EXPECT_EQ(Branch(tree->FindLevelItem(level, nullptr, true)), "Level1\n  G\n    r1\n  Label\n");
+  EXPECT_EQ(main->PeekCompiledMethod(), nullptr);
+  EXPECT_NE(first->PeekCompiledMethod(), nullptr);
+
+  auto* inner = new KcRectangleNode;
+  inner->SetName("Inner");
+  ASSERT_TRUE(document->InsertShape(data->GetTemplate()->GetLevelAt(0), inner, nullptr, nullptr, nullptr, nullptr));
+  inner->Release();
+  EXPECT_GT(counted->visits, 0) << "the scenes enclosing a template are looked for";
+  EXPECT_NE(first->PeekCompiledMethod(), nullptr);
+}
+
+// A world's branch lists its scenes sorted by name, case ignored, as the
+// sorted inserts of new scenes place them.
+TEST_F(WorldTreeItems, TheBranchListsScenesAsSortedInsertsPlaceThem) {
+  for (const char* name : {"scene10", "Scene2", "alpha", "Beta"}) ASSERT_NE(document->InsertNewDrawing(name, false), nullptr);
+  const auto scenes = [this] {
+    std::vector<std::string> names;
+    for (HTREEITEM child = tree->GetChildItem(Scenes()); child != nullptr; child = tree->GetNextSiblingItem(child))
+      names.emplace_back(tree->GetItemText(child));
+    return names;
+  };
+  const std::vector<std::string> sorted{"alpha", "Beta", "Main", "Scene1", "scene10", "Scene2"};
+  EXPECT_EQ(scenes(), sorted);
+  tree->RemoveDocument(document);
+  tree->AddDocument(document, false);
+  EXPECT_EQ(scenes(), sorted);
+  EXPECT_NE(Branch(tree->FindDrawingItem(main, nullptr, true)).find("  Level1\n    G\n      r1\n    Label\n  Level2\n"),
+            std::string::npos);
 }
 
 TEST_F(WorldTreeItems, NodeOrderSortsUnlistedItemsFirst) {

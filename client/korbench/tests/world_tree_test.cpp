@@ -17,6 +17,13 @@
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
+#include "sqlmodel/query_param.h"
+#include "axl/functions/exec_res.h"
+#include "axl/functions/value_map_res.h"
+#include "axl/world/viewer_class.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "gpk/objects/shape_outline.h"
+#include "gpk/objects/stock_data.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -27,6 +34,7 @@
 #include "client/korbench/worldtree/world_tree.h"
 #include "common/dblink/conn_info.h"
 #include "axl/world/viewpoint.h"
+#include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/mem_file.h"
@@ -487,6 +495,172 @@ TEST_F(WorldTreeTest, EachItemWritesItsClipboardRecordAndHasIconsInThreeSizes) {
   EXPECT_EQ(width(item->LoadSmallIcon(0)), 16);
   DestroyIcon(large);
   DestroyIcon(medium);
+}
+
+// The bytes of a clipboard block (which is freed).
+std::vector<BYTE> BlockBytes(HGLOBAL block) {
+  if (block == nullptr) return {};
+  const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  std::vector<BYTE> copy(bytes, bytes + GlobalSize(block));
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return copy;
+}
+
+// The name of the one member of a list read from the archive; empty when
+// the list holds another count.
+template <class List>
+std::string OnlyName(CArchive& ar) {
+  List list;
+  list.Serialize(ar);
+  return list.GetCount() == 1 ? std::string(list.GetHead()->GetName()) : std::string();
+}
+
+// The name that the record (the bytes after the kind word) holds, read as
+// its kind's reader reads it; an archive exception for a damaged record.
+std::string ReadRecordName(WORD kind, const std::vector<BYTE>& bytes, size_t length) {
+  CMemFile file(const_cast<BYTE*>(bytes.data()) + 2, static_cast<UINT>(length - 2));
+  CArchive ar(&file, CArchive::load);
+  std::string name;
+  switch (kind) {
+    case ClipboardShapes: {
+      KcShapeOutlineDLP outlines;
+      outlines.Serialize(ar);
+      name = OnlyName<KcDrawingNodeDLP>(ar);
+      break;
+    }
+    case ClipboardQueries:
+      name = OnlyName<KcQueryDLP>(ar);
+      break;
+    case ClipboardQueryParameter: {
+      KcQueryParam parameter;
+      parameter.Serialize(ar);
+      name = parameter.GetName();
+      break;
+    }
+    case ClipboardColorMaps:
+    case ClipboardColorSequences:
+      name = OnlyName<KcExecResDLP>(ar);
+      break;
+    case ClipboardStockData:
+      name = OnlyName<KcStockDataDLP>(ar);
+      break;
+    case ClipboardViewerClasses: {
+      KcViewerClassHDP classes;
+      classes.Serialize(ar);
+      TRefPtrList<KcViewerClass> read;
+      classes.GetClasses(read);
+      if (read.GetCount() == 1) name = read.GetHead()->GetName();
+      break;
+    }
+    default:
+      break;
+  }
+  // The record is read whole: nothing is left after it.
+  if (!ar.IsBufferEmpty() || file.GetPosition() != file.GetLength()) name += " (bytes left)";
+  ar.Close();
+  return name;
+}
+
+// The records of shapes (1043), queries (1044), a query parameter (1045),
+// colour maps (1104), colour sequences (1105), images (1106) and viewer
+// classes (1107)
+// read back as their readers read them, their kind word
+// first (little-endian); every cut of a record is refused with an archive
+// exception, a cut record on the clipboard is not pasted into the world, and
+// an image's whole record pastes a copy of the image.
+TEST_F(WorldTreeTest, TheRecordsOfShapesQueriesResourcesAndClassesReadBackAndCutOnesAreRefused) {
+  auto* box = new KcRectangleNode;
+  box->SetName("Box");
+  document->FindDrawing("Scene1", false)->GetLevelAt(0)->AddNode(box);
+  box->Release();
+  auto* query = new KcQuery("Orders");
+  query->SetSql("SELECT 1");
+  query->AddParameter(new KcQueryParam("Region", "Text", true));
+  ASSERT_TRUE(document->AddQuery(query));
+  query->Release();
+  auto* colors = new KcResColorValueMap("Heat");
+  ASSERT_TRUE(document->AddExecRes(colors));
+  colors->Release();
+  Loaded();
+  // An image imported from a bitmap file, as the studio's command makes one.
+  korvane::test::ScopedTestFolder folder;
+  const std::string bitmap = folder.Path() + "/Logo.bmp";
+  std::ofstream(bitmap, std::ios::binary).write(reinterpret_cast<const char*>(kBitmap), sizeof(kBitmap));
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(edt1, bitmap)}, IDOK}};
+  ASSERT_NE(document->InsertStockImage(CString()), nullptr);
+
+  // Each kind's record from the item of the given label (any for none).
+  const std::map<WORD, std::string> wanted{{ClipboardShapes, "Box"},     {ClipboardQueries, "Orders"},
+                                           {ClipboardQueryParameter, "Region"}, {ClipboardColorMaps, "Heat"},
+                                           {ClipboardColorSequences, ""}, {ClipboardStockData, "Logo"},
+                                           {ClipboardViewerClasses, ""}};
+  std::map<WORD, std::vector<BYTE>> records;
+  std::map<WORD, std::string> labels;
+  std::vector<HTREEITEM> pending{tree->FindItem(document)};
+  while (!pending.empty()) {
+    HTREEITEM item = pending.back();
+    pending.pop_back();
+    for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
+      pending.push_back(child);
+    const KcWorldTreeItem* object = tree->GetWorldTreeItem(item);
+    if (object == nullptr) continue;
+    std::vector<BYTE> bytes = BlockBytes(object->MakeClipboardBlock());
+    if (bytes.size() < 2) continue;
+    const WORD kind = static_cast<WORD>(bytes[0] | bytes[1] << 8);
+    const std::string label(tree->GetItemText(item));
+    const auto want = wanted.find(kind);
+    if (want == wanted.end() || records.count(kind) != 0 || (!want->second.empty() && want->second != label)) continue;
+    labels[kind] = label;
+    records[kind] = std::move(bytes);
+  }
+  for (const auto& [kind, label] : wanted) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(records.count(kind), 1u);
+    const std::vector<BYTE>& bytes = records[kind];
+    EXPECT_EQ(bytes[0], kind & 0xFF);
+    EXPECT_EQ(bytes[1], kind >> 8);
+    EXPECT_FALSE(labels[kind].empty());
+    EXPECT_EQ(ReadRecordName(kind, bytes, bytes.size()), labels[kind]);
+    for (size_t length : {size_t{2}, size_t{3}, bytes.size() / 2, bytes.size() - 1}) {
+      if (length < 2 || length >= bytes.size()) continue;
+      bool refused = false;
+      try {
+        ReadRecordName(kind, bytes, length);
+      } catch (CArchiveException* e) {
+        e->Delete();
+        refused = true;
+      }
+      EXPECT_TRUE(refused) << "cut at " << length << " of " << bytes.size();
+    }
+  }
+
+  // A cut query record on the clipboard: the paste says it failed and the
+  // world keeps its one query.
+  const std::vector<BYTE>& queryBytes = records[ClipboardQueries];
+  HGLOBAL cut = GlobalAlloc(GMEM_MOVEABLE, queryBytes.size() / 2);
+  std::memcpy(GlobalLock(cut), queryBytes.data(), queryBytes.size() / 2);
+  GlobalUnlock(cut);
+  ASSERT_TRUE(PutDrawingClipboardBlock(cut));
+  answers.boxes.clear();
+  EXPECT_FALSE(document->PasteClipboardData(nullptr));
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"Pasting the clipboard contents failed."});
+  EXPECT_EQ(document->GetQueries()->GetCount(), 1);
+
+  // The image's whole record pasted: the world holds a second image with
+  // the picture, under a name of its own.
+  const std::vector<BYTE>& imageBytes = records[ClipboardStockData];
+  HGLOBAL whole = GlobalAlloc(GMEM_MOVEABLE, imageBytes.size());
+  std::memcpy(GlobalLock(whole), imageBytes.data(), imageBytes.size());
+  GlobalUnlock(whole);
+  ASSERT_TRUE(PutDrawingClipboardBlock(whole));
+  EXPECT_TRUE(document->PasteClipboardData(nullptr));
+  ASSERT_EQ(document->GetStockData()->GetCount(), 2);
+  const auto* pasted = dynamic_cast<const KcStockImage*>(document->GetStockData()->GetTail());
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_NE(std::string(pasted->GetName()), "Logo");
+  ASSERT_NE(pasted->GetImage(), nullptr);
+  EXPECT_TRUE(pasted->GetImage()->HasValidPicture());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -466,8 +466,18 @@ void KcWorldTree::AddDocument(KcProjectDoc* document, bool select) {
                                     0};
     HTREEITEM general = FindCategory(KcNodeCategoryItem::CategoryGeneral, world, false);
     InsertCategoryItems(kGeneral, general);
-    KcWorldTreeUpdateVisitor scenes(this, document);
-    document->ForEachDrawing(&scenes);
+    // The scenes go in sorted by name and each is appended: a sorted
+    // insert per scene would walk the growing list of scenes every time.
+    // A stable sort keeps scenes of equal names in the project's order, as
+    // sorted inserts one by one would.
+    std::vector<KcDrawing*> drawings;
+    const KcDrawingDLP& list = document->GetDrawings();
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) drawings.push_back(list.GetNext(position));
+    std::stable_sort(drawings.begin(), drawings.end(), [](const KcDrawing* first, const KcDrawing* second) {
+      return first->GetName().CompareNoCase(second->GetName()) < 0;
+    });
+    KcWorldTreeUpdateVisitor scenes(this, document, TVI_LAST);
+    for (KcDrawing* drawing : drawings) drawing->Accept(&scenes);
     InsertConnectionItems(document, FindConnectionsCategory(document));
     InsertGlobalParameterItems(document, FindCategory(KcNodeCategoryItem::CategoryParameters, general, false));
     InsertResourceItems(document, document->GetExecResources(), general);
@@ -864,11 +874,11 @@ void KcWorldTree::OnHintLevelsOrShapes(LPARAM hint, CObject* hintObject) {
   HTREEITEM first = nullptr;
   {
     RedrawLock lock(this);
-    // A removed node has left its document: its item is looked for under
-    // the level's.
+    // A node taken out of its level has left the world: its item is found
+    // from the level's world item.
+    HTREEITEM world = FindItem(level->GetDocument());
     for (POSITION position = shapes->GetDeleted().GetHeadPosition(); position != nullptr;)
-      DeleteTreeItem(FindItemByObject(static_cast<const KcDrawingNode*>(shapes->GetDeleted().GetNext(position)),
-                                      level->GetDocument(), nullptr, true));
+      DeleteTreeItem(FindNodeItem(shapes->GetDeleted().GetNext(position), world, true));
     if (!shapes->GetInserted().IsEmpty()) {
       std::vector<KcShapeNode*> nodes;
       for (POSITION position = shapes->GetInserted().GetHeadPosition(); position != nullptr;)

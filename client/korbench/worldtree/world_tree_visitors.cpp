@@ -168,15 +168,16 @@ HTREEITEM KcWorldTreeInsertItemsVisitor::FindLevelInsertAfter(KcDrawingLevel* le
 
 // ------------------------------------------------------------------- update
 
-KcWorldTreeUpdateVisitor::KcWorldTreeUpdateVisitor(KcWorldTree* tree, KcProjectDoc* document)
-    : KcWorldTreeDrawingVisitor(tree, document) {
+KcWorldTreeUpdateVisitor::KcWorldTreeUpdateVisitor(KcWorldTree* tree, KcProjectDoc* document,
+                                                   HTREEITEM sceneInsertAfter)
+    : KcWorldTreeDrawingVisitor(tree, document), m_sceneInsertAfter(sceneInsertAfter) {
   if (HTREEITEM world = GetCurrentTreeItem())
     m_scenes = tree->FindCategory(KcNodeCategoryItem::CategoryScenes, world, false);
 }
 
 bool KcWorldTreeUpdateVisitor::VisitDrawing(KcDrawing* drawing) {
   if (m_items.size() != 1 || m_scenes == nullptr) return true;
-  PushItem(m_tree->InsertSceneItem(drawing, m_scenes, TVI_SORT));
+  PushItem(m_tree->InsertSceneItem(drawing, m_scenes, m_sceneInsertAfter));
   return true;
 }
 

@@ -75,8 +75,9 @@ class KcWorldTreeInsertItemsVisitor : public KcWorldTreeDrawingVisitor {
 
 class KcWorldTreeUpdateVisitor : public KcWorldTreeDrawingVisitor {
  public:
-  // Scenes of the document (from its world item).
-  KcWorldTreeUpdateVisitor(KcWorldTree* tree, KcProjectDoc* document);
+  // Scenes of the document (from its world item); a scene's item goes in
+  // sorted by name, or appended (TVI_LAST) when the scenes come in order.
+  KcWorldTreeUpdateVisitor(KcWorldTree* tree, KcProjectDoc* document, HTREEITEM sceneInsertAfter = TVI_SORT);
 
   bool VisitDrawing(KcDrawing* drawing) override;
   bool VisitLevel(KcDrawingLevel* level) override;
@@ -86,6 +87,7 @@ class KcWorldTreeUpdateVisitor : public KcWorldTreeDrawingVisitor {
 
  private:
   HTREEITEM m_scenes = nullptr;
+  HTREEITEM m_sceneInsertAfter;
 };
 
 class KcViewerClassUpdateVisitor : public KcViewerClassVisitor {
