@@ -6,6 +6,7 @@
 #include "client/korbench/workbook/relationship_dialogs.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "workbook/workbook_datatype.h"
+#include "workbook/workbook_import.h"
 #include "workbook/workbook_table.h"
 #include "client/korbench/workbook/workbook_tree_items.h"
 #include "datapak/ui_utilities.h"
