@@ -300,12 +300,10 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
                                 "dump world\n"      // 3
                                 "dump undo\n"       // 4
                                 "key view Ctrl+Z\n" // 5
-                                "dump tree view\n"  // 6
-                                + drag +             // 7: moved again and saved
-                                "command 57603\n",  // 8
+                                "dump tree view\n", // 6
                                 shop);
   const std::vector<std::string> moves = korvane::test::Sections(second.output);
-  ASSERT_EQ(moves.size(), 9u) << second.output;
+  ASSERT_EQ(moves.size(), 7u) << second.output;
   const auto moved = Lines(moves[2], "scene Other");
   ASSERT_EQ(moved.size(), 1u) << moves[2];
   int movedLeft = 0, movedTop = 0, movedRight = 0, movedBottom = 0;
@@ -316,9 +314,11 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
   EXPECT_EQ(moves[4].rfind("undo Move\n", 0), 0u) << moves[4];
   EXPECT_EQ(moves[6], sections[2]) << second.output;
 
-  // Moved again and saved, the box keeps its place in the next run, also after
+  // Moved and saved, the box keeps its place in the next run, also after
   // the scene was renamed (to a name that keeps its place in the name
   // order) and the world saved again.
+  const auto third = RunStudio("command 47110\n" + drag + "command 57603\n", shop);
+  ASSERT_EQ(korvane::test::Sections(third.output).size(), 3u) << third.output;
   const auto fourth = RunStudio("command 47110\ndump tree view\n", shop);
   const auto kept = Lines(fourth.output, "scene Other");
   ASSERT_EQ(kept.size(), 1u) << fourth.output;
