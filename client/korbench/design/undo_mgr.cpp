@@ -130,7 +130,12 @@ bool KcSceneUndoMgr::AcceptsCommand(KcCommand* command) const {
   if (projectCommand->IsMoveCmd() && projectCommand->GetKind() != 5) return false;
   if (projectCommand->IsInsertDeleteCmd()) return true;
   if (!projectCommand->IsDrawingCmd()) return false;
-  KcDrawing* scene = static_cast<const KcDrawingCmd*>(projectCommand)->GetDrawing();
+  // A group is a drawing command when its first command is; that command
+  // names the scene.
+  const KcProjectDocCmd* sceneCommand = projectCommand;
+  if (const auto* group = dynamic_cast<const KcProjectDocCmdGroup*>(projectCommand)) sceneCommand = group->GetFirst();
+  const auto* drawingCommand = dynamic_cast<const KcDrawingCmd*>(sceneCommand);
+  KcDrawing* scene = drawingCommand != nullptr ? drawingCommand->GetDrawing() : nullptr;
   if (scene == nullptr) return true;
   return m_drawing != nullptr && (scene->ContainsDrawing(m_drawing, false) || m_drawing->ContainsDrawing(scene, false));
 }
