@@ -660,7 +660,7 @@ bool KcWorkbookTree::FillTableOwners(const KcWorkbookTreeInfo& info, KcWorkbookC
   }
   for (POSITION position = owners.GetHeadPosition(); position != nullptr;) {
     const CString strOwner = owners.GetNext(position);
-    HTREEITEM hOwner = InsertObject(strOwner, new KcOwnerInfo(strOwner), WTK_OWNER, 95, 95, hParent, TVI_SORT, 1);
+    HTREEITEM hOwner = InsertOwnerItem(hParent, strOwner, WOS_TABLES);
     FillTables(info, pWorkbook, hOwner, &strOwner, false);
   }
   return !owners.IsEmpty();
@@ -754,22 +754,8 @@ void KcWorkbookTree::FillQueries(const KcWorkbookTreeInfo& info, KcWorkbookJov* 
   KcWorkbookQueryList* pQueries = pWorkbook->GetQueriesList();
   for (POSITION position = pQueries->GetHeadPosition(); position != nullptr;) {
     KcWorkbookQuery* pQuery = pQueries->GetNext(position);
-    HTREEITEM hOwner = hParent;
     const CString& strOwner = pQuery->GetOwnerDirect();
-    if (info.m_bShowOwners && !strOwner.IsEmpty()) {
-      hOwner = nullptr;
-      for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr && hOwner == nullptr;
-           hItem = GetNextSiblingItem(hItem)) {
-        int nKind = 0;
-        auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
-        if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) hOwner = hItem;
-      }
-      if (hOwner == nullptr) {
-        auto* pOwner = new KcOwnerInfo(strOwner);
-        pOwner->SetIsQueryOwner(true);
-        hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hParent, TVI_SORT, 1);
-      }
-    }
+    HTREEITEM hOwner = info.m_bShowOwners && !strOwner.IsEmpty() ? OwnerChildItem(hParent, strOwner, WOS_QUERIES) : hParent;
     InsertQuery(info, pQuery, hOwner);
   }
 }
@@ -787,10 +773,23 @@ HTREEITEM KcWorkbookTree::OwnerParentItem(KcWorkbookBase* pWorkbook, int nGroupK
   if (hGroup == nullptr || GetItemWorkbook(hGroup) != pWorkbook) hGroup = hWorkbook;
   if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hGroup;
   if (HTREEITEM hOwner = FindOwnerItem(pWorkbook, strOwner, nOwnerSort)) return hOwner;
+  return InsertOwnerItem(hGroup, strOwner, nOwnerSort);
+}
+
+HTREEITEM KcWorkbookTree::InsertOwnerItem(HTREEITEM hGroup, const CString& strOwner, int nOwnerSort) {
   auto* pOwner = new KcOwnerInfo(strOwner);
   pOwner->SetIsProcedureOwner(nOwnerSort == WOS_PROCEDURES);
   pOwner->SetIsQueryOwner(nOwnerSort == WOS_QUERIES);
   return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hGroup, TVI_SORT, 1);
+}
+
+HTREEITEM KcWorkbookTree::OwnerChildItem(HTREEITEM hGroup, const CString& strOwner, int nOwnerSort) {
+  for (HTREEITEM hItem = GetChildItem(hGroup); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    int nKind = 0;
+    auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
+    if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) return hItem;
+  }
+  return InsertOwnerItem(hGroup, strOwner, nOwnerSort);
 }
 
 template <class Insert>
@@ -849,21 +848,9 @@ void KcWorkbookTree::FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCat
   for (POSITION position = pProcedures->GetHeadPosition(); position != nullptr;) {
     KcWorkbookProcedure* pProcedure = pProcedures->GetNext(position);
     const CString& strOwner = pProcedure->GetOwner(0);
-    HTREEITEM hOwner = hProcedures;
-    if (info.m_bShowOwners && !strOwner.IsEmpty()) {
-      hOwner = nullptr;
-      for (HTREEITEM hItem = GetChildItem(hProcedures); hItem != nullptr && hOwner == nullptr;
-           hItem = GetNextSiblingItem(hItem)) {
-        int nKind = 0;
-        auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
-        if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) hOwner = hItem;
-      }
-      if (hOwner == nullptr) {
-        auto* pOwner = new KcOwnerInfo(strOwner);
-        pOwner->SetIsProcedureOwner(true);
-        hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hProcedures, TVI_SORT, 1);
-      }
-    }
+    HTREEITEM hOwner = info.m_bShowOwners && !strOwner.IsEmpty()
+                           ? OwnerChildItem(hProcedures, strOwner, WOS_PROCEDURES)
+                           : hProcedures;
     InsertProcedure(info, pProcedure, hOwner);
   }
 }

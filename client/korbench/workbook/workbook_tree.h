@@ -387,6 +387,10 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // shown or it has none, else the owner's item of that sort under the
   // group, made when missing.
   HTREEITEM OwnerParentItem(KcWorkbookBase* pWorkbook, int nGroupKind, const CString& strOwner, int nOwnerSort);
+  // A new owner item of the given sort under the group, sorted.
+  HTREEITEM InsertOwnerItem(HTREEITEM hGroup, const CString& strOwner, int nOwnerSort);
+  // The group's child owner item of that name, made when there is none.
+  HTREEITEM OwnerChildItem(HTREEITEM hGroup, const CString& strOwner, int nOwnerSort);
   // Inserts a member under its parent (opened) and selects it.
   template <class Insert>
   void InsertMemberAndSelect(KcWorkbookBase* pWorkbook, HTREEITEM hParent, Insert insert);
