@@ -84,6 +84,15 @@ class QueryWizardScript : public korvane::test::StudioScriptTest {
   std::string OpenWorkbook() const {
     return "command 30030\ntype dialog/#1152 " + folder + "/lite.kwb\nkey dialog Return\n";
   }
+  // The shell line that runs the studio on the X display with the script
+  // on w.kpx, its output to NAME.out and its errors to NAME.err.
+  std::string OnScreenStudio(const std::string& display, const std::string& scriptPath,
+                             const std::string& name) const {
+    return "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" + folder +
+           "/home TMP=" + folder + "/home/tmp DISPLAY=" + display + " KORVANE_HEADLESS=0 " + kBin +
+           "/korbench --size 900x700 --script " + scriptPath + " " + folder + "/w.kpx >" + folder + "/" + name +
+           ".out 2>" + folder + "/" + name + ".err";
+  }
 
   std::string database;
 };
@@ -527,11 +536,7 @@ TEST_F(QueryWizardScript, OnAnXServerTheWizardIsShown) {
                             << "select dialog/#8022 orders\nwait-idle 3\n"
                             << "png dialog " << png << "\npng dialog " << png << "\npng dialog " << png
                             << "\nclick dialog/#2 4 4\n";
-  const std::string outPath = folder + "/screen.out";
-  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
-                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
-                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath +
-                              " " + folder + "/w.kpx >" + outPath + " 2>" + folder + "/screen.err";
+  const std::string command = OnScreenStudio(screen.display(), scriptPath, "screen");
   const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
       command, "DISPLAY=" + screen.display() +
                    " xdotool search --name '^Simple Query Wizard - Tables and Columns$' 2>/dev/null");
@@ -566,10 +571,7 @@ TEST_F(QueryWizardScript, OnAnXServerTheRelationshipPageShowsTheJoinRow) {
                             << "png dialog " << png << "\npng dialog " << png << "\npng dialog " << png
                             << "\nclick dialog/#2 4 4\n";
   const std::string outPath = folder + "/joins.out";
-  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
-                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
-                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath +
-                              " " + folder + "/w.kpx >" + outPath + " 2>" + folder + "/joins.err";
+  const std::string command = OnScreenStudio(screen.display(), scriptPath, "joins");
   const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
       command, "DISPLAY=" + screen.display() +
                    " xdotool search --name '^Advanced Query Wizard - Table Relationship$' 2>/dev/null");
