@@ -14,6 +14,7 @@
 #include "common/dblink/conn_info.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/ds_info.h"
+#include "common/dblink/log_writer.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -279,10 +280,17 @@ CString KcAssociateWorkbookDlg::CurrentWorkbookText(const KcQuery* query, const 
   CString text;
   if (const KcWorkbookBase* loaded = query->GetWorkbook()) {
     const KcWorkbookInfo* entry = manager != nullptr ? manager->FindWorkbookInfo(loaded) : nullptr;
-    if (entry != nullptr && entry->transient)
+    if (entry == nullptr || !entry->transient) return loaded->GetDisplayName();
+    if (loaded->GetType() == WORKBOOK_JOV) {
+      // The host product's word follows the interface the studio talks to.
+      CString pattern = LoadStudioString(IDS_ASSOCIATE_HOST_DYNAMIC);
+      CString host;
+      GetApiInterfaceName(host);
+      if (host == "Transvo") pattern.Replace("Jov", "Transvo");
+      text.FormatMessage(pattern, LPCTSTR(loaded->GetDisplayName()));
+    } else {
       text.FormatMessage(LoadStudioString(IDS_ASSOCIATE_DEFAULT), LPCTSTR(loaded->GetDisplayName()));
-    else
-      text = loaded->GetDisplayName();
+    }
     return text;
   }
   const KcWorkbookQueryInfo& info = query->GetWorkbookInfo();
@@ -314,15 +322,14 @@ BOOL KcAssociateWorkbookDlg::OnInitDialog() {
     for (POSITION position = m_manager->GetEntries().GetHeadPosition(); position != nullptr;)
       if (KcWorkbookBase* workbook = m_manager->GetEntries().GetNext(position)->workbook)
         add(workbook->GetDisplayName(), workbook);
-  // The query's workbook when listed, else the first entry.
-  int selected = 0;
-  const int count = static_cast<int>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETCOUNT));
-  for (int index = 0; index < count; ++index)
-    if (m_query->GetWorkbook() != nullptr &&
-        reinterpret_cast<KcWorkbookBase*>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETITEMDATA,
-                                                   static_cast<WPARAM>(index))) == m_query->GetWorkbook())
-      selected = index;
-  SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_SETCURSEL, static_cast<WPARAM>(selected));
+  // The entry that begins with the current workbook's text (letter case
+  // aside), else the first.
+  const CString current = CurrentWorkbookText(m_query, m_manager);
+  auto selected = current.IsEmpty() ? -1
+                                    : static_cast<int>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_FINDSTRING,
+                                                                static_cast<WPARAM>(-1),
+                                                                reinterpret_cast<LPARAM>(LPCTSTR(current))));
+  SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_SETCURSEL, static_cast<WPARAM>(selected < 0 ? 0 : selected));
   return TRUE;
 }
 

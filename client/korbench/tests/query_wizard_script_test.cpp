@@ -416,6 +416,47 @@ TEST_F(QueryWizardScript, TheAdvancedWizardJoinsTwoTablesAndFiltersByAParameter)
   EXPECT_EQ(rows, "1|1|10.5|Ann\n");
 }
 
+// The world's connections after the two-table query: Edit Connections shows
+// the connection Joined uses on KvLite; KvOther chosen and OK moves it
+// there. With KvOther gone from odbc.ini the dialog shows it as not found
+// and OK keeps the name.
+TEST_F(QueryWizardScript, EditConnectionsMovesTheQuerysConnectionAndKeepsAMissingDataSource) {
+  const std::string other = folder + "/other.db";
+  Sql("ATTACH '" + other + "' AS o; CREATE TABLE o.customers(id integer primary key, name varchar(40));");
+  const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+  const std::string liteSource = "[KvLite]\nDriver=" + driver + "\nDatabase=" + database + "\n";
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc)
+      << "[ODBC Data Sources]\nKvLite=SQLite3\nKvOther=SQLite3\n\n" << liteSource << "\n[KvOther]\nDriver=" << driver
+      << "\nDatabase=" << other << "\n";
+  const std::string output = Korbench(OpenWorkbook() + TwoTableScript("lite") +  // 0-33
+                                      "command 30051\n"                        // 34
+                                      "dump windows dialog\n"                  // 35
+                                      "select dialog/#8120 KvOther\n"          // 36
+                                      "click dialog/#1 5 5\n"                  // 37
+                                      "command 57603\n");                      // 38
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 39u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[35].find("\"Edit Connections\""), std::string::npos) << sections[35];
+  EXPECT_NE(sections[35].find("#8120 \"KvLite\""), std::string::npos) << sections[35];
+  std::string dump = Dump();
+  const std::string connection = DumpLine(dump, "query Joined ");
+  ASSERT_FALSE(connection.empty()) << dump;
+  EXPECT_NE(sections[35].find("#8121 \"" + connection + "\""), std::string::npos) << sections[35];
+  EXPECT_NE(dump.find("connection " + connection + " KvOther"), std::string::npos) << dump;
+
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvLite=SQLite3\n\n" << liteSource;
+  const std::string missing = Korbench("command 30051\n"       // 0
+                                       "dump windows dialog\n"  // 1
+                                       "click dialog/#1 5 5\n"  // 2
+                                       "command 57603\n");      // 3
+  const std::vector<std::string> again = Sections(missing);
+  ASSERT_EQ(again.size(), 4u) << missing;
+  EXPECT_NE(again[1].find("#8120 \"<<KvOther>> not found\""), std::string::npos) << again[1];
+  dump = Dump();
+  EXPECT_NE(dump.find("connection " + connection + " KvOther"), std::string::npos) << dump;
+}
+
 // The same on PostgreSQL: psql runs the saved SQL with the rows of the
 // join written by hand.
 TEST_F(QueryWizardScript, OnPostgreSqlTheAdvancedWizardsJoinRuns) {

@@ -6,7 +6,9 @@
 // is found by file and name, its document asked and closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "client/korbench/project/project_doc.h"
@@ -17,6 +19,10 @@
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/workbook/workbook_document.h"
+#include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/worldtree/world_tree.h"
+#include "client/korbench/design/update_hints.h"
+#include "workbook/workbook_jov.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/conn_info.h"
 #include "common/dblink/db_conn_open_options.h"
@@ -217,6 +223,161 @@ TEST_F(StudioConnectionsTest, TheConnectionSelectionOffersTheOpenDatabasesForIts
     if (test.result == IDOK) {
       EXPECT_EQ(chosen.GetHead(), a->GetExtName() < b->GetExtName() ? a : b);
     }
+  }
+}
+
+// The attach-connection dialog over a world with the connection Sales on
+// data source A, both A and B open: the world's connection and B are
+// offered, A is not (the world names it already); the query's connection
+// is selected with its data source. Choosing B adds a world connection
+// that the query takes and the world tree lists.
+TEST_F(StudioConnectionsTest, TheAttachConnectionOffersTheOpenDatabasesNoConnectionNames) {
+  const std::string dsnA = AddSqliteWith("AttA", {"CREATE TABLE t(a INTEGER)"});
+  const std::string dsnB = AddSqliteWith("AttB", {"CREATE TABLE t(a INTEGER)"});
+  KcDbms* a = Connect(dsnA);
+  KcDbms* b = Connect(dsnB);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  auto* document = new KcProjectDoc;
+  ASSERT_TRUE(document->OnNewDocument());
+  auto* sales = new KcDbConnInfoODBC;
+  sales->SetName("Sales");
+  sales->SetDSN(dsnA.c_str());
+  ASSERT_TRUE(document->AddConnInfo(sales));
+  document->UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, document);
+  auto* query = new KcQuery("Orders");
+  query->SetConnectionName("SALES");
+  ASSERT_TRUE(document->AddQuery(query));
+  query->Release();
+
+  struct Seen : korvane::ModalResponder {
+    std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+      const HWND list = ::GetDlgItem(dialog.window, IDC_EDIT_CONNECTION_LIST);
+      const int count = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        entries.emplace_back(text);
+      }
+      char text[256] = {};
+      ::GetDlgItemTextA(dialog.window, IDC_EDIT_CONNECTION_SOURCE, text, sizeof text);
+      source = text;
+      ::GetDlgItemTextA(dialog.window, IDC_EDIT_CONNECTION_QUERY, text, sizeof text);
+      queryName = text;
+      if (choose.empty()) return korvane::DialogAnswer{{}, IDCANCEL};
+      return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_EDIT_CONNECTION_LIST, choose)}, IDOK};
+    }
+    std::vector<std::string> entries;
+    std::string source;
+    std::string queryName;
+    std::string choose;
+  } seen;
+  korvane::ScopedModalResponder scope(seen);
+  {
+    KcEditConnection dialog(nullptr, query, document->GetConnections(), document);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(seen.entries, (std::vector<std::string>{std::string(b->GetExtName()), "Sales"}));
+  EXPECT_EQ(seen.source, dsnA);
+  EXPECT_EQ(seen.queryName, "Orders");
+  EXPECT_EQ(document->GetConnections()->GetCount(), 1);
+
+  seen = Seen{};
+  seen.choose = b->GetExtName().GetString();
+  {
+    KcEditConnection dialog(nullptr, query, document->GetConnections(), document);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+  }
+  ASSERT_EQ(document->GetConnections()->GetCount(), 2);
+  const KcDbConnInfo* added = document->GetConnections()->GetTail();
+  EXPECT_EQ(query->GetConnectionName(), added->GetName());
+  EXPECT_NE(query->GetConnectionName(), CString("SALES"));
+  EXPECT_EQ(static_cast<const KcDbConnInfoODBC*>(added)->GetDSN(), CString(dsnB.c_str()));
+  // The add-connection hint reached the world tree.
+  KcWorldTree* tree = GetStudioWorldTree();
+  ASSERT_NE(tree, nullptr);
+  std::vector<std::string> items;
+  for (HTREEITEM child = tree->GetChildItem(tree->FindConnectionsCategory(document)); child != nullptr;
+       child = tree->GetNextSiblingItem(child))
+    items.emplace_back(tree->GetItemText(child));
+  EXPECT_NE(std::find(items.begin(), items.end(), std::string(added->GetName()) + " (" + dsnB + ")"), items.end())
+      << ::testing::PrintToString(items);
+  document->UpdateAllViewsAndFrames(nullptr, HintProjectClosing, document);
+  delete document;
+}
+
+// The current workbook's text for each state a query's workbook can be in,
+// and the entry the dialog selects by it: the one that begins with the text
+// (letter case aside), else the first of the sorted list.
+TEST_F(StudioConnectionsTest, TheAssociateWorkbookDialogShowsTheQuerysWorkbookAndSelectsByItsText) {
+  KcWorkbookManager manager;
+  KcWorkbook lite;
+  lite.SetDisplayName("lite");
+  lite.SetFileName("/w/lite.kwb");
+  lite.SetDataSource("KvLite");
+  KcWorkbook catalogue;
+  catalogue.SetDisplayName("KvLite");
+  catalogue.SetDataSource("KvLite");
+  KcWorkbookJov host;
+  host.SetDisplayName("Sales");
+  KcWorkbook stored;
+  stored.SetDisplayName("Stock");
+  stored.SetSavedInDatabase(true);
+  stored.SetStorageDataSource("KvRepo");
+  KcWorkbook unnamed;
+  unnamed.SetDataSource("KvPg");
+  manager.AddWorkbook(&lite, nullptr, false);
+  manager.AddWorkbook(&catalogue, nullptr, false, true);
+  manager.AddWorkbook(&host, nullptr, false, true);
+
+  struct Shown : korvane::ModalResponder {
+    std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+      char text[256] = {};
+      ::GetDlgItemTextA(dialog.window, IDC_ASSOCIATE_CURRENT, text, sizeof text);
+      current = text;
+      const HWND list = ::GetDlgItem(dialog.window, IDC_ASSOCIATE_WORKBOOKS);
+      const auto index = static_cast<int>(::SendMessageA(list, LB_GETCURSEL, 0, 0));
+      selected.clear();
+      if (index >= 0) {
+        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        selected = text;
+      }
+      return korvane::DialogAnswer{{}, IDOK};
+    }
+    std::string current;
+    std::string selected;
+  } shown;
+  korvane::ScopedModalResponder scope(shown);
+  const struct {
+    KcWorkbookBase* workbook;  // the query's
+    bool loaded;               // still its workbook, or only described
+    const char* text;
+    const char* selected;
+  } kCases[] = {
+      {&lite, true, "lite", "lite"},
+      {&catalogue, true, "KvLite (default)", "<<None>>"},
+      {&host, true, "Sales (Jov Dynamic)", "<<None>>"},
+      {&lite, false, "/w/lite.kwb (not loaded)", "<<None>>"},
+      {&stored, false, "Stock in KvRepo (not loaded)", "<<None>>"},
+      {&unnamed, false, "KvPg (default, not loaded)", "<<None>>"},
+      {nullptr, false, " (default, not loaded)", "<<None>>"},
+  };
+  for (const auto& test : kCases) {
+    auto* query = new KcQuery("Orders");
+    query->SetWorkbook(test.workbook);
+    if (!test.loaded) query->SetWorkbook(nullptr);
+    if (test.workbook == nullptr) query->ResetWorkbookInfo();
+    EXPECT_EQ(std::string(KcAssociateWorkbookDlg::CurrentWorkbookText(query, &manager)), test.text);
+    KcWorkbookBase* chosen = &lite;
+    bool all = true;
+    KcAssociateWorkbookDlg dialog(nullptr, query, &manager, &chosen, &all);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown.selected, test.selected) << test.text;
+    EXPECT_FALSE(all);
+    if (shown.selected == "<<None>>") {
+      EXPECT_EQ(chosen, nullptr) << test.text;
+    }
+    query->Release();
   }
 }
 
