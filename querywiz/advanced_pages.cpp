@@ -143,8 +143,27 @@ BOOL KcQueryWizardStep3Ppg::OnSetActive() {
     m_relatedCheck.SetCheck(BST_CHECKED);
     if (!FillTables()) return FALSE;
   }
+  MarkEarlierTables();
   UpdateEditButton();
   return KcQueryWizardPpg::OnSetActive();
+}
+
+void KcQueryWizardStep3Ppg::MarkEarlierTables() {
+  KcQueryWizardDlg* wizard = GetQueryWizardDlg();
+  TPtrList<KcQueryModelTable> earlier;
+  wizard->GetSelectedTableList(&earlier, this, false);
+  KcStringDLP names;
+  for (POSITION position = earlier.GetHeadPosition(); position != nullptr;) {
+    const KcQueryModelTable* table = earlier.GetNext(position);
+    // Written as the combo writes its items.
+    CString name = table->GetName();
+    if (wizard->IsOwnerShown() && !table->GetOwner().IsEmpty())
+      name = wizard->ConcatenateTableAliasAndOwner(table->GetOwner(), name);
+    names.AddTail(new CString(name));
+  }
+  m_tableCombo.SetMarkedNames(names);
+  KcQWDeleteStrings(names);
+  advanced_pages::DeleteTables(earlier);
 }
 
 bool KcQueryWizardStep3Ppg::IsEarlierAlias(const CString& alias) const {
@@ -334,9 +353,55 @@ void KcQWJoinGrid::DrawItem(LPDRAWITEMSTRUCT drawItem) {
 }
 
 void KcQWJoinGrid::OnClickItem(int row, int col, CPoint /*point*/) {
-  if (m_page == nullptr) return;
-  m_page->ClickCell(row, col, false);
-  m_page->FocusEditor();
+  if (m_page != nullptr) m_page->ClickCell(row, col, false);
+}
+
+namespace {
+namespace advanced_pages {
+// While a button is held the grid asks again on this timer: a message
+// posted at once would come before the release waiting in the queue.
+constexpr UINT_PTR kHeldButtonTimer = 0x5157;
+constexpr UINT kHeldButtonMilliseconds = 50;
+}  // namespace advanced_pages
+}  // namespace
+
+bool KcQWJoinGrid::IsButtonHeld(UINT press) {
+  const int key = press == WM_RBUTTONDOWN ? VK_RBUTTON : VK_LBUTTON;
+  const UINT release = press == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP;
+  MSG waiting{};
+  return ::GetKeyState(key) < 0 && !::PeekMessageA(&waiting, nullptr, release, release, PM_NOREMOVE);
+}
+
+LRESULT KcQWJoinGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      const LRESULT result = KcGridCtrl::WindowProc(message, wParam, lParam);
+      if (m_hWnd == nullptr) return result;
+      int row = -1;
+      int col = -1;
+      const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      if (m_page != nullptr && !GetCellFromPoint(point, &row, &col)) m_page->ActivateCell(-1, -1, CString());
+      PostMessage(KC_QW_NOTIFY, message, 0);
+      return result;
+    }
+    case KC_QW_NOTIFY:
+      if (wParam != WM_LBUTTONDOWN && wParam != WM_RBUTTONDOWN) break;
+      if (IsButtonHeld(static_cast<UINT>(wParam))) {
+        m_heldPress = static_cast<UINT>(wParam);
+        SetTimer(advanced_pages::kHeldButtonTimer, advanced_pages::kHeldButtonMilliseconds, nullptr);
+      } else if (m_page != nullptr) {
+        m_page->FocusEditor();
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam != advanced_pages::kHeldButtonTimer) break;
+      KillTimer(advanced_pages::kHeldButtonTimer);
+      PostMessage(KC_QW_NOTIFY, m_heldPress, 0);
+      return 0;
+    default: break;
+  }
+  return KcGridCtrl::WindowProc(message, wParam, lParam);
 }
 
 void KcQWJoinGrid::OnActivateCellControl(int row, int col, const CRect& /*cell*/, const CString& text,

@@ -25,6 +25,7 @@ class KcQueryWizardStep3Ppg : public KcQueryWizardStep1Ppg {
   bool ValidateStep() override;
   BOOL OnSetActive() override;
   bool IsRelatedOnly() const { return m_relatedOnly != 0; }
+  const KcQWTableComboBox& GetTableCombo() const { return m_tableCombo; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -38,6 +39,8 @@ class KcQueryWizardStep3Ppg : public KcQueryWizardStep1Ppg {
   // an empty related list clears the box and lists every table.
   bool FillTables();
   bool IsEarlierAlias(const CString& alias) const;
+  // The combo marks the tables of the earlier pages.
+  void MarkEarlierTables();
 
   CButton m_relatedCheck;
   int m_relatedOnly = 1;
@@ -92,13 +95,24 @@ class KcQWJoinGrid : public KcGridCtrl {
   bool GetPrevEditCell(int row, int col, int* prevRow, int* prevCol) const override;
   void OnClickItem(int row, int col, CPoint point) override;
 
+ protected:
+  // A press outside the cells leaves the current cell; after every press
+  // the grid asks itself (KC_QW_NOTIFY with the press) whether the button
+  // is up again, and once it is the page's editor takes the focus, which
+  // the list took with the press.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   CString ColumnZeroHeader() const;
+  // Whether the button of the press is still down: its state says so and
+  // no release waits in the queue.
+  static bool IsButtonHeld(UINT press);
 
   KcQueryWizardStep4Ppg* m_page = nullptr;
   KcQueryWizardDlg* m_wizard = nullptr;
   KcQueryModelTable m_table;
   bool m_gridReady = false;
+  UINT m_heldPress = 0;
 };
 
 // Step 3: how the table of the next-table page before it joins the earlier

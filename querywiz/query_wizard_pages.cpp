@@ -430,6 +430,71 @@ BOOL KcQueryWizardQuestionPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ================================================================ summary
 
+// ------------------------------------------------------------ table combo
+
+KcQWTableComboBox::KcQWTableComboBox() {
+  m_mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
+                         MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
+  if (m_mark != nullptr) {
+    BITMAP info{};
+    ::GetObjectA(m_mark, sizeof(info), &info);
+    m_markWidth = info.bmWidth;
+    m_markHeight = info.bmHeight;
+  }
+}
+
+KcQWTableComboBox::~KcQWTableComboBox() {
+  KcQWDeleteStrings(m_markedNames);
+  if (m_mark != nullptr) ::DeleteObject(m_mark);
+}
+
+void KcQWTableComboBox::SetMarkedNames(const KcStringDLP& names) {
+  KcQWDeleteStrings(m_markedNames);
+  m_markedNames.Append(&names);
+}
+
+bool KcQWTableComboBox::IsMarked(const CString& text) const {
+  for (POSITION position = m_markedNames.GetHeadPosition(); position != nullptr;)
+    if (m_markedNames.GetNext(position)->CompareNoCase(text) == 0) return true;
+  return false;
+}
+
+void KcQWTableComboBox::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+  if (drawItem == nullptr) return;
+  CDC* dc = CDC::FromHandle(drawItem->hDC);
+  CRect item(drawItem->rcItem);
+  if (GetCount() <= 0) {
+    dc->FillSolidRect(&item, RGB(255, 255, 255));
+    return;
+  }
+  CString text;
+  if (static_cast<int>(drawItem->itemID) >= 0) GetLBText(static_cast<int>(drawItem->itemID), text);
+  const bool highlighted = (drawItem->itemState & (ODS_SELECTED | ODS_FOCUS)) != 0;
+  dc->SetTextColor(highlighted ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
+  dc->SetBkColor(highlighted ? ::GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+  const bool marked = m_mark != nullptr && IsMarked(text);
+  const int textLeft = marked ? item.left + 2 + m_markWidth + 2 : item.left + 2;
+  item.bottom -= 1;
+  dc->ExtTextOut(textLeft, item.top + 1, ETO_CLIPPED | ETO_OPAQUE, &item, text, nullptr);
+  if (!marked) return;
+  CDC memory;
+  if (!memory.CreateCompatibleDC(dc)) return;
+  const HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), m_mark);
+  dc->BitBlt(item.left + 2, item.top + (item.Height() - m_markHeight) / 2, m_markWidth, m_markHeight, &memory, 0, 0,
+             SRCCOPY);
+  ::SelectObject(memory.GetSafeHdc(), before);
+}
+
+void KcQWTableComboBox::MeasureItem(LPMEASUREITEMSTRUCT measureItem) {
+  TEXTMETRIC metrics{};
+  const HDC screen = ::GetDC(nullptr);
+  ::GetTextMetricsA(screen, &metrics);
+  ::ReleaseDC(nullptr, screen);
+  measureItem->itemHeight = static_cast<UINT>(metrics.tmInternalLeading + metrics.tmAscent);
+}
+
+// ------------------------------------------------------- aggregate list
+
 KcQWAggregateListBox::KcQWAggregateListBox() {
   m_mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
                          MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));

@@ -17,6 +17,29 @@ class KcWorkbookTable;
 // be added.
 bool KcQWFillTableCombo(CComboBox& combo, const KcQueryWizardDlg& wizard);
 
+// The table combo of the table pages. Where the template draws it by its
+// owner (the next-table page), the tables that earlier pages use are marked
+// with a small picture (bitmap 21101) before their names.
+class KcQWTableComboBox : public CComboBox {
+ public:
+  KcQWTableComboBox();
+  ~KcQWTableComboBox() override;
+  KcQWTableComboBox(const KcQWTableComboBox&) = delete;
+  KcQWTableComboBox& operator=(const KcQWTableComboBox&) = delete;
+
+  // Replaces the marked names (compared with item texts ignoring case).
+  void SetMarkedNames(const KcStringDLP& names);
+  bool IsMarked(const CString& text) const;
+  void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override;
+
+ private:
+  HBITMAP m_mark = nullptr;
+  int m_markWidth = 0;
+  int m_markHeight = 0;
+  KcStringDLP m_markedNames;
+};
+
 // Step 0: the first table or view and the fields taken from it (columns, or
 // expressions the user writes).
 class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
@@ -61,7 +84,7 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
 
   KcScrollableListBox m_chosenList;
   KcScrollableListBox m_availableList;
-  CComboBox m_tableCombo;
+  KcQWTableComboBox m_tableCombo;
   CButton m_editButton;
   CEdit m_aliasEdit;
   bool m_activated = false;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/extension_module.h"
+#include "platform/user/bitmap_resources.h"
 #include "platform/user/modal_responder.h"
 #include "querywiz/advanced_pages.h"
 #include "querywiz/query_params_dlg.h"
@@ -205,6 +207,86 @@ TEST(AdvancedWizard, RelatedTablesAreThoseWithAKeyToAChosenTable) {
   related = KcQWRelatedTables(sales.workbook, chosen);
   EXPECT_EQ(related, (std::vector<KcWorkbookTable*>{sales.customers, sales.employees}));
   while (!chosen.IsEmpty()) delete chosen.RemoveHead();
+}
+
+// The next-table page's combo marks the tables of earlier pages: the mark
+// picture 2 pixels from the left, centred, and the name after it; other
+// names start at the left with no mark; a selected item is highlighted.
+TEST(AdvancedWizard, TheTableComboMarksTheTablesOfEarlierPages) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  {
+    KcQWTableComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT,
+                             CRect(5, 5, 200, 150), &parent, IDC_QW_TABLE));
+    const int customers = combo.AddString("customers");
+    const int orders = combo.AddString("orders");
+    KcStringDLP marked;
+    marked.AddTail(new CString("ORDERS"));
+    combo.SetMarkedNames(marked);
+    while (!marked.IsEmpty()) delete marked.RemoveHead();
+    EXPECT_TRUE(combo.IsMarked("Orders"));
+    EXPECT_FALSE(combo.IsMarked("customers"));
+
+    const HDC screen = ::GetDC(nullptr);
+    const HDC canvas = ::CreateCompatibleDC(screen);
+    const HBITMAP surface = ::CreateCompatibleBitmap(screen, 120, 20);
+    const HGDIOBJ oldSurface = ::SelectObject(canvas, surface);
+    const HDC markDc = ::CreateCompatibleDC(screen);
+    const HBITMAP mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
+                                       MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
+    ASSERT_NE(mark, nullptr);
+    const HGDIOBJ oldMark = ::SelectObject(markDc, mark);
+    // Draws the item on a grey canvas; whether the mark picture is where a
+    // marked item puts it, and how many dark text pixels lie in the columns.
+    const auto draw = [&](int item, UINT state, bool* markShown, int* textLeft) {
+      RECT all{0, 0, 120, 20};
+      ::FillRect(canvas, &all, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+      DRAWITEMSTRUCT drawItem{ODT_COMBOBOX, IDC_QW_TABLE, static_cast<UINT>(item), ODA_DRAWENTIRE, state,
+                              combo.GetSafeHwnd(), canvas, {0, 0, 120, 17}, 0};
+      combo.DrawItem(&drawItem);
+      const int top = (16 - 12) / 2;
+      *markShown = true;
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+          *markShown = *markShown && ::GetPixel(canvas, 2 + x, top + y) == ::GetPixel(markDc, x, y);
+      *textLeft = -1;
+      for (int x = 0; x < 120 && *textLeft < 0; ++x)
+        for (int y = 1; y < 16; ++y) {
+          const COLORREF pixel = ::GetPixel(canvas, x, y);
+          if (x >= 16 || !*markShown) {
+            if (GetRValue(pixel) < 80 && GetGValue(pixel) < 80 && GetBValue(pixel) < 80) {
+              *textLeft = x;
+              break;
+            }
+          }
+        }
+    };
+    bool markShown = false;
+    int textLeft = -1;
+    draw(orders, 0, &markShown, &textLeft);
+    EXPECT_TRUE(markShown);
+    EXPECT_GE(textLeft, 2 + 12 + 2);
+    // The last pixel row is left alone.
+    EXPECT_EQ(::GetPixel(canvas, 60, 16), ::GetPixel(canvas, 60, 19));
+    draw(customers, 0, &markShown, &textLeft);
+    EXPECT_FALSE(markShown);
+    EXPECT_GE(textLeft, 2);
+    EXPECT_LT(textLeft, 2 + 12);
+    EXPECT_EQ(::GetPixel(canvas, 100, 5), RGB(255, 255, 255));
+    draw(customers, ODS_SELECTED, &markShown, &textLeft);
+    EXPECT_EQ(::GetPixel(canvas, 100, 5), ::GetSysColor(COLOR_HIGHLIGHT));
+
+    ::SelectObject(markDc, oldMark);
+    ::DeleteObject(mark);
+    ::DeleteDC(markDc);
+    ::SelectObject(canvas, oldSurface);
+    ::DeleteObject(surface);
+    ::DeleteDC(canvas);
+    ::ReleaseDC(nullptr, screen);
+    combo.DestroyWindow();
+  }
+  parent.DestroyWindow();
 }
 
 // ------------------------------------------------------ parameters dialog

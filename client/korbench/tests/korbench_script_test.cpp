@@ -52,15 +52,7 @@ bool HasLine(const std::string& text, const std::string& wanted) {
   return false;
 }
 
-// The first line that holds all the parts, or "".
-std::string LineWith(const std::string& text, const std::vector<std::string>& parts) {
-  for (const std::string& line : Lines(text)) {
-    bool all = true;
-    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
-    if (all) return line;
-  }
-  return "";
-}
+using korvane::test::LineWith;
 
 int CountLinesWith(const std::string& text, const std::string& part) {
   int count = 0;

@@ -30,6 +30,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
 
+using korvane::test::LineWith;
 using korvane::test::Sections;
 
 std::string RunShell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
@@ -533,21 +534,24 @@ TEST_F(QueryWizardScript, TheAdvancedWizardRefusesHalfJoinsAndTableNamedParamete
                                       "click dialog/#12324 10 5\n"          // 21: 20200
                                       "key dialog Return\n"                 // 22
                                       "dump windows dialog\n"               // 23
-                                      "click dialog/#12323 10 5\n"          // 24
-                                      "click dialog/#12323 10 5\n"          // 25
-                                      "click dialog/#8023 4 4\n"            // 26
-                                      "click dialog/#12324 10 5\n"          // 27
-                                      "click dialog/#8024 4 4\n"            // 28
-                                      "click dialog/#12324 10 5\n"          // 29
-                                      "click dialog/#8025 4 4\n"            // 30
-                                      "type dialog/#7061 orders\n"          // 31
-                                      "click dialog/#7313 4 4\n"            // 32: 17634
-                                      "key dialog Return\n"                 // 33
-                                      "dump windows dialog\n"               // 34
-                                      "click dialog/#2 4 4\n"               // 35
-                                      "click dialog/#2 4 4\n");             // 36
+                                      "click dialog/#7264 20 28\n"          // 24: the row's first cell
+                                      "wait-idle 0.3\n"                     // 25
+                                      "dump windows dialog\n"               // 26
+                                      "click dialog/#12323 10 5\n"          // 27
+                                      "click dialog/#12323 10 5\n"          // 28
+                                      "click dialog/#8023 4 4\n"            // 29
+                                      "click dialog/#12324 10 5\n"          // 30
+                                      "click dialog/#8024 4 4\n"            // 31
+                                      "click dialog/#12324 10 5\n"          // 32
+                                      "click dialog/#8025 4 4\n"            // 33
+                                      "type dialog/#7061 orders\n"          // 34
+                                      "click dialog/#7313 4 4\n"            // 35: 17634
+                                      "key dialog Return\n"                 // 36
+                                      "dump windows dialog\n"               // 37
+                                      "click dialog/#2 4 4\n"               // 38
+                                      "click dialog/#2 4 4\n");             // 39
   const std::vector<std::string> sections = Sections(output);
-  ASSERT_EQ(sections.size(), 37u) << output;
+  ASSERT_EQ(sections.size(), 40u) << output;
   for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
   // The next-table page lists customers alone at first.
   EXPECT_NE(sections[12].find("\"customers\""), std::string::npos) << sections[12];
@@ -556,12 +560,15 @@ TEST_F(QueryWizardScript, TheAdvancedWizardRefusesHalfJoinsAndTableNamedParamete
   EXPECT_NE(sections[18].find("message Without a relation between the tables"), std::string::npos) << output;
   EXPECT_NE(sections[21].find("message The table relation is incomplete."), std::string::npos) << output;
   EXPECT_NE(sections[23].find("Table Relationship"), std::string::npos) << sections[23];
-  EXPECT_NE(sections[32].find("message orders cannot serve as a parameter name: it names one of the query's tables."),
+  // A press on a join cell leaves the focus in the editor once the button
+  // is up, with the cell's text.
+  EXPECT_NE(LineWith(sections[26], {"#8029 \"orders.amount\"", " focus"}), "") << sections[26];
+  EXPECT_NE(sections[35].find("message orders cannot serve as a parameter name: it names one of the query's tables."),
             std::string::npos)
       << output;
   // The parameters dialog stays open with the name.
-  EXPECT_NE(sections[34].find("\"orders\""), std::string::npos) << sections[34];
-  EXPECT_NE(sections[34].find("Query Parameters"), std::string::npos) << sections[34];
+  EXPECT_NE(sections[37].find("\"orders\""), std::string::npos) << sections[37];
+  EXPECT_NE(sections[37].find("Query Parameters"), std::string::npos) << sections[37];
 }
 
 // On an X server: the wizard's first page shows the two field lists and the

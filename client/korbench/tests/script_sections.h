@@ -29,4 +29,15 @@ inline std::vector<std::string> Sections(const std::string& output) {
   return sections;
 }
 
+// The first line of the text that holds all the parts, or "".
+inline std::string LineWith(const std::string& text, const std::vector<std::string>& parts) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+    if (all) return line;
+  }
+  return "";
+}
+
 }  // namespace korvane::test

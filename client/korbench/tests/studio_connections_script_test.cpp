@@ -26,21 +26,11 @@ namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
 
+using korvane::test::LineWith;
 using korvane::test::Sections;
 
 using korvane::test::RunCommand;
 using korvane::test::StudioRun;
-
-// The first line that holds all the parts, or "".
-std::string LineWith(const std::string& text, const std::vector<std::string>& parts) {
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    bool all = true;
-    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
-    if (all) return line;
-  }
-  return "";
-}
 
 int CountOf(const std::string& text, const std::string& part) {
   int count = 0;
