@@ -15,6 +15,7 @@
 #include "querywiz/advanced_pages.h"
 #include "querywiz/query_params_dlg.h"
 #include "querywiz/query_wizard.h"
+#include "querywiz/tests/wizard_test_support.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_table.h"
@@ -291,43 +292,16 @@ TEST(AdvancedWizard, TheTableComboMarksTheTablesOfEarlierPages) {
 
 // ------------------------------------------------------ parameters dialog
 
-class TypesCatalog : public KcQueryExprCatalogInfo {
+class TypesCatalog : public querywiz_test::EmptyCatalog {
  public:
-  bool GetTableNames(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetTableNames() override { return &empty; }
   bool GetDataTypes(KcStringDLP* list) override {
     for (const char* type : {"integer", "text"}) list->AddTail(new CString(type));
     return true;
   }
-  const KcStringDLP* GetDataTypes() override { return &empty; }
-  bool GetFunctionSignatures(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetFunctionSignatures() override { return &empty; }
-  bool GetBooleanFunctionSignatures(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetBooleanFunctionSignatures() override { return &empty; }
-  bool GetAggregateNames(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetAggregateNames() override { return &empty; }
-  bool GetColumnNames(const CString&, KcStringDLP*) override { return false; }
-  bool GetColumnNamesEx(const CString&, KcStringDLP*) override { return false; }
-  bool GetTableType(const CString&, CString&) override { return false; }
-  bool GetFunctionType(const CString&, CString&) override { return false; }
-  bool GetColumnDataType(const CString&, const CString&, CString&, bool*) override { return false; }
-  bool GetBooleanOperators(KcStringDLP*) override { return false; }
   void GetDefaultTextDataType(CString& type) override { type = "text"; }
-  KcStringDLP empty;
 };
 
-class Answers : public korvane::ModalResponder {
- public:
-  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
-    return onDialog ? onDialog(dialog) : std::nullopt;
-  }
-  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
-    boxes.push_back(box.text);
-    return (box.type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
-  }
-  std::function<std::optional<korvane::DialogAnswer>(const korvane::DialogQuery&)> onDialog;
-  std::vector<std::string> boxes;
-};
+using querywiz_test::Answers;
 
 std::string Text(HWND dialog, int id) {
   char text[256] = {};

@@ -14,6 +14,7 @@
 #include "querywiz/expression_editor.h"
 #include "querywiz/query_choosers.h"
 #include "querywiz/query_wizard.h"
+#include "querywiz/tests/wizard_test_support.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_routines.h"
 
@@ -92,7 +93,7 @@ TEST(FunctionChooser, ParseSignatureGivesTheNameAndTheArgumentTypes) {
 }
 
 // A catalogue of a few functions, Boolean functions and operators.
-class SmallCatalog : public KcQueryExprCatalogInfo {
+class SmallCatalog : public querywiz_test::EmptyCatalog {
  public:
   SmallCatalog() {
     for (const char* f : {"ABS(NUMBER)", "ROUND(NUMBER)", "ROUND(NUMBER, INTEGER)", "UPPER(TEXT)"})
@@ -103,48 +104,20 @@ class SmallCatalog : public KcQueryExprCatalogInfo {
     KcQWDeleteStrings(functions);
     KcQWDeleteStrings(booleans);
   }
-  bool GetTableNames(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetTableNames() override { return &empty; }
-  bool GetDataTypes(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetDataTypes() override { return &empty; }
-  bool GetFunctionSignatures(KcStringDLP*) override { return true; }
   const KcStringDLP* GetFunctionSignatures() override { return &functions; }
-  bool GetBooleanFunctionSignatures(KcStringDLP*) override { return true; }
   const KcStringDLP* GetBooleanFunctionSignatures() override { return &booleans; }
-  bool GetAggregateNames(KcStringDLP*) override { return true; }
-  const KcStringDLP* GetAggregateNames() override { return &empty; }
-  bool GetColumnNames(const CString&, KcStringDLP*) override { return false; }
-  bool GetColumnNamesEx(const CString&, KcStringDLP*) override { return false; }
-  bool GetTableType(const CString&, CString&) override { return false; }
-  bool GetFunctionType(const CString&, CString&) override { return false; }
-  bool GetColumnDataType(const CString&, const CString&, CString&, bool*) override { return false; }
   bool GetBooleanOperators(KcStringDLP* list) override {
     if (!hasOperators) return false;
     for (const char* op : {"=", "<>", "LIKE"}) list->AddTail(new CString(op));
     return true;
   }
-  void GetDefaultTextDataType(CString& type) override { type = "TEXT"; }
 
   KcStringDLP functions;
   KcStringDLP booleans;
-  KcStringDLP empty;
   bool hasOperators = true;
 };
 
-// Each round of a dialog goes to the test's function; message boxes are
-// recorded and take their first button.
-class Answers : public korvane::ModalResponder {
- public:
-  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
-    return onDialog ? onDialog(dialog) : std::nullopt;
-  }
-  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
-    boxes.push_back(box.text);
-    return (box.type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
-  }
-  std::function<std::optional<korvane::DialogAnswer>(const korvane::DialogQuery&)> onDialog;
-  std::vector<std::string> boxes;
-};
+using querywiz_test::Answers;
 
 std::string ControlText(HWND dialog, int id) {
   char text[256] = {};

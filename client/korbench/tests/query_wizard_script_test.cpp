@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,7 +96,35 @@ class QueryWizardScript : public korvane::test::StudioScriptTest {
            ".out 2>" + folder + "/" + name + ".err";
   }
 
+  // A PostgreSQL server of the test's own made with the statements, the
+  // data source KvPg over it, and pg.kwb built from the catalogue lines.
+  void StartPostgres(const std::string& statements, const std::string& catalogue) {
+    postgres = std::make_unique<korvane::test::PostgresServer>();
+    ASSERT_TRUE(postgres->Start()) << postgres->Error();
+    ASSERT_EQ(Psql(statements), "");
+    std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n" << catalogue;
+    const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+    std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+        << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
+    std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                         << postgres->SocketDataSource("PgUnicode");
+    RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
+  }
+  // What psql prints for the SQL on the test's server.
+  std::string Psql(const std::string& sql) const {
+    std::ofstream(folder + "/pg.sql") << sql << "\n";
+    return RunShell(std::string(korvane::test::PostgresServer::kBinaries) + "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " +
+                    postgres->SocketFolder() + " -p " + std::to_string(postgres->Port()) + " -d " +
+                    korvane::test::PostgresServer::kDatabase + " -f " + folder + "/pg.sql 2>&1");
+  }
+  std::string OpenPgWorkbook() const {
+    return "command 30030\ntype dialog/#1152 " + folder + "/pg.kwb\nkey dialog Return\n";
+  }
+
   std::string database;
+  std::unique_ptr<korvane::test::PostgresServer> postgres;
 };
 
 // The new-query dialog without a workbook refuses OK (51808) and stays; the
@@ -267,30 +296,12 @@ TEST_F(QueryWizardScript, TheFirstStepTakesFieldsWrittenInTheExpressionEditor) {
 // wizard over a table made with quoted non-ASCII names gives SQL that
 // delimits them, and psql runs it with the table's rows.
 TEST_F(QueryWizardScript, OnPostgreSqlTheWizardDelimitsNamesTheServerWouldFold) {
-  korvane::test::PostgresServer server;
-  ASSERT_TRUE(server.Start()) << server.Error();
-  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
-                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + server.SocketFolder() + " -p " +
-                           std::to_string(server.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
-  const auto Psql = [&](const std::string& sql) {
-    std::ofstream(folder + "/pg.sql") << sql << "\n";
-    return RunShell(psql + " -f " + folder + "/pg.sql 2>&1");
-  };
-  ASSERT_EQ(Psql("CREATE TABLE \"Straßen\"(\"Länge\" numeric); INSERT INTO \"Straßen\" VALUES (1.5), (2.25);"), "");
-  std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n"
-                                       "type 3 numeric 2 1\n"
-                                       "table - Straßen\ncolumn Länge numeric\n"
-                                       "aggregate SUM SUM\naggregate COUNT COUNT\n";
-  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
-  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
-  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
-      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
-  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
-                                                       << server.SocketDataSource("PgUnicode");
-  RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
-  ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
-  const std::string output = Korbench("command 30030\ntype dialog/#1152 " + folder +
-                                      "/pg.kwb\nkey dialog Return\n"    // 0-2
+  ASSERT_NO_FATAL_FAILURE(
+      StartPostgres("CREATE TABLE \"Straßen\"(\"Länge\" numeric); INSERT INTO \"Straßen\" VALUES (1.5), (2.25);",
+                    "type 3 numeric 2 1\n"
+                    "table - Straßen\ncolumn Länge numeric\n"
+                    "aggregate SUM SUM\naggregate COUNT COUNT\n"));
+  const std::string output = Korbench(OpenPgWorkbook() +                // 0-2
                                       "command 47526\n"                  // 3
                                       "select dialog/#8252 pg\n"         // 4
                                       "select dialog/#7350 Simple Query Wizard\n"  // 5
@@ -461,39 +472,20 @@ TEST_F(QueryWizardScript, EditConnectionsMovesTheQuerysConnectionAndKeepsAMissin
 // The same on PostgreSQL: psql runs the saved SQL with the rows of the
 // join written by hand.
 TEST_F(QueryWizardScript, OnPostgreSqlTheAdvancedWizardsJoinRuns) {
-  korvane::test::PostgresServer server;
-  ASSERT_TRUE(server.Start()) << server.Error();
-  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
-                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + server.SocketFolder() + " -p " +
-                           std::to_string(server.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
-  const auto Psql = [&](const std::string& sql) {
-    std::ofstream(folder + "/pg.sql") << sql << "\n";
-    return RunShell(psql + " -f " + folder + "/pg.sql 2>&1");
-  };
-  ASSERT_EQ(Psql("CREATE TABLE customers(id integer primary key, name varchar(40));"
-                 "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id),"
-                 " amount numeric);"
-                 "INSERT INTO customers VALUES (1,'Ann'),(2,'Bob'),(3,'Cy');"
-                 "INSERT INTO orders VALUES (1,1,10.5),(2,1,4),(3,2,17.25),(4,3,1);"),
-            "");
-  std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n"
-                                       "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 numeric 2 1\n"
-                                       "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
-                                       "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
-                                       "column amount numeric\n"
-                                       "key 0 - orders cust_id - customers id\n"
-                                       "key 0 - customers id - orders cust_id\n"
-                                       "aggregate SUM SUM\naggregate COUNT COUNT\n";
-  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
-  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
-  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
-      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
-  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
-                                                       << server.SocketDataSource("PgUnicode");
-  RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
-  ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
-  const std::string output =
-      Korbench("command 30030\ntype dialog/#1152 " + folder + "/pg.kwb\nkey dialog Return\n" + TwoTableScript("pg"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartPostgres("CREATE TABLE customers(id integer primary key, name varchar(40));"
+                    "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id),"
+                    " amount numeric);"
+                    "INSERT INTO customers VALUES (1,'Ann'),(2,'Bob'),(3,'Cy');"
+                    "INSERT INTO orders VALUES (1,1,10.5),(2,1,4),(3,2,17.25),(4,3,1);",
+                    "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 numeric 2 1\n"
+                    "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                    "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                    "column amount numeric\n"
+                    "key 0 - orders cust_id - customers id\n"
+                    "key 0 - customers id - orders cust_id\n"
+                    "aggregate SUM SUM\naggregate COUNT COUNT\n"));
+  const std::string output = Korbench(OpenPgWorkbook() + TwoTableScript("pg"));
   const std::vector<std::string> sections = Sections(output);
   ASSERT_EQ(sections.size(), 34u) << output;
   for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
