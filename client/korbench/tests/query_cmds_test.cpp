@@ -17,6 +17,7 @@
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
 #include "sqlmodel/query_param.h"
+#include "workbook/workbook.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -298,6 +299,24 @@ TEST_F(QueryCommands, NewQueriesAndRenamesTakeTheNamesTheirDialogAccepts) {
   ASSERT_TRUE(inserted->Redo());
   EXPECT_NE(document.FindQuery("Extra"), nullptr);
   inserted->Release();
+
+  // A diagram over a workbook opens in the diagram view; its undo takes the
+  // query out and the redo brings the same query back.
+  KcWorkbook workbook;
+  workbook.SetDisplayName("lite");
+  auto* drawn = new KcInsertQueryCmd(&document, CString(), &workbook, KcInsertQueryCmd::Diagram, true);
+  answers.names = {{"Drawn", IDOK}};
+  ASSERT_TRUE(drawn->Do());
+  EXPECT_EQ(drawn->GetView(), 1);
+  KcQuery* diagram = document.FindQuery("Drawn");
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetWorkbook(), &workbook);
+  ASSERT_TRUE(drawn->Undo());
+  EXPECT_EQ(document.FindQuery("Drawn"), nullptr);
+  ASSERT_TRUE(drawn->Redo());
+  EXPECT_EQ(document.FindQuery("Drawn"), diagram);
+  ASSERT_TRUE(drawn->Undo());
+  drawn->Release();
 
   // The rename dialog: its name after the command's check; Cancel renames
   // nothing.
