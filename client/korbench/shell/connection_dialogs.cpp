@@ -334,12 +334,22 @@ BOOL KcAssociateWorkbookDlg::OnInitDialog() {
 }
 
 void KcAssociateWorkbookDlg::OnOK() {
+  // Without a selection the caller's values stay as they were.
   const auto index = static_cast<int>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETCURSEL));
-  *m_workbook = index < 0 ? nullptr
-                          : reinterpret_cast<KcWorkbookBase*>(SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETITEMDATA,
-                                                                       static_cast<WPARAM>(index)));
-  *m_allQueries = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_ASSOCIATE_ALL_QUERIES) == BST_CHECKED;
+  if (index >= 0) {
+    *m_workbook = reinterpret_cast<KcWorkbookBase*>(
+        SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETITEMDATA, static_cast<WPARAM>(index)));
+    *m_allQueries = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_ASSOCIATE_ALL_QUERIES) == BST_CHECKED;
+  }
   EndDialog(IDOK);
+}
+
+BOOL KcAssociateWorkbookDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_ASSOCIATE_WORKBOOKS && HIWORD(wParam) == LBN_DBLCLK) {
+    if (SendItem(this, IDC_ASSOCIATE_WORKBOOKS, LB_GETCURSEL) >= 0) OnOK();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 // ------------------------------------------------------ attach connection

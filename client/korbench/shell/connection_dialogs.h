@@ -106,6 +106,8 @@ class KcAssociateWorkbookDlg : public CDialog {
                          bool* allQueries);
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // A double-click on a workbook acts as OK.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The text of the query's current workbook.
   static CString CurrentWorkbookText(const KcQuery* query, const KcWorkbookManager* manager);
 

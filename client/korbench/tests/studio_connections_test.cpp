@@ -379,6 +379,26 @@ TEST_F(StudioConnectionsTest, TheAssociateWorkbookDialogShowsTheQuerysWorkbookAn
     }
     query->Release();
   }
+
+  // A double-click on a workbook acts as OK.
+  struct DoubleClick : korvane::ModalResponder {
+    std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+      const HWND list = ::GetDlgItem(dialog.window, IDC_ASSOCIATE_WORKBOOKS);
+      ::SendMessageA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("lite"));
+      ::SendMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(IDC_ASSOCIATE_WORKBOOKS, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(list));
+      return korvane::DialogAnswer{{}, 0};
+    }
+  } doubleClick;
+  korvane::ScopedModalResponder clicking(doubleClick);
+  auto* query = new KcQuery("Orders");
+  KcWorkbookBase* chosen = nullptr;
+  bool all = true;
+  KcAssociateWorkbookDlg dialog(nullptr, query, &manager, &chosen, &all);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(chosen, &lite);
+  EXPECT_FALSE(all);
+  query->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
