@@ -21,6 +21,10 @@
 #define ID_CENTRE_ORIGIN 47532
 
 #define IDS_DESIGN_ERROR_LIMIT 1103
+// The run-time view's texts.
+#define IDS_SCENE_INACCESSIBLE 12036
+#define IDS_SCENE_RUN_CANCELLED 17871
+#define IDS_RUN_RESET_STALLED 17874
 
 // The studio's built-in stock pictures (scripts/make_stock_bitmaps.py).
 #define IDB_STOCK_DEFAULT 216
