@@ -345,7 +345,8 @@ void KcRuntimeView::RefreshContent() {
 
 bool KcRuntimeView::RefreshScene() {
   const HCURSOR previous = ::SetCursor(WaitCursor());
-  if (IsBusy()) ResetRun(false);
+  // Not IsBusy: the scene being replaced does not fire LoadComplete now.
+  if (IsDataPending()) ResetRun(false);
   KcViewpoint viewpoint;
   const KcViewerState* state = GetViewerState();
   KcWPoint centre;
@@ -407,7 +408,7 @@ bool KcRuntimeView::FillCommandMenu(CMenu* menu, UINT command) {
   int item = 0;
   for (; item < kBackMenuItems && item < GetHistoryCount(); ++item) {
     CString text;
-    text.Format(format, item + 1, GetHistoryName(item).GetString());
+    text.FormatMessage(format, item + 1, GetHistoryName(item).GetString());
     menu->AppendMenu(MF_STRING, kBackToFirst + item, text);
   }
   return item > 0;

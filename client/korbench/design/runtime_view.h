@@ -82,6 +82,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
 
   // ------------------------------------------------------ data completion
   // Rows or cellsets queued, or a cache fetching.
+  bool IsDataPending();
+  // The same; when idle, the scene's LoadComplete fires once per load.
   bool IsBusy();
   // Stops all data activity; waits at most kResetWaitLimit for data objects
   // inside a row batch (the stalled ones go to the output as a warning).
@@ -100,6 +102,9 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   bool HasLoadCompleteFired() const { return m_loadCompleteFired; }
   // Whether the view runs the refresh timer of that id now.
   bool IsTimerRunning(UINT_PTR id) const;
+  // (Re)starts the scene object's refresh timer when its id and its
+  // interval are above 0.
+  void StartRefreshTimer(KcSceneObj* sceneObj);
 
   // ------------------------------------------------------ the display manager
   KcDataRequestMgr* GetDataRequestMgr() override;
@@ -182,8 +187,7 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void AppendHistory(KcNavState* state);
   // The frame shows the drawing; the view shows it too.
   void ShowOtherDrawing(KcDrawing* drawing);
-  void StartRefreshTimer(KcSceneObj* sceneObj);
-  bool IsClosingNow() const { return IsClosing(); }
+
   // Enters or leaves the busy register as data work waits or not.
   void NoteDataPending();
   void UpdateBusyRegister();

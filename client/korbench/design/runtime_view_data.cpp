@@ -416,10 +416,15 @@ void KcRuntimeView::OnRefreshTimer(UINT_PTR id) {
 
 // ------------------------------------------------------------- busy
 
-bool KcRuntimeView::IsBusy() {
+bool KcRuntimeView::IsDataPending() {
   if (!m_rowsQueue.IsEmpty() || !m_cellsetQueue.IsEmpty()) return true;
   for (TSafeRefPtrListIterator<KcDataCache> it(&m_busyCaches); !it.IsDone(); it.Next())
     if (it.CurrentItem()->IsFetchPending()) return true;
+  return false;
+}
+
+bool KcRuntimeView::IsBusy() {
+  if (IsDataPending()) return true;
   if (!m_loadCompleteFired && m_sceneObj != nullptr) {
     KcAxlContext* context = CreateAxlContext(m_pCanvas);
     if (context == nullptr) return false;
