@@ -5,7 +5,11 @@
 // refresh timers, and the reports that arrive while the view is closing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "axl/world/data_bind_obj.h"
@@ -18,6 +22,8 @@
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/frames/menu.h"
+#include "platform/kernel/busy_register.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/message_queue.h"
 #include "resources/sharedres/navigation_bar.h"
 
@@ -187,6 +193,70 @@ TEST_F(RuntimeViewTest, ReportsWhileClosingStopTheDataObjectAndQueueNothing) {
   m_view->SendMessage(WM_COMMAND, ID_NAV_CANCEL);
   EXPECT_FALSE(m_view->IsBusy());
   EXPECT_FALSE(data->IsRowProcessingEnabled());
+  data->Release();
+}
+
+// A script's wait for idleness waits while rows wait for the completion
+// pass: the view is in the busy register until a pass leaves nothing.
+TEST_F(RuntimeViewTest, QueuedRowsKeepTheViewInTheBusyRegisterUntilAPassTakesThem) {
+  m_view->RunCompletionPass();
+  const int before = korvane::BusyCount();
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  m_view->QueuePendingRows(data);
+  EXPECT_EQ(korvane::BusyCount(), before + 1);
+  m_view->QueuePendingRows(data);
+  EXPECT_EQ(korvane::BusyCount(), before + 1);
+  m_view->RunCompletionPass();
+  EXPECT_EQ(korvane::BusyCount(), before);
+  EXPECT_FALSE(m_view->IsBusy());
+  data->Release();
+}
+
+// A refresh tick while rows wait does nothing; the first tick after the
+// pass took them reloads the scene.
+TEST_F(RuntimeViewTest, ARefreshTickWhileRowsWaitIsSkippedAndTheNextIdleOneRefreshes) {
+  KcSceneObj* first = m_view->GetSceneObj();
+  ASSERT_NE(first, nullptr);
+  first->AddRef();
+  const auto id = static_cast<UINT_PTR>(first->GetRefreshTimerId());
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  m_view->QueuePendingRows(data);
+  m_view->OnRefreshTimer(id);
+  EXPECT_EQ(m_view->GetSceneObj(), first);
+  m_view->RunCompletionPass();
+  m_view->OnRefreshTimer(id);
+  EXPECT_NE(m_view->GetSceneObj(), first);
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+  first->Release();
+  data->Release();
+}
+
+// A data object that never ends its row batch holds a reset up for five
+// seconds of the clock at most: then the output names the stall as a
+// warning and the reset goes on.
+TEST_F(RuntimeViewTest, AResetWaitsForAStalledRowBatchFiveSecondsAtMostAndSaysSo) {
+  OutputRecorder output;
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  m_view->BeginRowProcessing(data, m_view->GetCanvas());
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  std::atomic<bool> done{false};
+  std::thread advance([&clock, &done] {
+    while (clock->WaitingThreads() == 0 && !done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done.load()) return;
+    clock->Advance(KcRuntimeView::kResetWaitLimit - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clock->Advance(1);
+  });
+  m_view->ResetRun(false);
+  done = true;
+  advance.join();
+  korvane::SetClock(nullptr);
+  m_view->EndRowProcessing(data, m_view->GetCanvas());
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "The scene run was stopped while 1 data objects were still placing rows.");
+  EXPECT_EQ(output.lines[0].second, 2);
+  EXPECT_FALSE(m_view->IsClosing());
   data->Release();
 }
 
