@@ -10,6 +10,8 @@
 #include "axl/stmts/event_method.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/identifier_set.h"
+#include "axl/world/jump_to_viewpoint_dlg.h"
+#include "axl/world/runtime_settings_dlg.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewpoint.h"
@@ -152,6 +154,10 @@ ON_UPDATE_COMMAND_UI(ID_NAV_CANCEL, OnUpdateCancelRun)
 ON_COMMAND(ID_NAV_EXIT_WORMHOLE, OnBack)
 ON_UPDATE_COMMAND_UI(ID_NAV_EXIT_WORMHOLE, OnUpdateAlways)
 ON_COMMAND_RANGE(kBackToFirst, kBackToLast, OnBackTo)
+ON_COMMAND(ID_VIEWER_JUMP_TO, OnJumpTo)
+ON_UPDATE_COMMAND_UI(ID_VIEWER_JUMP_TO, OnUpdateAlways)
+ON_COMMAND(ID_NAV_RUNTIME_SETTINGS, OnRuntimeSettings)
+ON_UPDATE_COMMAND_UI(ID_NAV_RUNTIME_SETTINGS, OnUpdateRuntimeSettings)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateAlways)
 END_MESSAGE_MAP()
@@ -683,6 +689,8 @@ BOOL KcRuntimeView::PreTranslateMessage(MSG* pMsg) {
   return KcDrawingView::PreTranslateMessage(pMsg);
 }
 
+int KcRuntimeView::GetContextMenuId(const CPoint&) const { return IDR_RUNTIME_SCENE_MENU; }
+
 BOOL KcRuntimeView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (nCode == kBackMenuRequest && pHandlerInfo == nullptr && nID == ID_NAV_EXIT_WORMHOLE)
     return FillCommandMenu(static_cast<CMenu*>(pExtra), nID) ? TRUE : FALSE;
@@ -743,6 +751,53 @@ void KcRuntimeView::OnBack() { GoBack(); }
 void KcRuntimeView::OnBackTo(UINT id) { GoBackTo(static_cast<int>(id - kBackToFirst) + 1); }
 
 void KcRuntimeView::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void KcRuntimeView::OnJumpTo() {
+  if (m_world == nullptr || m_pCanvas == nullptr) return;
+  KcJumpToViewpointDlg dialog(m_world, true, this);
+  KcWPoint centre;
+  GetCenter(centre);
+  KcWPoint inches;
+  m_pCanvas->WorldPointToInches(&centre, &inches, false);
+  dialog.m_sceneName = m_sceneObj != nullptr ? m_sceneObj->GetName() : CString();
+  dialog.m_x.SetValue(inches.x, KcDimension::inches);
+  dialog.m_y.SetValue(inches.y, KcDimension::inches);
+  dialog.m_zoom = GetCurrentElevation() > 0 ? 10000.0 / GetCurrentElevation() : 100.0;
+  if (dialog.DoModal() != IDOK) return;
+  KcProjectDoc* document = GetProjectDoc();
+  KcDrawing* drawing = document != nullptr ? document->FindDrawing(dialog.m_sceneName, false) : nullptr;
+  if (drawing == nullptr) return;
+  const double x = dialog.m_x.Value(KcDimension::inches);
+  const double y = dialog.m_y.Value(KcDimension::inches);
+  if (drawing == m_drawing) {
+    UpdateLocation(x, y, dialog.m_zoom * 0.01);
+  } else if (PushHistory()) {
+    RefreshWorldIfStale();
+    ShowOtherDrawing(drawing);
+    KcViewpoint viewpoint;
+    viewpoint.SetLocation(KcDimension(x), KcDimension(y));
+    viewpoint.SetElevation(dialog.m_zoom > 0 ? 10000.0 / dialog.m_zoom : 100.0);
+    OpenScene(&viewpoint, nullptr, nullptr);
+  }
+  Invalidate(TRUE);
+}
+
+void KcRuntimeView::OnRuntimeSettings() {
+  if (m_world == nullptr) return;
+  KcRuntimeSettingsDlg dialog(m_world, true, this);
+  if (dialog.DoModal() != IDOK || dialog.GetChangedParamList()->IsEmpty()) return;
+  KcVariableDLP changed;
+  for (POSITION position = dialog.GetChangedParamList()->GetHeadPosition(); position != nullptr;)
+    changed.AddTail(dialog.GetChangedParamList()->GetNext(position));
+  if (KcAxlContext* context = CreateAxlContext(m_pCanvas)) {
+    context->UpdateLocation(&changed);
+    delete context;
+  }
+  OnParametersChanged(GetViewerState(), &changed);
+  GetViewerState()->OnVariablesChanged(&changed);
+}
+
+void KcRuntimeView::OnUpdateRuntimeSettings(CCmdUI* pCmdUI) { pCmdUI->Enable(m_world != nullptr); }
 
 void KcRuntimeView::OnCopy() {
   if (m_pCanvas == nullptr) return;

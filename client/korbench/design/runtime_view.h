@@ -152,6 +152,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The scene menu: Copy, Jump To, Run-time Settings, Back.
+  int GetContextMenuId(const CPoint& point) const override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:
@@ -173,6 +175,9 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   afx_msg void OnBackTo(UINT id);
   afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
   afx_msg void OnCopy();
+  afx_msg void OnJumpTo();
+  afx_msg void OnRuntimeSettings();
+  afx_msg void OnUpdateRuntimeSettings(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

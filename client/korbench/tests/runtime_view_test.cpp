@@ -100,6 +100,16 @@ TEST_F(RuntimeViewTest, TheHistoryKeepsSixteenEntriesAndTheBackMenuTheEightNewes
   EXPECT_NE(m_view->GetSceneObj(), nullptr);
 }
 
+TEST_F(RuntimeViewTest, TheSceneMenuOffersCopyJumpToSettingsAndBack) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(m_view->GetContextMenuId(CPoint(5, 5))));
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup, nullptr);
+  const UINT wanted[] = {57634, 0, 30220, 30110, 30105};
+  ASSERT_EQ(popup->GetMenuItemCount(), 5);
+  for (int item = 0; item < 5; ++item) EXPECT_EQ(popup->GetMenuItemID(item), wanted[item]) << item;
+}
+
 TEST_F(RuntimeViewTest, BackWithAnEmptyHistoryChangesNothingAndExitWritesItsText) {
   OutputRecorder output;
   EXPECT_FALSE(m_view->GoBack());
