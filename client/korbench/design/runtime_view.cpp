@@ -25,6 +25,7 @@
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/graphics_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
@@ -811,7 +812,7 @@ void KcRuntimeView::OnCopy() {
 
 // ------------------------------------------------- update hints, queries
 
-void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject*) {
+void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
   KcProjectDoc* document = GetProjectDoc();
   const bool autoCompile = document != nullptr && document->IsAutoCompile();
   auto refresh = [this, autoCompile] {
@@ -832,11 +833,37 @@ void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject*) {
       break;
     case HintCodeChanged:
     case HintMethodsChanged:
-    case HintLodTransitionsChanged:
-    case HintLevelsReordered:
-    case HintLevelsInsertedDeleted:
     case HintShapesInsertedDeleted:
-    case HintNodesReordered:
+    case HintNodesReordered: {
+      // A change of a level refreshes only a scene that shows the level.
+      m_worldOutOfDate = true;
+      KcDrawingLevel* level = nullptr;
+      if (auto* code = dynamic_cast<KcHintCodeChange*>(hintObject)) {
+        if (auto* scene = dynamic_cast<KcDrawing*>(code->GetContainer())) {
+          if (m_drawing != nullptr && m_drawing->ContainsDrawing(scene, true)) refresh();
+          break;
+        }
+        level = dynamic_cast<KcDrawingLevel*>(code->GetContainer());
+      }
+      else if (auto* shapes = dynamic_cast<KcHintInsAxlShape*>(hintObject))
+        level = shapes->GetLevel();
+      else if (auto* order = dynamic_cast<KcHintReorderNodes*>(hintObject))
+        level = order->GetLevel();
+      if (level == nullptr || (m_drawing != nullptr && m_drawing->ContainsLevel(level, true))) refresh();
+      break;
+    }
+    case HintLevelsReordered:
+    case HintLevelsInsertedDeleted: {
+      m_worldOutOfDate = true;
+      KcDrawing* drawing = nullptr;
+      if (auto* levels = dynamic_cast<KcHintInsAxlLayout*>(hintObject))
+        drawing = levels->GetDrawing();
+      else if (auto* order = dynamic_cast<KcHintReorderLayouts*>(hintObject))
+        drawing = order->GetDrawing();
+      if (drawing == nullptr || (m_drawing != nullptr && m_drawing->ContainsDrawing(drawing, true))) refresh();
+      break;
+    }
+    case HintLodTransitionsChanged:
     case HintParametersInserted:
     case HintParametersDeleted:
     case HintParameterEdited:

@@ -16,6 +16,9 @@
 #include "axl/world/scene_obj.h"
 #include "axl/world/wormhole_obj.h"
 #include "client/korbench/design/runtime_view.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -268,6 +271,27 @@ TEST_F(RuntimeViewTest, AResetWaitsForAStalledRowBatchFiveSecondsAtMostAndSaysSo
   EXPECT_EQ(output.lines[0].second, 2);
   EXPECT_FALSE(m_view->IsClosing());
   data->Release();
+}
+
+// With automatic compiling, a change of shapes reloads the running scene
+// only when it shows the changed level; the world is out of date either way.
+TEST_F(RuntimeViewTest, AShapeChangeReloadsOnlyTheSceneThatShowsItsLevel) {
+  document->GetWorkspace()->SetAutoCompile(true);
+  KcSceneObj* first = m_view->GetSceneObj();
+  ASSERT_NE(first, nullptr);
+  first->AddRef();
+  KcHintInsAxlShape other(Scene("Scene2")->GetLevelAt(0), static_cast<KcShapeNode*>(nullptr), nullptr);
+  m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &other);
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(m_view->IsWorldOutOfDate());
+  EXPECT_EQ(m_view->GetSceneObj(), first);
+  KcHintInsAxlShape own(Scene("Scene1")->GetLevelAt(0), static_cast<KcShapeNode*>(nullptr), nullptr);
+  m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &own);
+  korvane::DispatchPendingMessages();
+  EXPECT_NE(m_view->GetSceneObj(), first);
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+  EXPECT_FALSE(m_view->IsWorldOutOfDate());
+  first->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
