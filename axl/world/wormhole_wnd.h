@@ -39,6 +39,8 @@ class KcWormholeWnd : public KcControlHostWnd {
   KcSceneObj* GetSceneObj() const { return m_scene; }
   double GetElevation() const { return m_elevation; }
   bool IsPopulated() const { return m_populated; }
+  // Not populated: the next paint loads the scene again.
+  void SetPopulated(bool populated) { m_populated = populated; }
   bool GetPassThroughEvents() const;
 
   // The first initial update: the canvas's size and ranges with the world

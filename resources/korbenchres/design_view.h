@@ -21,6 +21,10 @@
 #define ID_CENTRE_ORIGIN 47532
 
 #define IDS_DESIGN_ERROR_LIMIT 1103
+// The run-time view's texts.
+#define IDS_SCENE_INACCESSIBLE 12036
+#define IDS_SCENE_RUN_CANCELLED 17871
+#define IDS_RUN_RESET_STALLED 17874
 
 // The studio's built-in stock pictures (scripts/make_stock_bitmaps.py).
 #define IDB_STOCK_DEFAULT 216
@@ -84,6 +88,8 @@
 #define IDR_TABLE_CELLS_MENU 17379
 #define IDR_MULTIPLE_NODES_MENU 17321
 #define IDR_SCENE_MENU 17230
+// The run-time view's menu.
+#define IDR_RUNTIME_SCENE_MENU 17323
 #define IDR_GRAPH_NODE_MENU 17317
 #define IDR_DATA_NODE_MENU 17316
 #define IDR_WORMHOLE_NODE_MENU 17318

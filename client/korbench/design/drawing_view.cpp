@@ -77,10 +77,6 @@ void KcPostOutOfMemory::Run(KcDrawingView* view) {
 
 void KcPostDebugText::Run(KcDrawingView* view) { view->ShowOutputText(m_text, m_category); }
 
-void KcPostRefreshProperties::Run(KcDrawingView*) {
-  // Only a run-time view shows properties of its own; it runs its own kind.
-}
-
 void SetGlyphEventsDeep(KcGraphicCanvas* canvas, bool enable) {
   if (canvas == nullptr) return;
   canvas->SetEnableGlyphEvents(enable);

@@ -76,7 +76,8 @@ class KcPostDebugText : public KcPostAction {
   int m_category;
 };
 
-// Asks a run-time view to show its properties again; nothing elsewhere.
+// Asks a run-time view to show its properties again (runtime_view_data.cpp);
+// nothing elsewhere.
 class KcPostRefreshProperties : public KcPostAction {
  public:
   void Run(KcDrawingView* view) override;

@@ -1,14 +1,225 @@
 // KcRuntimeView: the page of a scene frame that runs the world inside the
-// studio (the frame's run mode). So far it is the canvas view the page
-// needs, showing an empty canvas: compiling and running the world in it,
-// its data requests and its navigation come with the run-time view's own
-// work.
+// studio (the frame's run mode). It takes the world the project document
+// compiled, makes the frame's scene object on its canvas and behaves as the
+// viewer does: events run, data arrives from the studio's request manager,
+// jumps and wormholes go and come back through a history of 16 entries,
+// and Reload and Cancel work (runtime_view.cpp).
+//
+// The data side (runtime_view_data.cpp): the run-time world reports from
+// the request manager's fetch threads only into lists under their locks; a
+// 100 ms timer (id 1) on the user-interface thread then processes the
+// queued data objects, places new glyphs, re-reads properties, redraws each
+// changed canvas once and (re)starts the scene refresh timers (scene index
+// plus 2, the scene's refresh interval in seconds). While rows wait, caches
+// fetch or canvases wait for their redraw the view is in the busy register
+// ("run-time view"), so a script's wait for idleness waits for its data.
+//
+// Locks: `m_pendingLock` guards the pending glyphs and is taken before the
+// lock of a canvas list; the queues and the cache list are locked alone.
 #pragma once
 
-#include "winext/views/canvas_view.h"
+#include <atomic>
 
-class KcRuntimeView : public KcCanvasView {
+#include "axl/world/nav_state.h"
+#include "client/korbench/design/drawing_view.h"
+#include "client/korbench/query/query_observer.h"
+#include "datapak/ptr_list.h"
+#include "datapak/safe_ptr_list.h"
+#include "platform/afx/sync_objects.h"
+
+class KcDataCache;
+class KcEventMethod;
+class KcQuery;
+class KcVariableDLP;
+class KcWorldApp;
+
+class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   DECLARE_DYNCREATE(KcRuntimeView)
  public:
-  KcRuntimeView() = default;
+  static constexpr UINT_PTR kCompletionTimer = 1;
+  static constexpr UINT kCompletionPeriod = 100;
+  static constexpr int kHistoryLimit = 16;
+  // The Back drop-down's most items.
+  static constexpr int kBackMenuItems = 8;
+  // The longest wait for data objects inside a row batch when a run is
+  // reset, in milliseconds.
+  static constexpr DWORD kResetWaitLimit = 5000;
+
+  KcRuntimeView();
+  ~KcRuntimeView() override;
+
+  // ------------------------------------------------------ the drawing view
+  KcDrawing* GetDrawing() const override { return m_drawing; }
+  bool IsRuntimeView() const override { return true; }
+  // Inactive while the frame is not in run mode.
+  bool IsInactive() const;
+  // Shows the scene (the next population instantiates it).
+  void SetDrawing(KcDrawing* drawing);
+  KcSceneObj* GetSceneObj() const { return m_sceneObj; }
+  KcWorldApp* GetWorld() const { return m_world; }
+  bool IsWorldOutOfDate() const { return m_worldOutOfDate; }
+
+  // ------------------------------------------------------ the world
+  bool EnsureWorld();
+  void ReleaseWorld();
+  bool RefreshWorldIfStale();
+
+  // ---------------------------------------------------- scenes and navigation
+  bool OpenScene(KcViewpoint* viewpoint, KcVariableDLP* variables, KcEventMethod* method);
+  bool RunScene(KcViewpoint* viewpoint, KcEventMethod* method);
+  bool NavigateTo(const CString& sceneName, const CString& viewpointName, KcVariableDLP* variables,
+                  KcEventMethod* method);
+  bool PushHistory();
+  int GetHistoryCount() const { return static_cast<int>(m_history.GetCount()); }
+  // The scene name of the history entry, 0 the newest.
+  CString GetHistoryName(int entry) const;
+  // Back: false with an empty history.
+  bool GoBack();
+  // Back to entry n of the Back menu (1 the newest).
+  bool GoBackTo(int entry);
+  // The Back drop-down: at most 8 entries, newest first, "&%d %s".
+  bool FillCommandMenu(CMenu* menu, UINT command);
+
+  // ------------------------------------------------------ data completion
+  // Rows or cellsets queued, or a cache fetching.
+  bool IsDataPending();
+  // The same; when idle, the scene's LoadComplete fires once per load.
+  bool IsBusy();
+  // Stops all data activity; waits at most kResetWaitLimit for data objects
+  // inside a row batch (the stalled ones go to the output as a warning).
+  void ResetRun(bool keepClosed);
+  void CancelAllData();
+  void DropIdleDataCaches();
+  void PlacePendingGlyphs();
+  void RefreshProperties();
+  // The frame's cancel: stop reports now, reset on the user-interface
+  // thread.
+  void RequestCancel();
+  // One completion pass (timer 1).
+  void RunCompletionPass();
+  // A tick of a refresh timer other than timer 1.
+  void OnRefreshTimer(UINT_PTR id);
+  bool HasLoadCompleteFired() const { return m_loadCompleteFired; }
+  // Whether the view runs the refresh timer of that id now.
+  bool IsTimerRunning(UINT_PTR id) const;
+  // (Re)starts the scene object's refresh timer when its id and its
+  // interval are above 0.
+  void StartRefreshTimer(KcSceneObj* sceneObj);
+
+  // ------------------------------------------------------ the display manager
+  KcDataRequestMgr* GetDataRequestMgr() override;
+  KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
+  bool RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) override;
+  bool Jump(const CString& sceneName, const CString& viewpointName, KcVariableDLP* variables,
+            KcEventMethod* method) override;
+  bool LaunchApp(const CString& commandLine, bool wait) override;
+  bool ShellExecute(const CString& commandLine, const CString& verb) override;
+  using KcCanvasView::LaunchApp;
+  bool EnterWormhole(KcAxlContext* ctx, KcWormholeObj* wormhole, const CString& viewpointName) override;
+  bool ExitWormhole(KcAxlContext* ctx) override;
+  bool PrintScene(KcAxlContext* ctx) override;
+  bool RefreshScene() override;
+  void SetClickableCursor(KcGraphicCanvas* canvas, bool clickable) override;
+  void OnFetchStarted(KcDataCache* cache) override;
+  void QueuePendingRows(KcDataObj* dataObject) override;
+  void QueuePendingCellsets(KcDataObj* dataObject) override;
+  void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) override;
+  void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) override;
+  void OnGlyphChanged(KcExecutionObj* owner, KcGlyph* glyph) override;
+  void OnDataItemChanged(KcDataObj* dataObject, KcGlyph* glyph) override;
+  void OnGlyphRemoved(KcExecutionObj* owner, KcGlyph* glyph) override;
+  void OnDataItemRemoved(KcDataObj* dataObject, KcGlyph* glyph) override;
+  void OnDataLinksChanged(KcDataObj* dataObject, KcLinkObjDLP* links) override;
+  void InvalidateCanvas(KcGraphicCanvas* canvas) override;
+  void RefreshCanvas(KcGraphicCanvas* canvas, bool reread) override;
+  using KcCanvasView::RefreshCanvas;
+  void OnWormholeWndCreated(KcGraphicCanvas* canvas) override;
+  void OnWormholeWndDestroyed(KcGraphicCanvas* canvas) override;
+  void KillViewTimer(UINT_PTR timerId) override;
+  KeWorldOrigin GetWorldOrigin() override { return LocalFileWorld; }
+
+  // ------------------------------------------------------ KcQueryObserver
+  void OnRemoveQueryFromDocument(KcQuery* query, KcProjectDoc* document) override;
+  void OnQueryDeleted(KcQuery*) override {}
+  void OnQueryRenamed(KcQuery*, const CString&) override {}
+  void OnQueryModified(KcQuery* query, bool changed) override;
+  int GetWatchedQueryCount() const { return static_cast<int>(m_watchedQueries.GetCount()); }
+
+  // ------------------------------------------------------ the canvas view
+  void InvalidateContent() override;
+  bool PopulateCanvas() override;
+  void RefreshContent() override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The scene menu: Copy, Jump To, Run-time Settings, Back.
+  int GetContextMenuId(const CPoint& point) const override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ protected:
+  void PostCanvasDraw(CDC* pDC) override;
+  COLORREF GetCanvasBkColor() const override;
+  bool GetCanvasFillBrushObj(KcBrushObj* brush) override;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnReload();
+  afx_msg void OnUpdateReload(CCmdUI* pCmdUI);
+  afx_msg void OnCancelRun();
+  afx_msg void OnUpdateCancelRun(CCmdUI* pCmdUI);
+  afx_msg void OnBack();
+  afx_msg void OnBackTo(UINT id);
+  afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
+  afx_msg void OnCopy();
+  afx_msg void OnJumpTo();
+  afx_msg void OnRuntimeSettings();
+  afx_msg void OnUpdateRuntimeSettings(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  friend class KcPostRuntimeCancel;
+  void WatchQueries();
+  void UnwatchQueries();
+  // Kills the scene object's refresh timer, releases it and clears the slot.
+  void DropSceneObj();
+  // A new scene object of the world's scene of that name, with its timer id.
+  KcSceneObj* MakeSceneObj(const CString& sceneName);
+  void InstallSceneObj(KcSceneObj* sceneObj);
+  void AppendHistory(KcNavState* state);
+  // The frame shows the drawing; the view shows it too.
+  void ShowOtherDrawing(KcDrawing* drawing);
+
+  // Enters or leaves the busy register as data work waits or not.
+  void NoteDataPending();
+  void UpdateBusyRegister();
+  bool HasPendingWork();
+  void AddCanvasToRedraw(KcGraphicCanvas* canvas);
+  void StopRows(KcDataObj* dataObject);
+  HCURSOR WaitCursor();
+
+  KcDrawing* m_drawing = nullptr;
+  UINT_PTR m_completionTimerId = 0;
+  TSafeRefPtrList<KcDataCache> m_busyCaches;
+  CCriticalSection m_pendingLock;
+  TRefPtrList<KcGlyph> m_pendingGlyphs;
+  TSafeRefPtrList<KcGraphicCanvas> m_canvasesToRedraw;
+  TSafeRefPtrList<KcGraphicCanvas> m_canvasesToUpdate;
+  TSafeRefPtrList<KcGraphicCanvas> m_wormholeCanvases;
+  TSafeRefPtrList<KcDataObj> m_rowsQueue;
+  TSafeRefPtrList<KcDataObj> m_cellsetQueue;
+  TPtrList<KcQuery> m_watchedQueries;
+  TRefPtrList<KcNavState> m_history;
+  KcWorldApp* m_world = nullptr;
+  CCriticalSection m_worldLock;
+  bool m_worldOutOfDate = false;
+  bool m_overClickable = false;
+  bool m_loadCompleteFired = false;
+  KcSceneObj* m_sceneObj = nullptr;
+  std::atomic<bool> m_inBusyRegister{false};
+  // Refresh timers running now (the completion timer aside).
+  CList<UINT_PTR, UINT_PTR> m_runningTimers;
 };

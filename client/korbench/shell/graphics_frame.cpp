@@ -178,8 +178,15 @@ bool KcGraphicsFrame::SetMode(int mode) {
   if (mode == RunMode) {
     m_parameterBar->SetVisibleState((m_parameterBar->GetStyle() & WS_VISIBLE) != 0);
     ShowControlBar(m_parameterBar, FALSE, FALSE);
+    KcRuntimeView* runtime = GetRuntimeView();
+    if (runtime != nullptr && runtime->GetDrawing() != m_drawing) runtime->SetDrawing(m_drawing);
     m_switcher.ShowRunMode();
-    if (GetRuntimeView() != nullptr) SetActiveView(GetRuntimeView());
+    if (runtime != nullptr) {
+      SetActiveView(runtime);
+      // The scene runs at once, so that its data is on its way.
+      runtime->Invalidate(TRUE);
+      runtime->UpdateWindow();
+    }
   } else {
     if (m_parameterBar->GetVisibleState()) ShowControlBar(m_parameterBar, TRUE, FALSE);
     m_switcher.ShowDesignMode();
@@ -316,8 +323,10 @@ void KcGraphicsFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pD
   KcChildFrame::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
 }
 
-void KcGraphicsFrame::CancelRuntimeRequest(KcNavigationToolBar*, void*) {
-  // The run-time view's data requests join with the run-time view.
+void KcGraphicsFrame::CancelRuntimeRequest(KcNavigationToolBar*, void* frame) {
+  auto* self = static_cast<KcGraphicsFrame*>(frame);
+  if (self != nullptr && self->m_mode == RunMode && self->GetRuntimeView() != nullptr)
+    self->GetRuntimeView()->RequestCancel();
 }
 
 void KcGraphicsFrame::OnUpdateFrameMenu(bool bActivate) {

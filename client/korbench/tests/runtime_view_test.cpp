@@ -1,0 +1,297 @@
+// The run-time view where a script cannot reach it: the history of jumps
+// (sixteen entries, the Back menu's eight newest first, going back several
+// entries at once), the errors of a jump to a missing scene and of a
+// wormhole that never showed its scene, LoadComplete once per Reload, the
+// refresh timers, and the reports that arrive while the view is closing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "axl/world/data_bind_obj.h"
+#include "axl/world/scene_obj.h"
+#include "axl/world/wormhole_obj.h"
+#include "client/korbench/design/runtime_view.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/studio_test_support.h"
+#include "gpk/canvas/std_canvas.h"
+#include "platform/afx/frames/menu.h"
+#include "platform/kernel/busy_register.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/message_queue.h"
+#include "resources/sharedres/navigation_bar.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korbench_test::OutputRecorder;
+
+// Whether the target's update handler enables the command.
+bool IsCommandEnabled(CCmdTarget* target, UINT id) {
+  struct State : CCmdUI {
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    bool enabled = false;
+  } state;
+  state.m_nID = id;
+  EXPECT_TRUE(target->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr));
+  return state.enabled;
+}
+
+// Scenes Scene1, Scene2 and Scene3 and a run-time view of its own, 400 x
+// 300, running Scene1.
+class RuntimeViewTest : public korbench_test::ProjectFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    for (const char* name : {"Scene2", "Scene3"}) {
+      KcDrawing* scene = document->CreateDrawing(name);
+      ASSERT_NE(scene, nullptr);
+      ASSERT_TRUE(document->AddDrawing(scene));
+      scene->Release();
+    }
+    ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "Run", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                                nullptr, 0));
+    m_view = new KcRuntimeView;
+    ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &m_host, 1, nullptr));
+    korvane::DispatchPendingMessages();
+    m_view->SetDrawing(Scene("Scene1"));
+    ASSERT_TRUE(m_view->OpenScene(nullptr, nullptr, nullptr));
+  }
+  void TearDown() override { m_host.DestroyWindow(); }
+
+  std::string Shown() const {
+    return m_view->GetDrawing() != nullptr ? std::string(m_view->GetDrawing()->GetName()) : "";
+  }
+
+  CWnd m_host;
+  KcRuntimeView* m_view = nullptr;
+};
+
+TEST_F(RuntimeViewTest, TheHistoryKeepsSixteenEntriesAndTheBackMenuTheEightNewest) {
+  const char* scenes[] = {"Scene1", "Scene2", "Scene3"};
+  // Seventeen jumps, each to the next scene round the three: the entries
+  // are the scenes left, and the first one (Scene1) is pushed out.
+  for (int jump = 1; jump <= 17; ++jump) ASSERT_TRUE(m_view->NavigateTo(scenes[jump % 3], "Default", nullptr, nullptr));
+  ASSERT_EQ(m_view->GetHistoryCount(), KcRuntimeView::kHistoryLimit);
+  EXPECT_EQ(Shown(), scenes[17 % 3]);
+  for (int entry = 0; entry < 16; ++entry)
+    EXPECT_EQ(std::string(m_view->GetHistoryName(entry)), scenes[(16 - entry) % 3]) << entry;
+
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(m_view->FillCommandMenu(&menu, ID_NAV_EXIT_WORMHOLE));
+  ASSERT_EQ(menu.GetMenuItemCount(), KcRuntimeView::kBackMenuItems);
+  for (int item = 0; item < 8; ++item) {
+    CString text;
+    menu.GetMenuString(item, text, MF_BYPOSITION);
+    EXPECT_EQ(std::string(text), "&" + std::to_string(item + 1) + " " + scenes[(16 - item) % 3]) << item;
+    EXPECT_EQ(menu.GetMenuItemID(item), 30230u + static_cast<UINT>(item));
+  }
+
+  // Entry 3 of the menu drops the two newest and returns to the third.
+  m_view->SendMessage(WM_COMMAND, 30232);
+  EXPECT_EQ(m_view->GetHistoryCount(), 13);
+  EXPECT_EQ(Shown(), scenes[14 % 3]);
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+}
+
+TEST_F(RuntimeViewTest, TheSceneMenuOffersCopyJumpToSettingsAndBack) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(m_view->GetContextMenuId(CPoint(5, 5))));
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup, nullptr);
+  const UINT wanted[] = {57634, 0, 30220, 30110, 30105};
+  ASSERT_EQ(popup->GetMenuItemCount(), 5);
+  for (int item = 0; item < 5; ++item) EXPECT_EQ(popup->GetMenuItemID(item), wanted[item]) << item;
+}
+
+TEST_F(RuntimeViewTest, BackWithAnEmptyHistoryChangesNothingAndExitWritesItsText) {
+  OutputRecorder output;
+  EXPECT_FALSE(m_view->GoBack());
+  EXPECT_TRUE(output.lines.empty());
+  EXPECT_FALSE(m_view->ExitWormhole(nullptr));
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].second, 1);
+  EXPECT_EQ(Shown(), "Scene1");
+}
+
+TEST_F(RuntimeViewTest, AJumpToAMissingSceneWritesItsErrorAndStays) {
+  OutputRecorder output;
+  KcSceneObj* before = m_view->GetSceneObj();
+  EXPECT_FALSE(m_view->NavigateTo("Nowhere", "Default", nullptr, nullptr));
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "Error: Referenced scene 'Nowhere' does not exist or is inaccessible");
+  EXPECT_EQ(output.lines[0].second, 1);
+  EXPECT_EQ(Shown(), "Scene1");
+  EXPECT_EQ(m_view->GetSceneObj(), before);
+  EXPECT_EQ(m_view->GetHistoryCount(), 0);
+  // Jumping to the shown scene without variables only moves the view.
+  EXPECT_TRUE(m_view->NavigateTo("Scene1", "Default", nullptr, nullptr));
+  EXPECT_EQ(m_view->GetSceneObj(), before);
+  EXPECT_EQ(m_view->GetHistoryCount(), 0);
+}
+
+TEST_F(RuntimeViewTest, EnteringAWormholeThatNeverShowedItsSceneWritesWhyAndStays) {
+  OutputRecorder output;
+  auto* wormhole = new KcWormholeObj("Hole", m_view->GetCanvas(), "Scene2", nullptr);
+  EXPECT_FALSE(m_view->EnterWormhole(nullptr, wormhole, "Default"));
+  wormhole->Release();
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_NE(output.lines[0].first.find("Scene2"), std::string::npos) << output.lines[0].first;
+  EXPECT_NE(output.lines[0].first.find("Hole"), std::string::npos) << output.lines[0].first;
+  EXPECT_EQ(output.lines[0].second, 1);
+  EXPECT_EQ(Shown(), "Scene1");
+  EXPECT_EQ(m_view->GetHistoryCount(), 0);
+}
+
+TEST_F(RuntimeViewTest, LoadCompleteFiresOncePerLoadAndReloadArmsItAgain) {
+  EXPECT_FALSE(m_view->HasLoadCompleteFired());
+  EXPECT_FALSE(m_view->IsBusy());
+  EXPECT_TRUE(m_view->HasLoadCompleteFired());
+  // Reload is enabled while idle, Cancel only while busy.
+  EXPECT_TRUE(IsCommandEnabled(m_view, ID_NAV_RELOAD));
+  EXPECT_FALSE(IsCommandEnabled(m_view, ID_NAV_CANCEL));
+  m_view->SendMessage(WM_COMMAND, ID_NAV_RELOAD);
+  EXPECT_FALSE(m_view->HasLoadCompleteFired());
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+  EXPECT_FALSE(m_view->IsBusy());
+  EXPECT_TRUE(m_view->HasLoadCompleteFired());
+  // A jump to another scene does not arm it again.
+  ASSERT_TRUE(m_view->NavigateTo("Scene2", "Default", nullptr, nullptr));
+  EXPECT_TRUE(m_view->HasLoadCompleteFired());
+}
+
+TEST_F(RuntimeViewTest, ARefreshTimerRunsOnlyWithAnIntervalAboveZero) {
+  KcSceneObj* shown = m_view->GetSceneObj();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->GetDataRefreshInterval(), 0);
+  m_view->InvalidateCanvas(m_view->GetCanvas());
+  m_view->RunCompletionPass();
+  EXPECT_FALSE(m_view->IsTimerRunning(static_cast<UINT_PTR>(shown->GetRefreshTimerId())));
+  auto* every = new KcSceneObj("Every", m_view->GetCanvas(), nullptr, nullptr, nullptr, nullptr, 3);
+  every->SetRefreshTimerId(5);
+  m_view->StartRefreshTimer(every);
+  EXPECT_TRUE(m_view->IsTimerRunning(7));
+  m_view->KillViewTimer(7);
+  EXPECT_FALSE(m_view->IsTimerRunning(7));
+  every->Release();
+}
+
+TEST_F(RuntimeViewTest, ReportsWhileClosingStopTheDataObjectAndQueueNothing) {
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  data->EnableRowProcessing(true);
+  ASSERT_TRUE(data->IsRowProcessingEnabled());
+  m_view->RequestCancel();
+  m_view->QueuePendingRows(data);
+  EXPECT_FALSE(data->IsRowProcessingEnabled());
+  EXPECT_FALSE(m_view->IsBusy());
+  data->EnableRowProcessing(true);
+  m_view->OnDataItemAdded(data, nullptr);
+  EXPECT_FALSE(data->IsRowProcessingEnabled());
+  // The posted cancel resets the run; reports are taken again after it.
+  korvane::DispatchPendingMessages();
+  data->EnableRowProcessing(true);
+  m_view->QueuePendingRows(data);
+  m_view->QueuePendingRows(data);
+  EXPECT_TRUE(data->IsRowProcessingEnabled());
+  EXPECT_TRUE(m_view->IsBusy());
+  m_view->SendMessage(WM_COMMAND, ID_NAV_CANCEL);
+  EXPECT_FALSE(m_view->IsBusy());
+  EXPECT_FALSE(data->IsRowProcessingEnabled());
+  data->Release();
+}
+
+// A script's wait for idleness waits while rows wait for the completion
+// pass: the view is in the busy register until a pass leaves nothing.
+TEST_F(RuntimeViewTest, QueuedRowsKeepTheViewInTheBusyRegisterUntilAPassTakesThem) {
+  m_view->RunCompletionPass();
+  const int before = korvane::BusyCount();
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  m_view->QueuePendingRows(data);
+  EXPECT_EQ(korvane::BusyCount(), before + 1);
+  m_view->QueuePendingRows(data);
+  EXPECT_EQ(korvane::BusyCount(), before + 1);
+  m_view->RunCompletionPass();
+  EXPECT_EQ(korvane::BusyCount(), before);
+  EXPECT_FALSE(m_view->IsBusy());
+  data->Release();
+}
+
+// A refresh tick while rows wait does nothing; the first tick after the
+// pass took them reloads the scene.
+TEST_F(RuntimeViewTest, ARefreshTickWhileRowsWaitIsSkippedAndTheNextIdleOneRefreshes) {
+  KcSceneObj* first = m_view->GetSceneObj();
+  ASSERT_NE(first, nullptr);
+  first->AddRef();
+  const auto id = static_cast<UINT_PTR>(first->GetRefreshTimerId());
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  m_view->QueuePendingRows(data);
+  m_view->OnRefreshTimer(id);
+  EXPECT_EQ(m_view->GetSceneObj(), first);
+  m_view->RunCompletionPass();
+  m_view->OnRefreshTimer(id);
+  EXPECT_NE(m_view->GetSceneObj(), first);
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+  first->Release();
+  data->Release();
+}
+
+// A data object that never ends its row batch holds a reset up for five
+// seconds of the clock at most: then the output names the stall as a
+// warning and the reset goes on.
+TEST_F(RuntimeViewTest, AResetWaitsForAStalledRowBatchFiveSecondsAtMostAndSaysSo) {
+  OutputRecorder output;
+  auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
+  m_view->BeginRowProcessing(data, m_view->GetCanvas());
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  std::atomic<bool> done{false};
+  std::thread advance([&clock, &done] {
+    while (clock->WaitingThreads() == 0 && !done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done.load()) return;
+    clock->Advance(KcRuntimeView::kResetWaitLimit - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clock->Advance(1);
+  });
+  m_view->ResetRun(false);
+  done = true;
+  advance.join();
+  korvane::SetClock(nullptr);
+  m_view->EndRowProcessing(data, m_view->GetCanvas());
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "The scene run was stopped while 1 data objects were still placing rows.");
+  EXPECT_EQ(output.lines[0].second, 2);
+  EXPECT_FALSE(m_view->IsClosing());
+  data->Release();
+}
+
+// With automatic compiling, a change of shapes reloads the running scene
+// only when it shows the changed level; the world is out of date either way.
+TEST_F(RuntimeViewTest, AShapeChangeReloadsOnlyTheSceneThatShowsItsLevel) {
+  document->GetWorkspace()->SetAutoCompile(true);
+  KcSceneObj* first = m_view->GetSceneObj();
+  ASSERT_NE(first, nullptr);
+  first->AddRef();
+  KcHintInsAxlShape other(Scene("Scene2")->GetLevelAt(0), static_cast<KcShapeNode*>(nullptr), nullptr);
+  m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &other);
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(m_view->IsWorldOutOfDate());
+  EXPECT_EQ(m_view->GetSceneObj(), first);
+  KcHintInsAxlShape own(Scene("Scene1")->GetLevelAt(0), static_cast<KcShapeNode*>(nullptr), nullptr);
+  m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &own);
+  korvane::DispatchPendingMessages();
+  EXPECT_NE(m_view->GetSceneObj(), first);
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+  EXPECT_FALSE(m_view->IsWorldOutOfDate());
+  first->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
