@@ -367,6 +367,8 @@ bool KcImportWizard::OpenDataSource(const CString& strName) {
   KcDbms* pDbms = nullptr;
   if (IsJov()) {
     KcDbConnInfoJov info(strName, strName, "", "", "");
+    // The pool's connections log in with the login the open settles.
+    info.SetConnectionString("DSN=" + strName);
     KcDbConnOpenOptionsJov options(&info);
     options.dataSourceName = strName;
     options.callerFlag = true;  // no catalogue workbook for this open

@@ -811,7 +811,7 @@ void KcImportWizard::GoNext() {
       if (bDone) ActivatePage(m_pTablePage.get());
     }
   } else if (pActive == m_pTablePage.get()) {
-    m_pFunctionTypesPage->Store();
+    if (m_pFunctionTypesPage != nullptr) m_pFunctionTypesPage->Store();
     ClearButtons();
     if (!ImportSelectedItems()) {
       RestoreButtons();
