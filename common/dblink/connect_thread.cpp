@@ -160,7 +160,14 @@ KcCancelConnectThreadJov::~KcCancelConnectThreadJov() { delete m_pDatabase; }
 KcCancelConnectThreadList::~KcCancelConnectThreadList() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_bOwnsThreads) {
-    while (!m_threads.IsEmpty()) m_threads.RemoveHead()->Release();
+    // A connect abandoned shortly before the process ends may still run in
+    // the driver: its thread is waited for, so that the database object it
+    // was connecting goes with it rather than with the process.
+    while (!m_threads.IsEmpty()) {
+      KcCancelConnectThread* pThread = m_threads.RemoveHead();
+      pThread->Wait();
+      pThread->Release();
+    }
   }
   m_threads.RemoveAll();
 }
