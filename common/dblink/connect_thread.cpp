@@ -160,14 +160,7 @@ KcCancelConnectThreadJov::~KcCancelConnectThreadJov() { delete m_pDatabase; }
 KcCancelConnectThreadList::~KcCancelConnectThreadList() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_bOwnsThreads) {
-    // A connect abandoned shortly before the process ends may still run in
-    // the driver: its thread is waited for, so that the database object it
-    // was connecting goes with it rather than with the process.
-    while (!m_threads.IsEmpty()) {
-      KcCancelConnectThread* pThread = m_threads.RemoveHead();
-      pThread->Wait();
-      pThread->Release();
-    }
+    while (!m_threads.IsEmpty()) m_threads.RemoveHead()->Release();
   }
   m_threads.RemoveAll();
 }
