@@ -10,9 +10,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/insert_jov_query_dlg.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_cmds.h"
 #include "client/korbench/shell/host_data_sources.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_data_support.h"
@@ -447,6 +452,65 @@ TEST_F(JovCatalogueTest, TheHostsDataSourcesAreListed) {
   CStringArray none;
   EXPECT_FALSE(GetHostDataSourceNames(none));
   EXPECT_EQ(none.GetSize(), 0);
+}
+
+// Answers the host-query dialog with its button, reading the name and text
+// it proposes.
+struct HostQueryAnswer : korvane::ModalResponder {
+  int button = IDOK;
+  std::string name, text;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    if (dialog.templateId != IDD_INSERT_JOV_QUERY) return std::nullopt;
+    char buffer[256] = {};
+    ::GetDlgItemTextA(dialog.window, IDC_JOV_QUERY_NAME, buffer, sizeof buffer);
+    name = buffer;
+    ::GetDlgItemTextA(dialog.window, IDC_JOV_QUERY_TEXT, buffer, sizeof buffer);
+    text = buffer;
+    return korvane::DialogAnswer{{}, button};
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+};
+
+// A new query of the host method takes the first host query of the
+// workbook: its name made an identifier, its "&" parameters turned into
+// ":" ones, shown as SQL; Cancel makes nothing.
+TEST(HostQueryInsert, ANewQueryTakesAHostQuerysNameAndText) {
+  EXPECT_EQ(KcInsertJovIntoWorldTree::MakeQueryName("SCOTT.Sales by region-2"), "SCOTT_Salesbyregion_2");
+  EXPECT_EQ(KcInsertJovIntoWorldTree::MakeQueryName("Straße"), "Straße");
+  KcWorkbookJov host;
+  host.SetDisplayName("host");
+  for (const auto& [owner, name, sql] : {std::tuple{"SCOTT", "Sales by region", "select * from t where a = &who"},
+                                         std::tuple{"", "Other", "select 2"}}) {
+    auto* query = new KcWorkbookQuery;
+    query->SetOwner(owner);
+    query->SetName(name);
+    query->SetText(sql);
+    query->SetWorkbook(&host);
+    host.AddQuery(query);
+  }
+  KcProjectDoc document;
+  HostQueryAnswer answer;
+  korvane::ScopedModalResponder scope(answer);
+  answer.button = IDCANCEL;
+  auto* cancelled = new KcInsertQueryCmd(&document, CString(), &host, KcInsertQueryCmd::JovQuery, false);
+  EXPECT_FALSE(cancelled->Do());
+  cancelled->Release();
+  EXPECT_EQ(document.GetQueries()->GetCount(), 0);
+
+  answer.button = IDOK;
+  auto* inserted = new KcInsertQueryCmd(&document, CString(), &host, KcInsertQueryCmd::JovQuery, false);
+  ASSERT_TRUE(inserted->Do());
+  EXPECT_EQ(answer.name, "SCOTT_Salesbyregion");
+  EXPECT_EQ(answer.text, "select * from t where a = &who");
+  EXPECT_EQ(inserted->GetView(), 2);
+  KcQuery* made = document.FindQuery("SCOTT_Salesbyregion");
+  ASSERT_NE(made, nullptr);
+  CString sql;
+  made->GetSqlText(sql);
+  EXPECT_EQ(sql, "select * from t where a = :who");
+  EXPECT_FALSE(made->HasValidDiagram());
+  ASSERT_EQ(made->GetParameters()->GetCount(), 1);
+  inserted->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
