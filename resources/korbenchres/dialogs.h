@@ -204,3 +204,7 @@
 #define IDC_JOV_QUERY_TEXT              8313
 #define IDC_JOV_QUERY_NAME              8314
 #define IDC_JOV_QUERY_NAME_LABEL        8315
+// The host page of the data-sources sheet.
+#define IDD_JOV_SELECT                  30077
+#define IDC_JOV_DATA_SOURCES            8303
+#define IDC_JOV_CURRENT_OWNER_ONLY      8325

@@ -18,6 +18,7 @@
 #include "client/korbench/query/insert_jov_query_dlg.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
+#include "client/korbench/shell/connection_dialogs.h"
 #include "client/korbench/shell/host_data_sources.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_data_support.h"
@@ -511,6 +512,68 @@ TEST(HostQueryInsert, ANewQueryTakesAHostQuerysNameAndText) {
   EXPECT_FALSE(made->HasValidDiagram());
   ASSERT_EQ(made->GetParameters()->GetCount(), 1);
   inserted->Release();
+}
+
+// On the data-sources sheet: turns to the host page, reads its list and
+// box, chooses the data source named and checks the box, then OK.
+struct HostPageAnswer : korvane::ModalResponder {
+  KcDataSourcesPropertySheet* sheet;
+  std::string choose;
+  int pages = 0;
+  std::string title;
+  bool boxBefore = true;
+  explicit HostPageAnswer(KcDataSourcesPropertySheet* shown) : sheet(shown) {}
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    pages = sheet->GetPageCount();
+    korvane::DialogAnswer answer;
+    answer.button = IDOK;
+    if (pages < 2) return answer;
+    sheet->SetActivePage(1);
+    CPropertyPage* page = sheet->GetActivePage();
+    char text[64] = {};
+    ::GetWindowTextA(page->GetSafeHwnd(), text, sizeof text);
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    char tab[64] = {};
+    item.pszText = tab;
+    item.cchTextMax = sizeof tab;
+    ::SendMessageA(sheet->GetTabControl()->GetSafeHwnd(), TCM_GETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+    title = tab;
+    boxBefore = ::IsDlgButtonChecked(page->GetSafeHwnd(), IDC_JOV_CURRENT_OWNER_ONLY) == BST_CHECKED;
+    const HWND list = ::GetDlgItem(page->GetSafeHwnd(), IDC_JOV_DATA_SOURCES);
+    const LRESULT found = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(choose.c_str()));
+    ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    ::CheckDlgButton(page->GetSafeHwnd(), IDC_JOV_CURRENT_OWNER_ONLY, BST_CHECKED);
+    return answer;
+  }
+};
+
+TEST_F(JovCatalogueTest, TheDataSourcesSheetOffersTheHostsDataSourcesAndKeepsTheOwnerChoice) {
+  Script(std::string(kCatalogue) + "datasource Sales\ndatasource Ledger\n");
+  KcDataSourcesPropertySheet sheet(IDS_DATA_SOURCES_TITLE, "Sales", nullptr);
+  ASSERT_TRUE(sheet.HasHostPage());
+  HostPageAnswer answer(&sheet);
+  answer.choose = "Ledger";
+  {
+    korvane::ScopedModalResponder scope(answer);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+  }
+  EXPECT_EQ(answer.pages, 2);
+  EXPECT_EQ(answer.title, "Jov");
+  EXPECT_FALSE(answer.boxBefore);
+  EXPECT_EQ(sheet.GetKind(), 1);
+  EXPECT_EQ(sheet.GetDataSource(), "Ledger");
+  EXPECT_EQ(App().GetProfileInt("JovOptions", "ShowCurrentOwnersQueriesOnly", 0), 1);
+
+  // Without the host's server the sheet has only its ODBC page.
+  for (const char* progId : {"JovWin.Interface", "TessaroTransvo.Interface"}) {
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(progId) + "\\CLSID").c_str());
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, progId);
+  }
+  KcDataSourcesPropertySheet odbcOnly(IDS_DATA_SOURCES_TITLE, "", nullptr);
+  EXPECT_FALSE(odbcOnly.HasHostPage());
+  EXPECT_EQ(odbcOnly.GetPageCount(), 1);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
