@@ -131,3 +131,9 @@ short KcJovDispatch::Prepare(LONG nQueryId) {
 void KcJovDispatch::ResetLastError() {
   InvokeHelper(JOVID_RESETLASTERROR, DISPATCH_METHOD, VT_EMPTY, nullptr, Params(VTS_NONE));
 }
+
+short KcJovDispatch::GetDataSourceNames(VARIANT* pNames) {
+  short result = 0;
+  InvokeHelper(JOVID_GETDATASOURCENAMES, DISPATCH_METHOD, VT_I2, &result, Params(VTS_PVARIANT), pNames);
+  return result;
+}

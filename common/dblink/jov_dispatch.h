@@ -27,6 +27,7 @@ enum KeJovDispId : DISPID {
   JOVID_GETJOVOBJECTINFO = 55,
   JOVID_GETJOVOBJECTLIST = 57,
   JOVID_GETQUERYTEXT = 60,
+  JOVID_GETDATASOURCENAMES = 66,
   JOVID_GETQUERYID = 72,
   JOVID_CONNECT = 73,
   JOVID_OPEN = 76,
@@ -61,6 +62,8 @@ class KcJovDispatch : public COleDispatchDriver {
   short GetJovObjectInfo(LPCTSTR lpszName, short nKind, short nFlag, VARIANT* pResult);
   short GetJovObjectList(LPCTSTR lpszOwner, LPCTSTR lpszName, short nMask, VARIANT* pList, const VARIANT& extra);
   CString GetQueryText(LPCTSTR lpszOwnerAndName);
+  // The host's data-source names, an array of texts, into the variant.
+  short GetDataSourceNames(VARIANT* pNames);
   // The query id of the text; -1 on an error.
   LONG GetQueryId(short nZero, LPCTSTR lpszSQL);
   short Connect(LPCTSTR lpszDataSource, LPCTSTR lpszUser, LPCTSTR lpszPassword, BOOL bFlag, const VARIANT& v1,

@@ -199,3 +199,13 @@
 #define IDC_EDIT_CONNECTION_QUERY       8251
 #define IDC_EDIT_CONNECTION_SOURCE      8253
 #define IDC_EDIT_CONNECTION_LIST        8254
+// Choosing a query of the host product for a new query.
+#define IDD_INSERT_JOV_QUERY            21338
+#define IDC_JOV_QUERY_LIST              8312
+#define IDC_JOV_QUERY_TEXT              8313
+#define IDC_JOV_QUERY_NAME              8314
+#define IDC_JOV_QUERY_NAME_LABEL        8315
+// The host page of the data-sources sheet.
+#define IDD_JOV_SELECT                  30077
+#define IDC_JOV_DATA_SOURCES            8303
+#define IDC_JOV_CURRENT_OWNER_ONLY      8325

@@ -16,6 +16,8 @@
 #define IDS_WB_LABEL_PROCEDURES         51458
 #define IDS_WB_LABEL_FILTER_FUNCTIONS   51459
 #define IDS_WB_LABEL_JOV_QUERIES        51708
+// The host server refused a further connection.
+#define IDS_WB_JOV_MAX_CONNECTIONS      47238
 #define IDS_WB_LOADING_PLACEHOLDER      18202
 #define IDS_WB_DEFAULT_WORKBOOK_NAME    2296
 #define IDS_WB_DEFAULT_TABLE_NAME       2298

@@ -1,5 +1,7 @@
 #include "client/korbench/query/query_cmds.h"
 
+#include "client/korbench/query/insert_jov_query_dlg.h"
+
 #include <memory>
 
 #include "client/korbench/design/update_hints.h"
@@ -22,6 +24,8 @@
 #include "querywiz/query_wizard.h"
 #include "resources/korbenchres/resource.h"
 #include "sqlmodel/query_param.h"
+#include "platform/kernel/debug_output.h"
+#include "workbook/workbook_jov.h"
 
 IMPLEMENT_DYNAMIC(KcQueryCmd, KcProjectDocCmd)
 
@@ -165,6 +169,7 @@ bool KcInsertQueryCmd::MakeNewQuery(bool& made) {
     made = true;
     return true;
   }
+  if (m_method == JovQuery) return MakeHostQuery(made);
   if (m_method != TypedSql && m_method != Diagram) return false;
   KcNewQueryNameDlg dialog(project, project->MakeUniqueQueryName(m_name), CWnd::GetFocus());
   if (dialog.DoModal() != IDOK) return false;
@@ -173,6 +178,32 @@ bool KcInsertQueryCmd::MakeNewQuery(bool& made) {
   if (project->AddQuery(query)) {
     SetQuery(query);
     m_view = m_method == Diagram ? 1 : 2;
+    made = true;
+  }
+  query->Release();
+  return true;
+}
+
+bool KcInsertQueryCmd::MakeHostQuery(bool& made) {
+  KcProjectDoc* project = GetProjectDoc();
+  auto* host = m_workbook != nullptr && m_workbook->GetType() == WORKBOOK_JOV ? static_cast<KcWorkbookJov*>(m_workbook)
+                                                                              : nullptr;
+  if (host == nullptr) return false;
+  KcInsertJovIntoWorldTree dialog(CWnd::GetFocus(), project, host);
+  if (dialog.DoModal() != IDOK) {
+    ::OutputDebugString("cancelled new JOV query");
+    return false;
+  }
+  KcQuery* query = project->CreateQuery(dialog.GetQueryName(), m_workbook, nullptr);
+  if (query == nullptr) return true;
+  if (KcQueryDiagramObj* diagram = query->GetDiagram()) diagram->SetValid(false);
+  // The host marks a parameter with "&"; the studio's SQL with ":".
+  CString sql = dialog.GetQueryText();
+  sql.Replace("&", ":");
+  query->SetSql(sql);
+  if (project->AddQuery(query)) {
+    SetQuery(query);
+    m_view = 2;
     made = true;
   }
   query->Release();

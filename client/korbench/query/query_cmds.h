@@ -94,6 +94,8 @@ class KcInsertQueryCmd : public KcQueryCmd {
   // Makes and adds the new query; false when the user cancelled or the
   // method cannot run (no message).
   bool MakeNewQuery(bool& made);
+  // Method 6: a query taken from the host workbook's queries.
+  bool MakeHostQuery(bool& made);
   // The query wizard over the new query; false when it did not finish.
   bool RunQueryWizard(KcQuery* query);
   // The data frame of the query in the remembered view; false when none.

@@ -8,6 +8,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
+#include "client/korbench/shell/host_data_sources.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/ds_info.h"
 #include "datapak/ui_utilities.h"
@@ -314,8 +315,8 @@ CStringArray& KcSelectODBCDataSourceDlg::FetchNames() {
   return m_names;
 }
 
-// No host query product exists here: its list of data sources is empty.
 CStringArray& KcSelectJovDataSourceDlg::FetchNames() {
   m_names.RemoveAll();
+  GetHostDataSourceNames(m_names);
   return m_names;
 }

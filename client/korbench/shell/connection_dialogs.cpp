@@ -18,6 +18,8 @@
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "client/korbench/shell/host_data_sources.h"
+#include "platform/kernel/debug_output.h"
 #include "resources/korbenchres/resource.h"
 
 // -------------------------------------------------- KcDataSourcesPropertySheet
@@ -29,6 +31,16 @@ KcDataSourcesPropertySheet::KcDataSourcesPropertySheet(UINT captionId, const CSt
   m_odbcPage.SetConnectionKind(&m_kind);
   m_odbcPage.SetPropertySheet(this);
   AddPage(&m_odbcPage);
+  // The host page only when the host's server answers.
+  CStringArray names;
+  if (!GetHostDataSourceNames(names)) return;
+  if (names.GetSize() == 0) ::OutputDebugString("No Jov dataSources configured.");
+  m_jovPage.SetDataSourceNames(names);
+  m_jovPage.SetDataSourceName(&m_dataSource);
+  m_jovPage.SetConnectionKind(&m_kind);
+  m_jovPage.SetPropertySheet(this);
+  AddPage(&m_jovPage);
+  m_hasHostPage = true;
 }
 
 // -------------------------------------------------- KcConnectionSelectionDlg

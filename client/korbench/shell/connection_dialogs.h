@@ -1,13 +1,13 @@
 // The dialogs of the studio's connect and disconnect commands: the data
 // sources sheet (KcDataSourcesPropertySheet, "Data Sources") with its ODBC
-// page listing the machine's data sources, and the choice of the open
-// connections to close (KcConnectionSelectionDlg). No host query product
-// runs here, so the sheet has no host page and always answers the ODBC
-// kind.
+// page listing the machine's data sources and, when the host query
+// product's server answers, its host page (KcJovDataSourcePage), and the
+// choice of the open connections to close (KcConnectionSelectionDlg).
 #pragma once
 
 #include <vector>
 
+#include "client/korbench/shell/jov_data_source_page.h"
 #include "client/korbench/workbook/odbc_select_page.h"
 #include "common/dblink/ds_info.h"
 #include "datapak/ptr_list.h"
@@ -26,14 +26,17 @@ class KcDataSourcesPropertySheet : public CPropertySheet {
  public:
   KcDataSourcesPropertySheet(UINT captionId, const CString& proposed, CWnd* parent = nullptr);
 
-  // 0: an ODBC data source.
+  // 0: an ODBC data source, 1: a data source of the host.
   int GetKind() const { return m_kind; }
+  bool HasHostPage() const { return m_hasHostPage; }
   const CString& GetDataSource() const { return m_dataSource; }
 
  private:
   CString m_dataSource;
   int m_kind = 0;
   KcOdbcSelectPage m_odbcPage;
+  KcJovDataSourcePage m_jovPage;
+  bool m_hasHostPage = false;
 };
 
 // The open databases by name, for a purpose: 0 the ones to disconnect, 1

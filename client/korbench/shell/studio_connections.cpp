@@ -213,6 +213,21 @@ int KcKorbenchApp::ShowConnectDialog() {
   KcDataSourcesPropertySheet sheet(IDS_DATA_SOURCES_TITLE, m_strCurrentDataSource, GetStudioMainWnd());
   if (sheet.DoModal() != IDOK) return 2;
   if (sheet.GetKind() == 0 && ConnectDataSource(sheet.GetDataSource(), true)) RebindAllWorldQueries();
+  if (sheet.GetKind() == 1 && !sheet.GetDataSource().IsEmpty()) {
+    // A host data source: the empty login first, then the login dialog;
+    // the pool's connections log in with the login that opened it.
+    const CString chosen = sheet.GetDataSource();
+    KcDbConnInfoJov info(chosen, chosen, "", "", "");
+    info.SetConnectionString("DSN=" + chosen);
+    KcDbConnOpenOptionsJov options(&info);
+    CString error;
+    options.tryStoredLogin = true;
+    options.promptForLogin = true;
+    options.errorText = &error;
+    options.dataSourceName = chosen;
+    if (CWnd* main = GetStudioMainWnd()) options.parentWindow = main->GetSafeHwnd();
+    if (OpenConnection(&options) != nullptr) RebindAllWorldQueries();
+  }
   return 1;
 }
 

@@ -278,8 +278,8 @@ TEST_F(QueryCommands, NewQueriesAndRenamesTakeTheNamesTheirDialogAccepts) {
   EXPECT_EQ(made->GetName(), "Sales");
   EXPECT_EQ(document.FindQuery("sales"), made);
   EXPECT_EQ(answers.boxes, std::vector<std::string>{"The query 'stock' already exists. Please choose another name."});
-  // Cancel, a diagram or a wizard without a workbook, and host queries
-  // (whose dialog the studio lacks) make nothing and say nothing. Asking
+  // Cancel, and a diagram, a wizard or a host query without a workbook,
+  // make nothing and say nothing. Asking
   // for the method is the new-query dialog's (query_wizard_script_test).
   answers.boxes.clear();
   answers.names = {{"Other", IDCANCEL}};

@@ -1,15 +1,21 @@
 // What the import wizard does behind its pages: logging the workbook on,
-// driving the workbook library's ODBC importer, merging what it returns
-// into the workbook, and the progress dialog on a thread of its own.
+// driving the workbook library's ODBC importer or the host's importer,
+// merging what they return into the workbook, and the progress dialog on a
+// thread of its own.
 #include <mutex>
 
 #include "client/korbench/project/import_status_dialog.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/import_wizard.h"
+#include "client/korbench/workbook/jov_workbook_import.h"
 #include "common/dblink/conn_info.h"
+#include "common/dblink/db_conn_jov.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/jov_database.h"
 #include "common/dblink/odbc_database.h"
+#include "platform/afx/win_app.h"
+#include "platform/kernel/debug_output.h"
 #include "odbcscan/odbc_workbook_import.h"
 #include "platform/afx/win_thread.h"
 #include "platform/kernel/busy_register.h"
@@ -18,8 +24,6 @@
 #include "workbook/workbook.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_jov.h"
-
-void GetHostDataSourceNames(CStringArray& names) { names.RemoveAll(); }
 
 // ------------------------------------------------------- progress thread
 
@@ -209,7 +213,41 @@ KcODBCWorkbookImport* KcImportWizard::OdbcImporter() {
   return m_pOdbcImport.get();
 }
 
-KcWorkbookImport* KcImportWizard::GetImporter() const { return IsJov() ? nullptr : m_pOdbcImport.get(); }
+KcJovWorkbookImport* KcImportWizard::JovImporter() {
+  if (m_pJovImport == nullptr && IsJov())
+    m_pJovImport = std::make_unique<KcJovWorkbookImport>(&ImportNotifyCallback, static_cast<KcWorkbookJov*>(m_pWorkbook));
+  return m_pJovImport.get();
+}
+
+KcWorkbookImport* KcImportWizard::Importer() {
+  if (IsJov()) return JovImporter();
+  return OdbcImporter();
+}
+
+KcWorkbookImport* KcImportWizard::GetImporter() const {
+  if (IsJov()) return m_pJovImport.get();
+  return m_pOdbcImport.get();
+}
+
+namespace {
+
+// The Jov database of an open database's main connection, or null.
+KcJovDatabase* JovDatabaseOf(const KcDbms* pDbms) {
+  if (pDbms == nullptr || !pDbms->IsOpen()) return nullptr;
+  KcDbConn* pConn = pDbms->GetMainConnection();
+  if (pConn == nullptr) return nullptr;
+  KcJovDatabase* pDatabase = pConn->GetType() == DBCONN_JOV ? static_cast<KcDbConnJov*>(pConn)->GetDbConn() : nullptr;
+  pConn->Release();
+  return pDatabase;
+}
+
+bool IsJovDbms(const KcDbms* pDbms) {
+  return pDbms != nullptr && pDbms->GetConnInfo() != nullptr && pDbms->GetConnInfo()->GetType() == DBCONNINFO_JOV;
+}
+
+}  // namespace
+
+KcJovDatabase* KcImportWizard::GetJovDatabase() const { return IsJov() ? JovDatabaseOf(m_pOpenDbms) : nullptr; }
 
 void KcImportWizard::TakeDatabase(CDatabase* pDatabase) {
   KcWorkbookDatabase* pWorkbookDb = m_pWorkbook->GetDatabase();
@@ -233,11 +271,42 @@ void KcImportWizard::TakeDatabase(CDatabase* pDatabase) {
   m_pWorkbook->SetDefaultDB(strDatabase);
 }
 
+bool KcImportWizard::TakeJovDatabase(KcDbms* pDbms) {
+  KcJovDatabase* pDatabase = JovDatabaseOf(pDbms);
+  KcJovWorkbookImport* pImport = JovImporter();
+  if (pDatabase == nullptr || pImport == nullptr) return false;
+  pImport->SetCDatabase(pDatabase);
+  m_pWorkbook->GetDatabase()->SetLoggedOn(true);
+  // The login comes from the connection's catalogue workbook when it has
+  // one, else from its descriptor; it stays in memory only.
+  const auto* pCatalog = dynamic_cast<const KcWorkbookJov*>(pDbms->GetWorkbook());
+  const auto* pInfo = static_cast<const KcDbConnInfoJov*>(pDbms->GetConnInfo());
+  if (pCatalog != nullptr && pCatalog != m_pWorkbook) {
+    pImport->SyncLogin(const_cast<KcWorkbookJov*>(pCatalog)->GetDatabase());
+    m_pWorkbook->SetDataSource(pCatalog->GetDataSource());
+    m_pWorkbook->SetUser(pCatalog->GetUser().IsEmpty() ? pInfo->GetUserNameW() : pCatalog->GetUser());
+    m_pWorkbook->SetPassword(pCatalog->GetPassword().IsEmpty() ? pInfo->GetPassword() : pCatalog->GetPassword());
+    m_pWorkbook->SetDefaultDB(pCatalog->GetDefaultDB());
+  } else {
+    pImport->SyncLogin(m_pWorkbook->GetDatabase());
+    m_pWorkbook->SetUser(pInfo->GetUserNameW());
+    m_pWorkbook->SetPassword(pInfo->GetPassword());
+  }
+  if (m_pWorkbook->GetDataSource().IsEmpty()) m_pWorkbook->SetDataSource(pDbms->GetDataSourceName());
+  static_cast<KcWorkbookJov*>(m_pWorkbook)->SetConnInfo(const_cast<KcDbConnInfoJov*>(pInfo), false);
+  return true;
+}
+
 bool KcImportWizard::UseOpenDbms(KcDbms* pDbms) {
   if (m_ppDbms != nullptr) *m_ppDbms = pDbms;
-  CDatabase* pDatabase = pDbms != nullptr ? pDbms->GetDatabase() : nullptr;
-  if (pDatabase == nullptr || pDatabase->m_hdbc == nullptr || IsJov()) return false;
-  TakeDatabase(pDatabase);
+  if (pDbms == nullptr || IsJov() != IsJovDbms(pDbms)) return false;
+  if (IsJov()) {
+    if (!TakeJovDatabase(pDbms)) return false;
+  } else {
+    CDatabase* pDatabase = pDbms->GetDatabase();
+    if (pDatabase == nullptr || pDatabase->m_hdbc == nullptr) return false;
+    TakeDatabase(pDatabase);
+  }
   m_pWorkbook->SetDataSource(pDbms->GetDataSourceName());
   m_bConnected = true;
   m_pOpenDbms = pDbms;
@@ -249,15 +318,27 @@ void KcImportWizard::AttachOpenDbms() {
   if (pApp == nullptr || pApp->GetDbmsManager() == nullptr) return;
   KcDbmsManager* pManager = pApp->GetDbmsManager();
   const CString strSource = m_pWorkbook->GetDataSource();
-  const CString strUser =
-      m_pWorkbook->GetType() == WORKBOOK_ODBC ? static_cast<KcWorkbook*>(m_pWorkbook)->GetUser() : CString();
+  const CString strUser = m_pWorkbook->GetType() == WORKBOOK_ODBC ? static_cast<KcWorkbook*>(m_pWorkbook)->GetUser()
+                                                                 : static_cast<KcWorkbookJov*>(m_pWorkbook)->GetUser();
   KcDbms* pDbms = strUser.IsEmpty() ? nullptr : pManager->FindDbms(strSource, strUser);
   if (pDbms == nullptr) pDbms = pManager->FindDbms(strSource);
-  if (pDbms == nullptr || !pDbms->IsOpen() || pDbms->GetDatabase() == nullptr || IsJov()) {
+  // The found database must be open and of the workbook's kind.
+  if (pDbms == nullptr || !pDbms->IsOpen() || IsJov() != IsJovDbms(pDbms)) {
     m_bConnected = false;
     return;
   }
-  TakeDatabase(pDbms->GetDatabase());
+  if (IsJov()) {
+    if (!TakeJovDatabase(pDbms)) {
+      m_bConnected = false;
+      return;
+    }
+  } else {
+    if (pDbms->GetDatabase() == nullptr) {
+      m_bConnected = false;
+      return;
+    }
+    TakeDatabase(pDbms->GetDatabase());
+  }
   m_bConnected = true;
   m_pOpenDbms = pDbms;
   if (m_ppDbms != nullptr) *m_ppDbms = pDbms;
@@ -275,31 +356,51 @@ void KcImportWizard::Connect() {
   AttachOpenDbms();
   if (m_bConnected) return;
   m_pOdbcImport.reset();
+  m_pJovImport.reset();
   OpenDataSource(strName);
 }
 
 bool KcImportWizard::OpenDataSource(const CString& strName) {
   KcKorbenchApp* pApp = GetStudioApp();
-  // The host query product does not exist here: a host source cannot open.
-  if (pApp == nullptr || strName.IsEmpty() || IsJov()) return false;
-  KcDbConnInfoODBC info(strName, strName, "", "", "");
-  KcDbConnOpenOptionsODBC options(&info);
+  if (pApp == nullptr || strName.IsEmpty()) return false;
   CString strError;
-  options.dataSourceName = strName;
-  options.selectDataSource = false;
-  options.useDataSourceList = false;
-  options.callerFlag2 = true;  // no catalogue workbook for this open
-  options.errorText = &strError;
-  options.useOwnLoginDialog = pApp->GetUseODBCLoginDialog();
-  options.fullLoginPrompting = pApp->GetFullLoginPrompting();
-  options.promptForLogin = options.useOwnLoginDialog || options.fullLoginPrompting;
-  if (GetSafeHwnd() != nullptr) options.parentWindow = GetSafeHwnd();
-  KcDbms* pDbms = pApp->OpenDbms(&options);
+  KcDbms* pDbms = nullptr;
+  if (IsJov()) {
+    KcDbConnInfoJov info(strName, strName, "", "", "");
+    // The pool's connections log in with the login the open settles.
+    info.SetConnectionString("DSN=" + strName);
+    KcDbConnOpenOptionsJov options(&info);
+    options.dataSourceName = strName;
+    options.callerFlag = true;  // no catalogue workbook for this open
+    options.errorText = &strError;
+    // A host that takes the empty login connects without a prompt.
+    options.tryStoredLogin = true;
+    options.promptForLogin = true;
+    if (GetSafeHwnd() != nullptr) options.parentWindow = GetSafeHwnd();
+    pDbms = pApp->OpenDbms(&options);
+  } else {
+    KcDbConnInfoODBC info(strName, strName, "", "", "");
+    KcDbConnOpenOptionsODBC options(&info);
+    options.dataSourceName = strName;
+    options.selectDataSource = false;
+    options.useDataSourceList = false;
+    options.callerFlag2 = true;  // no catalogue workbook for this open
+    options.errorText = &strError;
+    options.useOwnLoginDialog = pApp->GetUseODBCLoginDialog();
+    options.fullLoginPrompting = pApp->GetFullLoginPrompting();
+    options.promptForLogin = options.useOwnLoginDialog || options.fullLoginPrompting;
+    if (GetSafeHwnd() != nullptr) options.parentWindow = GetSafeHwnd();
+    pDbms = pApp->OpenDbms(&options);
+  }
   if (pDbms == nullptr) return false;
   if (m_ppDbms != nullptr) *m_ppDbms = pDbms;
-  CDatabase* pDatabase = pDbms->GetDatabase();
-  if (pDatabase == nullptr) return false;
-  TakeDatabase(pDatabase);
+  if (IsJov()) {
+    if (!TakeJovDatabase(pDbms)) return false;
+  } else {
+    CDatabase* pDatabase = pDbms->GetDatabase();
+    if (pDatabase == nullptr) return false;
+    TakeDatabase(pDatabase);
+  }
   m_bLoggedOn = true;
   m_bConnected = true;
   m_pOpenDbms = pDbms;
@@ -320,9 +421,72 @@ void KcImportWizard::FinishImporterRun(unsigned short) {
   pImport->unStopImport();
 }
 
+bool KcImportWizard::ReadJovCatalogue(KcJovDatabase* pDatabase, DWORD& dwShowCurrentOwners, CString& strPattern,
+                                      CStringArray& astrQueryNames, CStringArray& astrQueryTexts,
+                                      CStringArray& astrTableNames) {
+  CWinApp* pApp = AfxGetApp();
+  dwShowCurrentOwners =
+      pApp != nullptr ? static_cast<DWORD>(pApp->GetProfileInt("JovOptions", "ShowCurrentOwnersQueriesOnly", 0)) : 0;
+  strPattern = dwShowCurrentOwners != 0 ? pDatabase->GetConnOwnerName() : CString("%");
+  if (ImportTypes()->GetQueries() && pDatabase->GetJovQueryNames(strPattern, astrQueryNames))
+    for (INT_PTR n = 0; n < astrQueryNames.GetSize(); ++n) astrQueryTexts.Add(pDatabase->GetJovQueryText(astrQueryNames[n]));
+  return pDatabase->GetJovTableNames(strPattern, astrTableNames);
+}
+
+bool KcImportWizard::ImportJovTableNames() {
+  KcJovWorkbookImport* pImport = JovImporter();
+  KcJovDatabase* pDatabase = GetJovDatabase();
+  if (pImport == nullptr || pDatabase == nullptr) return false;
+  const KcWorkbookImportTypes* pTypes = ImportTypes();
+  // The host's tables are made in a list of the wizard's own and turned
+  // into available-table records; the workbook's own tables stay.
+  KcWorkbookTableList scratch;
+  pImport->Reset();
+  pImport->SetTableNamesList(&m_availableTables);
+  pImport->SetOwnerForImport(pTypes->GetOwner());
+  pImport->SetQueriesList(static_cast<KcWorkbookJov*>(m_pWorkbook)->GetQueriesList());
+  pImport->SetTablesList(&scratch);
+  long lItems = 0;
+  if (pTypes->GetTables()) lItems |= IMP_TABLES;
+  if (pTypes->GetViews()) lItems |= IMP_VIEWS;
+  if (pTypes->GetSynonyms()) lItems |= IMP_SYNONYMS;
+  if (pTypes->GetQueries()) lItems |= IMP_QUERY_NAMES;
+  pImport->SetImportItems(lItems);
+  pImport->IncludeSystemObjects(pTypes->GetIncludeSystem());
+  DWORD dwShowCurrentOwners = 0;
+  CString strPattern;
+  CStringArray astrQueryNames, astrQueryTexts, astrTableNames;
+  if (!ReadJovCatalogue(pDatabase, dwShowCurrentOwners, strPattern, astrQueryNames, astrQueryTexts, astrTableNames)) {
+    FinishImporterRun(0);
+    return false;
+  }
+  OutputDebugString("Calling ImportJovItems from ImportTVSNames()\r\n");
+  unsigned short nStatus = 0;
+  if (pImport->ImportJovItems(nStatus, dwShowCurrentOwners, astrQueryNames, astrQueryTexts, astrTableNames, strPattern,
+                              static_cast<KcWorkbookJov*>(m_pWorkbook)) &&
+      nStatus != KcJovWorkbookImport::kResultStopped)
+    pImport->ImportJovTableColumns(nStatus, pDatabase, astrTableNames);
+  for (POSITION position = scratch.GetHeadPosition(); position != nullptr;) {
+    auto* pInfo = new KcTableInfo;
+    pInfo->FillFromTable(scratch.GetNext(position));
+    // The table goes with the scratch list.
+    pInfo->SetTable(nullptr);
+    m_availableTables.AddTail(pInfo);
+  }
+  DeleteEntries(&scratch);
+  pImport->SetTablesList(nullptr);
+  FinishImporterRun(nStatus);
+  if (nStatus == KcJovWorkbookImport::kResultCancelled) {
+    DeleteAvailableTables();
+    return false;
+  }
+  return true;
+}
+
 bool KcImportWizard::ImportTVSNames() {
+  if (IsJov()) return ImportJovTableNames();
   KcODBCWorkbookImport* pImport = OdbcImporter();
-  if (pImport == nullptr) return false;  // host imports need the host query product
+  if (pImport == nullptr) return false;
   const KcWorkbookImportTypes* pTypes = ImportTypes();
   pImport->Reset();
   pImport->SetTableNamesList(&m_availableTables);
@@ -340,6 +504,39 @@ bool KcImportWizard::ImportTVSNames() {
     DeleteAvailableTables();
     return false;
   }
+  return true;
+}
+
+bool KcImportWizard::ImportJovChosenTables(const CStringList& names, KcWorkbookTableList& tables,
+                                           unsigned short& nStatus) {
+  KcJovWorkbookImport* pImport = JovImporter();
+  KcJovDatabase* pDatabase = GetJovDatabase();
+  if (pImport == nullptr || pDatabase == nullptr) return false;
+  DWORD dwShowCurrentOwners = 0;
+  CString strPattern;
+  CStringArray astrQueryNames, astrQueryTexts, astrHostNames;
+  if (!ReadJovCatalogue(pDatabase, dwShowCurrentOwners, strPattern, astrQueryNames, astrQueryTexts, astrHostNames))
+    return false;
+  // A chosen name is taken in the host's own text when the host still
+  // lists that table.
+  CStringArray astrKept;
+  for (INT_PTR n = 0; n < astrHostNames.GetSize(); ++n) {
+    CString strHostOwner, strHostTable;
+    KcJovWorkbookImport::SplitTableName(astrHostNames[n], strHostOwner, strHostTable);
+    for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
+      CString strOwner, strTable;
+      KcJovWorkbookImport::SplitTableName(names.GetNext(position), strOwner, strTable);
+      if (strOwner.CompareNoCase(strHostOwner) == 0 && strTable.CompareNoCase(strHostTable) == 0) {
+        astrKept.Add(astrHostNames[n]);
+        break;
+      }
+    }
+  }
+  pImport->SetTablesList(&tables);
+  if (pImport->ImportJovItems(nStatus, dwShowCurrentOwners, astrQueryNames, astrQueryTexts, astrKept, strPattern,
+                              static_cast<KcWorkbookJov*>(m_pWorkbook)) &&
+      nStatus != KcJovWorkbookImport::kResultStopped)
+    pImport->ImportJovTableColumns(nStatus, pDatabase, astrKept);
   return true;
 }
 
@@ -369,7 +566,7 @@ void MergeImportedTables(KcWorkbookCatalog* pWorkbook, KcWorkbookTableList& tabl
 }  // namespace
 
 bool KcImportWizard::ImportChosenItems(const CStringList& names, const KcTableInfoList& synonyms) {
-  KcODBCWorkbookImport* pImport = OdbcImporter();
+  KcWorkbookImport* pImport = Importer();
   const KcWorkbookImportTypes* pTypes = ImportTypes();
   KcWorkbookTableList tables;
   KcWorkbookDatatypeList types;
@@ -391,10 +588,16 @@ bool KcImportWizard::ImportChosenItems(const CStringList& names, const KcTableIn
   pImport->IncludeForeignKeys(pTypes->GetKeys());
   pImport->IncludeSystemObjects(pTypes->GetIncludeSystem());
   unsigned short nStatus = 0;
-  pImport->ImportItems(nStatus);
+  bool bRead = true;
+  if (IsJov())
+    bRead = ImportJovChosenTables(names, tables, nStatus);
+  else
+    pImport->ImportItems(nStatus);
   FinishImporterRun(nStatus);
-  if (nStatus == KcODBCWorkbookImport::kResultCancelled) {
-    m_bImportCancelled = true;
+  pImport->SetTablesList(nullptr);
+  pImport->SetDataTypesList(nullptr);
+  if (!bRead || nStatus == KcODBCWorkbookImport::kResultCancelled) {
+    if (nStatus == KcODBCWorkbookImport::kResultCancelled) m_bImportCancelled = true;
     DeleteEntries(&tables);
     DeleteEntries(&types);
     return false;
@@ -408,7 +611,7 @@ bool KcImportWizard::ImportChosenItems(const CStringList& names, const KcTableIn
 }
 
 bool KcImportWizard::ImportSelectedItems() {
-  KcODBCWorkbookImport* pImport = OdbcImporter();
+  KcWorkbookImport* pImport = Importer();
   if (pImport == nullptr) return false;
   pImport->Reset();
   CStringList names;
@@ -426,8 +629,9 @@ bool KcImportWizard::ImportSelectedItems() {
 }
 
 bool KcImportWizard::ImportTVSAll() {
+  OutputDebugString("Entered ImportTVSAll()\r\n");
   ImportTVSNames();
-  KcODBCWorkbookImport* pImport = OdbcImporter();
+  KcWorkbookImport* pImport = Importer();
   if (pImport == nullptr) return false;
   pImport->Reset();
   CStringList names;
@@ -439,7 +643,7 @@ bool KcImportWizard::ImportTVSAll() {
     else if (pInfo->GetType() == TT_SYNONYM)
       synonyms.AddTail(pInfo->Clone());
   }
-  if (ImportTypes()->GetProcedures()) {
+  if (!IsJov() && ImportTypes()->GetProcedures()) {
     DeleteAvailableProcedures();
     if (ImportProcedures()) {
       KcWorkbookProcedureList* pProcedures = m_pWorkbook->GetProcedureList();
@@ -456,7 +660,7 @@ bool KcImportWizard::ImportTVSAll() {
 }
 
 bool KcImportWizard::ImportProcedures() {
-  KcODBCWorkbookImport* pImport = OdbcImporter();
+  KcWorkbookImport* pImport = Importer();
   if (pImport == nullptr) return false;
   ShowImportProgress();
   DeleteAvailableProcedures();
@@ -482,11 +686,12 @@ bool KcImportWizard::ImportProcedures() {
 }
 
 bool KcImportWizard::ImportFunctions() {
-  KcODBCWorkbookImport* pImport = OdbcImporter();
+  KcWorkbookImport* pImport = Importer();
   if (pImport == nullptr) return false;
-  pImport->Reset();
+  // A host importer keeps its request between the steps of one run.
+  if (!IsJov()) pImport->Reset();
   const KcWorkbookImportTypes* pTypes = ImportTypes();
-  const long lItems = ImportFunctionFlags(pTypes, false);
+  const long lItems = ImportFunctionFlags(pTypes, IsJov());
   if (lItems == 0) return true;
   pImport->IncludeSystemObjects(pTypes->GetIncludeSystem());
   ShowImportProgress();
@@ -535,6 +740,10 @@ void KcImportWizard::Cancel() {
     // and forgotten by the studio), so a later open starts afresh.
     m_pWorkbook->GetDatabase()->SetHDBC(nullptr);
     if (m_pOdbcImport != nullptr) m_pOdbcImport->UnSyncLogin();
+    if (m_pJovImport != nullptr) {
+      m_pJovImport->UnSyncLogin();
+      m_pJovImport->SetCDatabase(nullptr);
+    }
     KcKorbenchApp* pApp = GetStudioApp();
     if (pApp != nullptr && pApp->GetDbmsManager()->Contains(m_pOpenDbms)) {
       m_pOpenDbms->CloseDatabase(false);

@@ -1,7 +1,9 @@
 #include "client/korbench/workbook/import_wizard.h"
 
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/host_data_sources.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/jov_workbook_import.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/conn_info.h"
@@ -667,10 +669,12 @@ KcImportWizard::~KcImportWizard() {
   DeleteAvailableTables();
   DeleteAvailableProcedures();
   if (m_pOdbcImport != nullptr) m_pOdbcImport->UnSyncLogin();
+  if (m_pJovImport != nullptr) m_pJovImport->UnSyncLogin();
   while (GetPageCount() > 0) RemovePage(0);
   m_pTablePage.reset();
   m_pProcedurePage.reset();
   m_pOdbcImport.reset();
+  m_pJovImport.reset();
   EndImportProgress();
   delete m_pWorkbook;
 }
@@ -745,7 +749,6 @@ void KcImportWizard::GoNext() {
       ReplaceWorkbook(new KcWorkbook);
       EnsureTypePages();
     } else if (!m_bOdbcKind && m_pDataSourcePage != nullptr) {
-      // No host query product answers here: the host page lists no source.
       m_pJovDataSourcePage = std::make_unique<KcImportWizardSelectJovDataSource>(this);
       CStringArray hostNames;
       GetHostDataSourceNames(hostNames);
@@ -808,7 +811,7 @@ void KcImportWizard::GoNext() {
       if (bDone) ActivatePage(m_pTablePage.get());
     }
   } else if (pActive == m_pTablePage.get()) {
-    m_pFunctionTypesPage->Store();
+    if (m_pFunctionTypesPage != nullptr) m_pFunctionTypesPage->Store();
     ClearButtons();
     if (!ImportSelectedItems()) {
       RestoreButtons();

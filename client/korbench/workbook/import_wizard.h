@@ -25,6 +25,8 @@
 
 class KcDbms;
 class KcImportWizard;
+class KcJovDatabase;
+class KcJovWorkbookImport;
 class KcODBCWorkbookImport;
 class KcWorkbookBase;
 class KcWorkbookCatalog;
@@ -47,9 +49,6 @@ struct KcSelectedItemInfo {
   int image;
 };
 using KcSelectedItemInfoList = std::vector<KcSelectedItemInfo>;
-
-// The host query product's data-source names; none answer here.
-void GetHostDataSourceNames(CStringArray& names);
 
 // Splits "owner.table" (or "\"owner\".\"table\"" at the quote-dot-quote,
 // the owner keeping its leading quote and the table its trailing one) into
@@ -212,8 +211,11 @@ class KcImportWizard : public CPropertySheet {
   bool ImportTVSAll();
   bool ImportProcedures();
   bool ImportFunctions();
-  // Uses an open connection's database (the ODBC data-source page's choice).
+  // Uses an open connection's database (a data-source page's choice) when
+  // it is of the workbook's kind.
   bool UseOpenDbms(KcDbms* pDbms);
+  // The Jov database of the open database the wizard uses, or null.
+  KcJovDatabase* GetJovDatabase() const;
 
   // The progress window (process-wide).
   void ShowImportProgress();
@@ -244,9 +246,24 @@ class KcImportWizard : public CPropertySheet {
   void EnsureTypePages();
   void ActivatePage(CPropertyPage* pPage);
   KcODBCWorkbookImport* OdbcImporter();
+  KcJovWorkbookImport* JovImporter();
+  // The importer of the workbook's kind, made when missing.
+  KcWorkbookImport* Importer();
   // Takes the connect string and login of the database object into the
   // workbook and binds the importer.
   void TakeDatabase(CDatabase* pDatabase);
+  // Takes the open Jov database's login into the workbook and binds the
+  // Jov importer; false when the database has no Jov connection.
+  bool TakeJovDatabase(KcDbms* pDbms);
+  // The host's owner pattern and its profile switch, the query names and
+  // texts (when Jov queries are chosen) and the table names; false when
+  // the table names cannot be read.
+  bool ReadJovCatalogue(KcJovDatabase* pDatabase, DWORD& dwShowCurrentOwners, CString& strPattern,
+                        CStringArray& astrQueryNames, CStringArray& astrQueryTexts, CStringArray& astrTableNames);
+  bool ImportJovTableNames();
+  // The host tables of the chosen names read into the list; false when the
+  // host's list cannot be read or the import was cancelled.
+  bool ImportJovChosenTables(const CStringList& names, KcWorkbookTableList& tables, unsigned short& nStatus);
   void FinishImporterRun(unsigned short nStatus);
   // The chosen tables, views and synonyms read and merged into the
   // workbook (functions too, once per run); false when cancelled.
@@ -261,6 +278,7 @@ class KcImportWizard : public CPropertySheet {
   std::unique_ptr<KcImportWizardSelectItems> m_pProcedurePage;
   KcWorkbookCatalog* m_pWorkbook;
   std::unique_ptr<KcODBCWorkbookImport> m_pOdbcImport;
+  std::unique_ptr<KcJovWorkbookImport> m_pJovImport;
   bool m_bNewWorkbook;
   bool m_bLoggedOn = false;
   bool m_bConnected = false;

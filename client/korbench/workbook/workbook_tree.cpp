@@ -9,11 +9,15 @@
 
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/jov_workbook_import.h"
 #include "client/korbench/workbook/workbook_cmds.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_property_sheets.h"
+#include "common/dblink/conn_info.h"
 #include "common/dblink/db_conn.h"
+#include "common/dblink/db_conn_jov.h"
+#include "common/dblink/jov_database.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_database.h"
@@ -91,6 +95,76 @@ bool ImportOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) {
   return bImported;
 }
 
+// What the host import on a pool connection works with.
+struct KcBackgroundJovImportJob {
+  KcJovWorkbookImport* importer;
+  KcWorkbookJov* workbook;
+};
+
+// The message of host query names that cannot be read: the host's text, or
+// the studio's own when the host has no connection left.
+CString JovQueryNamesFailure(const CString& strError) {
+  CString strMessage =
+      strError.Find("maximum number of conn") >= 0 ? LoadStudioString(IDS_WB_JOV_MAX_CONNECTIONS) : strError;
+  CString strInterface;
+  GetApiInterfaceName(strInterface);
+  if (strInterface == "Transvo") strMessage.Replace("Jov", strInterface);
+  return strMessage;
+}
+
+// Runs on a pool connection thread of a host connection.
+bool ImportJovOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) {
+  auto* pJob = static_cast<KcBackgroundJovImportJob*>(pData);
+  if (pConn == nullptr || pConn->GetType() != DBCONN_JOV) return false;
+  KcJovDatabase* pDatabase = static_cast<KcDbConnJov*>(pConn)->GetDbConn();
+  if (pDatabase == nullptr) return false;
+  KcJovWorkbookImport& importer = *pJob->importer;
+  KcWorkbookJov& workbook = *pJob->workbook;
+  importer.SetCDatabase(pDatabase);
+  importer.Reset();
+  importer.SetTablesList(workbook.GetTableList());
+  importer.SetDataTypesList(workbook.GetDatatypeList());
+  importer.SetOperatorsList(workbook.GetOperatorList());
+  importer.SetBooleanFunctionsList(workbook.GetBooleanFunctionList());
+  importer.SetGeneralFunctionsList(workbook.GetGeneralFunctionList());
+  importer.SetAggregatesList(workbook.GetAggregateList());
+  importer.SetProceduresList(workbook.GetProcedureList());
+  importer.SetQueriesList(workbook.GetQueriesList());
+  KcWorkbookImportTypes* pTypes = workbook.GetWorkbookImportTypes();
+  importer.SetImportItems(ImportItemMask(pTypes));
+  importer.SetOwnerForImport(pTypes->GetOwner());
+  importer.IncludeSystemObjects(pTypes->GetIncludeSystem());
+  CWinApp* pApp = AfxGetApp();
+  const DWORD dwShowCurrentOwners =
+      pApp != nullptr ? static_cast<DWORD>(pApp->GetProfileInt("JovOptions", "ShowCurrentOwnersQueriesOnly", 0)) : 0;
+  const CString strPattern = dwShowCurrentOwners != 0 ? pDatabase->GetConnOwnerName() : CString("%");
+  CStringArray astrQueryNames, astrQueryTexts, astrTableNames;
+  if (!pDatabase->GetJovQueryNames(strPattern, astrQueryNames)) {
+    strError = JovQueryNamesFailure(pDatabase->getLastErrorString());
+    KcUtils::KorMessageBox(strError, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  for (INT_PTR n = 0; n < astrQueryNames.GetSize(); ++n)
+    astrQueryTexts.Add(pDatabase->GetJovQueryText(astrQueryNames[n]));
+  if (!pDatabase->GetJovTableNames(strPattern, astrTableNames)) {
+    strError = pDatabase->getLastErrorString();
+    return false;
+  }
+  unsigned short nResult = 0;
+  if (importer.ImportJovItems(nResult, dwShowCurrentOwners, astrQueryNames, astrQueryTexts, astrTableNames, strPattern,
+                              &workbook) &&
+      nResult != KcJovWorkbookImport::kResultStopped)
+    importer.ImportJovTableColumns(nResult, pDatabase, astrTableNames);
+  importer.SetCDatabase(nullptr);
+  workbook.SetupColumnDataTypes();
+  ExpandColumns(workbook.GetTableList(), workbook.GetDatatypeList());
+  if (nResult == KcJovWorkbookImport::kResultCancelled) {
+    strError = "The catalogue import was cancelled.";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 KcWorkbookTree::~KcWorkbookTree() {
@@ -143,6 +217,17 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
   for (int nNumber = 2; FindWorkbook(strName) != nullptr; ++nNumber) strName.Format("%s (%d)", LPCTSTR(strBase), nNumber);
   pWorkbook->SetDisplayName(strName);
   pWorkbook->SetDataSource(pDbms->GetDataSourceName());
+  if (bJov) {
+    // A host catalogue keeps the connection's descriptor and its login.
+    auto* pJov = static_cast<KcWorkbookJov*>(pWorkbook);
+    if (const auto* pInfo = dynamic_cast<const KcDbConnInfoJov*>(pDbms->GetConnInfo())) {
+      pJov->SetConnInfo(const_cast<KcDbConnInfoJov*>(pInfo), false);
+      pJov->SetPassword(pInfo->GetPassword());
+    }
+    CString strInterface;
+    GetApiInterfaceName(strInterface);
+    pJov->SetDefaultDB(strInterface.Find("Jov") >= 0 ? "Jov" : "Transvo");
+  }
   auto* pEntry = new KcTreeEntry{pWorkbook, pDbms, true};
   m_entries.AddTail(pEntry);
   if (bAutoLoad) {
@@ -159,17 +244,29 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
 }
 
 bool KcWorkbookTree::BackgroundImport(KcDbms* pDbms, KcWorkbookBase* pWorkbook) {
-  if (pDbms == nullptr || pWorkbook == nullptr || pWorkbook->GetType() != WORKBOOK_ODBC) return false;
+  if (pDbms == nullptr || pWorkbook == nullptr) return false;
+  if (pWorkbook->GetType() != WORKBOOK_ODBC && pWorkbook->GetType() != WORKBOOK_JOV) return false;
   // A catalogue not to be loaded at once keeps its skeleton.
   if (!pWorkbook->IsLoading()) return true;
   KcDbMgr* pDbMgr = pDbms->GetDbMgr();
   if (pDbMgr == nullptr) return false;
+  CString strError;
+  if (pWorkbook->GetType() == WORKBOOK_JOV) {
+    // A host catalogue that was read is kept like an ODBC one.
+    auto* pJov = static_cast<KcWorkbookJov*>(pWorkbook);
+    KcJovWorkbookImport importer(nullptr, pJov);
+    importer.SetDbmsHelper(pDbms);
+    pJov->SetWorkbookImport(&importer);
+    KcBackgroundJovImportJob job{&importer, pJov};
+    const bool bImported = pDbMgr->ExecCustom(&ImportJovOnPoolConnection, &job, &strError);
+    pJov->SetWorkbookImport(nullptr);
+    return bImported;
+  }
   auto* pOdbc = static_cast<KcWorkbook*>(pWorkbook);
   KcODBCWorkbookImport importer(nullptr, pOdbc);
   importer.SetDbmsHelper(pDbms);
   pOdbc->SetWorkbookImport(&importer);
   KcBackgroundImportJob job{&importer, pOdbc};
-  CString strError;
   const bool bImported = pDbMgr->ExecCustom(&ImportOnPoolConnection, &job, &strError);
   pOdbc->SetWorkbookImport(nullptr);
   return bImported;

@@ -9,6 +9,11 @@
 //   silentlogin                   a refused Connect leaves no error text
 //   table OWNER|NAME              a catalogue table
 //   query OWNER|NAME|SUBTYPE|SQL  a catalogue query
+//   datasource NAME               a data source the server lists
+//   refuse SQL|TEXT               GetQueryId of that exact text fails
+//                                 with the error text
+//   listerror MASK|TEXT           GetJovObjectList of that mask fails
+//                                 with the error text
 //   select SQL                    the result of that exact text; then:
 //     column NAME|CODE|LENGTH     a column and its type code
 //     row V|V|...                 a row: null, vnull, i2:N, i4:N, r4:X,
@@ -86,6 +91,9 @@ struct Script {
   bool silentLogin = false;
   std::vector<CatalogueObject> objects;
   std::vector<Result> results;
+  std::vector<std::string> dataSources;
+  std::map<std::string, std::string> refusals;     // SQL: error text
+  std::map<short, std::string> listErrors;         // mask: error text
 
   void Read(const char* path) {
     std::ifstream in(path != nullptr ? path : "");
@@ -108,6 +116,12 @@ struct Script {
         objects.push_back({f[0], f[1], "TABLE", "", 256});
       } else if (word == "query" && f.size() >= 4) {
         objects.push_back({f[0], f[1], f[2], f[3], 2048});
+      } else if (word == "datasource") {
+        dataSources.push_back(rest);
+      } else if (word == "refuse" && f.size() >= 2) {
+        refusals[f[0]] = f[1];
+      } else if (word == "listerror" && f.size() >= 2) {
+        listErrors[static_cast<short>(std::atoi(f[0].c_str()))] = f[1];
       } else if (word == "select") {
         results.push_back(Result{rest, {}, {}, -1, -1, {}});
       } else if (results.empty()) {
@@ -204,6 +218,8 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
   LONG GetQueryId(SHORT, const char* sql) {
     Log(std::string("GetQueryId ") + sql);
     if (!m_connected) return Fail("Not connected"), -1;
+    const auto refused = m_script.refusals.find(sql);
+    if (refused != m_script.refusals.end()) return Fail(refused->second), -1;
     for (size_t n = 0; n < m_script.results.size(); ++n) {
       if (m_script.results[n].sql != sql) continue;
       m_queries[m_nextId] = Query{n, -1, {}};
@@ -301,6 +317,8 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
   SHORT GetJovObjectList(const char* owner, const char* name, SHORT mask, VARIANT* list, VARIANT*) {
     Log(std::string("GetJovObjectList ") + owner + " " + name + " " + std::to_string(mask));
     if (!m_connected) return Fail("Not connected");
+    const auto refused = m_script.listErrors.find(mask);
+    if (refused != m_script.listErrors.end()) return Fail(refused->second);
     std::vector<std::string> names;
     for (const CatalogueObject& object : m_script.objects)
       if ((object.mask & mask) != 0 && (std::string(owner) == "%" || object.owner == owner))
@@ -333,6 +351,20 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
       if (object.mask == 2048 && object.FullName() == ownerAndName) return BstrFromUtf8(object.sql);
     Fail(std::string("No such query: ") + ownerAndName);
     return BstrFromUtf8("");
+  }
+  SHORT GetDataSources(VARIANT* list) {
+    Log("GetDataSources");
+    VariantClear(list);
+    if (m_script.dataSources.empty()) return 0;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(m_script.dataSources.size()));
+    for (LONG n = 0; n < static_cast<LONG>(m_script.dataSources.size()); ++n) {
+      BSTR text = BstrFromUtf8(m_script.dataSources[static_cast<size_t>(n)]);
+      SafeArrayPutElement(array, &n, text);
+      SysFreeString(text);
+    }
+    list->vt = VT_ARRAY | VT_BSTR;
+    list->parray = array;
+    return 0;
   }
   BSTR GetProgId() { return BstrFromUtf8(m_progId); }
 
@@ -402,6 +434,7 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
         {57, "GetJovObjectList", DISPATCH_METHOD, VT_I2, VTS_BSTR VTS_BSTR VTS_I2 VTS_PVARIANT VTS_VARIANT,
          &DispatchCall<&S::GetJovObjectList>::Call},
         {60, "GetQueryText", DISPATCH_METHOD, VT_BSTR, VTS_BSTR, &DispatchCall<&S::GetQueryText>::Call},
+        {66, "GetDataSources", DISPATCH_METHOD, VT_I2, VTS_PVARIANT, &DispatchCall<&S::GetDataSources>::Call},
         {72, "GetQueryId", DISPATCH_METHOD, VT_I4, VTS_I2 VTS_BSTR, &DispatchCall<&S::GetQueryId>::Call},
         {73, "Connect", DISPATCH_METHOD, VT_I2,
          VTS_BSTR VTS_BSTR VTS_BSTR VTS_BOOL VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT,
