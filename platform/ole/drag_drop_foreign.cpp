@@ -204,7 +204,7 @@ class IncomingDrops final : public korvane::user::IncomingDragHandler {
     DWORD done = OverLocked(top, screen, effect);
     if (m_target != nullptr && done != DROPEFFECT_NONE) {
       if (FAILED(m_target->Drop(m_data, KeysOfEffect(effect), POINTL{screen.x, screen.y}, &done))) done = DROPEFFECT_NONE;
-      done &= effect;
+      done &= Allowed(effect);
     } else {
       if (m_target != nullptr) m_target->DragLeave();
       done = DROPEFFECT_NONE;
@@ -214,7 +214,13 @@ class IncomingDrops final : public korvane::user::IncomingDragHandler {
   }
 
  private:
+  // The target here may take the effect the other program asks for or a
+  // copy, which every drag of the protocol allows; the keys it sees are
+  // those of the asked effect.
+  static DWORD Allowed(DWORD asked) { return asked != DROPEFFECT_NONE ? asked | DROPEFFECT_COPY : DROPEFFECT_NONE; }
+
   DWORD OverLocked(HWND top, POINT screen, DWORD effect) {
+    const DWORD allowed = Allowed(effect);
     HWND window = nullptr;
     IDropTarget* target = korvane::ole::RegisteredDropTargetAt(screen, window);
     if (target != nullptr && GetAncestor(window, GA_ROOT) != top) {
@@ -223,7 +229,7 @@ class IncomingDrops final : public korvane::user::IncomingDragHandler {
     }
     const DWORD keys = KeysOfEffect(effect);
     const POINTL at{screen.x, screen.y};
-    DWORD answer = effect;
+    DWORD answer = allowed;
     if (target != m_target) {
       if (m_target != nullptr) {
         m_target->DragLeave();
@@ -236,7 +242,7 @@ class IncomingDrops final : public korvane::user::IncomingDragHandler {
       if (target != nullptr) target->Release();  // the one held already
       if (m_target != nullptr && FAILED(m_target->DragOver(keys, at, &answer))) answer = DROPEFFECT_NONE;
     }
-    return m_target != nullptr ? answer & effect : DROPEFFECT_NONE;
+    return m_target != nullptr ? answer & allowed : DROPEFFECT_NONE;
   }
 
   void Forget() {

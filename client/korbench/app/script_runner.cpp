@@ -94,6 +94,37 @@ std::string JoinSteps(const std::vector<std::string>& steps, size_t count) {
   return path;
 }
 
+// The item of the tree view at the path of texts joined by ">" from a top
+// item; null when a step is missing. With `expand` each step is opened on
+// the way, as a user opens it to reach the next.
+HTREEITEM FindTreeItem(HWND window, const std::string& path, bool expand) {
+  HTREEITEM item = nullptr;
+  HTREEITEM level = reinterpret_cast<HTREEITEM>(::SendMessageA(window, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  for (const std::string& step : SplitPath(path)) {
+    item = nullptr;
+    for (HTREEITEM candidate = level; candidate != nullptr;
+         candidate = reinterpret_cast<HTREEITEM>(
+             ::SendMessageA(window, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(candidate)))) {
+      char buffer[512] = {};
+      TVITEMA query{};
+      query.mask = TVIF_TEXT;
+      query.hItem = candidate;
+      query.pszText = buffer;
+      query.cchTextMax = sizeof buffer;
+      ::SendMessageA(window, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+      if (step == buffer) {
+        item = candidate;
+        break;
+      }
+    }
+    if (item == nullptr) return nullptr;
+    if (expand) ::SendMessageA(window, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    level = reinterpret_cast<HTREEITEM>(
+        ::SendMessageA(window, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+  }
+  return item;
+}
+
 // Posts a call to the main frame: what a selection makes its window do
 // runs in the ordinary dispatch, outside the runner's pass.
 void Defer(std::function<void()> call) {
@@ -250,6 +281,7 @@ ScriptRunner::Outcome ScriptRunner::RunLine(const Line& line, const korvane::Dry
   if (kind == "type") return Type(line);
   if (kind == "select") return Select(line);
   if (kind == "wait-idle") return WaitIdle(line);
+  if (kind == "wait-item") return WaitItem(line);
   if (kind == "png") return Png(line);
   if (kind == "dump") return Dump(line);
   return Outcome::Failed("unknown line " + kind);
@@ -513,30 +545,8 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
     return Outcome::Ok();
   }
   if (className == WC_TREEVIEWA) {
-    HTREEITEM item = nullptr;
-    HTREEITEM level = reinterpret_cast<HTREEITEM>(::SendMessageA(window, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    for (const std::string& step : SplitPath(text)) {
-      item = nullptr;
-      for (HTREEITEM candidate = level; candidate != nullptr;
-           candidate = reinterpret_cast<HTREEITEM>(
-               ::SendMessageA(window, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(candidate)))) {
-        char buffer[512] = {};
-        TVITEMA query{};
-        query.mask = TVIF_TEXT;
-        query.hItem = candidate;
-        query.pszText = buffer;
-        query.cchTextMax = sizeof buffer;
-        ::SendMessageA(window, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
-        if (step == buffer) {
-          item = candidate;
-          break;
-        }
-      }
-      if (item == nullptr) return Outcome::Failed("no item " + text);
-      ::SendMessageA(window, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-      level = reinterpret_cast<HTREEITEM>(
-          ::SendMessageA(window, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-    }
+    HTREEITEM item = FindTreeItem(window, text, true);
+    if (item == nullptr) return Outcome::Failed("no item " + text);
     Defer([=] {
       if (::IsWindow(window)) ::SendMessageA(window, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     });
@@ -566,6 +576,30 @@ ScriptRunner::Outcome ScriptRunner::WaitIdle(const Line& line) {
     if (now < settled) return Outcome::Wait();
     if (korvane::BusyCount() == 0) return Outcome::Ok();
     if (now >= limit) return Outcome::Failed("timeout");
+    return Outcome::Wait();
+  };
+  return m_continuation({});
+}
+
+ScriptRunner::Outcome ScriptRunner::WaitItem(const Line& line) {
+  const std::vector<Word> words = SplitWords(line.text, line.kindEnd);
+  if (words.size() < 3) return Outcome::Failed("wait-item W SECONDS PATH");
+  char* end = nullptr;
+  const double seconds = std::strtod(words[1].text.c_str(), &end);
+  if (end == words[1].text.c_str() || *end != '\0' || seconds <= 0 || seconds > 3600)
+    return Outcome::Failed("wait-item W SECONDS PATH");
+  const std::string path = RestOfLine(line.text, words[1].end);
+  std::string error;
+  HWND window = ResolveWindow(words.front().text, error);
+  if (window == nullptr) return Outcome::Failed(error);
+  if (ClassNameOf(window) != WC_TREEVIEWA) return Outcome::Failed("not a tree view: " + WindowClassOf(window));
+  const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  // Looked for at each dry pass: what another program does arrives as
+  // messages, and the pass after them sees its outcome.
+  m_continuation = [window, path, limit](const korvane::DryPass&) {
+    if (!::IsWindow(window)) return Outcome::Failed("no window");
+    if (FindTreeItem(window, path, false) != nullptr) return Outcome::Ok();
+    if (Clock::now() >= limit) return Outcome::Failed("timeout");
     return Outcome::Wait();
   };
   return m_continuation({});

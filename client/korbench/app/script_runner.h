@@ -31,6 +31,8 @@
 //                         and nothing reports itself busy (at most 30 s:
 //                         "timeout"); SECONDS first lets the studio run
 //                         that long
+//   wait-item W SECONDS PATH  until the tree view W has the item at PATH
+//                         (as select names it), at most SECONDS ("timeout")
 //   png W FILE            W as PrintWindow composes it
 //   dump KIND [ARGS]      see script_dumps.h
 // W is a window path of script_windows.h.
@@ -114,6 +116,7 @@ class ScriptRunner : public korvane::ModalResponder {
   Outcome Type(const Line& line);
   Outcome Select(const Line& line);
   Outcome WaitIdle(const Line& line);
+  Outcome WaitItem(const Line& line);
   Outcome Png(const Line& line);
   Outcome Dump(const Line& line);
 

@@ -11,6 +11,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/code_view.h"
+#include "client/korbench/tests/heap_meter.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/pseudocode_visitor.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
@@ -76,6 +77,33 @@ TEST(PseudocodeWriter, RichTextEscapesContentButNotMarkup) {
     writer.Write({c.source, KcPseudocodeMarkup{"\\par{}"}});
     EXPECT_EQ(Text(writer), std::string(c.escaped) + "\\par{}") << c.source;
   }
+}
+
+// A long report costs memory in proportion to its text: the writer's text
+// grows geometrically (a few dozen blocks for 4 MB of small pieces, not one
+// per piece or per page) and is handed out without a copy.
+TEST(PseudocodeWriter, TheTextGrowsGeometricallyAndIsHandedOutInOnePiece) {
+  if (!korbench_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
+  const std::string piece(62, 'x');
+  constexpr int kPieces = 64 * 1024;
+  CString text;
+  long long allocations = 0;
+  long long peak = 0;
+  long long handingOut = 0;
+  {
+    korbench_test::HeapMeter meter;
+    KcPseudocodeWriter writer(nullptr);
+    for (int index = 0; index < kPieces; ++index) writer.WritePlain({piece.c_str(), writer.GetNewline()});
+    allocations = meter.Allocations();
+    ASSERT_TRUE(writer.GetText(text));
+    handingOut = meter.Allocations() - allocations;
+    peak = meter.PeakBytes();
+  }
+  const long long bytes = 64LL * kPieces;
+  ASSERT_EQ(text.GetLength(), bytes);
+  EXPECT_LT(allocations, 64) << "the text grows in steps";
+  EXPECT_EQ(handingOut, 0) << "the text is copied when handed out";
+  EXPECT_LT(peak, 3 * bytes + bytes / 2);
 }
 
 TEST(PseudocodeVisitor, TheTransitionZoomIsTheNumberTheFormulaBeginsWith) {
@@ -152,6 +180,35 @@ TEST_F(PseudocodeReport, SectionsRowsAndLevelsAreListed) {
   EXPECT_TRUE(Has(text, "\t\t\tEvents:\r\n\t\t\tNone\r\n"));
   const std::string end = "**Pseudo Code Ends Here**";
   EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}
+
+// The heap blocks one more rectangle costs the report (its property
+// descriptions are made and released; paths, values and pieces should add
+// few of their own).
+TEST_F(PseudocodeReport, EachRectangleCostsTheReportFewHeapBlocks) {
+  ASSERT_TRUE(made);
+  if (!korbench_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  auto blocks = [&](int rectangles) {
+    while (static_cast<int>(level->GetChildren().GetCount()) < rectangles) {
+      auto* box = new KcRectangleNode;
+      EXPECT_TRUE(level->AddNode(box, nullptr, nullptr, false));
+      box->Release();
+    }
+    document->SetModifiedFlag(TRUE);
+    CString text;
+    korbench_test::HeapMeter meter;
+    EXPECT_TRUE(document->GetPseudocode(text, nullptr));
+    return meter.Allocations();
+  };
+  const long long ten = blocks(10);
+  const long long fifty = blocks(50);
+  // 161 when each piece copied its text and each property's path was made
+  // three times over; 140 with pieces that refer to their text and one path
+  // per property.
+  EXPECT_LT((fifty - ten) / 40, 150) << ten << " and " << fifty;
 }
 
 TEST_F(PseudocodeReport, TheReportIsKeptPerStyleUntilTheWorldChanges) {

@@ -50,4 +50,35 @@ inline StudioScreenRun RunStudioOnScreen(const std::string& command, const std::
   return run;
 }
 
+// Starts `command` through /bin/sh and leaves it running; its process id,
+// or 0.
+inline pid_t StartStudioOnScreen(const std::string& command) {
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t studio = 0;
+  return posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) == 0 ? studio : 0;
+}
+
+// Waits for the process to end, at most `seconds`; one still running then
+// is killed. Its status as waitpid gives it, -1 for no process.
+inline int AwaitStudioOnScreen(pid_t studio, int seconds) {
+  int status = -1;
+  if (studio <= 0) return status;
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (waitpid(studio, &status, WNOHANG) == studio) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(studio, SIGKILL);
+  waitpid(studio, &status, 0);
+  return status;
+}
+
+// Ends a studio left waiting (its script still running) by its process id.
+inline int StopStudioOnScreen(pid_t studio) {
+  int status = -1;
+  if (studio <= 0) return status;
+  kill(studio, SIGTERM);
+  waitpid(studio, &status, 0);
+  return status;
+}
+
 }  // namespace korvane::test

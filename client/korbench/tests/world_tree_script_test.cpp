@@ -5,14 +5,20 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -331,6 +337,126 @@ TEST_F(WorldTreeScript, AttachConnectionShowsTheQuerysConnection) {
   EXPECT_EQ(sections[2].find("failed"), std::string::npos) << sections[2];
   for (const char* shown : {"Attach Connection", "#8251 \"Orders\"", "#8254 \"Demo\"", "#8253 \"KorvaneDemo\""})
     EXPECT_NE(sections[3].find(shown), std::string::npos) << shown << "\n" << sections[3];
+}
+
+// ------------------------------------------------- between two studios
+
+// What a studio on the screen has printed so far.
+std::string OutputSoFar(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The screen point of the middle of a tree item's label: the tree's window
+// rectangle from "dump windows" and the item's rectangle from "dump tree
+// ... rects" (client coordinates; the tree's edge is a pixel or two, well
+// inside a label of 17 rows).
+bool ItemOnScreen(const std::string& output, const std::string& itemLine, int& x, int& y) {
+  const size_t window = output.find("#17133 ");
+  const size_t item = output.find(itemLine);
+  if (window == std::string::npos || item == std::string::npos) return false;
+  int left = 0, top = 0;
+  if (std::sscanf(output.c_str() + output.find("\" ", window) + 2, "%d,%d", &left, &top) != 2) return false;
+  const size_t end = output.find('\n', item + 1);
+  const std::string line = output.substr(item, end - item);
+  int l = 0, t = 0, r = 0, b = 0;
+  if (std::sscanf(line.c_str() + line.rfind('\t') + 1, "%d,%d,%d,%d", &l, &t, &r, &b) != 4) return false;
+  x = left + (l + r) / 2;
+  y = top + (t + b) / 2;
+  return true;
+}
+
+// Two studios side by side on an X server: Other, dragged with the
+// server's pointer from the Shop world's tree onto the Scenes of the
+// sample world in the other studio, arrives there as a copy through the
+// X drag and drop protocol; the target saves it. Each studio has its own
+// settings home, which places its main window.
+TEST_F(WorldTreeScript, OnAnXServerASceneDroppedIntoAnotherStudioIsCopiedThere) {
+  if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  const std::string shop = Shop();
+  const std::string sample = Sample();
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 757));
+  auto studio = [&](const std::string& name, int left, const std::string& script, const std::string& project) {
+    const std::string home = folder + "/" + name;
+    std::filesystem::create_directories(home + "/tmp");
+    char placement[160];
+    std::snprintf(placement, sizeof placement,
+                  "\"XPos\"=dword:%08x\n\"YPos\"=dword:00000000\n\"Width\"=dword:00000258\n"
+                  "\"Height\"=dword:000002bc\n",
+                  static_cast<unsigned>(left));
+    std::ofstream(home + "/HKEY_CURRENT_USER.reg")
+        << "KORVANE-REGISTRY 1\n\n[Software\\Tessaro\\Korvane\\4.0\\Studio\\Settings]\n" << placement;
+    std::ofstream(home + "/script.txt") << script;
+    return korvane::test::StartStudioOnScreen(
+        "exec env KORVANE_HOME=" + home + " TMP=" + home + "/tmp DISPLAY=" + screen.display() +
+        " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 600x700 --script " + home + "/script.txt " + project +
+        " >" + home + "/out.txt 2>" + home + "/err.txt");
+  };
+  // The target waits for the scene to come in, then saves.
+  const pid_t target = studio("target", 640,
+                              "select " + kTree + " demo.kpx>Scenes\n"                     // 0
+                              "dump windows " + kTree + "\n"                               // 1
+                              "dump tree " + kTree + " rects\n"                            // 2
+                              "wait-item " + kTree + " 120 demo.kpx>Scenes>Other\n"        // 3
+                              "wait-idle\n"                                                // 4
+                              "dump tree " + kTree + "\n"                                  // 5
+                              "command 57603\n",                                           // 6
+                              sample);
+  ASSERT_GT(target, 0);
+  std::string targetOutput;
+  auto shown = [](const std::string& output) {
+    return korvane::test::Sections(output).size() >= 3;  // the tree dumped
+  };
+  for (int i = 0; i < 1200 && !shown(targetOutput); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    targetOutput = OutputSoFar(folder + "/target/out.txt");
+  }
+  // The source waits while the person drags; the test ends it.
+  const pid_t source = studio("source", 0,
+                              "select " + kTree + " Shop.kpx>Scenes>Other\n"  // 0
+                              "dump windows " + kTree + "\n"                  // 1
+                              "dump tree " + kTree + " rects\n"               // 2
+                              "wait-idle 300\n",                              // 3
+                              "\"" + shop + "\"");
+  ASSERT_GT(source, 0);
+  std::string sourceOutput;
+  for (int i = 0; i < 1200 && !shown(sourceOutput); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sourceOutput = OutputSoFar(folder + "/source/out.txt");
+  }
+  int fromX = 0, fromY = 0, toX = 0, toY = 0;
+  const bool placed = ItemOnScreen(sourceOutput, "\n    Other\t", fromX, fromY) &&
+                      ItemOnScreen(targetOutput, "\n  Scenes\t", toX, toY);
+  // Both main windows on the screen, a moment to settle, then the drag.
+  for (const char* title : {"^Shop.kpx - Korvane Studio$", "^demo.kpx - Korvane Studio$"})
+    std::system(("DISPLAY=" + screen.display() + " timeout 60 xdotool search --sync --onlyvisible --name '" + title +
+                 "' > /dev/null 2>&1")
+                    .c_str());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (placed) {
+    std::ostringstream drag;
+    drag << "DISPLAY=" << screen.display() << " xdotool mousemove " << fromX << " " << fromY
+         << " mousedown 1 sleep 0.3 mousemove_relative 12 6 sleep 0.5 mousemove " << toX - 20 << " " << toY
+         << " sleep 0.5 mousemove " << toX << " " << toY << " sleep 1 mousemove_relative 2 1 sleep 1 mouseup 1";
+    EXPECT_EQ(std::system(drag.str().c_str()), 0);
+  }
+  const int targetStatus = korvane::test::AwaitStudioOnScreen(target, 180);
+  const int sourceStatus = korvane::test::StopStudioOnScreen(source);
+  screen.Stop();
+  ASSERT_TRUE(placed) << sourceOutput << "\n" << targetOutput;
+  targetOutput = OutputSoFar(folder + "/target/out.txt");
+  EXPECT_TRUE(WIFEXITED(targetStatus) && WEXITSTATUS(targetStatus) == 0)
+      << targetOutput << OutputSoFar(folder + "/target/err.txt");
+  // The source was still waiting (the drop did not end it).
+  EXPECT_TRUE(WIFSIGNALED(sourceStatus) && WTERMSIG(sourceStatus) == SIGTERM)
+      << OutputSoFar(folder + "/source/out.txt") << OutputSoFar(folder + "/source/err.txt");
+  const std::vector<std::string> sections = Sections(targetOutput);
+  ASSERT_EQ(sections.size(), 7u) << targetOutput;
+  EXPECT_EQ(sections[3].find("failed"), std::string::npos) << sections[3];
+  EXPECT_NE(sections[5].find("\n    Other\t"), std::string::npos) << sections[5];
+  const StudioRun saved = RunCommand(Environment() + kBin + "/korproj open " + sample + " --dump --nodes 2>&1");
+  EXPECT_TRUE(HasLine(saved.output, "scene Other levels 1 viewpoints Default")) << saved.output;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

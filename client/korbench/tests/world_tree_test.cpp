@@ -5,6 +5,7 @@
 // view it is given.
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/nodes/graphs/rect_graph_node.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/connection_item.h"
 #include "client/korbench/worldtree/world_tree_item.h"
@@ -728,6 +730,72 @@ TEST_F(WorldTreeTest, ElementCommandsAreEnabledByTheirRulesOnEachKindOfItem) {
     tree->OnCmdMsg(47071, CN_UPDATE_COMMAND_UI, &probe, nullptr);
     EXPECT_TRUE(probe.enabled) << tree->GetItemText(viewerClass);
   }
+}
+
+// New data set (47026) and New axis (47111) are enabled on a graph that
+// takes them (a rectangle graph takes both), and on no other item.
+TEST_F(WorldTreeTest, NewDataSetAndNewAxisAreEnabledOnAGraphThatTakesThem) {
+  KcDrawingLevel* level = document->FindDrawing("Scene1", false)->GetLevelAt(0);
+  auto* graph = new KcRectangleGraphNode;
+  graph->SetName("Graph1");
+  level->AddNode(graph);
+  graph->Release();
+  auto* box = new KcRectangleNode;
+  box->SetName("Box");
+  level->AddNode(box);
+  box->Release();
+  Loaded();
+  std::function<HTREEITEM(HTREEITEM, const char*)> find = [&](HTREEITEM from, const char* label) -> HTREEITEM {
+    for (HTREEITEM item = from; item != nullptr; item = tree->GetNextSiblingItem(item)) {
+      if (tree->GetItemText(item) == label) return item;
+      if (HTREEITEM inside = find(tree->GetChildItem(item), label)) return inside;
+    }
+    return nullptr;
+  };
+  for (const auto& [label, expected] : std::vector<std::pair<const char*, std::string>>{
+           {"Graph1", "11"}, {"Box", "00"}, {"Scene1", "00"}, {"Level1", "00"}}) {
+    HTREEITEM item = find(tree->GetRootItem(), label);
+    ASSERT_NE(item, nullptr) << label;
+    tree->SelectItem(item);
+    std::string enabled;
+    for (UINT command : {47026u, 47111u}) {
+      EnableProbe probe;
+      probe.m_nID = command;
+      tree->OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+      enabled += probe.enabled ? '1' : '0';
+    }
+    EXPECT_EQ(enabled, expected) << label;
+  }
+}
+
+// Go to viewpoint shows a viewpoint item's own viewpoint, and for any other
+// item of a scene (the scene, its level) the scene's "Default"; items
+// outside a scene have none.
+TEST_F(WorldTreeTest, GoToViewpointFallsBackToTheScenesDefault) {
+  KcDrawing* scene = document->FindDrawing("Scene1", false);
+  auto* half = new KcViewpoint("Half", false);
+  half->SetElevation(50);
+  scene->GetViewpoints()->AddTail(half);
+  half->Release();
+  Loaded();
+  std::function<HTREEITEM(HTREEITEM, const char*)> find = [&](HTREEITEM from, const char* label) -> HTREEITEM {
+    for (HTREEITEM item = from; item != nullptr; item = tree->GetNextSiblingItem(item)) {
+      if (tree->GetItemText(item) == label) return item;
+      if (HTREEITEM inside = find(tree->GetChildItem(item), label)) return inside;
+    }
+    return nullptr;
+  };
+  const auto shown = [&](const char* label) -> std::string {
+    HTREEITEM item = find(tree->GetRootItem(), label);
+    if (item == nullptr) return "(no item)";
+    const KcViewpoint* viewpoint = KcWorldTree::GetViewpointToShow(tree->GetWorldTreeItem(item));
+    return viewpoint != nullptr ? std::string(viewpoint->GetName()) : "(none)";
+  };
+  EXPECT_EQ(shown("Half"), "Half");
+  EXPECT_EQ(shown("Default"), "Default");
+  EXPECT_EQ(shown("Scene1"), "Default");
+  EXPECT_EQ(shown("Level1"), "Default");
+  EXPECT_EQ(shown("General"), "(none)");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -4,6 +4,7 @@
 // queries, scenes), each under a heading between lines of dashes, and the
 // end marker. The scenes' design objects are written by KcPseudocodeVisitor.
 #include <memory>
+#include <utility>
 
 #include "axl/functions/value_map_res.h"
 #include "axl/world/viewer_class.h"
@@ -414,7 +415,8 @@ bool KcProjectDoc::GetPseudocode(CString& text, const KcPseudocodeStyle* style) 
     report->ShowStatus();
     CString written;
     if (!report->Write(written)) AfxThrowMemoryException();
-    cache = written;
+    report.reset();
+    cache = std::move(written);
     if (style != nullptr) m_pseudoCodeRichStyle = signature;
   } catch (CMemoryException* e) {
     e->Delete();

@@ -11,6 +11,7 @@
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/props/method_source.h"
 #include "client/korbench/props/param_setting.h"
+#include "client/korbench/props/property.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/props/property_value.h"
@@ -30,10 +31,12 @@ CString CodeText(UINT id) {
   return text;
 }
 
-// The value of the property as text: the object's own, else the object the
-// description resolves to, else the description's default expression.
-CString ValueText(KcPropertyBag* object, KcPropertyInfo* info) {
-  if (const KcPropertyValue* value = object->GetPropertyValue(info)) return value->GetText();
+// The value of the property (whose dotted path name is given) as text: the
+// object's own, else the object the description resolves to, else the
+// description's default expression.
+CString ValueText(KcPropertyBag* object, KcPropertyInfo* info, const CString& path) {
+  const KcProperty* own = object->FindProperty(path);
+  if (const KcPropertyValue* value = own != nullptr ? own->GetValue() : nullptr) return value->GetText();
   // The resolved description comes with a reference of its own.
   KcPropertyInfo* resolvedInfo = nullptr;
   KcPropertyBag* resolved = object->ResolvePath(info, &resolvedInfo);
@@ -142,22 +145,35 @@ bool KcPseudocodeVisitor::VisitLevel(KcDrawingLevel* level) {
   return true;
 }
 
-void KcPseudocodeVisitor::WriteProperty(KcPropertyBag* object, KcPropertyInfo* info) {
+void KcPseudocodeVisitor::WriteProperty(KcPropertyBag* object, KcPropertyInfo* info, const CString& path) {
   KcPseudocodeWriter& w = *m_writer;
   w.WritePlain({w.GetIndent(3)});
-  w.WriteTyped(info->GetFieldType(), {info->GetPathName(), " = ", ValueText(object, info), w.GetNewline()});
+  w.WriteTyped(info->GetFieldType(), {path, " = ", ValueText(object, info, path), w.GetNewline()});
 }
 
 int KcPseudocodeVisitor::WritePropertyGroup(KcPropertyBag* object, const KcPropertyInfoDLP* infos) {
+  if (infos == nullptr || infos->IsEmpty()) return 0;
+  // The group's path is made once; each description's path is the group's,
+  // a dot and its name (what GetPathName makes, walking the parents anew).
+  const KcPropertyInfo* group = infos->GetHead()->GetParent();
+  return WritePropertyGroup(object, infos, group != nullptr ? group->GetPathName() : CString());
+}
+
+int KcPseudocodeVisitor::WritePropertyGroup(KcPropertyBag* object, const KcPropertyInfoDLP* infos,
+                                            const CString& groupPath) {
   int written = 0;
   if (infos == nullptr) return written;
+  CString path;
   for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
     KcPropertyInfo* info = infos->GetNext(position);
     if (!info->IsPublic()) continue;
+    path = groupPath;
+    if (!path.IsEmpty()) path += '.';
+    path += info->GetName();
     if (info->GetFieldType() == CFInterface) {
-      written += WritePropertyGroup(object, info->GetChildren());
+      written += WritePropertyGroup(object, info->GetChildren(), path);
     } else {
-      WriteProperty(object, info);
+      WriteProperty(object, info, path);
       ++written;
     }
   }

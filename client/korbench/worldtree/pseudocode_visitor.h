@@ -42,7 +42,9 @@ class KcPseudocodeVisitor : public KcDrawingVisitor {
   static CString TransitionZoomText(const CString& formulaText, const CString& maxZoom);
 
  private:
-  void WriteProperty(KcPropertyBag* object, KcPropertyInfo* info);
+  // The group's descriptions under the group's dotted path.
+  int WritePropertyGroup(KcPropertyBag* object, const KcPropertyInfoDLP* infos, const CString& groupPath);
+  void WriteProperty(KcPropertyBag* object, KcPropertyInfo* info, const CString& path);
   void WriteEvents(KcPropertyBag* object);
 
   KcPseudocodeWriter* m_writer;

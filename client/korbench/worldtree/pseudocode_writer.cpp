@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/korbench/query/query.h"
@@ -104,12 +106,21 @@ KcPseudocodeWriter::KcPseudocodeWriter(const KcPseudocodeStyle* style) : m_rich(
   for (int k = 1; k < kIndentCount; ++k) m_indent[k] = m_indent[k - 1] + m_style.m_tab;
 }
 
+void KcPseudocodeWriter::AppendRaw(std::string_view text) {
+  if (text.empty()) return;
+  const int length = m_text.GetLength();
+  char* buffer = m_text.GetBufferSetLength(length + static_cast<int>(text.size()));
+  std::memcpy(buffer + length, text.data(), text.size());
+}
+
 void KcPseudocodeWriter::Append(const KcPseudocodePiece& piece) {
-  const CString& text = piece.GetText();
-  if (piece.IsMarkup() || !m_rich)
-    AppendRaw(text);
-  else
-    AppendEscaped(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), m_text);
+  if (piece.IsMarkup() || !m_rich) {
+    AppendRaw(piece.GetText());
+    return;
+  }
+  m_escaped.clear();
+  AppendEscaped(piece.GetText(), m_escaped);
+  AppendRaw(std::string_view(m_escaped));
 }
 
 void KcPseudocodeWriter::Write(KcPseudocodePieces pieces) {
@@ -136,7 +147,7 @@ void KcPseudocodeWriter::WriteKeyword(const CString& keyword, KcPseudocodePieces
   if (m_run != KeywordRun) AppendRaw(m_style.m_keywordPrefix);
   Append(keyword);
   AppendRaw(m_style.m_plainPrefix);
-  m_text += ' ';
+  AppendRaw(std::string_view(" "));
   Write(rest);
   m_run = PlainRun;
 }
@@ -149,8 +160,8 @@ void KcPseudocodeWriter::WriteTyped(KeFieldType type, KcPseudocodePieces rest) {
 }
 
 bool KcPseudocodeWriter::GetText(CString& target) {
-  if (m_text.empty()) return false;
-  target = CString(m_text.data(), static_cast<int>(m_text.size()));
-  std::string().swap(m_text);
+  if (m_text.IsEmpty()) return false;
+  target = std::move(m_text);
+  m_text = CString();
   return true;
 }

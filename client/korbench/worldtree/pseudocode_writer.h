@@ -18,6 +18,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "gpk/props/field_types.h"
@@ -43,22 +44,30 @@ class KcPseudocodeStyle {
 };
 
 // A piece of the report's layout (a line break, a tab, an indent, a
-// prefix): written as it stands.
+// prefix): written as it stands. It refers to text that outlives the write
+// it is passed to (the writer's style, a literal).
 struct KcPseudocodeMarkup {
-  CString text;
+  KcPseudocodeMarkup(const char* markup) : text(markup) {}  // NOLINT: markup reads as text
+  KcPseudocodeMarkup(const CString& markup)                 // NOLINT
+      : text(markup.GetString(), static_cast<size_t>(markup.GetLength())) {}
+  std::string_view text;
 };
 
-// A piece the writer joins: content (escaped in RTF) or markup.
+// A piece the writer joins: content (escaped in RTF) or markup. A piece
+// refers to its text, which lives at least as long as the write's call (a
+// temporary lives to the end of the call's statement), so no piece copies
+// what it writes.
 class KcPseudocodePiece {
  public:
-  KcPseudocodePiece(const CString& text) : m_text(text) {}  // NOLINT: pieces read as text
-  KcPseudocodePiece(const char* text) : m_text(text) {}      // NOLINT
+  KcPseudocodePiece(const CString& text)  // NOLINT: pieces read as text
+      : m_text(text.GetString(), static_cast<size_t>(text.GetLength())) {}
+  KcPseudocodePiece(const char* text) : m_text(text) {}  // NOLINT
   KcPseudocodePiece(const KcPseudocodeMarkup& markup) : m_text(markup.text), m_markup(true) {}  // NOLINT
-  const CString& GetText() const { return m_text; }
+  std::string_view GetText() const { return m_text; }
   bool IsMarkup() const { return m_markup; }
 
  private:
-  CString m_text;
+  std::string_view m_text;
   bool m_markup = false;
 };
 
@@ -110,20 +119,27 @@ class KcPseudocodeWriter {
   bool IsRich() const { return m_rich; }
 
   // The bytes of text written so far.
-  size_t GetBytesWritten() const { return m_text.size(); }
+  size_t GetBytesWritten() const { return static_cast<size_t>(m_text.GetLength()); }
   int GetRun() const { return m_run; }
-  // Moves the text written into target; false when nothing was written.
+  // Moves the text written into target (no copy is made); false when
+  // nothing was written.
   bool GetText(CString& target);
 
  private:
   void Append(const KcPseudocodePiece& piece);
-  void AppendRaw(const CString& text) { m_text.append(text.GetString(), static_cast<size_t>(text.GetLength())); }
+  void AppendRaw(const CString& text) {
+    AppendRaw(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+  }
+  void AppendRaw(std::string_view text);
 
   KcPseudocodeStyle m_style;
   bool m_rich;
   CString m_indent[kIndentCount];
-  // Grows geometrically, so that a long report costs linear memory.
-  std::string m_text;
+  // The text, grown geometrically (a string's growth), so that a long
+  // report costs memory linear in its length; handed out as it is.
+  CString m_text;
+  // Escaped content on its way into the text.
+  std::string m_escaped;
   int m_run = NoRun;
   // The type names written so far: each type's name is made once.
   std::unordered_map<int, CString> m_typeNames;

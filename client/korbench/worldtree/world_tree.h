@@ -34,6 +34,7 @@ class KcDbConnInfoDLP;
 class KcDbms;
 class KcDesignView;
 class KcGraphicsFrame;
+class KcInsertGraphChildCmd;
 class KcDrawing;
 class KcDrawingLevel;
 class KcDrawingNodeDLP;
@@ -258,6 +259,10 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
     bool m_locked = false;
   };
 
+  // The viewpoint Go to viewpoint shows for the item: its own, else the one
+  // of its scene named "Default"; null without either.
+  static KcViewpoint* GetViewpointToShow(const KcWorldTreeItem* item);
+
  protected:
   afx_msg void OnGetDispInfo(NMHDR* notify, LRESULT* result);
   afx_msg void OnDeleteItem(NMHDR* notify, LRESULT* result);
@@ -302,6 +307,13 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   afx_msg void OnUpdateWormhole(CCmdUI* pCmdUI);
   afx_msg void OnOpenMasterElement();
   afx_msg void OnChangeQuery();
+  // New data set (47026) and New axis (47111) under the selected graph,
+  // as the scene editor inserts them (one undo step each).
+  afx_msg void OnNewDataSet();
+  afx_msg void OnUpdateNewDataSet(CCmdUI* pCmdUI);
+  afx_msg void OnNewAxis();
+  afx_msg void OnUpdateNewAxis(CCmdUI* pCmdUI);
+  void RunInsertGraphChild(KcInsertGraphChildCmd* command);
   afx_msg void OnUpdateDataNode(CCmdUI* pCmdUI);
   afx_msg void OnGoToViewpoint();
   afx_msg void OnUpdateGoToViewpoint(CCmdUI* pCmdUI);
@@ -360,8 +372,6 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   // Undoes (or, a second time, redoes) the label edit; false when no label
   // is edited.
   bool UndoLabelEdit();
-  // The item's viewpoint, else its scene's built-in "Default" one.
-  static KcViewpoint* GetViewpointToShow(const KcWorldTreeItem* item);
   KcConnectionItem* GetSelectedConnectionItem() const;
   // The tree item of the document's connection item holding the descriptor.
   HTREEITEM FindConnectionHandle(KcProjectDoc* document, const KcDbConnInfo* connection) const;

@@ -10,6 +10,7 @@
 #include "axl/world/viewer_class.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/insert_child_cmds.h"
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/data/data_node.h"
@@ -572,6 +573,10 @@ KcDataNode* DataNodeOf(const KcWorldTreeItem* item) {
   return item != nullptr ? dynamic_cast<KcDataNode*>(item->GetNode()) : nullptr;
 }
 
+KcGraphNode* GraphNodeOf(const KcWorldTreeItem* item) {
+  return item != nullptr ? dynamic_cast<KcGraphNode*>(item->GetNode()) : nullptr;
+}
+
 // The scene frame that the active MDI child is, when it shows the drawing.
 KcGraphicsFrame* ActiveFrameOf(const KcDrawing* drawing) {
   KcMainFrame* main = GetStudioMainFrame();
@@ -640,6 +645,38 @@ void KcWorldTree::OnOpenMasterElement() {
   // The graph's axes become the current ones, and the inspector shows it.
   if (view != nullptr && graph != nullptr && view->SelectAxesOf(graph))
     if (KcObjectInspectorBar* inspector = main->GetObjectInspectorBar()) inspector->ShowObject(graph, 0);
+}
+
+void KcWorldTree::OnUpdateNewDataSet(CCmdUI* pCmdUI) {
+  const KcGraphNode* graph = GraphNodeOf(GetSelectedTreeItem());
+  pCmdUI->Enable(graph != nullptr && graph->CanAddDataSet(nullptr));
+}
+
+void KcWorldTree::OnUpdateNewAxis(CCmdUI* pCmdUI) {
+  const KcGraphNode* graph = GraphNodeOf(GetSelectedTreeItem());
+  pCmdUI->Enable(graph != nullptr && graph->CanAddAxis(nullptr));
+}
+
+void KcWorldTree::RunInsertGraphChild(KcInsertGraphChildCmd* command) {
+  auto* document = dynamic_cast<KcProjectDoc*>(command->GetCommandDocument());
+  if (command->DoInsert(this) && document != nullptr) document->RecordCommand(command);
+  command->Release();
+}
+
+void KcWorldTree::OnNewDataSet() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcGraphNode* graph = GraphNodeOf(item);
+  if (graph == nullptr || !graph->CanAddDataSet(nullptr) || item->GetDocument() == nullptr || item->GetLevel() == nullptr)
+    return;
+  RunInsertGraphChild(new KcInsertDatasetCmd(item->GetDocument(), item->GetDrawing(), item->GetLevel(), graph));
+}
+
+void KcWorldTree::OnNewAxis() {
+  const KcWorldTreeItem* item = GetSelectedTreeItem();
+  KcGraphNode* graph = GraphNodeOf(item);
+  if (graph == nullptr || !graph->CanAddAxis(nullptr) || item->GetDocument() == nullptr || item->GetLevel() == nullptr)
+    return;
+  RunInsertGraphChild(new KcInsertAxisCmd(item->GetDocument(), item->GetDrawing(), item->GetLevel(), graph));
 }
 
 void KcWorldTree::OnChangeQuery() {
