@@ -2,6 +2,7 @@
 // world of the process, and the chart of saved worlds as korproj lists it.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_item_kinds.h"
 #include "client/korbench/worldtree/nav_tree.h"
+#include "client/korbench/worldtree/nav_tool.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/variable.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "client/korbench/tests/script_sections.h"
@@ -134,6 +140,47 @@ TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {
   EXPECT_NE(Chart().find("row SPEED param red"), std::string::npos);
   row->SetLinked(true);
   EXPECT_NE(Chart().find("row SPEED param black"), std::string::npos);
+}
+
+// A link writes a lookup of the enclosing row's name into the nested
+// parameter, undoably; a name that a formula cannot hold alone ("Order
+// Date") is refused with a message that names it, and nothing changes.
+TEST_F(NavChart, ALinkWritesALookupOfAPlainNameOnly) {
+  ASSERT_TRUE(made);
+  KcDrawing* main = Scene("Scene1");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(document->InsertParameter(main, "Speed", false), nullptr);
+  auto* other = new KcDrawing("Other");
+  auto* limit = new KcVariable("Limit", false, SFInt);
+  other->AddParameter(limit);
+  limit->Release();
+  ASSERT_TRUE(document->AddDrawing(other));
+  other->Release();
+  auto* wormhole = new KcWormholeNode(other);
+  wormhole->SetName("W");
+  ASSERT_TRUE(main->GetLevelAt(0)->AddNode(wormhole));
+  wormhole->Release();
+  ASSERT_TRUE(tree->Build(document));
+  KcPropertyBag* settings = wormhole->GetSettings();
+  ASSERT_NE(settings, nullptr);
+  auto text = [&]() {
+    KcProperty* property = settings->FindProperty("Limit");
+    return property != nullptr && property->GetValue() != nullptr ? std::string(property->GetValue()->GetText())
+                                                                   : std::string();
+  };
+  auto* tool = new KcNavTool(nullptr, tree);
+  EXPECT_FALSE(tool->LinkParameter(settings, "Limit", "Order Date"));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_NE(answers.boxes[0].find("Order Date"), std::string::npos) << answers.boxes[0];
+  EXPECT_EQ(text(), "");
+  EXPECT_FALSE(tool->LinkParameter(settings, "NoSuchParameter", "Speed"));
+  EXPECT_TRUE(tool->LinkParameter(settings, "Limit", "Speed"));
+  EXPECT_EQ(text(), "=Speed");
+  ASSERT_TRUE(History()->Undo(History()->FindUndoCommand(document->GetUndoMgr())));
+  EXPECT_EQ(text(), "");
+  tool->Release();
+  for (const char* name : {"Speed", "_a1", "Région"}) EXPECT_TRUE(KcNavTool::IsPlainName(name)) << name;
+  for (const char* name : {"", "Order Date", "1st", "a-b", "a.b"}) EXPECT_FALSE(KcNavTool::IsPlainName(name)) << name;
 }
 
 // ------------------------------------------------------- korproj structure
@@ -300,10 +347,12 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
                                 "dump world\n"      // 3
                                 "dump undo\n"       // 4
                                 "key view Ctrl+Z\n" // 5
-                                "dump tree view\n", // 6
+                                "dump tree view\n"  // 6
+                                + drag +             // 7: moved again and saved
+                                "command 57603\n",  // 8
                                 shop);
   const std::vector<std::string> moves = korvane::test::Sections(second.output);
-  ASSERT_EQ(moves.size(), 7u) << second.output;
+  ASSERT_EQ(moves.size(), 9u) << second.output;
   const auto moved = Lines(moves[2], "scene Other");
   ASSERT_EQ(moved.size(), 1u) << moves[2];
   int movedLeft = 0, movedTop = 0, movedRight = 0, movedBottom = 0;
@@ -314,11 +363,9 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
   EXPECT_EQ(moves[4].rfind("undo Move\n", 0), 0u) << moves[4];
   EXPECT_EQ(moves[6], sections[2]) << second.output;
 
-  // Moved and saved, the box keeps its place in the next run, also after
+  // Moved again and saved, the box keeps its place in the next run, also after
   // the scene was renamed (to a name that keeps its place in the name
   // order) and the world saved again.
-  const auto third = RunStudio("command 47110\n" + drag + "command 57603\n", shop);
-  ASSERT_EQ(korvane::test::Sections(third.output).size(), 3u) << third.output;
   const auto fourth = RunStudio("command 47110\ndump tree view\n", shop);
   const auto kept = Lines(fourth.output, "scene Other");
   ASSERT_EQ(kept.size(), 1u) << fourth.output;
@@ -333,6 +380,77 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
   ASSERT_TRUE(BoxOf(renamed[0], renamedLeft, renamedTop, renamedRight, renamedBottom)) << renamed[0];
   EXPECT_NEAR(renamedLeft, movedLeft, 1) << fifth.output;
   EXPECT_NEAR(renamedTop, movedTop, 1) << fifth.output;
+}
+
+// The centre of the row's text box in the item (by path) of the chart.
+bool RowPoint(const std::string& chart, const std::string& item, const std::string& row, int& x, int& y) {
+  std::istringstream in(chart);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('\t')));
+    std::string kind, path;
+    words >> kind >> path;
+    if (kind == "row" && inside && path == row) return PointAfter(line, " at ", x, y);
+    if (kind != "row" && kind != "link") inside = path == item;
+  }
+  return false;
+}
+
+// Two clicks on rows bind the nested parameter to the enclosing row, as an
+// undoable change of the world; rows out of scope or the same row are
+// refused with a message that says why.
+TEST_F(NavStructureStudio, TwoClicksLinkANestedParameter) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto closed = RunStudio("command 47110\ndump tree view\n", shop);
+  const auto main = Lines(closed.output, "scene Main");
+  ASSERT_EQ(main.size(), 1u) << closed.output;
+  int bx = 0, by = 0;
+  ASSERT_TRUE(PointAfter(main[0], "closed ", bx, by)) << main[0];
+  // Main opened, and the chart scrolled up so that the nested rows show.
+  const std::string open =
+      "click view " + std::to_string(bx) + " " + std::to_string(by) + "\nkey view Down\nkey view Down\n";
+  const auto opened = RunStudio("command 47110\n" + open + "dump tree view\n", shop);
+  const std::vector<std::string> chart = korvane::test::Sections(opened.output);
+  ASSERT_EQ(chart.size(), 5u) << opened.output;
+  auto click = [&](const std::string& item, const std::string& row) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(RowPoint(chart[4], item, row, x, y)) << item << "." << row << "\n" << chart[4];
+    return "click view " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  };
+  const std::string speed = click("Main", "Speed");
+  const std::string limit = click("Main.W", "Limit");
+  const std::string region = click("Other", "Region");
+
+  // Speed onto Other's Region: out of scope; Speed twice: the same row.
+  const auto refused = RunStudio("command 47110\n" + open + speed + region + speed + speed, shop);
+  const std::vector<std::string> answers = korvane::test::Sections(refused.output);
+  ASSERT_EQ(answers.size(), 8u) << refused.output;
+  EXPECT_NE(answers[5].find("message No link can be made to this parameter or column because it is not in scope.\n"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_NE(answers[7].find("message No link can be made to the same parameter or column.\n"), std::string::npos)
+      << refused.output;
+
+  // Undone before saving, no link is left.
+  const auto undone = RunStudio("command 47110\n" + open + speed + limit + "key view Ctrl+Z\ncommand 57603\n", shop);
+  EXPECT_EQ(korvane::test::Sections(undone.output).size(), 8u) << undone.output;
+  auto links = [&]() {
+    const auto structure = Tool("korproj", "structure " + shop);
+    EXPECT_EQ(structure.status, 0) << structure.text;
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(structure.text, "link ")) found.push_back(line.substr(line.find("link ")));
+    return found;
+  };
+  EXPECT_EQ(links(), std::vector<std::string>{"link Main.Speed -> Main.W.Region"});
+
+  // Linked and saved, the nested parameter takes the enclosing one's value.
+  const auto linked = RunStudio("command 47110\n" + open + speed + limit + "dump undo\ncommand 57603\n", shop);
+  const std::vector<std::string> steps = korvane::test::Sections(linked.output);
+  ASSERT_EQ(steps.size(), 8u) << linked.output;
+  EXPECT_EQ(steps[6].find("message "), std::string::npos) << linked.output;
+  EXPECT_EQ(steps[6].rfind("undo Edit Binding\n", 0), 0u) << linked.output;
+  EXPECT_EQ(links(), (std::vector<std::string>{"link Main.Speed -> Main.W.Region", "link Main.Speed -> Main.W.Limit"}));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -8,7 +8,7 @@
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_items.h"
 #include "client/korbench/worldtree/nav_tree.h"
-#include "client/korbench/worldtree/nav_tree_cmds.h"
+#include "client/korbench/worldtree/nav_tool.h"
 #include "datapak/ref_lock.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/std_canvas.h"
@@ -26,30 +26,11 @@ ON_WM_MOUSEMOVE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_CANCELMODE()
+ON_WM_TIMER()
+ON_WM_KILLFOCUS()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
-
-// ---------------------------------------------------------------- the tool
-
-HCURSOR KcNavTool::GetCursor() { return ::LoadCursor(nullptr, IDC_ARROW); }
-
-bool KcNavTool::NudgeSelection(const KcWPoint& offset) {
-  std::vector<KcNavItem*> items;
-  if (m_tree != nullptr) m_tree->GetTopSelectedItems(items);
-  KcStdCanvas* canvas = GetCanvas();
-  if (items.empty() || canvas == nullptr || m_tree->GetDocument() == nullptr) return false;
-  KcWPoint moved;
-  KcWPoint origin;
-  const KcWPoint zero(0, 0);
-  canvas->InchesToWorldPoint(&offset, &moved, false);
-  canvas->InchesToWorldPoint(&zero, &origin, false);
-  const KcWPoint vector(moved.x - origin.x, moved.y - origin.y);
-  TRefPtrList<KcGraphicObj> objects;
-  m_tree->CollectItemObjs(items, objects, true);
-  for (POSITION position = objects.GetHeadPosition(); position != nullptr;) objects.GetNext(position)->Move(&vector);
-  m_tree->GetDocument()->ExecuteCommand(new KcMoveNavItemCmd(m_tree, items));
-  if (!objects.IsEmpty()) canvas->ScrollIntoView(objects.GetTail()->get_bbox(), 0);
-  return true;
-}
 
 // --------------------------------------------------------------- the view
 
@@ -59,10 +40,11 @@ KcStructureView::~KcStructureView() { ReleaseTree(); }
 
 KcProjectDoc* KcStructureView::GetProjectDoc() const { return dynamic_cast<KcProjectDoc*>(m_pDocument); }
 
-KcCanvasTool* KcStructureView::Tool() {
+KcNavTool* KcStructureView::Tool() {
   if (m_tool == nullptr && m_tree != nullptr && m_pCanvas != nullptr) {
-    m_tool = new KcNavTool(m_pCanvas, m_tree);
+    m_tool = new KcNavTool(this, m_tree);
     m_tool->OnInitTool();
+    m_tool->Attach();
   }
   return m_tool;
 }
@@ -120,6 +102,45 @@ void KcStructureView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
 void KcStructureView::OnCancelMode() {
   structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
   KcCanvasView::OnCancelMode();
+}
+
+void KcStructureView::OnTimer(UINT_PTR timerId) {
+  if (m_tool != nullptr) structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+      tool->OnTimer(timerId);
+      return true;
+    });
+  else KcCanvasView::OnTimer(timerId);
+}
+
+void KcStructureView::OnKillFocus(CWnd* newFocus) {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+    tool->OnKillFocus(newFocus);
+    return true;
+  });
+  KcCanvasView::OnKillFocus(newFocus);
+}
+
+void KcStructureView::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar) {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+    tool->OnHScroll(code, position, scrollBar);
+    return true;
+  });
+  KcCanvasView::OnHScroll(code, position, scrollBar);
+}
+
+void KcStructureView::OnVScroll(UINT code, UINT position, CScrollBar* scrollBar) {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+    tool->OnVScroll(code, position, scrollBar);
+    return true;
+  });
+  KcCanvasView::OnVScroll(code, position, scrollBar);
+}
+
+void KcStructureView::PostCanvasDraw(CDC* dc) {
+  KcCanvasView::PostCanvasDraw(dc);
+  if (m_tool == nullptr) return;
+  m_tool->DrawHoverMarks(dc);
+  m_tool->DrawRubberLink(dc);
 }
 
 void KcStructureView::ReleaseTree() {
