@@ -5,10 +5,14 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
+#include "client/korbench/worldtree/nav_item_kinds.h"
 #include "client/korbench/worldtree/nav_items.h"
 #include "client/korbench/worldtree/nav_tree.h"
 #include "client/korbench/worldtree/nav_tool.h"
+#include "client/korbench/worldtree/nav_tree_cmds.h"
+#include "resources/korbenchres/resource.h"
 #include "datapak/ref_lock.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/std_canvas.h"
@@ -30,6 +34,17 @@ ON_WM_TIMER()
 ON_WM_KILLFOCUS()
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
+ON_WM_CONTEXTMENU()
+ON_COMMAND(ID_TREE_OPEN, OnOpen)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN, OnUpdateOpen)
+ON_COMMAND(ID_TREE_OPEN_WORMHOLE, OnOpenDestination)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_WORMHOLE, OnUpdateOpenDestination)
+ON_COMMAND(ID_TREE_OPEN_QUERY, OnOpenQuery)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_QUERY, OnUpdateOpenQuery)
+ON_COMMAND(ID_TREE_OPEN_MASTER, OnOpenMainElement)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_MASTER, OnUpdateOpenMainElement)
+ON_COMMAND(ID_NAV_POSITION_AUTOMATICALLY, OnPositionAutomatically)
+ON_UPDATE_COMMAND_UI(ID_NAV_POSITION_AUTOMATICALLY, OnUpdatePositionAutomatically)
 END_MESSAGE_MAP()
 
 // --------------------------------------------------------------- the view
@@ -83,6 +98,78 @@ void KcStructureView::OnRButtonDown(UINT flags, CPoint point) {
 
 void KcStructureView::OnRButtonUp(UINT flags, CPoint point) {
   structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  OnContextMenu(this, screen);
+}
+
+void KcStructureView::OnContextMenu(CWnd*, CPoint point) {
+  if (m_tree == nullptr) return;
+  CPoint client = point;
+  ScreenToClient(&client);
+  auto* item = static_cast<KcNavItem*>(m_tree->PointToItem(client, nullptr));
+  if (item == nullptr) return;
+  if (!item->IsSelected()) {
+    m_tree->UnselectAll();
+    m_tree->SelectItem(item, false);
+  }
+  const UINT menu = m_tree->GetSelectionList()->GetCount() > 1 ? korvane::nav::kItemsMenu : item->GetContextMenuId();
+  TrackContextMenu(this, menu, point);
+}
+
+KcNavItem* KcStructureView::GetSingleSelectedItem() const {
+  if (m_tree == nullptr || m_tree->GetSelectionList()->GetCount() != 1) return nullptr;
+  return dynamic_cast<KcNavItem*>(m_tree->GetSelectionList()->GetHead());
+}
+
+void KcStructureView::OnOpen() {
+  if (KcNavItem* item = GetSingleSelectedItem(); item != nullptr && item->CanOpen()) item->Open();
+}
+
+void KcStructureView::OnUpdateOpen(CCmdUI* cmdUI) {
+  KcNavItem* item = GetSingleSelectedItem();
+  cmdUI->Enable(item != nullptr && item->CanOpen());
+}
+
+void KcStructureView::OnOpenDestination() {
+  auto* item = dynamic_cast<KcNavWormholeItem*>(GetSingleSelectedItem());
+  if (item != nullptr && item->CanOpen()) item->Open();
+}
+
+void KcStructureView::OnUpdateOpenDestination(CCmdUI* cmdUI) {
+  auto* item = dynamic_cast<KcNavWormholeItem*>(GetSingleSelectedItem());
+  cmdUI->Enable(item != nullptr && item->CanOpen());
+}
+
+void KcStructureView::OnOpenQuery() {
+  if (auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem())) item->OpenQuery();
+}
+
+void KcStructureView::OnUpdateOpenQuery(CCmdUI* cmdUI) {
+  auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem());
+  cmdUI->Enable(item != nullptr && item->HasQuery());
+}
+
+void KcStructureView::OnOpenMainElement() {
+  if (auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem())) item->OpenMainElement();
+}
+
+void KcStructureView::OnUpdateOpenMainElement(CCmdUI* cmdUI) {
+  auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem());
+  cmdUI->Enable(item != nullptr && item->CanOpenMainElement());
+}
+
+void KcStructureView::OnPositionAutomatically() {
+  std::vector<KcNavItem*> items;
+  if (m_tree != nullptr) m_tree->GetTopSelectedItems(items);
+  if (items.empty() || m_tree->GetDocument() == nullptr) return;
+  // The boxes go back first; the command stores where they now stand.
+  for (KcNavItem* item : items) item->ResetOffset();
+  m_tree->GetDocument()->ExecuteCommand(new KcMoveNavItemCmd(m_tree, items));
+}
+
+void KcStructureView::OnUpdatePositionAutomatically(CCmdUI* cmdUI) {
+  cmdUI->Enable(m_tree != nullptr && !m_tree->GetSelectionList()->IsEmpty());
 }
 
 void KcStructureView::OnMouseMove(UINT flags, CPoint point) {

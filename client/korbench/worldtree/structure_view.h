@@ -10,6 +10,7 @@
 #include "gpk/canvas/canvas_tool.h"
 #include "winext/views/canvas_view.h"
 
+class KcNavItem;
 class KcNavTool;
 class KcNavTree;
 class KcProjectDoc;
@@ -42,6 +43,20 @@ class KcStructureView : public KcCanvasView {
   afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   afx_msg void OnCancelMode();
   afx_msg void OnTimer(UINT_PTR timerId);
+  // The context menu of the item under the point (screen), selecting it
+  // first when it is not selected; several selected items share one menu.
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnOpen();
+  afx_msg void OnUpdateOpen(CCmdUI* cmdUI);
+  afx_msg void OnOpenDestination();
+  afx_msg void OnUpdateOpenDestination(CCmdUI* cmdUI);
+  afx_msg void OnOpenQuery();
+  afx_msg void OnUpdateOpenQuery(CCmdUI* cmdUI);
+  afx_msg void OnOpenMainElement();
+  afx_msg void OnUpdateOpenMainElement(CCmdUI* cmdUI);
+  // The selected items go back to the layout's places, one undoable "Move".
+  afx_msg void OnPositionAutomatically();
+  afx_msg void OnUpdatePositionAutomatically(CCmdUI* cmdUI);
   afx_msg void OnKillFocus(CWnd* newFocus);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);
@@ -51,6 +66,8 @@ class KcStructureView : public KcCanvasView {
 
  private:
   void ReleaseTree();
+  // The one selected item, or null.
+  KcNavItem* GetSingleSelectedItem() const;
   // The tool, made for the tree when there is none; null without a tree.
   KcNavTool* Tool();
   // Scrolls so that the chart's top left corner stands a quarter inch in
