@@ -502,6 +502,26 @@ TEST_F(NavStructureStudio, TheContextMenusPlaceBoxesAndOpenQueries) {
   EXPECT_NE(sections[11].find("\"Query : Shop.Orders\""), std::string::npos) << sections[11];
 }
 
+// A new scene joins the chart without building it again: Main stays open
+// and keeps its nested items.
+TEST_F(NavStructureStudio, ANewSceneJoinsTheChartAndOpenItemsStayOpen) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto [open, chart] = OpenMain(*this, shop);
+  ASSERT_FALSE(chart.empty());
+  const auto run = Run("command 47110\n" + open + "command 47527\nkey dialog Return\ncommand 47110\ndump tree view\n",
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  const std::string& after = sections[7];
+  EXPECT_EQ(Lines(after, "scene Scene1").size(), 1u) << after;
+  const auto main = Lines(after, "scene Main");
+  ASSERT_EQ(main.size(), 1u) << after;
+  EXPECT_NE(main[0].find("\topen "), std::string::npos) << after;
+  EXPECT_EQ(Lines(after, "wormhole Main.W").size(), 1u) << after;
+  EXPECT_EQ(Lines(after, "scene ").size(), 3u) << after;
+}
+
 // On an X server: the studio's main window is on the screen while the world
 // frame opens, and the structure view's picture shows the chart's boxes
 // where the listing puts them: the general level's dark title bar and blue

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/scene/drawing.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
@@ -115,6 +117,18 @@ void KcStructureView::OnContextMenu(CWnd*, CPoint point) {
   }
   const UINT menu = m_tree->GetSelectionList()->GetCount() > 1 ? korvane::nav::kItemsMenu : item->GetContextMenuId();
   TrackContextMenu(this, menu, point);
+}
+
+void KcStructureView::RemoveItemsOf(KcPropertyBag* object) {
+  // An item that lets go of the object leaves the tree: walk again.
+  for (bool again = m_tree != nullptr; again;) {
+    again = false;
+    for (TTreeItemIter<KcNavItem> it(m_tree->GetRootItem()); !it.IsDone(); it.Next())
+      if (it.CurrentItem()->OnObjectRemoved(object)) {
+        again = true;
+        break;
+      }
+  }
 }
 
 KcNavItem* KcStructureView::GetSingleSelectedItem() const {
@@ -286,7 +300,7 @@ void KcStructureView::ShowChartFromTopLeft() {
   SetCenter(centre);
 }
 
-void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject*) {
+void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject* object) {
   if (m_tree == nullptr) return;
   switch (hint) {
     case HintCodeChanged:
@@ -301,9 +315,41 @@ void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject*) {
       m_tree->Relayout();
       break;
     case HintDrawingsInsertedDeleted:
-    case HintLevelsInsertedDeleted:
+      // Items of deleted scenes go, inserted scenes come; open items stay
+      // open.
+      if (auto* change = dynamic_cast<KcHintInsAxlDrawing*>(object)) {
+        for (POSITION position = change->GetDeleted().GetHeadPosition(); position != nullptr;)
+          RemoveItemsOf(change->GetDeleted().GetNext(position));
+        for (POSITION position = change->GetInserted().GetHeadPosition(); position != nullptr;)
+          m_tree->OnSceneInserted(change->GetInserted().GetNext(position));
+        m_tree->Relayout();
+      } else {
+        PopulateCanvas();
+      }
+      break;
     case HintShapesInsertedDeleted:
+      if (auto* change = dynamic_cast<KcHintInsAxlShape*>(object)) {
+        KcDrawingNodeDLP deleted;
+        KcDrawingNodeDLP inserted;
+        for (POSITION position = change->GetDeleted().GetHeadPosition(); position != nullptr;)
+          deleted.AddTail(change->GetDeleted().GetNext(position));
+        for (POSITION position = change->GetInserted().GetHeadPosition(); position != nullptr;)
+          inserted.AddTail(change->GetInserted().GetNext(position));
+        m_tree->OnShapesDeleted(change->GetDrawing(), &deleted);
+        m_tree->OnShapesInserted(change->GetDrawing(), &inserted);
+      } else {
+        PopulateCanvas();
+      }
+      break;
     case HintDrawingRenamed:
+      // Titles follow the names; wormholes look their destinations up again.
+      for (TTreeItemIter<KcNavItem> it(m_tree->GetRootItem()); !it.IsDone(); it.Next()) {
+        if (auto* wormhole = dynamic_cast<KcNavWormholeItem*>(it.CurrentItem())) wormhole->RebindTarget();
+        it.CurrentItem()->RefreshName();
+      }
+      m_tree->Relayout();
+      break;
+    case HintLevelsInsertedDeleted:
       // The chart is built again from the world as it now is.
       PopulateCanvas();
       break;

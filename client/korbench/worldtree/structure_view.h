@@ -11,6 +11,7 @@
 #include "winext/views/canvas_view.h"
 
 class KcNavItem;
+class KcPropertyBag;
 class KcNavTool;
 class KcNavTree;
 class KcProjectDoc;
@@ -66,6 +67,8 @@ class KcStructureView : public KcCanvasView {
 
  private:
   void ReleaseTree();
+  // Every item showing the object lets go of it (and leaves the chart).
+  void RemoveItemsOf(KcPropertyBag* object);
   // The one selected item, or null.
   KcNavItem* GetSingleSelectedItem() const;
   // The tool, made for the tree when there is none; null without a tree.
