@@ -89,4 +89,14 @@
 #define ID_TREE_SET_AS_DEFAULT          47483
 #define ID_TREE_INSERT_QUERY_PARAMETER  47495
 
+
+// The navigation structure: placing items by the layout again.
+#define ID_NAV_POSITION_AUTOMATICALLY   47170
+
+// The navigation structure's linking messages.
+#define IDS_NAV_LINK_NAME_NOT_PLAIN     17637
+#define IDS_NAV_LINK_OUT_OF_SCOPE       17638
+#define IDS_NAV_LINK_HIDDEN             17639
+#define IDS_NAV_LINK_SAME               17640
+
 #endif

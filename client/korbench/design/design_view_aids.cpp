@@ -17,6 +17,7 @@
 #include "gpk/canvas/page_setup.h"
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/print_dialogs.h"
+#include "platform/afx/app/app_services.h"
 #include "platform/kernel/memory.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"

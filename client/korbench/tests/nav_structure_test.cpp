@@ -1,8 +1,14 @@
 // The navigation-structure chart: its items' geometry and offsets in a
 // world of the process, and the chart of saved worlds as korproj lists it.
+#include <cairo.h>
+#include <sys/wait.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,12 +19,19 @@
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_item_kinds.h"
 #include "client/korbench/worldtree/nav_tree.h"
+#include "client/korbench/worldtree/nav_tool.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/variable.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -134,6 +147,47 @@ TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {
   EXPECT_NE(Chart().find("row SPEED param red"), std::string::npos);
   row->SetLinked(true);
   EXPECT_NE(Chart().find("row SPEED param black"), std::string::npos);
+}
+
+// A link writes a lookup of the enclosing row's name into the nested
+// parameter, undoably; a name that a formula cannot hold alone ("Order
+// Date") is refused with a message that names it, and nothing changes.
+TEST_F(NavChart, ALinkWritesALookupOfAPlainNameOnly) {
+  ASSERT_TRUE(made);
+  KcDrawing* main = Scene("Scene1");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(document->InsertParameter(main, "Speed", false), nullptr);
+  auto* other = new KcDrawing("Other");
+  auto* limit = new KcVariable("Limit", false, SFInt);
+  other->AddParameter(limit);
+  limit->Release();
+  ASSERT_TRUE(document->AddDrawing(other));
+  other->Release();
+  auto* wormhole = new KcWormholeNode(other);
+  wormhole->SetName("W");
+  ASSERT_TRUE(main->GetLevelAt(0)->AddNode(wormhole));
+  wormhole->Release();
+  ASSERT_TRUE(tree->Build(document));
+  KcPropertyBag* settings = wormhole->GetSettings();
+  ASSERT_NE(settings, nullptr);
+  auto text = [&]() {
+    KcProperty* property = settings->FindProperty("Limit");
+    return property != nullptr && property->GetValue() != nullptr ? std::string(property->GetValue()->GetText())
+                                                                   : std::string();
+  };
+  auto* tool = new KcNavTool(nullptr, tree);
+  EXPECT_FALSE(tool->LinkParameter(settings, "Limit", "Order Date"));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_NE(answers.boxes[0].find("Order Date"), std::string::npos) << answers.boxes[0];
+  EXPECT_EQ(text(), "");
+  EXPECT_FALSE(tool->LinkParameter(settings, "NoSuchParameter", "Speed"));
+  EXPECT_TRUE(tool->LinkParameter(settings, "Limit", "Speed"));
+  EXPECT_EQ(text(), "=Speed");
+  ASSERT_TRUE(History()->Undo(History()->FindUndoCommand(document->GetUndoMgr())));
+  EXPECT_EQ(text(), "");
+  tool->Release();
+  for (const char* name : {"Speed", "_a1", "Région"}) EXPECT_TRUE(KcNavTool::IsPlainName(name)) << name;
+  for (const char* name : {"", "Order Date", "1st", "a-b", "a.b"}) EXPECT_FALSE(KcNavTool::IsPlainName(name)) << name;
 }
 
 // ------------------------------------------------------- korproj structure
@@ -258,7 +312,12 @@ bool BoxOf(const std::string& line, int& left, int& top, int& right, int& bottom
          std::sscanf(line.c_str() + tab + 1, "%d,%d,%d,%d", &left, &top, &right, &bottom) == 4;
 }
 
-class NavStructureStudio : public korvane::test::StudioScriptTest {};
+class NavStructureStudio : public korvane::test::StudioScriptTest {
+ public:
+  korvane::test::StudioRun Run(const std::string& script, const std::string& arguments) {
+    return RunStudio(script, arguments);
+  }
+};
 
 // The world frame charts the world; a dragged box stays where it was put,
 // as a workspace change that Undo takes back.
@@ -300,10 +359,12 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
                                 "dump world\n"      // 3
                                 "dump undo\n"       // 4
                                 "key view Ctrl+Z\n" // 5
-                                "dump tree view\n", // 6
+                                "dump tree view\n"  // 6
+                                + drag +             // 7: moved again and saved
+                                "command 57603\n",  // 8
                                 shop);
   const std::vector<std::string> moves = korvane::test::Sections(second.output);
-  ASSERT_EQ(moves.size(), 7u) << second.output;
+  ASSERT_EQ(moves.size(), 9u) << second.output;
   const auto moved = Lines(moves[2], "scene Other");
   ASSERT_EQ(moved.size(), 1u) << moves[2];
   int movedLeft = 0, movedTop = 0, movedRight = 0, movedBottom = 0;
@@ -314,11 +375,9 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
   EXPECT_EQ(moves[4].rfind("undo Move\n", 0), 0u) << moves[4];
   EXPECT_EQ(moves[6], sections[2]) << second.output;
 
-  // Moved and saved, the box keeps its place in the next run, also after
+  // Moved again and saved, the box keeps its place in the next run, also after
   // the scene was renamed (to a name that keeps its place in the name
   // order) and the world saved again.
-  const auto third = RunStudio("command 47110\n" + drag + "command 57603\n", shop);
-  ASSERT_EQ(korvane::test::Sections(third.output).size(), 3u) << third.output;
   const auto fourth = RunStudio("command 47110\ndump tree view\n", shop);
   const auto kept = Lines(fourth.output, "scene Other");
   ASSERT_EQ(kept.size(), 1u) << fourth.output;
@@ -333,6 +392,188 @@ TEST_F(NavStructureStudio, TheFrameChartsTheWorldAndKeepsMovedBoxes) {
   ASSERT_TRUE(BoxOf(renamed[0], renamedLeft, renamedTop, renamedRight, renamedBottom)) << renamed[0];
   EXPECT_NEAR(renamedLeft, movedLeft, 1) << fifth.output;
   EXPECT_NEAR(renamedTop, movedTop, 1) << fifth.output;
+}
+
+// The centre of the row's text box in the item (by path) of the chart.
+bool RowPoint(const std::string& chart, const std::string& item, const std::string& row, int& x, int& y) {
+  std::istringstream in(chart);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('\t')));
+    std::string kind, path;
+    words >> kind >> path;
+    if (kind == "row" && inside && path == row) return PointAfter(line, " at ", x, y);
+    if (kind != "row" && kind != "link") inside = path == item;
+  }
+  return false;
+}
+
+// Two clicks on rows bind the nested parameter to the enclosing row, as an
+// undoable change of the world; rows out of scope or the same row are
+// refused with a message that says why.
+// The script lines that open Main and scroll the chart up so that the
+// nested rows show, and the chart listing after them; empty on failure.
+std::pair<std::string, std::string> OpenMain(NavStructureStudio& test, const std::string& shop) {
+  const auto closed = test.Run("command 47110\ndump tree view\n", shop);
+  const auto main = Lines(closed.output, "scene Main");
+  int bx = 0, by = 0;
+  if (main.size() != 1 || !PointAfter(main[0], "closed ", bx, by)) return {};
+  const std::string open =
+      "click view " + std::to_string(bx) + " " + std::to_string(by) + "\nkey view Down\nkey view Down\n";
+  const auto opened = test.Run("command 47110\n" + open + "dump tree view\n", shop);
+  const std::vector<std::string> sections = korvane::test::Sections(opened.output);
+  if (sections.size() != 5u) return {};
+  return {open, sections[4]};
+}
+
+TEST_F(NavStructureStudio, TwoClicksLinkANestedParameter) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto [open, chart] = OpenMain(*this, shop);
+  ASSERT_FALSE(chart.empty());
+  auto click = [&](const std::string& item, const std::string& row) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(RowPoint(chart, item, row, x, y)) << item << "." << row << "\n" << chart;
+    return "click view " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  };
+  const std::string speed = click("Main", "Speed");
+  const std::string limit = click("Main.W", "Limit");
+  const std::string region = click("Other", "Region");
+
+  // Speed onto Other's Region: out of scope; Speed twice: the same row.
+  const auto refused = RunStudio("command 47110\n" + open + speed + region + speed + speed, shop);
+  const std::vector<std::string> answers = korvane::test::Sections(refused.output);
+  ASSERT_EQ(answers.size(), 8u) << refused.output;
+  EXPECT_NE(answers[5].find("message No link can be made to this parameter or column because it is not in scope.\n"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_NE(answers[7].find("message No link can be made to the same parameter or column.\n"), std::string::npos)
+      << refused.output;
+
+  // Undone before saving, no link is left.
+  const auto undone = RunStudio("command 47110\n" + open + speed + limit + "key view Ctrl+Z\ncommand 57603\n", shop);
+  EXPECT_EQ(korvane::test::Sections(undone.output).size(), 8u) << undone.output;
+  auto links = [&]() {
+    const auto structure = Tool("korproj", "structure " + shop);
+    EXPECT_EQ(structure.status, 0) << structure.text;
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(structure.text, "link ")) found.push_back(line.substr(line.find("link ")));
+    return found;
+  };
+  EXPECT_EQ(links(), std::vector<std::string>{"link Main.Speed -> Main.W.Region"});
+
+  // Linked and saved, the nested parameter takes the enclosing one's value.
+  const auto linked = RunStudio("command 47110\n" + open + speed + limit + "dump undo\ncommand 57603\n", shop);
+  const std::vector<std::string> steps = korvane::test::Sections(linked.output);
+  ASSERT_EQ(steps.size(), 8u) << linked.output;
+  EXPECT_EQ(steps[6].find("message "), std::string::npos) << linked.output;
+  EXPECT_EQ(steps[6].rfind("undo Edit Binding\n", 0), 0u) << linked.output;
+  EXPECT_EQ(links(), (std::vector<std::string>{"link Main.Speed -> Main.W.Region", "link Main.Speed -> Main.W.Limit"}));
+}
+
+// An item's context menu: Position Automatically puts a dragged box back
+// as one undoable "Move"; a data set's Open Query opens its query's frame.
+TEST_F(NavStructureStudio, TheContextMenusPlaceBoxesAndOpenQueries) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto [open, chart] = OpenMain(*this, shop);
+  ASSERT_FALSE(chart.empty());
+  int left = 0, top = 0, right = 0, bottom = 0;
+  const auto other = Lines(chart, "scene Other");
+  ASSERT_EQ(other.size(), 1u) << chart;
+  ASSERT_TRUE(BoxOf(other[0], left, top, right, bottom));
+  const int x = (left + right) / 2, y = top + 5;
+  const auto data = Lines(chart, "data Main.Data1");
+  ASSERT_EQ(data.size(), 1u) << chart;
+  int dl = 0, dt = 0, dr = 0, db = 0;
+  ASSERT_TRUE(BoxOf(data[0], dl, dt, dr, db));
+  const auto run = Run("command 47110\n" + open + "drag view " + std::to_string(x) + " " + std::to_string(y) + " " +
+                           std::to_string(x + 100) + " " + std::to_string(y) + "\nrclick view " +
+                           std::to_string(x + 100) + " " + std::to_string(y) +
+                           "\nmenu Position Automatically\ndump tree view\ndump undo\nrclick view " +
+                           std::to_string((dl + dr) / 2) + " " + std::to_string(dt + 5) +
+                           "\nmenu Open Query\ndump windows\n",
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 12u) << run.output;
+  EXPECT_EQ(Lines(sections[7], "scene Other"), other) << run.output;
+  EXPECT_EQ(sections[8].rfind("undo Move\nundo Move\n", 0), 0u) << sections[8];
+  EXPECT_NE(sections[11].find(" KcDataFrame #"), std::string::npos) << sections[11];
+  EXPECT_NE(sections[11].find("\"Query : Shop.Orders\""), std::string::npos) << sections[11];
+}
+
+// A new scene joins the chart without building it again: Main stays open
+// and keeps its nested items.
+TEST_F(NavStructureStudio, ANewSceneJoinsTheChartAndOpenItemsStayOpen) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto [open, chart] = OpenMain(*this, shop);
+  ASSERT_FALSE(chart.empty());
+  const auto run = Run("command 47110\n" + open + "command 47527\nkey dialog Return\ncommand 47110\ndump tree view\n",
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  const std::string& after = sections[7];
+  EXPECT_EQ(Lines(after, "scene Scene1").size(), 1u) << after;
+  const auto main = Lines(after, "scene Main");
+  ASSERT_EQ(main.size(), 1u) << after;
+  EXPECT_NE(main[0].find("\topen "), std::string::npos) << after;
+  EXPECT_EQ(Lines(after, "wormhole Main.W").size(), 1u) << after;
+  EXPECT_EQ(Lines(after, "scene ").size(), 3u) << after;
+}
+
+// On an X server: the studio's main window is on the screen while the world
+// frame opens, and the structure view's picture shows the chart's boxes
+// where the listing puts them: the general level's dark title bar and blue
+// body on the view's grey.
+TEST_F(NavStructureStudio, OnAnXServerTheFrameDrawsTheChart) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 990));
+  const std::string png = folder + "/s.png";
+  const std::string scriptPath = folder + "/screen.txt";
+  std::ofstream(scriptPath) << "command 47110\nwait-idle 1\ndump tree view\npng view " << png << "\n";
+  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                              screen.display() + " KORVANE_HEADLESS=0 " + std::string(KORVANE_OUTPUT_DIR) +
+                              "/korbench --size 900x700 --script " + scriptPath + " " + shop + " >" + folder +
+                              "/screen.out 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name '^Shop.kpx - Korvane Studio$' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  std::ifstream in(folder + "/screen.out");
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto general = Lines(output, "general General");
+  ASSERT_EQ(general.size(), 1u) << output;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_TRUE(BoxOf(general[0], left, top, right, bottom)) << general[0];
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  auto channels = [&](int x, int y) {
+    const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    return std::vector<int>{int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
+  };
+  // Down the box's right side, below the title: the body's blue; beside
+  // the box: the view's grey; along the title bar: dark.
+  int body = 0, beside = 0, title = 0;
+  const int rows = bottom - top - 30;
+  for (int y = top + 20; y < bottom - 10; ++y) {
+    const std::vector<int> in = channels(right - 4, y), out = channels(right + 12, y);
+    body += in[2] > 160 && in[0] < 100;
+    beside += out[0] == out[2] && out[0] > 150;
+  }
+  for (int x = left + 2; x < right - 2; ++x) {
+    const std::vector<int> bar = channels(x, top + 3);
+    title += bar[0] < 80 && bar[1] < 80 && bar[2] < 80;
+  }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(body, rows * 9 / 10) << left << "," << top << "," << right << "," << bottom;
+  EXPECT_GT(beside, rows * 9 / 10);
+  EXPECT_GT(title, (right - left - 4) * 9 / 10);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -5,7 +5,14 @@
 
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/graphics_frame.h"
+#include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/param_dependency.h"
 #include "client/korbench/query/column.h"
@@ -206,6 +213,56 @@ CString KcNavDataItem::GetToolTipText() const {
 }
 
 bool KcNavDataItem::Open() { return OpenSceneFrame(m_node->GetTemplate()); }
+
+bool KcNavDataItem::OpenQuery() {
+  KcProjectDoc* document = GetNavTree() != nullptr ? GetNavTree()->GetDocument() : nullptr;
+  KcMainFrame* main = GetStudioMainFrame();
+  if (m_query == nullptr || document == nullptr || main == nullptr) return false;
+  if (KcDataFrame* frame = document->FindDataFrame(m_query, 0x10 | 0x20 | 0x40 | 0x80)) {
+    if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
+    frame->MDIActivate();
+    return true;
+  }
+  KcDataFrame* frame = main->OpenDataFrame(document, m_query, true);
+  if (frame == nullptr) return false;
+  frame->SetViewMode(m_query->HasValidDiagram() ? 1 : 2);
+  return true;
+}
+
+namespace {
+namespace nav_item_kinds {
+
+// The group node among the nodes (at any depth) whose children hold the node.
+KcDrawingNode* FindHolder(const KcDrawingNodeDLP& nodes, const KcDrawingNode* node) {
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    auto* group = dynamic_cast<KcGroupNode*>(nodes.GetNext(position));
+    if (group == nullptr) continue;
+    if (group->GetChildren().Find(const_cast<KcDrawingNode*>(node)) != nullptr) return group;
+    if (KcDrawingNode* deeper = FindHolder(group->GetChildren(), node)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace nav_item_kinds
+}  // namespace
+
+bool KcNavDataItem::OpenMainElement() {
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* level = m_node->GetLevel(&scene);
+  KcMainFrame* main = GetStudioMainFrame();
+  if (scene == nullptr || level == nullptr || main == nullptr) return false;
+  KcDrawingNode* graph = nav_item_kinds::FindHolder(level->GetChildren(), m_node);
+  KcGraphicsFrame* frame = main->ShowScene(scene->GetDocument(), scene, m_node, 1);
+  if (frame == nullptr) return false;
+  KcDesignView* view = frame->GetDesignView();
+  if (view == nullptr || view->GetLevel() != level) view = frame->GetDataTemplateView();
+  if (view == nullptr) return false;
+  frame->SetActiveView(view);
+  if (!view->SelectAxesOf(graph != nullptr ? graph : m_node)) return false;
+  if (KcObjectInspectorBar* inspector = main->GetObjectInspectorBar())
+    inspector->ShowObject(graph != nullptr ? graph : m_node, 0);
+  return true;
+}
 
 void KcNavDataItem::RebindTemplate() {
   KcDrawing* scene = m_node->GetTemplate();

@@ -24,6 +24,8 @@ inline constexpr UINT kGeneralMenu = 17320;
 inline constexpr UINT kSceneMenu = 17206;
 inline constexpr UINT kWormholeMenu = 17208;
 inline constexpr UINT kDataMenu = 17302;
+// Several items selected.
+inline constexpr UINT kItemsMenu = 17214;
 }  // namespace korvane::nav
 
 class KcNavGlobalsItem : public KcNavItem {
@@ -121,6 +123,14 @@ class KcNavDataItem : public KcNavItem, public KcQueryObserver {
   CString GetPathName() const override;
 
   bool HasQuery() const { return m_query != nullptr; }
+  // Activates the query's frame, or opens one on its diagram (its SQL text
+  // when it has no valid diagram); false without a query.
+  bool OpenQuery();
+  bool CanOpenMainElement() const { return true; }
+  // Shows the scene and level that hold the data node, with the axes of
+  // the graph holding it current and the graph in the object inspector;
+  // false when no scene holds it.
+  bool OpenMainElement();
   void RebindTemplate();
 
   // Query notifications.

@@ -9,6 +9,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/param_dependency.h"
 #include "client/korbench/scene/drawing.h"
+#include "gpk/canvas/std_canvas.h"
 #include "client/korbench/worldtree/nav_item_kinds.h"
 #include "client/korbench/worldtree/nav_tree_cmds.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
@@ -143,6 +144,7 @@ void KcNavTree::Relayout() {
   KcPropertyContext context;
   UpdateLayout(&context);
   UpdateCompositeBox();
+  OnExtentChange();
 }
 
 bool KcNavTree::Build(KcProjectDoc* document) {
@@ -273,6 +275,10 @@ void KcNavTree::OnShapesInserted(KcDrawing*, const KcDrawingNodeDLP* nodes) {
   }
   Relayout();
   OnLayoutChange();
+}
+
+void KcNavTree::OnExtentChange() {
+  if (auto* canvas = dynamic_cast<KcStdCanvas*>(GetCanvas())) canvas->AccommodateObj(this);
 }
 
 void KcNavTree::OnLayoutChange() {

@@ -76,6 +76,8 @@ class KcNavTree : public KcOrgTree {
   void UpdateConnections(KcPropertyContext* context) override;
   void UpdateHighlightState(KcTLItem* item, bool selected, bool) override;
   void OnLayoutChange() override;
+  // The canvas grows to hold the chart.
+  void OnExtentChange() override;
 
   // The selected items without a selected ancestor, in selection order.
   void GetTopSelectedItems(std::vector<KcNavItem*>& items) const;

@@ -4,11 +4,17 @@
 #include <vector>
 
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/scene/drawing.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
+#include "client/korbench/worldtree/nav_item_kinds.h"
 #include "client/korbench/worldtree/nav_items.h"
 #include "client/korbench/worldtree/nav_tree.h"
+#include "client/korbench/worldtree/nav_tool.h"
 #include "client/korbench/worldtree/nav_tree_cmds.h"
+#include "resources/korbenchres/resource.h"
 #include "datapak/ref_lock.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/std_canvas.h"
@@ -26,30 +32,22 @@ ON_WM_MOUSEMOVE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_CANCELMODE()
+ON_WM_TIMER()
+ON_WM_KILLFOCUS()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_CONTEXTMENU()
+ON_COMMAND(ID_TREE_OPEN, OnOpen)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN, OnUpdateOpen)
+ON_COMMAND(ID_TREE_OPEN_WORMHOLE, OnOpenDestination)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_WORMHOLE, OnUpdateOpenDestination)
+ON_COMMAND(ID_TREE_OPEN_QUERY, OnOpenQuery)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_QUERY, OnUpdateOpenQuery)
+ON_COMMAND(ID_TREE_OPEN_MASTER, OnOpenMainElement)
+ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_MASTER, OnUpdateOpenMainElement)
+ON_COMMAND(ID_NAV_POSITION_AUTOMATICALLY, OnPositionAutomatically)
+ON_UPDATE_COMMAND_UI(ID_NAV_POSITION_AUTOMATICALLY, OnUpdatePositionAutomatically)
 END_MESSAGE_MAP()
-
-// ---------------------------------------------------------------- the tool
-
-HCURSOR KcNavTool::GetCursor() { return ::LoadCursor(nullptr, IDC_ARROW); }
-
-bool KcNavTool::NudgeSelection(const KcWPoint& offset) {
-  std::vector<KcNavItem*> items;
-  if (m_tree != nullptr) m_tree->GetTopSelectedItems(items);
-  KcStdCanvas* canvas = GetCanvas();
-  if (items.empty() || canvas == nullptr || m_tree->GetDocument() == nullptr) return false;
-  KcWPoint moved;
-  KcWPoint origin;
-  const KcWPoint zero(0, 0);
-  canvas->InchesToWorldPoint(&offset, &moved, false);
-  canvas->InchesToWorldPoint(&zero, &origin, false);
-  const KcWPoint vector(moved.x - origin.x, moved.y - origin.y);
-  TRefPtrList<KcGraphicObj> objects;
-  m_tree->CollectItemObjs(items, objects, true);
-  for (POSITION position = objects.GetHeadPosition(); position != nullptr;) objects.GetNext(position)->Move(&vector);
-  m_tree->GetDocument()->ExecuteCommand(new KcMoveNavItemCmd(m_tree, items));
-  if (!objects.IsEmpty()) canvas->ScrollIntoView(objects.GetTail()->get_bbox(), 0);
-  return true;
-}
 
 // --------------------------------------------------------------- the view
 
@@ -59,10 +57,11 @@ KcStructureView::~KcStructureView() { ReleaseTree(); }
 
 KcProjectDoc* KcStructureView::GetProjectDoc() const { return dynamic_cast<KcProjectDoc*>(m_pDocument); }
 
-KcCanvasTool* KcStructureView::Tool() {
+KcNavTool* KcStructureView::Tool() {
   if (m_tool == nullptr && m_tree != nullptr && m_pCanvas != nullptr) {
-    m_tool = new KcNavTool(m_pCanvas, m_tree);
+    m_tool = new KcNavTool(this, m_tree);
     m_tool->OnInitTool();
+    m_tool->Attach();
   }
   return m_tool;
 }
@@ -101,6 +100,90 @@ void KcStructureView::OnRButtonDown(UINT flags, CPoint point) {
 
 void KcStructureView::OnRButtonUp(UINT flags, CPoint point) {
   structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  OnContextMenu(this, screen);
+}
+
+void KcStructureView::OnContextMenu(CWnd*, CPoint point) {
+  if (m_tree == nullptr) return;
+  CPoint client = point;
+  ScreenToClient(&client);
+  auto* item = static_cast<KcNavItem*>(m_tree->PointToItem(client, nullptr));
+  if (item == nullptr) return;
+  if (!item->IsSelected()) {
+    m_tree->UnselectAll();
+    m_tree->SelectItem(item, false);
+  }
+  const UINT menu = m_tree->GetSelectionList()->GetCount() > 1 ? korvane::nav::kItemsMenu : item->GetContextMenuId();
+  TrackContextMenu(this, menu, point);
+}
+
+void KcStructureView::RemoveItemsOf(KcPropertyBag* object) {
+  // An item that lets go of the object leaves the tree: walk again.
+  for (bool again = m_tree != nullptr; again;) {
+    again = false;
+    for (TTreeItemIter<KcNavItem> it(m_tree->GetRootItem()); !it.IsDone(); it.Next())
+      if (it.CurrentItem()->OnObjectRemoved(object)) {
+        again = true;
+        break;
+      }
+  }
+}
+
+KcNavItem* KcStructureView::GetSingleSelectedItem() const {
+  if (m_tree == nullptr || m_tree->GetSelectionList()->GetCount() != 1) return nullptr;
+  return dynamic_cast<KcNavItem*>(m_tree->GetSelectionList()->GetHead());
+}
+
+void KcStructureView::OnOpen() {
+  if (KcNavItem* item = GetSingleSelectedItem(); item != nullptr && item->CanOpen()) item->Open();
+}
+
+void KcStructureView::OnUpdateOpen(CCmdUI* cmdUI) {
+  KcNavItem* item = GetSingleSelectedItem();
+  cmdUI->Enable(item != nullptr && item->CanOpen());
+}
+
+void KcStructureView::OnOpenDestination() {
+  auto* item = dynamic_cast<KcNavWormholeItem*>(GetSingleSelectedItem());
+  if (item != nullptr && item->CanOpen()) item->Open();
+}
+
+void KcStructureView::OnUpdateOpenDestination(CCmdUI* cmdUI) {
+  auto* item = dynamic_cast<KcNavWormholeItem*>(GetSingleSelectedItem());
+  cmdUI->Enable(item != nullptr && item->CanOpen());
+}
+
+void KcStructureView::OnOpenQuery() {
+  if (auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem())) item->OpenQuery();
+}
+
+void KcStructureView::OnUpdateOpenQuery(CCmdUI* cmdUI) {
+  auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem());
+  cmdUI->Enable(item != nullptr && item->HasQuery());
+}
+
+void KcStructureView::OnOpenMainElement() {
+  if (auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem())) item->OpenMainElement();
+}
+
+void KcStructureView::OnUpdateOpenMainElement(CCmdUI* cmdUI) {
+  auto* item = dynamic_cast<KcNavDataItem*>(GetSingleSelectedItem());
+  cmdUI->Enable(item != nullptr && item->CanOpenMainElement());
+}
+
+void KcStructureView::OnPositionAutomatically() {
+  std::vector<KcNavItem*> items;
+  if (m_tree != nullptr) m_tree->GetTopSelectedItems(items);
+  if (items.empty() || m_tree->GetDocument() == nullptr) return;
+  // The boxes go back first; the command stores where they now stand.
+  for (KcNavItem* item : items) item->ResetOffset();
+  m_tree->GetDocument()->ExecuteCommand(new KcMoveNavItemCmd(m_tree, items));
+}
+
+void KcStructureView::OnUpdatePositionAutomatically(CCmdUI* cmdUI) {
+  cmdUI->Enable(m_tree != nullptr && !m_tree->GetSelectionList()->IsEmpty());
 }
 
 void KcStructureView::OnMouseMove(UINT flags, CPoint point) {
@@ -120,6 +203,45 @@ void KcStructureView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
 void KcStructureView::OnCancelMode() {
   structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
   KcCanvasView::OnCancelMode();
+}
+
+void KcStructureView::OnTimer(UINT_PTR timerId) {
+  if (m_tool != nullptr) structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+      tool->OnTimer(timerId);
+      return true;
+    });
+  else KcCanvasView::OnTimer(timerId);
+}
+
+void KcStructureView::OnKillFocus(CWnd* newFocus) {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+    tool->OnKillFocus(newFocus);
+    return true;
+  });
+  KcCanvasView::OnKillFocus(newFocus);
+}
+
+void KcStructureView::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar) {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+    tool->OnHScroll(code, position, scrollBar);
+    return true;
+  });
+  KcCanvasView::OnHScroll(code, position, scrollBar);
+}
+
+void KcStructureView::OnVScroll(UINT code, UINT position, CScrollBar* scrollBar) {
+  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+    tool->OnVScroll(code, position, scrollBar);
+    return true;
+  });
+  KcCanvasView::OnVScroll(code, position, scrollBar);
+}
+
+void KcStructureView::PostCanvasDraw(CDC* dc) {
+  KcCanvasView::PostCanvasDraw(dc);
+  if (m_tool == nullptr) return;
+  m_tool->DrawHoverMarks(dc);
+  m_tool->DrawRubberLink(dc);
 }
 
 void KcStructureView::ReleaseTree() {
@@ -178,7 +300,7 @@ void KcStructureView::ShowChartFromTopLeft() {
   SetCenter(centre);
 }
 
-void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject*) {
+void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject* object) {
   if (m_tree == nullptr) return;
   switch (hint) {
     case HintCodeChanged:
@@ -193,9 +315,41 @@ void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject*) {
       m_tree->Relayout();
       break;
     case HintDrawingsInsertedDeleted:
-    case HintLevelsInsertedDeleted:
+      // Items of deleted scenes go, inserted scenes come; open items stay
+      // open.
+      if (auto* change = dynamic_cast<KcHintInsAxlDrawing*>(object)) {
+        for (POSITION position = change->GetDeleted().GetHeadPosition(); position != nullptr;)
+          RemoveItemsOf(change->GetDeleted().GetNext(position));
+        for (POSITION position = change->GetInserted().GetHeadPosition(); position != nullptr;)
+          m_tree->OnSceneInserted(change->GetInserted().GetNext(position));
+        m_tree->Relayout();
+      } else {
+        PopulateCanvas();
+      }
+      break;
     case HintShapesInsertedDeleted:
+      if (auto* change = dynamic_cast<KcHintInsAxlShape*>(object)) {
+        KcDrawingNodeDLP deleted;
+        KcDrawingNodeDLP inserted;
+        for (POSITION position = change->GetDeleted().GetHeadPosition(); position != nullptr;)
+          deleted.AddTail(change->GetDeleted().GetNext(position));
+        for (POSITION position = change->GetInserted().GetHeadPosition(); position != nullptr;)
+          inserted.AddTail(change->GetInserted().GetNext(position));
+        m_tree->OnShapesDeleted(change->GetDrawing(), &deleted);
+        m_tree->OnShapesInserted(change->GetDrawing(), &inserted);
+      } else {
+        PopulateCanvas();
+      }
+      break;
     case HintDrawingRenamed:
+      // Titles follow the names; wormholes look their destinations up again.
+      for (TTreeItemIter<KcNavItem> it(m_tree->GetRootItem()); !it.IsDone(); it.Next()) {
+        if (auto* wormhole = dynamic_cast<KcNavWormholeItem*>(it.CurrentItem())) wormhole->RebindTarget();
+        it.CurrentItem()->RefreshName();
+      }
+      m_tree->Relayout();
+      break;
+    case HintLevelsInsertedDeleted:
       // The chart is built again from the world as it now is.
       PopulateCanvas();
       break;

@@ -10,25 +10,11 @@
 #include "gpk/canvas/canvas_tool.h"
 #include "winext/views/canvas_view.h"
 
+class KcNavItem;
+class KcPropertyBag;
+class KcNavTool;
 class KcNavTree;
 class KcProjectDoc;
-
-// The structure view's tool: presses, drags and keys go to the canvas (the
-// expand buttons, selecting and moving boxes); the arrow keys nudge the
-// selected boxes as one undoable "Move".
-class KcNavTool : public KcCanvasTool {
- public:
-  KcNavTool(KcStdCanvas* canvas, KcNavTree* tree) : KcCanvasTool(canvas), m_tree(tree) {}
-
-  HCURSOR GetCursor() override;
-  bool EnablesGlyphEvents() override { return true; }
-  // Moves the top selected items and their subtrees by the vector
-  // (inches); false when nothing is selected.
-  bool NudgeSelection(const KcWPoint& offset) override;
-
- private:
-  KcNavTree* m_tree;
-};
 
 class KcStructureView : public KcCanvasView {
   DECLARE_DYNCREATE(KcStructureView)
@@ -36,7 +22,7 @@ class KcStructureView : public KcCanvasView {
   KcStructureView();
 
   KcNavTree* GetNavTree() const { return m_tree; }
-  KcCanvasTool* GetCurrentTool() const { return m_tool; }
+  KcNavTool* GetCurrentTool() const { return m_tool; }
   KcProjectDoc* GetProjectDoc() const;
   // The chart listing in the view's client pixels (nav_chart_listing.h).
   std::string ListChart() const;
@@ -57,16 +43,40 @@ class KcStructureView : public KcCanvasView {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   afx_msg void OnCancelMode();
+  afx_msg void OnTimer(UINT_PTR timerId);
+  // The context menu of the item under the point (screen), selecting it
+  // first when it is not selected; several selected items share one menu.
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnOpen();
+  afx_msg void OnUpdateOpen(CCmdUI* cmdUI);
+  afx_msg void OnOpenDestination();
+  afx_msg void OnUpdateOpenDestination(CCmdUI* cmdUI);
+  afx_msg void OnOpenQuery();
+  afx_msg void OnUpdateOpenQuery(CCmdUI* cmdUI);
+  afx_msg void OnOpenMainElement();
+  afx_msg void OnUpdateOpenMainElement(CCmdUI* cmdUI);
+  // The selected items go back to the layout's places, one undoable "Move".
+  afx_msg void OnPositionAutomatically();
+  afx_msg void OnUpdatePositionAutomatically(CCmdUI* cmdUI);
+  afx_msg void OnKillFocus(CWnd* newFocus);
+  afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);
+  // The hover marks and the rubber link over a fresh picture.
+  void PostCanvasDraw(CDC* dc) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   void ReleaseTree();
+  // Every item showing the object lets go of it (and leaves the chart).
+  void RemoveItemsOf(KcPropertyBag* object);
+  // The one selected item, or null.
+  KcNavItem* GetSingleSelectedItem() const;
   // The tool, made for the tree when there is none; null without a tree.
-  KcCanvasTool* Tool();
+  KcNavTool* Tool();
   // Scrolls so that the chart's top left corner stands a quarter inch in
   // from the client area's.
   void ShowChartFromTopLeft();
 
   KcNavTree* m_tree = nullptr;
-  KcCanvasTool* m_tool = nullptr;
+  KcNavTool* m_tool = nullptr;
 };
