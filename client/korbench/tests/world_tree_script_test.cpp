@@ -253,8 +253,10 @@ TEST_F(WorldTreeScript, ShapesMoveBetweenLevelsAndScenesCopyInATwoLevelWorld) {
   const std::string moved = "\n        Label\t\n      Level2\texpanded\n        Rect2\tselected\n        Far\t\n";
   const std::string back = "\n        Rect2\tselected\n        Label\t\n      Level2\texpanded\n        Far\t\n";
   EXPECT_NE(sections[8].find(moved), std::string::npos) << sections[8];
-  EXPECT_NE(sections[8].find("\n    Other\t\n"), std::string::npos) << sections[8];
-  EXPECT_NE(sections[8].find("\n    Other2\t\n"), std::string::npos) << sections[8];
+  // Whatever their expansion: a slow turn of the loop at the drag's start
+  // is a hover on Other, which opens it.
+  EXPECT_NE(sections[8].find("\n    Other\t"), std::string::npos) << sections[8];
+  EXPECT_NE(sections[8].find("\n    Other2\t"), std::string::npos) << sections[8];
   EXPECT_NE(sections[11].find(back), std::string::npos) << sections[11];
   // One item of Rect2 each time: the moved shape's old item went.
   for (const size_t index : {8u, 11u}) {
