@@ -214,11 +214,11 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
   KcDrawingLevel* level = GetLevel(&drawing);
   bool taken = drawing != nullptr && drawing->GetObjectName().CompareNoCase(objectName) == 0;
   if (!taken && drawing != nullptr) {
-    KcDrawingNode* found = drawing->GetSceneNodes().FindByNameDeep(objectName, true);
+    KcDrawingNode* found = drawing->GetSceneNodes().FindByProperty(objectName, true);
     taken = found != nullptr && found != this;
   }
   if (!taken && level != nullptr) {
-    KcDrawingNode* found = level->GetChildren().FindByNameDeep(objectName, true);
+    KcDrawingNode* found = level->GetChildren().FindByProperty(objectName, true);
     taken = found != nullptr && found != this;
   }
   if (taken && clash != nullptr) *clash = true;
@@ -297,13 +297,13 @@ KcDrawingNode* KcDrawingNodeDLP::FindByName(const CString& name, bool useObjectN
   return nullptr;
 }
 
-KcDrawingNode* KcDrawingNodeDLP::FindByNameDeep(const CString& name, bool useObjectName) const {
+KcDrawingNode* KcDrawingNodeDLP::FindByProperty(const CString& key, bool useObjectName) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = GetNext(position);
     const CString candidate = useObjectName ? node->GetObjectName() : node->GetName();
-    if (candidate.CompareNoCase(name) == 0) return node;
+    if (candidate.CompareNoCase(key) == 0) return node;
     if (const KcDrawingNodeDLP* children = ChildrenOf(node))
-      if (KcDrawingNode* found = children->FindByNameDeep(name, useObjectName)) return found;
+      if (KcDrawingNode* found = children->FindByProperty(key, useObjectName)) return found;
   }
   return nullptr;
 }

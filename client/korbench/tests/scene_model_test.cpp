@@ -266,6 +266,45 @@ TEST(SceneNaming, NamesAreFreeOnlyWithoutAClashAtAnyDepth) {
   scene->Release();
 }
 
+// A key is looked for by name or object name, case ignored, inside each
+// group before the nodes after it.
+TEST(SceneNaming, FindByPropertySearchesGroupsDepthFirstByNameOrObjectName) {
+  KcDrawingNodeDLP nodes;
+  KcRectangleNode* first = Rectangle("First");
+  nodes.AddTail(first);
+  first->Release();
+  auto* outer = new KcCompositeNode;
+  outer->SetName("Outer");
+  nodes.AddTail(outer);
+  outer->Release();
+  auto* inner = new KcCompositeNode;
+  inner->SetName("Inner");
+  outer->AddChild(inner);
+  inner->Release();
+  KcRectangleNode* deep = Rectangle("My Box");
+  inner->AddChild(deep);
+  deep->Release();
+  KcRectangleNode* shadow = Rectangle("mybox");
+  nodes.AddTail(shadow);
+  shadow->Release();
+  struct Case {
+    const char* key;
+    bool byObjectName;
+    const KcDrawingNode* found;
+  };
+  for (const Case& c : std::vector<Case>{{"first", false, first},
+                                         {"INNER", false, inner},
+                                         {"my box", false, deep},
+                                         {"mybox", true, deep},
+                                         {"mybox", false, shadow},
+                                         {"My Box", true, nullptr},
+                                         {"Box", false, nullptr},
+                                         {"", false, nullptr}})
+    EXPECT_EQ(nodes.FindByProperty(c.key, c.byObjectName), c.found) << c.key << " " << c.byObjectName;
+  // The list's own FindByName stays on the list.
+  EXPECT_EQ(nodes.FindByName("my box", false), nullptr);
+}
+
 // ----------------------------------------------------------- levels of detail
 
 TEST(SceneLevels, BoundariesOfNewAndPastedLevels) {
