@@ -127,4 +127,50 @@ TEST(PropertyBlock, ObjectsWithoutDescriptions) {
   EXPECT_EQ(StatementTypes(context.GetStatements()), (std::vector<int>{63, 73}));
 }
 
+// The walk over the descriptions ends once every property that a
+// statement can set has been found: an object that sets none of the
+// properties after Width never reaches the Fill group (whose owner it
+// would ask), and the statements stay those of the whole walk.
+TEST(PropertyBlock, TheWalkEndsWhenEveryPropertyIsFound) {
+  struct CountingObject : TestObject {
+    KcPropertyBag* ResolvePath(KcPropertyInfo* info, KcPropertyInfo** outInfo) override {
+      ++resolved;
+      return TestObject::ResolvePath(info, outInfo);
+    }
+    int resolved = 0;
+  };
+  const struct {
+    const char* what;
+    std::function<void(TestObject*)> set;
+    std::vector<int> statements;
+    int resolved;
+  } cases[] = {
+      {"the name alone", [](TestObject* object) { object->SetTextProperty(kName, "x"); }, {63, 73}, 0},
+      {"the width and the name",
+       [](TestObject* object) {
+         object->SetNumberProperty(kWidth, 2);
+         object->SetTextProperty(kName, "x");
+       },
+       {63, 65, 73}, 0},
+      {"a member of the fill", [](TestObject* object) { object->SetSubPropertyBoolean(kFill, kFillVisible, false); },
+       {63, 64, 73}, 1},
+      {"the width and the last description",
+       [](TestObject* object) {
+         object->SetNumberProperty(kPercent, 50);
+         object->SetNumberProperty(kWidth, 2);
+       },
+       {63, 65, 65, 73}, 1},
+  };
+  for (const auto& c : cases) {
+    auto* object = new CountingObject;
+    c.set(object);
+    object->resolved = 0;
+    KcCompileSceneContext context(1, 1);
+    ASSERT_TRUE(object->CompilePropertyBlock("Rect1", &context)) << c.what;
+    EXPECT_EQ(StatementTypes(context.GetStatements()), c.statements) << c.what;
+    EXPECT_EQ(object->resolved, c.resolved) << c.what;
+    object->Release();
+  }
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
