@@ -73,51 +73,36 @@ bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const K
                                               KcCompileSceneContext* context) {
   const bool designView = !context->IsRunMode();
   POSITION cursor = nullptr;
-  // The properties a description can still find. One whose path starts at
-  // a negative dispatch id (the object's name and its kin) is never set by
-  // a statement; every other is found by one description at most (a bag
-  // holds one property per path name). Once all are found, the rest of the
-  // descriptions would find nothing: most objects set a few of their many
-  // properties, so the walk usually ends early.
-  INT_PTR remaining = 0;
-  for (POSITION position = m_properties.GetHeadPosition(); position != nullptr;) {
-    const KcProperty* property = m_properties.GetNext(position);
-    if (property->GetPath() == nullptr || property->GetDispId() >= 0) ++remaining;
-  }
-  const auto compile = [&](const auto& self, const KcPropertyInfoDLP* list) -> void {
-    for (POSITION position = list->GetHeadPosition(); position != nullptr && remaining > 0;) {
-      KcPropertyInfo* description = list->GetNext(position);
-      // The object's name and its kin are never set by statements.
-      if (description->GetDispId() < 0) continue;
-      if (description->GetFieldType() == CFInterface) {
-        const KcPropertyInfoDLP* members = description->GetChildren();
-        if (ResolvePath(description, nullptr) == this && members != nullptr && !members->IsEmpty())
-          self(self, members);
-        continue;
-      }
-      // Both values live in the property; a description without one has none.
-      const KcProperty* property = property_block::FindPropertyOf(m_properties, description, cursor);
-      if (property == nullptr) continue;
-      --remaining;
-      const KcPropertyValue* value = property->GetValue();
-      if (value != nullptr && value->GetType() == PropertyInvalid) {
-        // The designer's formula did not parse: say so rather than drop the
-        // property without a word.
-        CString warning;
-        AfxFormatString2(warning, IDS_WARN_PROPERTY_NOT_VALID, objectName, description->GetPathName());
-        context->ReportWarning(warning);
-        value = nullptr;
-      } else if (value != nullptr && designView && value->ContainsLookupFunction()) {
-        value = nullptr;
-      }
-      if (value == nullptr) value = property->GetDefaultValue();
-      if (value == nullptr || value->GetType() == PropertyInvalid) continue;
-      if (designView && description->GetParent() == nullptr && value->GetType() == PropertyBoolean &&
-          description->GetName().CompareNoCase("Visible") == 0)
-        continue;
-      context->AddStatement(value->CreateSetStatement(objectName, description));
+  for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* description = descriptions->GetNext(position);
+    // The object's name and its kin are never set by statements.
+    if (description->GetDispId() < 0) continue;
+    if (description->GetFieldType() == CFInterface) {
+      const KcPropertyInfoDLP* members = description->GetChildren();
+      if (ResolvePath(description, nullptr) == this && members != nullptr && !members->IsEmpty())
+        CompilePropertyStatements(objectName, members, context);
+      continue;
     }
-  };
-  compile(compile, descriptions);
+    // Both values live in the property; a description without one has none.
+    const KcProperty* property = property_block::FindPropertyOf(m_properties, description, cursor);
+    if (property == nullptr) continue;
+    const KcPropertyValue* value = property->GetValue();
+    if (value != nullptr && value->GetType() == PropertyInvalid) {
+      // The designer's formula did not parse: say so rather than drop the
+      // property without a word.
+      CString warning;
+      AfxFormatString2(warning, IDS_WARN_PROPERTY_NOT_VALID, objectName, description->GetPathName());
+      context->ReportWarning(warning);
+      value = nullptr;
+    } else if (value != nullptr && designView && value->ContainsLookupFunction()) {
+      value = nullptr;
+    }
+    if (value == nullptr) value = property->GetDefaultValue();
+    if (value == nullptr || value->GetType() == PropertyInvalid) continue;
+    if (designView && description->GetParent() == nullptr && value->GetType() == PropertyBoolean &&
+        description->GetName().CompareNoCase("Visible") == 0)
+      continue;
+    context->AddStatement(value->CreateSetStatement(objectName, description));
+  }
   return true;
 }
