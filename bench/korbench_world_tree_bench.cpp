@@ -154,7 +154,7 @@ void BM_RenameUpdate(benchmark::State& state) {
   World& world = TheWorld();
   world.tree->AddDocument(world.document, false);
   KcDrawingLevel* level = MiddleLevel(world);
-  KcDrawingNode* node = level->GetChildren().FindByNameDeep("N0_5", false);
+  KcDrawingNode* node = level->GetChildren().FindByProperty("N0_5", false);
   int round = 0;
   for (auto _ : state) world.document->RenameShape(level, node, ("Renamed" + std::to_string(++round)).c_str());
   GetStudioCommandMgr()->AddCommand(nullptr);
@@ -165,7 +165,7 @@ void BM_InsertUpdate(benchmark::State& state) {
   World& world = TheWorld();
   world.tree->AddDocument(world.document, false);
   KcDrawingLevel* level = MiddleLevel(world);
-  KcDrawingNode* before = level->GetChildren().FindByNameDeep("N0_25", false);
+  KcDrawingNode* before = level->GetChildren().FindByProperty("N0_25", false);
   KcCommandMgr* history = GetStudioCommandMgr();
   for (auto _ : state) {
     auto* node = new KcRectangleNode;

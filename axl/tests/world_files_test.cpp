@@ -117,6 +117,18 @@ TEST(Viewpoints, RecordsReferencesAndXml) {
   EXPECT_NE(atZero.find("<TSK:zoom>  1.797693135e+308<"), std::string::npos) << atZero;
   EXPECT_FALSE(a->Copy(*a));
 
+  // Zoom and percentage from the elevation; elevation 0 is as far in as
+  // a double goes.
+  struct ZoomCase {
+    double elevation, zoom, percent;
+  };
+  for (const ZoomCase& c : {ZoomCase{100, 1, 100}, ZoomCase{50, 2, 200}, ZoomCase{400, 0.25, 25},
+                            ZoomCase{0, 1e300, 1e300}}) {
+    a->SetElevation(c.elevation);
+    EXPECT_DOUBLE_EQ(a->GetZoom(), c.zoom) << c.elevation;
+    EXPECT_DOUBLE_EQ(a->GetZoomPct(), c.percent) << c.elevation;
+  }
+
   // A list with a null entry reads back one viewpoint fewer.
   KcViewpointDLP list;
   list.AddTail(a);

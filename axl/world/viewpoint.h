@@ -50,6 +50,10 @@ class KcViewpoint : public KcXMLizer, public TAxlRefCounted<KcViewpoint> {
   }
   double GetElevation() const { return m_elevation; }
   void SetElevation(double elevation) { m_elevation = elevation; }
+  // The zoom factor, 100 over the elevation (1 at elevation 100), and the
+  // zoom in percent, 10000 over it; each 1e300 at elevation 0.
+  double GetZoom() const { return m_elevation != 0 ? 100.0 / m_elevation : 1e300; }
+  double GetZoomPct() const { return m_elevation != 0 ? 10000.0 / m_elevation : 1e300; }
 
  private:
   bool m_builtIn = false;

@@ -346,14 +346,14 @@ KcDrawingNode* KcDesignView::FindGlyphNode(const KcGlyph* glyph) const {
   if (glyph == nullptr || m_level == nullptr) return nullptr;
   const CString name = glyph->GetGlyphName();
   if (name.IsEmpty()) return nullptr;
-  return m_level->GetChildren().FindByNameDeep(name, true);
+  return m_level->GetChildren().FindByProperty(name, true);
 }
 
 KcDrawingNode* KcDesignView::FindNodeByName(const KcPropertyBag* item) const {
   if (item == nullptr || m_level == nullptr) return nullptr;
   const CString name = MakeObjectName(item->GetName());
   if (name.IsEmpty()) return nullptr;
-  return m_level->GetChildren().FindByNameDeep(name, true);
+  return m_level->GetChildren().FindByProperty(name, true);
 }
 
 int KcDesignView::CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const {

@@ -34,8 +34,6 @@ namespace design_view_insert {
 // The new subtree's names, made apart from the level's and from each other.
 void NameApart(KcDrawingLevel* level, KcDrawingNode* node) {
   if (KcPropertyBag::StripTrailingDigits(node->GetName()) == node->GetName()) node->SetName(node->GetName() + "1");
-  KcDrawingNodeDLP used;
-  CollectAllNodes(level->GetChildren(), used);
   KcDrawingNodeDLP subtree;
   {
     KcDrawingNodeDLP top;
@@ -45,9 +43,7 @@ void NameApart(KcDrawingLevel* level, KcDrawingNode* node) {
   CStringArray taken;
   for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* member = subtree.GetNext(position);
-    bool clash = false;
-    for (POSITION at = used.GetHeadPosition(); at != nullptr && !clash;)
-      clash = used.GetNext(at)->GetName().CompareNoCase(member->GetName()) == 0;
+    bool clash = level->GetChildren().FindByProperty(member->GetName(), false) != nullptr;
     for (INT_PTR i = 0; i < taken.GetSize() && !clash; ++i) clash = taken[i].CompareNoCase(member->GetName()) == 0;
     if (clash) {
       CString name;

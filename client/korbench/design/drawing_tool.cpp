@@ -151,7 +151,7 @@ bool KcDrawingTool::OnHome(bool, bool control) {
   const double inchesX = viewpoint->GetX().Inches();
   const double inchesY = viewpoint->GetY().Inches();
   if (m_view->GetCurrentElevation() == 100.0 && inchesX == 0.0 && inchesY == 0.0 &&
-      viewpoint->GetElevation() == 100.0) {
+      viewpoint->GetZoomPct() == 100.0) {
     centreOrigin();
     return true;
   }

@@ -556,11 +556,9 @@ bool KcRenameShapeCmd::Do() {
     return false;
   }
   if (name == node->GetName()) return false;
-  KcDrawingNodeDLP all;
-  CollectAllNodes(GetLevel()->GetChildren(), all);
-  for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
-    KcDrawingNode* other = all.GetNext(position);
-    if (other == node || MakeObjectName(other->GetName()).CompareNoCase(objectName) != 0) continue;
+  // A clash is looked for in the whole level, inside groups too.
+  if (KcDrawingNode* other = GetLevel()->GetChildren().FindByProperty(objectName, true);
+      other != nullptr && other != node) {
     CString text;
     AfxFormatString2(text, IDS_RENAME_NAME_EXISTS, node->GetName(), name);
     ShowExclamation(text);

@@ -1,6 +1,8 @@
 #include "client/korbench/nodes/drawing_node.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/creation_stmts.h"
@@ -73,11 +75,17 @@ const KcDrawingNodeDLP* ChildrenOf(const KcDrawingNode* node) {
 }  // namespace
 
 CString MakeObjectName(const CString& name) {
+  // Most names hold no white space: they are copied whole. Otherwise the
+  // text is copied once into a buffer of the name's length, without the
+  // white space.
+  const std::string_view text(name.GetString(), static_cast<size_t>(name.GetLength()));
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  const auto firstSpace = std::find_if(text.begin(), text.end(), isSpace);
+  if (firstSpace == text.end()) return name;
   CString objectName;
-  for (int i = 0; i < name.GetLength(); ++i) {
-    const char c = name[i];
-    if (std::isspace(static_cast<unsigned char>(c)) == 0) objectName += c;
-  }
+  char* buffer = objectName.GetBuffer(static_cast<int>(text.size()));
+  char* end = std::copy_if(text.begin(), text.end(), buffer, [&](char c) { return !isSpace(c); });
+  objectName.ReleaseBuffer(static_cast<int>(end - buffer));
   return objectName;
 }
 
@@ -214,11 +222,11 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
   KcDrawingLevel* level = GetLevel(&drawing);
   bool taken = drawing != nullptr && drawing->GetObjectName().CompareNoCase(objectName) == 0;
   if (!taken && drawing != nullptr) {
-    KcDrawingNode* found = drawing->GetSceneNodes().FindByNameDeep(objectName, true);
+    KcDrawingNode* found = drawing->GetSceneNodes().FindByProperty(objectName, true);
     taken = found != nullptr && found != this;
   }
   if (!taken && level != nullptr) {
-    KcDrawingNode* found = level->GetChildren().FindByNameDeep(objectName, true);
+    KcDrawingNode* found = level->GetChildren().FindByProperty(objectName, true);
     taken = found != nullptr && found != this;
   }
   if (taken && clash != nullptr) *clash = true;
@@ -297,13 +305,13 @@ KcDrawingNode* KcDrawingNodeDLP::FindByName(const CString& name, bool useObjectN
   return nullptr;
 }
 
-KcDrawingNode* KcDrawingNodeDLP::FindByNameDeep(const CString& name, bool useObjectName) const {
+KcDrawingNode* KcDrawingNodeDLP::FindByProperty(const CString& key, bool useObjectName) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = GetNext(position);
     const CString candidate = useObjectName ? node->GetObjectName() : node->GetName();
-    if (candidate.CompareNoCase(name) == 0) return node;
+    if (candidate.CompareNoCase(key) == 0) return node;
     if (const KcDrawingNodeDLP* children = ChildrenOf(node))
-      if (KcDrawingNode* found = children->FindByNameDeep(name, useObjectName)) return found;
+      if (KcDrawingNode* found = children->FindByProperty(key, useObjectName)) return found;
   }
   return nullptr;
 }

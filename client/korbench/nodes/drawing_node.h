@@ -188,8 +188,9 @@ class KcDrawingNodeDLP : public TRefPtrList<KcDrawingNode> {
   // regard to case; the list only, no descent into groups.
   KcDrawingNode* FindByName(const CString& name, bool useObjectName) const;
   // The same, searching each group that does not match depth first before
-  // the next node of the list.
-  KcDrawingNode* FindByNameDeep(const CString& name, bool useObjectName) const;
+  // the next node of the list: the key (a name, or an object name when
+  // asked) is looked for in the whole tree under the list.
+  KcDrawingNode* FindByProperty(const CString& key, bool useObjectName) const;
 };
 
 typedef TRefPtrListIterator<KcDrawingNode> KcDrawingNodeDLPiter;

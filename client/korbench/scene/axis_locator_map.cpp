@@ -160,7 +160,7 @@ KcAxisLocatorMap* KcAxisLocatorMapDLP::FindByNode(const KcDrawingNode* node, boo
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcAxisLocatorMap* entry = GetNext(position);
     if (deep) {
-      if (entry->m_nodes.FindByNameDeep(node->GetName(), false) == node) return entry;
+      if (entry->m_nodes.FindByProperty(node->GetName(), false) == node) return entry;
     } else if (entry->m_nodes.Find(const_cast<KcDrawingNode*>(node)) != nullptr) {
       return entry;
     }

@@ -34,7 +34,8 @@ class KcGetObjectMethodsVisitor : public KcDrawingVisitor {
       : KcDrawingVisitor(0), m_level(level), m_levelIndex(levelIndex), m_methods(methods), m_context(context) {}
 
   bool VisitShapeNode(KcShapeNode* node) override {
-    if (GetCurrentLevel() != m_level) return true;
+    // Most shapes answer no event: their path is not made.
+    if (GetCurrentLevel() != m_level || node->GetMethodSources().IsEmpty()) return true;
     CString path;
     for (POSITION position = GetNodeStack().GetHeadPosition(); position != nullptr;) {
       if (!path.IsEmpty()) path += ".";

@@ -316,7 +316,7 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
   KcNameSet givenNames;
   for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* member = subtree.GetNext(position);
-    if (!keepNames || m_children.FindByNameDeep(member->GetName(), false) != nullptr ||
+    if (!keepNames || m_children.FindByProperty(member->GetName(), false) != nullptr ||
         givenNames.Contains(member->GetName())) {
       CString name;
       MakeNumberedName(name, member->GetName(), &given);

@@ -67,7 +67,7 @@ class DesignCommands : public ProjectFixture {
     node->Release();
     return node;
   }
-  KcDrawingNode* Node(const char* name) const { return level->GetChildren().FindByNameDeep(name, false); }
+  KcDrawingNode* Node(const char* name) const { return level->GetChildren().FindByProperty(name, false); }
   std::string Children(const KcDrawingNodeDLP& children) const {
     std::string names;
     for (POSITION position = children.GetHeadPosition(); position != nullptr;)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/stmts/create_method.h"
+#include "axl/stmts/event_method.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -16,6 +17,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/tests/allocation_count.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "platform/user/message_box.h"
 
@@ -266,6 +268,71 @@ TEST(SceneNaming, NamesAreFreeOnlyWithoutAClashAtAnyDepth) {
   scene->Release();
 }
 
+// A key is looked for by name or object name, case ignored, inside each
+// group before the nodes after it.
+TEST(SceneNaming, FindByPropertySearchesGroupsDepthFirstByNameOrObjectName) {
+  KcDrawingNodeDLP nodes;
+  KcRectangleNode* first = Rectangle("First");
+  nodes.AddTail(first);
+  first->Release();
+  auto* outer = new KcCompositeNode;
+  outer->SetName("Outer");
+  nodes.AddTail(outer);
+  outer->Release();
+  auto* inner = new KcCompositeNode;
+  inner->SetName("Inner");
+  outer->AddChild(inner);
+  inner->Release();
+  KcRectangleNode* deep = Rectangle("My Box");
+  inner->AddChild(deep);
+  deep->Release();
+  KcRectangleNode* shadow = Rectangle("mybox");
+  nodes.AddTail(shadow);
+  shadow->Release();
+  struct Case {
+    const char* key;
+    bool byObjectName;
+    const KcDrawingNode* found;
+  };
+  for (const Case& c : std::vector<Case>{{"first", false, first},
+                                         {"INNER", false, inner},
+                                         {"my box", false, deep},
+                                         {"mybox", true, deep},
+                                         {"mybox", false, shadow},
+                                         {"My Box", true, nullptr},
+                                         {"Box", false, nullptr},
+                                         {"", false, nullptr}})
+    EXPECT_EQ(nodes.FindByProperty(c.key, c.byObjectName), c.found) << c.key << " " << c.byObjectName;
+  // The list's own FindByName stays on the list.
+  EXPECT_EQ(nodes.FindByName("my box", false), nullptr);
+}
+
+// An object name is made with one allocation: a name without white space
+// is copied whole, any other copied once without it (not grown a
+// character at a time). Names past the short-string size show it.
+TEST(SceneNaming, ObjectNamesAreMadeInOneAllocation) {
+  if (!korbench_test::AllocationCount::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  struct Case {
+    const char* name;
+    const char* objectName;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"TheRectangleWithALongNameIndeed", "TheRectangleWithALongNameIndeed"},
+           {"The Rectangle\tWith A Long\nName Indeed ", "TheRectangleWithALongNameIndeed"},
+           {" Short  one ", "Shortone"}}) {
+    const CString name(c.name);
+    long long allocations = 0;
+    CString objectName;
+    {
+      korbench_test::AllocationCount count;
+      objectName = MakeObjectName(name);
+      allocations = count.Allocations();
+    }
+    EXPECT_EQ(std::string(objectName), c.objectName);
+    EXPECT_LE(allocations, 1) << c.name;
+  }
+}
+
 // ----------------------------------------------------------- levels of detail
 
 TEST(SceneLevels, BoundariesOfNewAndPastedLevels) {
@@ -437,6 +504,37 @@ TEST(SceneCompile, LinksComeLastAndGroupsCompileTheirChildrenFirst) {
   EXPECT_EQ(second.GetWarningCount(), 1);
   ASSERT_EQ(output.lines.size(), 1u);
   EXPECT_EQ(output.lines[0].first, "Wire joins shapes only in the designer: it is left out of the compiled scene.");
+  scene->Release();
+}
+
+// The event methods of a scene whose shapes answer no event: no shape's
+// dotted path is made, so the walk allocates nothing per shape (each
+// path here would take several allocations, being longer than a short
+// string).
+TEST(SceneCompile, ShapesWithoutEventsMakeNoPathsForEventMethods) {
+  if (!korbench_test::AllocationCount::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  auto* scene = new KcDrawing("Main");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  auto* group = new KcCompositeNode;
+  group->SetName("AGroupWithAFairlyLongName");
+  constexpr int kShapes = 40;
+  for (int i = 0; i < kShapes; ++i) {
+    KcRectangleNode* inner = Rectangle(("ARectangleWithALongName" + std::to_string(i)).c_str());
+    group->AddChild(inner);
+    inner->Release();
+  }
+  level->InsertNode(group, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+  group->Release();
+  long long allocations = 0;
+  {
+    korbench_test::AllocationCount count;
+    KcEventMethodDLP* methods = scene->GetEventMethods(1);
+    allocations = count.Allocations();
+    ASSERT_NE(methods, nullptr);
+    EXPECT_TRUE(methods->IsEmpty());
+    delete methods;
+  }
+  EXPECT_LT(allocations, kShapes / 2);
   scene->Release();
 }
 

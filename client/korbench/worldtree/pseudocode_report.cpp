@@ -326,7 +326,7 @@ class KcPseudocodeReport {
     m_w.WritePlain({I(2), Item(fields, 2), TAB(), location, NL()});
     m_w.WritePlain({I(2), Item(fields, 3), TAB()});
     CString zoom = ReportText(IDS_CODE_MAXIMUM);
-    if (viewpoint->GetElevation() != 0) zoom.Format("%lg%%", 10000.0 / viewpoint->GetElevation());
+    if (viewpoint->GetElevation() != 0) zoom.Format("%lg%%", viewpoint->GetZoomPct());
     m_w.WritePlain({zoom, NL()});
   }
 

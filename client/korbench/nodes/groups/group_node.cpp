@@ -113,7 +113,7 @@ bool KcGroupNode::CanAddChild(KcDrawingNode* node) const {
 }
 
 KcDrawingNode* KcGroupNode::FindChildByName(const CString& name, bool deep) const {
-  return deep ? m_children.FindByNameDeep(name, false) : m_children.FindByName(name, false);
+  return deep ? m_children.FindByProperty(name, false) : m_children.FindByName(name, false);
 }
 
 bool KcGroupNode::AddChild(KcDrawingNode* child, KcDrawingNode* before) {

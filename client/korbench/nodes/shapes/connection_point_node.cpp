@@ -348,7 +348,7 @@ bool KcConnectionPointNode::NeedsGeneratedEnd(bool from, bool runMode, const KcD
   bool resolved = true;
   if (!GetEndName(from, &name, &resolved)) return true;
   if (!resolved) return !runMode;
-  return name.IsEmpty() || levelNodes.FindByNameDeep(name, false) == nullptr;
+  return name.IsEmpty() || levelNodes.FindByProperty(name, false) == nullptr;
 }
 
 bool KcConnectionPointNode::CompileGeneratedEnd(KcCompileSceneContext* context, const CString& name,

@@ -248,7 +248,7 @@ bool ReadInt(const std::string& word, int& value) {
 // The node of the name in the list, its groups or the templates of its data
 // nodes.
 KcDrawingNode* FindInList(const KcDrawingNodeDLP& nodes, const std::string& name) {
-  if (KcDrawingNode* node = nodes.FindByNameDeep(name.c_str(), false)) return node;
+  if (KcDrawingNode* node = nodes.FindByProperty(name.c_str(), false)) return node;
   KcDrawingNodeDLP all;
   CollectAllNodes(nodes, all);
   for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
@@ -1022,7 +1022,7 @@ class KcEditAnswers : public korvane::ModalResponder {
 KcDrawingLevel* FindLevelOfNode(KcDrawing* scene, const std::string& name, KcDrawingNode** node) {
   for (int i = 0; i < scene->GetLevelCount(); ++i) {
     KcDrawingLevel* level = scene->GetLevelAt(i);
-    if ((*node = level->GetChildren().FindByNameDeep(name.c_str(), false)) != nullptr) return level;
+    if ((*node = level->GetChildren().FindByProperty(name.c_str(), false)) != nullptr) return level;
     KcDrawingNodeDLP all;
     CollectAllNodes(level->GetChildren(), all);
     for (POSITION position = all.GetHeadPosition(); position != nullptr;)
