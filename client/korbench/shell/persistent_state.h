@@ -24,6 +24,8 @@
 
 class CDocument;
 class CWnd;
+class KcDrawing;
+class KcProjectDoc;
 class KcWorldTree;
 
 // The Windows placement record of a frame.
@@ -120,6 +122,9 @@ class KcGraphicsFrameStateEx : public KcChildFrameStateEx {
   // was recorded.
   bool Restore() override;
   CWnd* CreateWindow() override;
+  // The scene of the document whose dotted object path is the one given
+  // (case ignored), nested scenes included; null when there is none.
+  static KcDrawing* FindDrawing(KcProjectDoc* document, const CString& path);
   CString m_drawingPath;
   int32_t m_levelIndex = -1;
   int32_t m_mode = 0;

@@ -158,37 +158,36 @@ bool KcGraphicsFrameStateEx::Capture() {
   return true;
 }
 
-namespace {
-
-// The scene of the project whose dotted object path is the one given (case
-// ignored), nested scenes included.
-KcDrawing* FindDrawingIn(const KcDrawingDLP& drawings, const CString& wanted) {
+// A top-level scene's path is its name, so the top-level scenes are
+// matched by name first. A nested scene's path is found by walking every
+// node of every scene, once per candidate: only the scenes whose name ends
+// the path are candidates. A restored world looks twice per scene frame,
+// so walking the world for every scene made restoring frames quadratic.
+KcDrawing* KcGraphicsFrameStateEx::FindDrawing(KcProjectDoc* document, const CString& wanted) {
+  if (document == nullptr) return nullptr;
+  const KcDrawingDLP& scenes = document->GetDrawings();
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    KcDrawing* drawing = scenes.GetNext(position);
+    if (drawing->GetName().CompareNoCase(wanted) == 0) return drawing;
+  }
+  KcDrawingDLP drawings;
+  document->GetAllDrawings(&drawings);
   for (POSITION position = drawings.GetHeadPosition(); position != nullptr;) {
     KcDrawing* drawing = drawings.GetNext(position);
+    const CString name = drawing->GetName();
+    if (name.GetLength() > wanted.GetLength() || wanted.Right(name.GetLength()).CompareNoCase(name) != 0) continue;
     KcPropertyBagDLP path;
     drawing->TraversePath(&path);
     CString text = KcPropertyBag::MakeObjectPath(path, false);
-    if (text.IsEmpty()) text = drawing->GetName();
+    if (text.IsEmpty()) text = name;
     if (text.CompareNoCase(wanted) == 0) return drawing;
   }
   return nullptr;
 }
 
-// The top-level scenes are looked at first: finding the nested ones walks
-// every node of every scene, which a restored world does once per frame.
-KcDrawing* FindDrawingByPath(KcProjectDoc* document, const CString& wanted) {
-  if (document == nullptr) return nullptr;
-  if (KcDrawing* drawing = FindDrawingIn(document->GetDrawings(), wanted)) return drawing;
-  KcDrawingDLP drawings;
-  document->GetAllDrawings(&drawings);
-  return FindDrawingIn(drawings, wanted);
-}
-
-}  // namespace
-
 CWnd* KcGraphicsFrameStateEx::CreateWindow() {
   KcMainFrame* main = GetStudioMainFrame();
-  KcDrawing* drawing = FindDrawingByPath(ProjectOf(this), m_drawingPath);
+  KcDrawing* drawing = FindDrawing(ProjectOf(this), m_drawingPath);
   if (main == nullptr || drawing == nullptr) return nullptr;
   return main->OpenSceneFrame(ProjectOf(this), drawing, nullptr, false);
 }
@@ -196,7 +195,7 @@ CWnd* KcGraphicsFrameStateEx::CreateWindow() {
 bool KcGraphicsFrameStateEx::Restore() {
   if (!KcChildFrameStateEx::Restore()) return false;
   auto* frame = dynamic_cast<KcGraphicsFrame*>(GetWindow());
-  KcDrawing* drawing = FindDrawingByPath(ProjectOf(this), m_drawingPath);
+  KcDrawing* drawing = FindDrawing(ProjectOf(this), m_drawingPath);
   if (frame == nullptr || drawing == nullptr) return false;
   KcDrawingLevel* level = drawing->GetLevelAt(m_levelIndex);
   frame->ShowNode(drawing, level);

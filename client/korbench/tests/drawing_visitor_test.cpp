@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_visitor.h"
+#include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -203,6 +206,50 @@ TEST_F(ProjectPath, TraversePathWalksTheProjectsScenes) {
   KcDrawingDLP all;
   document->GetAllDrawings(&all);
   EXPECT_EQ(all.GetCount(), 2);
+}
+
+// A rectangle that counts the walks that reach it.
+class WalkCountingRectangle : public KcRectangleNode {
+ public:
+  bool Accept(KcDrawingVisitor* visitor) override {
+    ++visits;
+    return KcRectangleNode::Accept(visitor);
+  }
+  int visits = 0;
+};
+
+// A restored scene frame finds its scene by the recorded path: a top-level
+// scene by its name, case ignored, without walking any scene's nodes (a
+// rectangle in the first scene counts the walks); a scene nested in a data
+// set by its whole path; no scene for a path that names none.
+TEST_F(ProjectPath, AFramesSceneIsFoundByItsPathAndATopLevelOneWithoutAWalk) {
+  ASSERT_TRUE(made);
+  KcDrawing* first = document->GetDrawings().GetHead();
+  auto* counted = new WalkCountingRectangle;
+  counted->SetName("Counted");
+  first->GetLevelAt(0)->AddNode(counted);
+  counted->Release();
+  KcDrawing* second = document->InsertNewDrawing("Second", false);
+  ASSERT_NE(second, nullptr);
+  auto* data = new KcDataSetNode;
+  data->SetName("Data1");
+  second->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  KcDrawing* nested = data->GetTemplate();
+  ASSERT_NE(nested, nullptr);
+
+  counted->visits = 0;
+  EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, "sECOND"), second);
+  EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, first->GetName()), first);
+  EXPECT_EQ(counted->visits, 0) << "a top-level scene was looked for by walking the world";
+
+  KcPropertyBagDLP path;
+  ASSERT_TRUE(nested->TraversePath(&path));
+  const CString nestedPath = KcPropertyBag::MakeObjectPath(path, false);
+  ASSERT_NE(std::string(nestedPath), std::string(nested->GetName()));
+  EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, nestedPath), nested);
+  EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, "Second.Nowhere"), nullptr);
+  EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(nullptr, "Second"), nullptr);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -1,6 +1,7 @@
-// A PostgreSQL 15 server of one test: a cluster made with initdb in a new
-// temporary folder, started on a free loopback port with its socket in that
-// folder, and stopped (fast shutdown) by its process id when the object goes.
+// A PostgreSQL 15 server of one test: a cluster made with initdb (or copied
+// from the test program's first one) in a new temporary folder, started on a
+// free loopback port with its socket in that folder, and stopped (fast
+// shutdown) by its process id when the object goes.
 // Run as root, the server runs as the unprivileged user "nobody", since
 // PostgreSQL refuses to run as root. Its database "korvane" belongs to a role
 // named after the test process's own user, which connects through the socket
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,8 +65,7 @@ class PostgresServer {
     m_serverUser = server != nullptr ? server->pw_name : m_clientUser;
     m_port = FreePort();
     if (m_port == 0) return Fail("no free port");
-    if (Run({Binary("initdb"), "-D", m_data, "-U", m_serverUser, "-A", "trust", "-E", "UTF8", "--no-locale"}) != 0)
-      return Fail("initdb failed: " + ReadLog());
+    if (!MakeCluster()) return false;
     std::ofstream(m_data + "/pg_hba.conf", std::ios::trunc)
         << "local all all peer\nhost all all 127.0.0.1/32 scram-sha-256\n";
     if (!StartServer()) return false;
@@ -131,6 +132,59 @@ class PostgresServer {
 
  private:
   std::string Binary(const char* name) const { return std::string(kBinaries) + "/" + name; }
+
+  // Makes the server's cluster in m_data. initdb costs seconds of processor
+  // time and every cluster of a test program is the same, so the first fresh
+  // cluster is kept as a template in the program's temporary folder (TMP) and
+  // later servers copy it, as the test program's own user, which keeps the
+  // server user's ownership. The template appears by one rename, so a server
+  // started at the same time by another shard sees it whole or not at all.
+  // Without TMP every server runs initdb. The clusters are thrown away, so
+  // initdb does not wait for its files to reach the disk.
+  bool MakeCluster() {
+    const std::string kept = TemplateFolder();
+    std::error_code ignored;
+    if (!kept.empty() && std::filesystem::exists(kept + "/PG_VERSION")) {
+      if (RunAsSelf({"/bin/cp", "-a", kept, m_data}) == 0) return true;
+      std::filesystem::remove_all(m_data, ignored);
+    }
+    if (Run({Binary("initdb"), "-D", m_data, "-U", m_serverUser, "-A", "trust", "-E", "UTF8", "--no-locale",
+             "--no-sync"}) != 0)
+      return Fail("initdb failed: " + ReadLog());
+    if (!kept.empty()) {
+      const std::string fresh = kept + ".new-" + std::to_string(getpid());
+      std::filesystem::remove_all(fresh, ignored);
+      if (RunAsSelf({"/bin/cp", "-a", m_data, fresh}) != 0 || rename(fresh.c_str(), kept.c_str()) != 0)
+        std::filesystem::remove_all(fresh, ignored);
+    }
+    return true;
+  }
+  std::string TemplateFolder() const {
+    const char* tmp = std::getenv("TMP");
+    if (tmp == nullptr || *tmp == '\0') return {};
+    return std::string(tmp) + "/korvane-pg-template-" + m_serverUser;
+  }
+  // Runs a program as the test process's own user, its output dropped.
+  static int RunAsSelf(const std::vector<std::string>& arguments) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+        close(null);
+      }
+      std::vector<char*> argv;
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 
   bool Fail(const std::string& reason) {
     m_error = reason;
