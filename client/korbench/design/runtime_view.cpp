@@ -30,6 +30,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/dimension.h"
 #include "gpk/props/variable.h"
