@@ -21,6 +21,8 @@
 #define ID_CENTRE_ORIGIN 47532
 
 #define IDS_DESIGN_ERROR_LIMIT 1103
+// Printing a scene without a printer installed.
+#define IDS_INSTALL_PRINTER_FIRST 15373
 
 // The studio's built-in stock pictures (scripts/make_stock_bitmaps.py).
 #define IDB_STOCK_DEFAULT 216

@@ -2,9 +2,15 @@
 // scene design window's data-template row shown, hidden and focused by its
 // commands, the status bar's zoom pane following the zoom, the home view
 // and the clamped zoom, and a wormhole showing the placeholder that names
-// its destination, and the print layout's page breaks.
+// its destination, the print layout's page breaks, and a scene printed at
+// 100 % and 200 %.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,6 +158,92 @@ TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlace
   const std::vector<std::pair<int, int>> changed = korvane::test::Differences(after, breaks);
   ASSERT_GT(changed.size(), 50u);
   for (const auto& [x, y] : changed) ASSERT_EQ(breaks.At(x, y), after.At(x, y) ^ 0xC0C000u) << x << "," << y;
+}
+
+// The pages of a PDF file: pdfinfo's count, else the page objects counted.
+int PdfPages(const std::string& path) {
+  const korvane::test::StudioRun info = korvane::test::RunCommand("pdfinfo '" + path + "' 2>/dev/null");
+  if (info.status == 0) {
+    const size_t at = info.output.find("Pages:");
+    if (at != std::string::npos) return std::atoi(info.output.c_str() + at + 6);
+  }
+  std::ifstream file(path, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+  return pages;
+}
+
+// The first page of a PDF file in grey at 24 pixels per inch (pdftoppm's
+// portable grey map without its header), or "" without pdftoppm.
+std::string PageGreys(const std::string& path) {
+  const korvane::test::StudioRun run =
+      korvane::test::RunCommand("pdftoppm -r 24 -gray -f 1 -l 1 '" + path + "' 2>/dev/null");
+  if (run.status != 0 || run.output.rfind("P5", 0) != 0) return "";
+  // "P5\nW H\n255\n": three header lines.
+  size_t at = 0;
+  for (int line = 0; line < 3 && at != std::string::npos; ++line) at = run.output.find('\n', at) + 1;
+  return at == 0 ? "" : run.output.substr(at);
+}
+
+// Printed at 100 % and again at 200 %: the same pages (the scene prints at
+// zoom 1), the view back at its zoom and place, and the viewpoint that kept
+// the place gone from the scene.
+TEST_F(SceneEditorScript, AZoomedScenePrintsTheSamePagesAndTheViewComesBack) {
+  const std::string project = Sample();
+  const std::string printFolder = folder + "/printed";
+  std::filesystem::create_directories(printFolder);
+  preamble = "export KORVANE_PRINT_DIR=" + printFolder + "; ";
+  const std::vector<std::string> script = {
+      "command 57608",       // 0 printed at 100 %
+      "key view Page_Down",  // 1
+      "dump zoom",           // 2 200 %
+      "command 57608",       // 3 printed at 200 %
+      "dump zoom",           // 4
+      "dump world",          // 5
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  // (The sample's data source is not set up here: its message comes first.)
+  for (const size_t line : {0u, 3u}) {
+    ASSERT_GE(sections[line].size(), 3u);
+    EXPECT_EQ(sections[line].substr(sections[line].size() - 3), "ok\n") << sections[line];
+  }
+  // Back at 200 %, within a screen pixel of the same centre.
+  double zoom[2] = {}, x[2] = {}, y[2] = {};
+  for (const int index : {0, 1}) {
+    const std::string& shown = sections[index == 0 ? 2 : 4];
+    ASSERT_EQ(std::sscanf(shown.c_str(), "zoom %lf centre %lf,%lf", &zoom[index], &x[index], &y[index]), 3) << shown;
+  }
+  EXPECT_EQ(zoom[0], 200.0);
+  EXPECT_EQ(zoom[1], 200.0);
+  EXPECT_NEAR(x[1], x[0], 1.0 / 192);
+  EXPECT_NEAR(y[1], y[0], 1.0 / 192);
+  EXPECT_NE(sections[5].find("scene Scene1 "), std::string::npos) << sections[5];
+  EXPECT_EQ(sections[5].find("PrintPreview"), std::string::npos) << sections[5];
+
+  std::vector<std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(printFolder))
+    if (entry.path().extension() == ".pdf") printed.push_back(entry.path().string());
+  ASSERT_EQ(printed.size(), 2u) << run.output;
+  std::sort(printed.begin(), printed.end());
+  const int pages = PdfPages(printed[0]);
+  EXPECT_GE(pages, 1);
+  EXPECT_EQ(PdfPages(printed[1]), pages);
+  // Both jobs drew the scene at zoom 1: their first pages look the same.
+  const std::string first = PageGreys(printed[0]);
+  if (!first.empty()) {
+    const std::string second = PageGreys(printed[1]);
+    ASSERT_EQ(second.size(), first.size());
+    size_t differing = 0;
+    for (size_t at = 0; at < first.size(); ++at) differing += first[at] != second[at] ? 1 : 0;
+    EXPECT_LE(differing, first.size() / 200) << differing << " of " << first.size();
+    EXPECT_NE(first.find_first_not_of('\xff'), std::string::npos);
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
