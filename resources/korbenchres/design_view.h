@@ -46,6 +46,13 @@
 #define IDS_CMD_NUDGE 17343
 #define IDS_TOOL_CANCELLED 17173
 #define IDS_DATA_TEMPLATE_FAILED 17548
+// In-place text editing: its undo name, the question before a formula's
+// text is replaced, and the character-style commands it answers.
+#define IDS_CMD_EDIT_TEXT 17319
+#define IDS_REPLACE_COMPUTED_TEXT 17856
+#define ID_TEXT_BOLD 47177
+#define ID_TEXT_ITALIC 47178
+#define ID_TEXT_UNDERLINE 47179
 // The selection tool's cursors over a table's left edge (select the row)
 // and top edge (select the column).
 #define IDC_SELECT_TABLE_COLUMN 21230

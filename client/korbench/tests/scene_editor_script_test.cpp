@@ -246,4 +246,56 @@ TEST_F(SceneEditorScript, AZoomedScenePrintsTheSamePagesAndTheViewComesBack) {
   }
 }
 
+// A text typed in place on the canvas: a double click lays the editor over
+// the text, what is typed becomes the node's text in one "Edit Text", and a
+// text emptied in place is deleted at idle time once it is deselected.
+TEST_F(SceneEditorScript, ATextEditedInPlaceTakesTheTypedTextAndAnEmptiedOneGoes) {
+  const std::string project = Sample();
+  // The new scene's view is 558 by 235 pixels: the inserted text sits at
+  // its centre, (279, 117); (500, 200) is empty canvas.
+  const std::vector<std::string> script = {
+      "menu Insert>New Scene",                                                  // 0
+      "key dialog Return",                                                      // 1
+      "command 41000",                                                          // 2 Text1
+      "dblclick view 279 117",                                                  // 3
+      "dump windows view",                                                      // 4
+      "type view/#8104 Hello",                                                  // 5
+      "click view 500 200",                                                     // 6
+      "dump windows view",                                                      // 7
+      "dump undo",                                                              // 8
+      "click view 279 117",                                                     // 9
+      "dump selection",                                                         // 10
+      "dblclick view 279 117",                                                  // 11
+      "key view/#8104 End BackSpace BackSpace BackSpace BackSpace BackSpace Escape",  // 12
+      "wait-idle",                                                                     // 13
+      "dump windows view",                                                             // 14
+      "dump selection",                                                                // 15
+      "click view 500 200",                                                     // 16
+      "wait-idle",                                                              // 17
+      "command 57642",                                                          // 18 gone
+      "dump selection",                                                         // 19
+      "dump undo",                                                              // 20
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  // The editor over the text, with its text and the focus.
+  const std::string editor = WindowLine(sections[4], "KcInPlaceTextEdit");
+  EXPECT_NE(editor.find("#8104 \"Text\""), std::string::npos) << sections[4];
+  EXPECT_NE(editor.find(" focus"), std::string::npos) << sections[4];
+  // Clicking elsewhere ends it: the editor gone, one "Edit Text".
+  EXPECT_EQ(WindowLine(sections[7], "KcInPlaceTextEdit"), "") << sections[7];
+  EXPECT_EQ(sections[8].rfind("undo Edit Text\nundo Insert Text\n", 0), 0u) << sections[8];
+  EXPECT_NE(sections[10].find("\n  prop 3 Hello | Hello\tText\n"), std::string::npos) << sections[10];
+  // Emptied and ended with Escape, still selected, the text stays over an
+  // idle time; once deselected it is deleted, as one more undoable step.
+  EXPECT_EQ(WindowLine(sections[14], "KcInPlaceTextEdit"), "") << sections[14];
+  EXPECT_NE(sections[15].find("node 40 text Text1 "), std::string::npos) << sections[15];
+  EXPECT_EQ(sections[19].find("node "), std::string::npos) << sections[19];
+  EXPECT_EQ(sections[20].rfind("undo Delete Text\nundo Edit Text\nundo Edit Text\nundo Insert Text\n", 0), 0u)
+      << sections[20];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
