@@ -53,6 +53,9 @@
 #define ID_TEXT_BOLD 47177
 #define ID_TEXT_ITALIC 47178
 #define ID_TEXT_UNDERLINE 47179
+// The undo names of the style and the alignment commands.
+#define IDS_CMD_PROPERTIES 17357
+#define IDS_CMD_ALIGN 17341
 // The selection tool's cursors over a table's left edge (select the row)
 // and top edge (select the column).
 #define IDC_SELECT_TABLE_COLUMN 21230

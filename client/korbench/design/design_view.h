@@ -237,6 +237,14 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnCanvasScrolled() override;
 
+  // ------------------------------------------------------ character style
+  // The selected nodes' bold (italic, underline) folded into one state:
+  // 0 no selected node has it, 1 every one that has it holds `value`, 2
+  // mixed (the values differ or one is a formula).
+  int GetBoldState(bool* value) const;
+  int GetItalicState(bool* value) const;
+  int GetUnderlineState(bool* value) const;
+
   // --------------------------------------------------------------- insert
   // The factory's node in the level (under the current axes), moved by
   // the visible area's centre when asked; null when none was made.
@@ -299,6 +307,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnDestroy();
   afx_msg void OnSetFocus(CWnd* oldFocus);
+  afx_msg void OnTextEffect(UINT id);
+  afx_msg void OnUpdateTextEffect(CCmdUI* pCmdUI);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -330,6 +340,12 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // or after the last, in every row of the table or (cells) in the rows
   // of the selection; one command per row.
   void InsertTableColumns(bool selectedRowsOnly);
+  // The state of one boolean style over the selection (see GetBoldState).
+  int GetEffectState(UINT id, bool* value) const;
+  // Runs the change on every selected node inside one undoable edit named
+  // by the string; nothing when the state before cannot be kept.
+  template <class Change>
+  bool EditSelection(UINT nameId, Change change);
 
   KcDrawingLevel* m_level = nullptr;
   KcDrawingNode* m_xAxis = nullptr;

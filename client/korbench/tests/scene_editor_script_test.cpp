@@ -298,4 +298,32 @@ TEST_F(SceneEditorScript, ATextEditedInPlaceTakesTheTypedTextAndAnEmptiedOneGoes
       << sections[20];
 }
 
+// Bold on a selected text: one "Properties" step each time, on and off.
+TEST_F(SceneEditorScript, BoldFlipsTheSelectedTextAsOneUndoableStep) {
+  const std::string project = Sample();
+  const std::vector<std::string> script = {
+      "menu Insert>New Scene",  // 0
+      "key dialog Return",      // 1
+      "command 47177",          // 2 nothing selected: disabled
+      "command 41000",          // 3 Text1
+      "command 47177",          // 4
+      "dump selection",         // 5
+      "dump undo",              // 6
+      "command 47177",          // 7
+      "dump selection",         // 8
+      "menu Edit>Undo",         // 9
+      "dump selection",         // 10
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  EXPECT_EQ(sections[2], "failed: disabled\n");
+  EXPECT_NE(sections[5].find("\n  prop 0.6 True | True\tFont.Bold\n"), std::string::npos) << sections[5];
+  EXPECT_EQ(sections[6].rfind("undo Properties\nundo Insert Text\n", 0), 0u) << sections[6];
+  EXPECT_NE(sections[8].find("\n  prop 0.6 False | False\tFont.Bold\n"), std::string::npos) << sections[8];
+  EXPECT_NE(sections[10].find("\n  prop 0.6 True | True\tFont.Bold\n"), std::string::npos) << sections[10];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
