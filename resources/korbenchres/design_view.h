@@ -56,6 +56,9 @@
 // The undo names of the style and the alignment commands.
 #define IDS_CMD_PROPERTIES 17357
 #define IDS_CMD_ALIGN 17341
+// Spreading the selection with equal gaps across and up.
+#define ID_DISTRIBUTE_ACROSS 47541
+#define ID_DISTRIBUTE_DOWN 47542
 // The selection tool's cursors over a table's left edge (select the row)
 // and top edge (select the column).
 #define IDC_SELECT_TABLE_COLUMN 21230

@@ -245,6 +245,15 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   int GetItalicState(bool* value) const;
   int GetUnderlineState(bool* value) const;
 
+  // -------------------------------------------------- aligning the selection
+  // Aligns (47196-47201) or distributes (47541, 47542) the selected
+  // movable nodes by their boxes in one undoable "Align"; false when fewer
+  // than two (distributing: three) can take part.
+  bool ArrangeSelection(UINT command);
+  // The offset that puts the object `index` of `count` sorted objects at
+  // equal gaps: the free extent shared out, plus the sizes before it.
+  static double GetDistributedOffset(double freeExtent, int count, int index, double sizesBefore);
+
   // --------------------------------------------------------------- insert
   // The factory's node in the level (under the current axes), moved by
   // the visible area's centre when asked; null when none was made.
@@ -308,6 +317,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnDestroy();
   afx_msg void OnSetFocus(CWnd* oldFocus);
   afx_msg void OnTextEffect(UINT id);
+  afx_msg void OnArrange(UINT id);
+  afx_msg void OnUpdateArrange(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTextEffect(CCmdUI* pCmdUI);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -340,6 +351,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // or after the last, in every row of the table or (cells) in the rows
   // of the selection; one command per row.
   void InsertTableColumns(bool selectedRowsOnly);
+  // The selected nodes that alignment moves (movable shapes shown on the
+  // canvas, each once) with their boxes in inches; false when a selected
+  // node cannot take part.
+  bool CollectArrangedNodes(KcDrawingNodeDLP& nodes, std::vector<KcWBox>& boxes) const;
   // The state of one boolean style over the selection (see GetBoldState).
   int GetEffectState(UINT id, bool* value) const;
   // Runs the change on every selected node inside one undoable edit named

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -324,6 +325,63 @@ TEST_F(SceneEditorScript, BoldFlipsTheSelectedTextAsOneUndoableStep) {
   EXPECT_EQ(sections[6].rfind("undo Properties\nundo Insert Text\n", 0), 0u) << sections[6];
   EXPECT_NE(sections[8].find("\n  prop 0.6 False | False\tFont.Bold\n"), std::string::npos) << sections[8];
   EXPECT_NE(sections[10].find("\n  prop 0.6 True | True\tFont.Bold\n"), std::string::npos) << sections[10];
+}
+
+// The box "left,bottom,right,top" of the named node in a dump selection
+// section; false when it is not there.
+bool NodeBox(const std::string& section, const std::string& name, double box[4]) {
+  const size_t at = section.find(" " + name + " box ");
+  return at != std::string::npos &&
+         std::sscanf(section.c_str() + at + name.size() + 6, "%lf,%lf,%lf,%lf", &box[0], &box[1], &box[2], &box[3]) == 4;
+}
+
+// Three rectangles distributed across keep their outer edges and get equal
+// gaps; aligned left they share the left edge; each one undoable "Align".
+TEST_F(SceneEditorScript, DistributingAndAligningMoveTheSelectionAsOneAlignEach) {
+  const std::string project = Sample();
+  const std::vector<std::string> script = {
+      "menu Insert>New Scene",                      // 0
+      "key dialog Return",                          // 1
+      "select bar:Palette/SysTabControl32 Basic",   // 2
+      "select bar:Palette/#21210 Rectangle",        // 3
+      "drag view 30 30 126 78",                     // 4
+      "select bar:Palette/#21210 Rectangle",        // 5
+      "drag view 170 100 220 130",                  // 6
+      "command 47541",                              // 7 one selected: disabled
+      "select bar:Palette/#21210 Rectangle",        // 8
+      "drag view 400 40 450 90",                    // 9
+      "drag view 5 5 550 230",                      // 10 all three
+      "dump selection",                             // 11
+      "command 47541",                              // 12
+      "dump selection",                             // 13
+      "command 47196",                              // 14
+      "dump selection",                             // 15
+      "dump undo",                                  // 16
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  EXPECT_EQ(sections[7], "failed: disabled\n");
+  double before[3][4] = {}, spread[3][4] = {}, aligned[3][4] = {};
+  for (int index = 0; index < 3; ++index) {
+    const std::string name = "Rectangle" + std::to_string(index + 1);
+    ASSERT_TRUE(NodeBox(sections[11], name, before[index])) << sections[11];
+    ASSERT_TRUE(NodeBox(sections[13], name, spread[index])) << sections[13];
+    ASSERT_TRUE(NodeBox(sections[15], name, aligned[index])) << sections[15];
+    // Distributing across moves nothing up or down, nor changes a width.
+    EXPECT_NEAR(spread[index][1], before[index][1], 1e-9);
+    EXPECT_NEAR(spread[index][2] - spread[index][0], before[index][2] - before[index][0], 1e-9);
+    EXPECT_NEAR(aligned[index][0], before[0][0], 1e-9) << index;
+  }
+  EXPECT_NEAR(spread[0][0], before[0][0], 1e-9);
+  EXPECT_NEAR(spread[2][2], before[2][2], 1e-9);
+  const double gapA = spread[1][0] - spread[0][2];
+  const double gapB = spread[2][0] - spread[1][2];
+  EXPECT_NEAR(gapA, gapB, 1e-6);
+  EXPECT_GT(std::fabs(gapA - (before[1][0] - before[0][2])), 0.1);
+  EXPECT_EQ(sections[16].rfind("undo Align\nundo Align\nundo Insert Rectangle\n", 0), 0u) << sections[16];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
