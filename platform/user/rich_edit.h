@@ -190,6 +190,8 @@ struct FORMATRANGE {
   CHARRANGE chrg;
 };
 
+// Keeps the selection while the control does not have the focus.
+#define ES_SAVESEL 0x00008000u
 #define ECO_AUTOWORDSELECTION 0x00000001u
 #define ECO_AUTOVSCROLL 0x00000040u
 #define ECO_AUTOHSCROLL 0x00000080u

@@ -25,6 +25,8 @@
 #define IDS_SCENE_INACCESSIBLE 12036
 #define IDS_SCENE_RUN_CANCELLED 17871
 #define IDS_RUN_RESET_STALLED 17874
+// Printing a scene without a printer installed.
+#define IDS_INSTALL_PRINTER_FIRST 15373
 
 // The studio's built-in stock pictures (scripts/make_stock_bitmaps.py).
 #define IDB_STOCK_DEFAULT 216
@@ -48,6 +50,19 @@
 #define IDS_CMD_NUDGE 17343
 #define IDS_TOOL_CANCELLED 17173
 #define IDS_DATA_TEMPLATE_FAILED 17548
+// In-place text editing: its undo name, the question before a formula's
+// text is replaced, and the character-style commands it answers.
+#define IDS_CMD_EDIT_TEXT 17319
+#define IDS_REPLACE_COMPUTED_TEXT 17856
+#define ID_TEXT_BOLD 47177
+#define ID_TEXT_ITALIC 47178
+#define ID_TEXT_UNDERLINE 47179
+// The undo names of the style and the alignment commands.
+#define IDS_CMD_PROPERTIES 17357
+#define IDS_CMD_ALIGN 17341
+// Spreading the selection with equal gaps across and up.
+#define ID_DISTRIBUTE_ACROSS 47541
+#define ID_DISTRIBUTE_DOWN 47542
 // The selection tool's cursors over a table's left edge (select the row)
 // and top edge (select the column).
 #define IDC_SELECT_TABLE_COLUMN 21230

@@ -17,6 +17,7 @@
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view_container.h"
+#include "client/korbench/design/in_place_text_edit.h"
 #include "platform/afx/window_dcs.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
@@ -87,6 +88,14 @@ ON_WM_CANCELMODE()
 ON_WM_TIMER()
 ON_WM_SETCURSOR()
 ON_WM_DESTROY()
+ON_WM_SETFOCUS()
+ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnArrange)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnUpdateArrange)
+ON_COMMAND_RANGE(ID_DISTRIBUTE_ACROSS, ID_DISTRIBUTE_DOWN, OnArrange)
+ON_UPDATE_COMMAND_UI_RANGE(ID_DISTRIBUTE_ACROSS, ID_DISTRIBUTE_DOWN, OnUpdateArrange)
+ON_COMMAND_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnTextEffect)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnUpdateTextEffect)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 namespace {
@@ -280,6 +289,10 @@ void KcDesignView::EmptySelection() {
 }
 
 void KcDesignView::SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspector) {
+  // Anything but the edited text alone ends its in-place editing.
+  if (IsEditingInPlace() && (nodes == nullptr || nodes->GetCount() != 1 ||
+                             nodes->GetHead() != static_cast<KcDrawingNode*>(m_textEdit->GetNode())))
+    EndInPlaceEdit();
   const bool onScreen = GetSafeHwnd() != nullptr;
   std::unique_ptr<CClientDC> dc;
   if (onScreen) dc = std::make_unique<CClientDC>(this);
@@ -620,6 +633,7 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
 }
 
 void KcDesignView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  if (!bActivate) EndInPlaceEdit();
   if (bActivate) {
     GetDrawingModel()->UpdateCurrentContext(this, m_level);
     if (!m_active) {

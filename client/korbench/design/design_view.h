@@ -19,8 +19,11 @@
 // (selection_tool.h) unless a palette factory's creation tool was chosen.
 // The Insert menu's factory commands put a factory's node in the middle of
 // the visible area; every insertion ends in OnShapeCreated.
-// In-place text, clipboard and drag and drop come with the scene editor's
-// own work.
+// A text node is edited in place (KcInPlaceTextEdit, in_place_text_edit.h)
+// over its graphic object; the end of the editing is one undoable "Edit
+// Text", and a text left empty is deleted at idle time once it is no longer
+// selected. Clipboard and drag and drop come with the scene editor's own
+// work.
 #pragma once
 
 #include <memory>
@@ -39,6 +42,7 @@ class KcDesignGrid;
 class KcDrawing;
 class KcDrawingLevel;
 class KcGraphNode;
+class KcInPlaceTextEdit;
 class KcInsertGraphChildCmd;
 class KcPanelNode;
 class KcTableNode;
@@ -48,6 +52,7 @@ class KcSceneObj;
 class KcSelectionTool;
 class KcShapeNodeFactory;
 class KcShapeNodeFactoryDLP;
+class KcTextNode;
 
 class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   DECLARE_DYNCREATE(KcDesignView)
@@ -210,6 +215,45 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // then recorded by the project.
   bool RecordEdit(class KcEditDrawingNodeCmd* command);
 
+  // ------------------------------------------------- in-place text editing
+  // Ends any editing, then lays the editor (control 8104) over the
+  // rectangle (client coordinates) with the node's text in the font (null:
+  // the control's) and colour, hides the node's graphic object and gives
+  // the editor the focus; false when the window cannot be made.
+  bool BeginInPlaceEdit(KcTextNode* node, const CRect& rectangle, CFont* font, COLORREF colour);
+  // Ends the editing: a changed text or changed attributes become one
+  // undoable "Edit Text" (a formula's text is replaced only when the
+  // designer agrees); an emptied text becomes a candidate for deletion at
+  // idle time. Nothing without an editing.
+  void EndInPlaceEdit();
+  // Gives the editor the size, keeping the edges the node's anchor fixes.
+  void ResizeInPlaceEdit(int width, int height);
+  KcInPlaceTextEdit* GetInPlaceEdit() const { return m_textEdit.get(); }
+  bool IsEditingInPlace() const;
+  // Deletes, through the document, every emptied text that is no longer
+  // selected; those still selected wait.
+  void DeleteEmptyTexts();
+  // While the editor is shown, commands go to it first.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  void OnCanvasScrolled() override;
+
+  // ------------------------------------------------------ character style
+  // The selected nodes' bold (italic, underline) folded into one state:
+  // 0 no selected node has it, 1 every one that has it holds `value`, 2
+  // mixed (the values differ or one is a formula).
+  int GetBoldState(bool* value) const;
+  int GetItalicState(bool* value) const;
+  int GetUnderlineState(bool* value) const;
+
+  // -------------------------------------------------- aligning the selection
+  // Aligns (47196-47201) or distributes (47541, 47542) the selected
+  // movable nodes by their boxes in one undoable "Align"; false when fewer
+  // than two (distributing: three) can take part.
+  bool ArrangeSelection(UINT command);
+  // The offset that puts the object `index` of `count` sorted objects at
+  // equal gaps: the free extent shared out, plus the sizes before it.
+  static double GetDistributedOffset(double freeExtent, int count, int index, double sizesBefore);
+
   // --------------------------------------------------------------- insert
   // The factory's node in the level (under the current axes), moved by
   // the visible area's centre when asked; null when none was made.
@@ -271,6 +315,12 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnTimer(UINT_PTR timerId);
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnDestroy();
+  afx_msg void OnSetFocus(CWnd* oldFocus);
+  afx_msg void OnTextEffect(UINT id);
+  afx_msg void OnArrange(UINT id);
+  afx_msg void OnUpdateArrange(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateTextEffect(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -301,6 +351,16 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // or after the last, in every row of the table or (cells) in the rows
   // of the selection; one command per row.
   void InsertTableColumns(bool selectedRowsOnly);
+  // The selected nodes that alignment moves (movable shapes shown on the
+  // canvas, each once) with their boxes in inches; false when a selected
+  // node cannot take part.
+  bool CollectArrangedNodes(KcDrawingNodeDLP& nodes, std::vector<KcWBox>& boxes) const;
+  // The state of one boolean style over the selection (see GetBoldState).
+  int GetEffectState(UINT id, bool* value) const;
+  // Runs the change on every selected node inside one undoable edit named
+  // by the string; nothing when the state before cannot be kept.
+  template <class Change>
+  bool EditSelection(UINT nameId, Change change);
 
   KcDrawingLevel* m_level = nullptr;
   KcDrawingNode* m_xAxis = nullptr;
@@ -325,6 +385,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   mutable KcNodeGlyphIndex m_glyphIndex;
   HWND m_scrollBars[2] = {nullptr, nullptr};
   std::vector<std::unique_ptr<KcControlHook2>> m_controlHooks;
+  std::unique_ptr<KcInPlaceTextEdit> m_textEdit;
+  // Texts whose editing ended empty (each with a reference).
+  KcDrawingNodeDLP m_emptyTexts;
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;

@@ -35,6 +35,7 @@ class KcCommand;
 class KcDataObj;
 class KcDrawing;
 class KcDrawingView;
+class KcPageSetup;
 class KcProjectDoc;
 class KcViewpoint;
 
@@ -198,6 +199,24 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   KcViewerState* GetViewerState() { return &m_viewerState; }
 
+  // ------------------------------------------------------------- printing
+  // The project's page setup of scenes, the print dialog (its selection
+  // option chosen when the canvas has selected objects), the printer's
+  // paper and orientation from the setup, then the layout; false refuses
+  // the job.
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  // Paginates the scene at zoom 1 for the default printer's paper: a
+  // zoomed view's place is kept in a viewpoint added to the scene for the
+  // job; the print record and the page range go on the job.
+  bool PreparePrintLayout(CPrintInfo* pInfo, KcPageSetup* pageSetup, bool selectionOnly);
+  // Moves back what the pagination moved (a table across only, laid out
+  // again) and empties the canvas's print maps.
+  void RestoreAfterPrinting(CDC* pDC);
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  // The editor task bar again, then the class library's handling.
+  void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) override;
+  bool HasSelectedObjects() const;
+
  protected:
   // Set by the derived views while they tear down what they show.
   void SetClosing(bool closing) { m_closing = closing; }
@@ -232,6 +251,10 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   void RemoveBusy(KcDataObj* dataObject);
   // Deletes the post actions still queued for the window.
   void DeleteQueuedActions();
+  // The end of a job (or of one refused while being laid out): the print
+  // elevation cleared, the objects moved back, the view at the kept place
+  // and that viewpoint gone from the scene, the print record freed.
+  void FinishPrintJob(CDC* pDC, CPrintInfo* pInfo);
 
   KcSceneUndoMgr m_sceneUndoMgr;
   std::atomic<bool> m_closing{false};

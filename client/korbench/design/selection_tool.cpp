@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/in_place_text_edit.h"
 #include "client/korbench/design/node_sel_visitor.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/design/update_hints.h"
@@ -19,10 +20,12 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "datapak/ref_lock.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/links/link_obj.h"
 #include "gpk/objects/dimension.h"
+#include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/graphic_obj.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/window_dcs.h"
@@ -363,6 +366,7 @@ bool KcSelectionTool::OnLButtonDown(UINT flags, CPoint point) {
   m_pressed = point;
   m_state = Pressed;
   m_lastFeedback = CPoint(-1, -1);
+  m_designView->EndInPlaceEdit();
   if (HitGrip(point) != nullptr) {
     BeginGripDrag(point);
     CreateToolWindow();
@@ -379,6 +383,7 @@ bool KcSelectionTool::OnRButtonDown(UINT flags, CPoint point) {
   m_pressed = point;
   m_state = Pressed;
   m_lastFeedback = CPoint(-1, -1);
+  m_designView->EndInPlaceEdit();
   // The right button selects; it drags no table border.
   if (SelectAtPoint(flags, point, false)) return true;
   m_designView->SetSelection(nullptr, true);
@@ -416,8 +421,54 @@ bool KcSelectionTool::OnLButtonDblClk(UINT flags, CPoint point) {
   KcDrawingNode* node = selection.GetHead();
   auto* group = dynamic_cast<KcGroupNode*>(node);
   const bool templated = dynamic_cast<KcDataNode*>(node) != nullptr || (group != nullptr && group->IsGraph());
+  if (templated) {
+    if (m_designView->GetSafeHwnd() != nullptr)
+      m_designView->PostMessage(WM_COMMAND, MAKEWPARAM(kOpenTemplateCommand, 0), 0);
+    return true;
+  }
+  KcGlyph* glyph = GetCanvas() != nullptr ? GetGlyph(KcSPoint(point), nullptr) : nullptr;
+  KcDrawingNode* hit = NodeOfGlyph(glyph);
+  if (hit == nullptr) return false;
+  for (; glyph != nullptr && m_designView->FindGlyphNode(glyph) != hit; glyph = glyph->GetParent()) {
+  }
+  BeginTextEdit(hit, glyph, flags, point);
   if (m_designView->GetSafeHwnd() != nullptr)
-    m_designView->PostMessage(WM_COMMAND, MAKEWPARAM(templated ? kOpenTemplateCommand : ID_OBJECT_PROPERTIES, 0), 0);
+    m_designView->PostMessage(WM_COMMAND, MAKEWPARAM(ID_OBJECT_PROPERTIES, 0), 0);
+  return true;
+}
+
+bool KcSelectionTool::BeginTextEdit(KcDrawingNode* node, KcGlyph* glyph, UINT flags, const CPoint& point) {
+  auto* text = dynamic_cast<KcTextNode*>(node);
+  if (text == nullptr || glyph == nullptr || GetCanvas() == nullptr) return false;
+  KcSBox screen;
+  GetCanvas()->Convert(glyph->get_bbox(), screen);
+  CRect box(screen.left(), screen.top(), screen.right(), screen.bottom());
+  box.NormalizeRect();
+  CFont* font = nullptr;
+  COLORREF colour = RGB(0, 0, 0);
+  KcCanvasFont* canvasFont = nullptr;
+  if (auto* bounded = dynamic_cast<KcBoundedTextObj*>(glyph)) {
+    canvasFont = bounded->GetCreateFont();
+    font = canvasFont;
+    colour = bounded->GetFontColor();
+  }
+  TRefLock<KcDrawingNode> hold(node);
+  m_designView->SetSelection(nullptr, true);
+  const bool started = m_designView->BeginInPlaceEdit(text, box, font, colour);
+  if (canvasFont != nullptr) canvasFont->Release();
+  if (!started) return true;
+  KcDrawingNodeDLP selection;
+  selection.AddTail(node);
+  m_designView->SetSelection(&selection, true);
+  // The press goes on into the editor, so that the caret lands where the
+  // designer clicked.
+  if (CWnd* editor = m_designView->GetInPlaceEdit(); editor != nullptr && editor->GetSafeHwnd() != nullptr) {
+    CPoint inside = point;
+    m_designView->MapWindowPoints(editor, &inside, 1);
+    const UINT message = (flags & MK_RBUTTON) != 0 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    editor->SendMessage(message, flags, MAKELPARAM(inside.x, inside.y));
+    editor->SendMessage(message == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+  }
   return true;
 }
 

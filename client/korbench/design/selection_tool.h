@@ -64,7 +64,13 @@ class KcSelectionTool : public KcDrawingTool {
   bool OnLButtonDown(UINT flags, CPoint point) override;
   bool OnLButtonUp(UINT flags, CPoint point) override;
   // One data or graph node selected: 47171; one other node: 47025.
+  // One selected data node or graph: its template's editor; otherwise the
+  // text under the pointer is edited in place; then the properties.
   bool OnLButtonDblClk(UINT flags, CPoint point) override;
+  // Edits the text node in place over its graphic object, in its font and
+  // colour, selects it and passes the press on to the editor; false when
+  // the node is no text or has no graphic object.
+  bool BeginTextEdit(KcDrawingNode* node, KcGlyph* glyph, UINT flags, const CPoint& point);
   bool OnMouseMove(UINT flags, CPoint point) override;
   bool OnRButtonDown(UINT flags, CPoint point) override;
   bool OnRButtonUp(UINT flags, CPoint point) override;

@@ -708,4 +708,26 @@ TEST_F(DesignViewTest, AnUnknownImageShowsThePlaceholderInTheSceneEditorOnly) {
   EXPECT_EQ(output.lines[0].second, 1);
 }
 
+// Distributing three spans 0-1, 2-3 and 6-7: the free extent (7 - 3 = 4)
+// is shared into two equal gaps, so the middle one goes to 3-4 and the
+// outer ones stay.
+TEST(DistributedOffset, SharesTheFreeExtentIntoEqualGaps) {
+  struct Span {
+    double low, high;
+  };
+  const Span spans[] = {{0, 1}, {2, 3}, {6, 7}};
+  const Span wanted[] = {{0, 1}, {3, 4}, {6, 7}};
+  const double left = 0.0;  // the reference box's left edge
+  double before = 0.0;
+  for (int index = 0; index < 3; ++index) {
+    const double placed = KcDesignView::GetDistributedOffset(4.0, 3, index, before) + left;
+    const double shift = placed - spans[index].low;
+    EXPECT_DOUBLE_EQ(spans[index].low + shift, wanted[index].low) << index;
+    EXPECT_DOUBLE_EQ(spans[index].high + shift, wanted[index].high) << index;
+    before += spans[index].high - spans[index].low;
+  }
+  // One object alone or two at most need no share.
+  EXPECT_DOUBLE_EQ(KcDesignView::GetDistributedOffset(4.0, 1, 0, 0.0), 0.0);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,151 @@
+#include "client/korbench/design/in_place_text_edit.h"
+
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/shapes/text_node.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/user/input.h"
+#include "resources/korbenchres/resource.h"
+
+IMPLEMENT_DYNAMIC(KcInPlaceTextEdit, CRichEditCtrl)
+
+BEGIN_MESSAGE_MAP(KcInPlaceTextEdit, CRichEditCtrl)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_KILLFOCUS()
+ON_COMMAND(ID_TEXT_BOLD, OnBold)
+ON_COMMAND(ID_TEXT_ITALIC, OnItalic)
+ON_COMMAND(ID_TEXT_UNDERLINE, OnUnderline)
+ON_UPDATE_COMMAND_UI(ID_TEXT_BOLD, OnUpdateBold)
+ON_UPDATE_COMMAND_UI(ID_TEXT_ITALIC, OnUpdateItalic)
+ON_UPDATE_COMMAND_UI(ID_TEXT_UNDERLINE, OnUpdateUnderline)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateAlways)
+ON_COMMAND(ID_EDIT_CLEAR, OnClear)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateAlways)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateAlways)
+ON_COMMAND(ID_EDIT_CUT, OnCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateAlways)
+ON_COMMAND(ID_EDIT_PASTE, OnPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateAlways)
+END_MESSAGE_MAP()
+
+KcInPlaceTextEdit::~KcInPlaceTextEdit() { SetNode(nullptr); }
+
+void KcInPlaceTextEdit::SetNode(KcTextNode* node) {
+  if (node != nullptr) node->AddRef();
+  if (m_node != nullptr) m_node->Release();
+  m_node = node;
+  m_changedAttributes = 0;
+  if (node == nullptr) return;
+  m_autoWidth = node->GetFitWidth();
+  m_autoHeight = node->GetFitHeight();
+  m_anchor = node->GetAnchor();
+}
+
+void KcInPlaceTextEdit::StartEditing(const CString& text) {
+  m_startText = text;
+  m_discarded = false;
+  m_changedAttributes = 0;
+}
+
+bool KcInPlaceTextEdit::IsTextModified() const {
+  if (m_discarded || GetSafeHwnd() == nullptr) return false;
+  CString text;
+  GetWindowText(text);
+  return text != m_startText;
+}
+
+void KcInPlaceTextEdit::DiscardChanges() {
+  m_discarded = true;
+  m_changedAttributes = 0;
+}
+
+bool KcInPlaceTextEdit::HasEffect(DWORD mask) const {
+  if (GetSafeHwnd() == nullptr) return false;
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  GetDefaultCharFormat(format);
+  return (format.dwEffects & mask) != 0;
+}
+
+void KcInPlaceTextEdit::ToggleEffect(DWORD mask) {
+  if (GetSafeHwnd() == nullptr) return;
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  GetDefaultCharFormat(format);
+  const bool on = (format.dwEffects & mask) == 0;
+  format.dwMask = mask;
+  format.dwEffects = on ? mask : 0;
+  SetDefaultCharFormat(format);
+  m_changedAttributes |= mask;
+  Invalidate();
+}
+
+void KcInPlaceTextEdit::FinishEdit(int mode) {
+  if (m_node == nullptr) return;
+  CWnd* parent = GetParent();
+  if (parent == nullptr || parent->GetSafeHwnd() == nullptr) return;
+  auto* action = new KcFinishEdit(mode, m_node);
+  if (!parent->PostMessage(WM_POSTACTION, 0, reinterpret_cast<LPARAM>(action))) delete action;
+}
+
+void KcInPlaceTextEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  switch (key) {
+    case VK_ESCAPE:
+      FinishEdit(0);
+      return;
+    case VK_TAB:
+      FinishEdit(::GetKeyState(VK_SHIFT) < 0 ? 2 : 1);
+      return;
+    default:
+      CRichEditCtrl::OnKeyDown(key, repeat, flags);
+  }
+}
+
+void KcInPlaceTextEdit::OnChar(UINT character, UINT repeat, UINT flags) {
+  // Tab and Escape end the editing (OnKeyDown); they are not typed.
+  if (character == '\t' || character == 0x1B) return;
+  CRichEditCtrl::OnChar(character, repeat, flags);
+}
+
+void KcInPlaceTextEdit::OnKillFocus(CWnd* newFocus) {
+  CRichEditCtrl::OnKillFocus(newFocus);
+  FinishEdit(0);
+}
+
+void KcInPlaceTextEdit::OnUpdateBold(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(HasEffect(CFE_BOLD) ? 1 : 0);
+}
+
+void KcInPlaceTextEdit::OnUpdateItalic(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(HasEffect(CFE_ITALIC) ? 1 : 0);
+}
+
+void KcInPlaceTextEdit::OnUpdateUnderline(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(HasEffect(CFE_UNDERLINE) ? 1 : 0);
+}
+
+void KcInPlaceTextEdit::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+// ------------------------------------------------------------ finishing
+
+KcFinishEdit::KcFinishEdit(int mode, KcTextNode* node) : m_mode(mode), m_node(node) {
+  if (m_node != nullptr) m_node->AddRef();
+}
+
+KcFinishEdit::~KcFinishEdit() {
+  if (m_node != nullptr) m_node->Release();
+}
+
+void KcFinishEdit::Run(KcDrawingView* view) {
+  auto* designView = dynamic_cast<KcDesignView*>(view);
+  if (designView == nullptr) return;
+  // An editing of another node (or none) is not this action's to end.
+  const KcInPlaceTextEdit* editor = designView->GetInPlaceEdit();
+  if (editor == nullptr || editor->GetNode() != m_node) return;
+  designView->EndInPlaceEdit();
+}

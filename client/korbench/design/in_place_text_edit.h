@@ -1,0 +1,100 @@
+// KcInPlaceTextEdit: the rich-edit window the scene editor lays over a text
+// node to edit its text on the canvas (control 8104 of the view). The
+// object lives with the view; its window exists only while an editing
+// runs. It holds the edited node, whether the text was modified, whether
+// anything (text or character attributes) changed, and the mask of the
+// character attributes the designer changed (CFM_ bits), which the view
+// turns into one undoable edit when the editing ends.
+//
+// Escape, Tab and Shift+Tab end the editing, and so does losing the focus:
+// the editor posts a KcFinishEdit to the view, which ends it when the
+// action runs, never inside the editor's own message.
+#pragma once
+
+#include "client/korbench/design/drawing_view.h"
+#include "platform/afx/controls/range_controls.h"
+#include "platform/user/rich_edit.h"
+
+class KcTextNode;
+
+class KcInPlaceTextEdit : public CRichEditCtrl {
+  DECLARE_DYNAMIC(KcInPlaceTextEdit)
+
+ public:
+  static constexpr UINT kControlId = 8104;
+
+  KcInPlaceTextEdit() = default;
+  ~KcInPlaceTextEdit() override;
+  KcInPlaceTextEdit(const KcInPlaceTextEdit&) = delete;
+  KcInPlaceTextEdit& operator=(const KcInPlaceTextEdit&) = delete;
+
+  // Takes a reference to the node (null: none), lets go of the old one and
+  // clears the changed-attribute mask; with a node, reads its automatic
+  // width and height and its anchor.
+  void SetNode(KcTextNode* node);
+  KcTextNode* GetNode() const { return m_node; }
+  bool GetAutoWidth() const { return m_autoWidth; }
+  bool GetAutoHeight() const { return m_autoHeight; }
+  // 0 to 11: mod 3 the horizontal edge kept, div 3 the vertical one.
+  int GetAnchor() const { return m_anchor; }
+
+  // The text as it was when the editing started; the text is modified
+  // when the window's text differs from it.
+  void StartEditing(const CString& text);
+  bool IsTextModified() const;
+  // The text or an attribute changed.
+  bool IsChanged() const { return IsTextModified() || m_changedAttributes != 0; }
+  // Forgets every change of this editing (the designer declined it).
+  void DiscardChanges();
+  DWORD GetChangedAttributes() const { return m_changedAttributes; }
+
+  // Toggles one effect (CFM_BOLD, CFM_ITALIC or CFM_UNDERLINE) in the
+  // default character format and marks it changed.
+  void ToggleEffect(DWORD mask);
+  bool HasEffect(DWORD mask) const;
+
+  // Posts the end of the editing to the parent view (mode 0 end, 1 and 2
+  // end and go to the next or previous table cell); nothing without a node.
+  void FinishEdit(int mode);
+
+ protected:
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT character, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* newFocus);
+  afx_msg void OnBold() { ToggleEffect(CFM_BOLD); }
+  afx_msg void OnItalic() { ToggleEffect(CFM_ITALIC); }
+  afx_msg void OnUnderline() { ToggleEffect(CFM_UNDERLINE); }
+  afx_msg void OnUpdateBold(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateItalic(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateUnderline(CCmdUI* pCmdUI);
+  afx_msg void OnSelectAll() { SetSel(0, -1); }
+  afx_msg void OnClear() { Clear(); }
+  afx_msg void OnCopy() { Copy(); }
+  afx_msg void OnCut() { Cut(); }
+  afx_msg void OnPaste() { Paste(); }
+  afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  KcTextNode* m_node = nullptr;
+  bool m_autoWidth = false;
+  bool m_autoHeight = false;
+  int m_anchor = 4;
+  DWORD m_changedAttributes = 0;
+  bool m_discarded = false;
+  CString m_startText;
+};
+
+// The end of an in-place editing, run by the scene editor it was posted
+// to: mode 0 ends; 1 and 2 end and move to the next or previous table cell
+// (which ends here as well until cells are edited in place).
+class KcFinishEdit : public KcPostAction {
+ public:
+  KcFinishEdit(int mode, KcTextNode* node);
+  ~KcFinishEdit() override;
+  void Run(KcDrawingView* view) override;
+
+ private:
+  int m_mode;
+  KcTextNode* m_node;
+};
