@@ -19,6 +19,7 @@
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
 #include "datapak/temp_file.h"
+#include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/mem_file.h"
 #include "platform/odbc/tests/postgres_harness.h"
 #include "workbook/workbook.h"
