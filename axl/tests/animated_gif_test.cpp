@@ -15,7 +15,7 @@
 #include "axl/controls/animated_gif_obj.h"
 #include "axl/controls/control_factory.h"
 #include "axl/tests/gif_bytes.h"
-#include "axl/tests/heap_peak.h"
+#include "axl/tests/heap_meter.h"
 #include "axl/tests/test_context.h"
 #include "common/dblink/log_writer.h"
 #include "helpers/product_key.h"
@@ -181,10 +181,10 @@ TEST(AnimatedGifScan, DamagedAndHostileStreamsStayWithinTheirBytes) {
     std::vector<GifImage> corner = {GifImage{10}};
     corner[0].left = corner[0].top = 65534;
     corner[0].width = corner[0].height = 1;
-    axl_test::HeapPeak meter;
+    axl_test::HeapMeter meter;
     handle.gif->Load(BuildGif(corner, 65535, 65535));
-    if (axl_test::HeapPeak::Available()) {
-      EXPECT_LT(meter.Bytes(), 16ll << 20);
+    if (axl_test::HeapMeter::Available()) {
+      EXPECT_LT(meter.PeakBytes(), 16ll << 20);
     }
     ASSERT_EQ(handle.gif->GetFrameCount(), 1);
     EXPECT_EQ(*handle.gif->GetFramePlace(0), CRect(65534, 65534, 65535, 65535));
@@ -387,11 +387,11 @@ TEST_F(GifOnCanvas, BombsPlayWithinTheirMemoryOrAreRefused) {
     m_ctx->errors.clear();
     long long peak = 0;
     {
-      axl_test::HeapPeak meter;
+      axl_test::HeapMeter meter;
       Make(path);
-      peak = meter.Bytes();
+      peak = meter.PeakBytes();
     }
-    if (axl_test::HeapPeak::Available()) {
+    if (axl_test::HeapMeter::Available()) {
       EXPECT_LT(peak, 64ll << 20);
       std::printf("%s: peak heap %.2f MB\n", c.file, static_cast<double>(peak) / (1 << 20));
     }

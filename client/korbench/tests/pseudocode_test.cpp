@@ -6,12 +6,12 @@
 #include <string>
 
 #include "axl/functions/value_map_res.h"
+#include "axl/tests/heap_meter.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/code_view.h"
-#include "client/korbench/tests/heap_meter.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/pseudocode_visitor.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
@@ -83,7 +83,7 @@ TEST(PseudocodeWriter, RichTextEscapesContentButNotMarkup) {
 // grows geometrically (a few dozen blocks for 4 MB of small pieces, not one
 // per piece or per page) and is handed out without a copy.
 TEST(PseudocodeWriter, TheTextGrowsGeometricallyAndIsHandedOutInOnePiece) {
-  if (!korbench_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
   const std::string piece(62, 'x');
   constexpr int kPieces = 64 * 1024;
   CString text;
@@ -91,7 +91,7 @@ TEST(PseudocodeWriter, TheTextGrowsGeometricallyAndIsHandedOutInOnePiece) {
   long long peak = 0;
   long long handingOut = 0;
   {
-    korbench_test::HeapMeter meter;
+    axl_test::HeapMeter meter;
     KcPseudocodeWriter writer(nullptr);
     for (int index = 0; index < kPieces; ++index) writer.WritePlain({piece.c_str(), writer.GetNewline()});
     allocations = meter.Allocations();
@@ -187,7 +187,7 @@ TEST_F(PseudocodeReport, SectionsRowsAndLevelsAreListed) {
 // few of their own).
 TEST_F(PseudocodeReport, EachRectangleCostsTheReportFewHeapBlocks) {
   ASSERT_TRUE(made);
-  if (!korbench_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
   KcDrawing* scene = Scene("Scene1");
   ASSERT_NE(scene, nullptr);
   KcDrawingLevel* level = scene->GetLevelAt(0);
@@ -199,7 +199,7 @@ TEST_F(PseudocodeReport, EachRectangleCostsTheReportFewHeapBlocks) {
     }
     document->SetModifiedFlag(TRUE);
     CString text;
-    korbench_test::HeapMeter meter;
+    axl_test::HeapMeter meter;
     EXPECT_TRUE(document->GetPseudocode(text, nullptr));
     return meter.Allocations();
   };

@@ -9,6 +9,7 @@
 
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/event_method.h"
+#include "axl/tests/heap_meter.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -17,7 +18,6 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
-#include "client/korbench/tests/allocation_count.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "platform/user/message_box.h"
 
@@ -311,7 +311,7 @@ TEST(SceneNaming, FindByPropertySearchesGroupsDepthFirstByNameOrObjectName) {
 // is copied whole, any other copied once without it (not grown a
 // character at a time). Names past the short-string size show it.
 TEST(SceneNaming, ObjectNamesAreMadeInOneAllocation) {
-  if (!korbench_test::AllocationCount::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
   struct Case {
     const char* name;
     const char* objectName;
@@ -324,7 +324,7 @@ TEST(SceneNaming, ObjectNamesAreMadeInOneAllocation) {
     long long allocations = 0;
     CString objectName;
     {
-      korbench_test::AllocationCount count;
+      axl_test::HeapMeter count;
       objectName = MakeObjectName(name);
       allocations = count.Allocations();
     }
@@ -512,7 +512,7 @@ TEST(SceneCompile, LinksComeLastAndGroupsCompileTheirChildrenFirst) {
 // path here would take several allocations, being longer than a short
 // string).
 TEST(SceneCompile, ShapesWithoutEventsMakeNoPathsForEventMethods) {
-  if (!korbench_test::AllocationCount::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
   auto* scene = new KcDrawing("Main");
   KcDrawingLevel* level = scene->GetLevelAt(0);
   auto* group = new KcCompositeNode;
@@ -527,7 +527,7 @@ TEST(SceneCompile, ShapesWithoutEventsMakeNoPathsForEventMethods) {
   group->Release();
   long long allocations = 0;
   {
-    korbench_test::AllocationCount count;
+    axl_test::HeapMeter count;
     KcEventMethodDLP* methods = scene->GetEventMethods(1);
     allocations = count.Allocations();
     ASSERT_NE(methods, nullptr);

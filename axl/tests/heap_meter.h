@@ -9,13 +9,13 @@
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KORBENCH_HEAP_HOOKS 1
+#define KORVANE_HEAP_HOOKS 1
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* pointer);
 #endif
 
-namespace korbench_test {
+namespace axl_test {
 
 class HeapMeter {
  public:
@@ -32,7 +32,7 @@ class HeapMeter {
   HeapMeter& operator=(const HeapMeter&) = delete;
 
   static bool Available() {
-#ifdef KORBENCH_HEAP_HOOKS
+#ifdef KORVANE_HEAP_HOOKS
     return true;
 #else
     return false;
@@ -61,7 +61,7 @@ class HeapMeter {
     static std::atomic<bool> on{false};
     return on;
   }
-#ifdef KORBENCH_HEAP_HOOKS
+#ifdef KORVANE_HEAP_HOOKS
   static void OnMalloc(const volatile void*, size_t size) {
     if (!Counting().load(std::memory_order_relaxed)) return;
     Blocks().fetch_add(1);
@@ -77,10 +77,10 @@ class HeapMeter {
 #endif
   // The hooks stay for the process's life: they cannot be taken away.
   static void Install() {
-#ifdef KORBENCH_HEAP_HOOKS
+#ifdef KORVANE_HEAP_HOOKS
     [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
 #endif
   }
 };
 
-}  // namespace korbench_test
+}  // namespace axl_test
