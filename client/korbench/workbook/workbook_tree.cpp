@@ -61,16 +61,9 @@ long ImportItemMask(KcWorkbookImportTypes* pTypes) {
   return lItems;
 }
 
-// Runs on a pool connection thread.
-bool ImportOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) {
-  auto* pJob = static_cast<KcBackgroundImportJob*>(pData);
-  if (pConn == nullptr || pConn->GetType() != DBCONN_ODBC) return false;
-  KcOdbcDatabase* pDatabase = static_cast<KcDbConnODBC*>(pConn)->GetDbConn();
-  if (pDatabase == nullptr) return false;
-  KcODBCWorkbookImport& importer = *pJob->importer;
-  KcWorkbook& workbook = *pJob->workbook;
-  importer.SetCDatabase(pDatabase);
-  importer.SyncLogin(korvane::odbc::SharedEnvironment(), pDatabase->m_hdbc);
+// Starts an import afresh over a catalogue's lists, with the kinds, owner
+// and system objects the catalogue's import types ask for.
+void PrepareImport(KcWorkbookImport& importer, KcWorkbookCatalog& workbook) {
   importer.Reset();
   importer.SetTablesList(workbook.GetTableList());
   importer.SetDataTypesList(workbook.GetDatatypeList());
@@ -83,6 +76,19 @@ bool ImportOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) {
   importer.SetImportItems(ImportItemMask(pTypes));
   importer.SetOwnerForImport(pTypes->GetOwner());
   importer.IncludeSystemObjects(pTypes->GetIncludeSystem());
+}
+
+// Runs on a pool connection thread.
+bool ImportOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) {
+  auto* pJob = static_cast<KcBackgroundImportJob*>(pData);
+  if (pConn == nullptr || pConn->GetType() != DBCONN_ODBC) return false;
+  KcOdbcDatabase* pDatabase = static_cast<KcDbConnODBC*>(pConn)->GetDbConn();
+  if (pDatabase == nullptr) return false;
+  KcODBCWorkbookImport& importer = *pJob->importer;
+  KcWorkbook& workbook = *pJob->workbook;
+  importer.SetCDatabase(pDatabase);
+  importer.SyncLogin(korvane::odbc::SharedEnvironment(), pDatabase->m_hdbc);
+  PrepareImport(importer, workbook);
   unsigned short nResult = 0;
   const bool bImported = importer.ImportItems(nResult);
   importer.UnSyncLogin();
@@ -121,19 +127,8 @@ bool ImportJovOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) 
   KcJovWorkbookImport& importer = *pJob->importer;
   KcWorkbookJov& workbook = *pJob->workbook;
   importer.SetCDatabase(pDatabase);
-  importer.Reset();
-  importer.SetTablesList(workbook.GetTableList());
-  importer.SetDataTypesList(workbook.GetDatatypeList());
-  importer.SetOperatorsList(workbook.GetOperatorList());
-  importer.SetBooleanFunctionsList(workbook.GetBooleanFunctionList());
-  importer.SetGeneralFunctionsList(workbook.GetGeneralFunctionList());
-  importer.SetAggregatesList(workbook.GetAggregateList());
-  importer.SetProceduresList(workbook.GetProcedureList());
+  PrepareImport(importer, workbook);
   importer.SetQueriesList(workbook.GetQueriesList());
-  KcWorkbookImportTypes* pTypes = workbook.GetWorkbookImportTypes();
-  importer.SetImportItems(ImportItemMask(pTypes));
-  importer.SetOwnerForImport(pTypes->GetOwner());
-  importer.IncludeSystemObjects(pTypes->GetIncludeSystem());
   CWinApp* pApp = AfxGetApp();
   const DWORD dwShowCurrentOwners =
       pApp != nullptr ? static_cast<DWORD>(pApp->GetProfileInt("JovOptions", "ShowCurrentOwnersQueriesOnly", 0)) : 0;
