@@ -432,15 +432,22 @@ BOOL KcQueryWizardQuestionPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ------------------------------------------------------------ table combo
 
-KcQWTableComboBox::KcQWTableComboBox() {
-  m_mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
-                         MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
-  if (m_mark != nullptr) {
+// The mark drawn beside a marked entry (bitmap 21101), with its size.
+static HBITMAP LoadMarkBitmap(int& width, int& height) {
+  HBITMAP mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
+                               MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
+  if (mark != nullptr) {
     BITMAP info{};
-    ::GetObjectA(m_mark, sizeof(info), &info);
-    m_markWidth = info.bmWidth;
-    m_markHeight = info.bmHeight;
+    ::GetObjectA(mark, sizeof(info), &info);
+    width = info.bmWidth;
+    height = info.bmHeight;
   }
+  return mark;
+}
+
+
+KcQWTableComboBox::KcQWTableComboBox() {
+  m_mark = LoadMarkBitmap(m_markWidth, m_markHeight);
 }
 
 KcQWTableComboBox::~KcQWTableComboBox() {
@@ -496,14 +503,7 @@ void KcQWTableComboBox::MeasureItem(LPMEASUREITEMSTRUCT measureItem) {
 // ------------------------------------------------------- aggregate list
 
 KcQWAggregateListBox::KcQWAggregateListBox() {
-  m_mark = ::LoadBitmapA(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK), RT_BITMAP),
-                         MAKEINTRESOURCE(IDB_QW_AGGREGATE_MARK));
-  if (m_mark != nullptr) {
-    BITMAP info{};
-    ::GetObjectA(m_mark, sizeof(info), &info);
-    m_markWidth = info.bmWidth;
-    m_markHeight = info.bmHeight;
-  }
+  m_mark = LoadMarkBitmap(m_markWidth, m_markHeight);
 }
 
 KcQWAggregateListBox::~KcQWAggregateListBox() {
