@@ -457,14 +457,8 @@ bool KcRuntimeView::NavigateTo(const CString& sceneName, const CString& viewpoin
     viewpoint = scene->GetViewpoint(Text(IDS_JUMP_DEFAULT_VIEWPOINT));
     if (viewpoint == nullptr) return false;
   }
-  KcProjectDoc* document = GetProjectDoc();
-  KcDrawing* drawing = document != nullptr ? document->FindDrawing(sceneName, false) : nullptr;
-  if (drawing == nullptr) {
-    CString text;
-    text.Format(Text(IDS_UNKNOWN_SCENE), sceneName.GetString());
-    ShowOutputText(text, ErrorText);
-    return false;
-  }
+  KcDrawing* drawing = FindSceneOrSay(sceneName);
+  if (drawing == nullptr) return false;
   viewpoint->AddRef();
   bool result = true;
   if (drawing == m_drawing) {
@@ -533,17 +527,22 @@ bool KcRuntimeView::RequestWormholeScene(const CString& sceneName, KcWormholeObj
   }
 }
 
-bool KcRuntimeView::EnterWormhole(KcAxlContext* ctx, KcWormholeObj* wormhole, const CString& viewpointName) {
-  if (m_sceneObj == nullptr || wormhole == nullptr) return false;
-  const CString sceneName = wormhole->GetSceneName();
+KcDrawing* KcRuntimeView::FindSceneOrSay(const CString& sceneName) {
   KcProjectDoc* document = GetProjectDoc();
   KcDrawing* drawing = document != nullptr ? document->FindDrawing(sceneName, false) : nullptr;
   if (drawing == nullptr) {
     CString text;
     text.Format(Text(IDS_UNKNOWN_SCENE), sceneName.GetString());
     ShowOutputText(text, ErrorText);
-    return false;
   }
+  return drawing;
+}
+
+bool KcRuntimeView::EnterWormhole(KcAxlContext* ctx, KcWormholeObj* wormhole, const CString& viewpointName) {
+  if (m_sceneObj == nullptr || wormhole == nullptr) return false;
+  const CString sceneName = wormhole->GetSceneName();
+  KcDrawing* drawing = FindSceneOrSay(sceneName);
+  if (drawing == nullptr) return false;
   KcSceneObj* inner = wormhole->GetWormholeScene();
   if (inner == nullptr) {
     CString reason;

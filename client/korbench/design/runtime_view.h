@@ -184,6 +184,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   friend class KcPostRuntimeCancel;
   void WatchQueries();
   void UnwatchQueries();
+  // The project's scene of that name; when there is none, says so in the output.
+  KcDrawing* FindSceneOrSay(const CString& sceneName);
   // Kills the scene object's refresh timer, releases it and clears the slot.
   void DropSceneObj();
   // A new scene object of the world's scene of that name, with its timer id.
