@@ -182,11 +182,19 @@ void KcEditConnections::FillDataSources(const CString& current) {
   const KcDbConnInfo* info = Selected();
   if (info == nullptr) return;
   m_dataSources.DeleteAll();
-  // No host product runs here: a host connection is offered no names.
-  if (info->GetType() == DBCONNINFO_ODBC) GetDataSourceNames(&m_dataSources, true, false, true, true, false, false);
+  // An ODBC connection is offered the ODBC data sources; a host connection
+  // the host server's, none when no host server answers.
+  CStringArray names;
+  if (info->GetType() == DBCONNINFO_ODBC) {
+    GetDataSourceNames(&m_dataSources, true, false, true, true, false, false);
+    for (POSITION position = m_dataSources.GetHeadPosition(); position != nullptr;)
+      names.Add(m_dataSources.GetNext(position)->GetName());
+  } else {
+    GetHostDataSourceNames(names);
+  }
   bool found = false;
-  for (POSITION position = m_dataSources.GetHeadPosition(); position != nullptr;) {
-    const CString& name = m_dataSources.GetNext(position)->GetName();
+  for (INT_PTR n = 0; n < names.GetSize(); ++n) {
+    const CString& name = names[n];
     found = found || name == current;
     SendItem(this, IDC_EC_DATA_SOURCE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(name)));
   }

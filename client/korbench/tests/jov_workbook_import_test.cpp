@@ -576,4 +576,43 @@ TEST_F(JovCatalogueTest, TheDataSourcesSheetOffersTheHostsDataSourcesAndKeepsThe
   EXPECT_EQ(odbcOnly.GetPageCount(), 1);
 }
 
+// Reads the data-source box of the Edit Connections dialog and cancels it.
+struct DataSourceBoxReader : korvane::ModalResponder {
+  std::vector<std::string> entries;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    if (dialog.templateId != IDD_EDIT_CONNECTIONS) return std::nullopt;
+    const HWND box = ::GetDlgItem(dialog.window, IDC_EC_DATA_SOURCE);
+    const auto count = static_cast<int>(::SendMessageA(box, CB_GETCOUNT, 0, 0));
+    for (int n = 0; n < count; ++n) {
+      char buffer[256] = {};
+      ::SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buffer));
+      entries.emplace_back(buffer);
+    }
+    return korvane::DialogAnswer{{}, IDCANCEL};
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+};
+
+// A host connection in Edit Connections is offered the host server's data
+// sources (the box sorts them), and its own one marked missing when the
+// server has it no more.
+TEST_F(JovCatalogueTest, EditConnectionsOffersAHostConnectionTheHostsDataSources) {
+  Script(std::string(kCatalogue) + "datasource Sales\ndatasource Ledger\n");
+  for (const auto& [source, expected] :
+       {std::pair{"Ledger", std::vector<std::string>{"Ledger", "Sales"}},
+        std::pair{"Gone", std::vector<std::string>{"<<Gone>> not found", "Ledger", "Sales"}}}) {
+    KcProjectDoc world;
+    world.AddConnInfo(new KcDbConnInfoJov("Host", source, "", "", ""));
+    auto* query = new KcQuery("Q");
+    query->SetConnectionName("Host");
+    ASSERT_TRUE(world.AddQuery(query));
+    query->Release();
+    DataSourceBoxReader reader;
+    korvane::ScopedModalResponder scope(reader);
+    KcEditConnections dialog(nullptr, world.GetConnections(), &world, "Host");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(reader.entries, expected) << source;
+  }
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
