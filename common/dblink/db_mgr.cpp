@@ -56,8 +56,9 @@ bool KcDbMgr::OpenDBODBC(KcDbConnOpenOptions* pBase, int nConnections) {
   if (nConnections > 1 && OnApplicationThread()) {
     pOptions->managerOpening = true;
     if (!pMain->Open(pOptions, false)) {
-      // A cancelled open left the database object to the abandoned connect.
-      if (pOptions->cancelled) pMain->FreeOwnershipOfCDatabase();
+      // An abandoned connect took its database object with it (the
+      // connection no longer holds it); any database the connection still
+      // holds goes with the connection.
       pMain->Release();
       m_pMainConn = nullptr;
       return false;
