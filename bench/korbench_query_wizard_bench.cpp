@@ -3,6 +3,7 @@
 // same run. The aim: the combo fills in under a tenth of the tree's time.
 #include <benchmark/benchmark.h>
 
+#include "bench/sales_workbook.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/workbook/workbook_tree.h"
@@ -10,8 +11,6 @@
 #include "querywiz/query_wizard.h"
 #include "querywiz/query_wizard_pages.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_datatype.h"
-#include "workbook/workbook_table.h"
 
 namespace {
 
@@ -26,38 +25,10 @@ class Answers : public korvane::ModalResponder {
   }
 };
 
-// Tables sales.t0 .. t1999 with columns id, c1 .. c9.
-KcWorkbook* MakeWorkbook() {
-  auto* workbook = new KcWorkbook;
-  auto* type = new KcWorkbookDatatype();
-  type->SetPhysicalCode(4);
-  type->SetTypeName("integer");
-  workbook->GetDatatypeList()->AddDataType(type);
-  for (int t = 0; t < kTables; ++t) {
-    auto* table = new KcWorkbookTable();
-    CString name;
-    name.Format("t%d", t);
-    table->SetName(name);
-    table->SetOwner("sales");
-    for (int c = 0; c < kColumns; ++c) {
-      auto* column = new KcWorkbookColumn();
-      CString columnName;
-      columnName.Format(c == 0 ? "id" : "c%d", c);
-      column->SetName(columnName);
-      column->SetParentTable(table);
-      column->SetDataType(type, false, true);
-      table->AddColumn(column);
-    }
-    workbook->AddTable(table);
-  }
-  workbook->SetupColumnDataTypes();
-  return workbook;
-}
-
 struct Fixture {
   Fixture() : scope(answers), app("korbench_query_wizard_bench") {
     app.CreateMainFrame();
-    workbook = MakeWorkbook();
+    workbook = MakeSalesWorkbook(kTables, kColumns);  // sales.t0 .. t1999 with id, c1 .. c9
     tree.Create(GetStudioMainFrame(), CRect(0, 0, 200, 400));
     tree.AddWorkbook(workbook, false, false);
   }

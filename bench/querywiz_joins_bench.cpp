@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "bench/sales_workbook.h"
 #include "querywiz/advanced_pages.h"
 #include "querywiz/query_wizard.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_datatype.h"
 #include "workbook/workbook_table.h"
 
 namespace {
@@ -33,31 +33,8 @@ void Relate(KcWorkbookColumn* key, KcWorkbookColumn* foreign) {
 // and c3 of each table refer to the id of the table one, two and three
 // before it.
 KcWorkbook* MakeWorkbook(bool keys) {
-  auto* workbook = new KcWorkbook;
-  auto* type = new KcWorkbookDatatype();
-  type->SetPhysicalCode(4);
-  type->SetTypeName("integer");
-  workbook->GetDatatypeList()->AddDataType(type);
   std::vector<KcWorkbookTable*> tables;
-  for (int t = 0; t < kTables; ++t) {
-    auto* table = new KcWorkbookTable();
-    CString name;
-    name.Format("t%d", t);
-    table->SetName(name);
-    table->SetOwner("sales");
-    for (int c = 0; c < kColumns; ++c) {
-      auto* column = new KcWorkbookColumn();
-      CString columnName;
-      columnName.Format(c == 0 ? "id" : "c%d", c);
-      column->SetName(columnName);
-      column->SetParentTable(table);
-      column->SetDataType(type, false, true);
-      table->AddColumn(column);
-    }
-    workbook->AddTable(table);
-    tables.push_back(table);
-  }
-  workbook->SetupColumnDataTypes();
+  KcWorkbook* workbook = MakeSalesWorkbook(kTables, kColumns, &tables);
   if (keys)
     for (size_t t = 0; t < tables.size(); ++t)
       for (size_t back = 1; back <= 3 && back <= t; ++back) {
