@@ -110,4 +110,34 @@
 #define IDR_WORMHOLE_NODE_MENU 17318
 #define IDR_NODE_MENU 17319
 
+// Drawing order and grouping of the selected nodes.
+#define ID_BRING_FORWARD 47204
+#define ID_SEND_BACKWARD 47205
+#define ID_GROUP_NODES 47263
+#define ID_UNGROUP_NODES 47264
+// The format bar's boxes and buttons beside bold, italic and underline:
+// font name and size, grow and shrink, text colour, vertical alignment.
+#define ID_FONT_NAME_BOX 32771
+#define ID_FONT_SIZE_BOX 32772
+#define ID_FONT_GROW 32775
+#define ID_FONT_SHRINK 40022
+#define ID_TEXT_COLOUR 32778
+#define ID_TEXT_TOP 47434
+#define ID_TEXT_MIDDLE 47435
+#define ID_TEXT_BOTTOM 47436
+// The number format of the selected texts, its dialog and the formula put
+// on the clipboard when no selected node takes one (the notice keeps a
+// number of its own: the refresh dialog already has 8298).
+#define ID_NUMBER_FORMAT 47485
+#define IDD_NUMBER_FORMAT 21307
+#define IDC_NUMBER_FORMAT_TEXT 8271
+#define IDC_NUMBER_FORMAT_NO_ITEMS 8278
+// The status texts of copy, cut and delete.
+#define IDS_ITEMS_COPIED 17170
+#define IDS_ITEMS_CUT 17171
+#define IDS_ITEMS_DELETED 17172
+// Clipboard data that cannot be read (the shared library's 12048 says
+// something else).
+#define IDS_CLIPBOARD_DATA_MISSING 17174
+
 #endif

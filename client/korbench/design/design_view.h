@@ -37,6 +37,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
 
+class COleDataSource;
 class KcControlHook2;
 class KcDesignGrid;
 class KcDrawing;
@@ -254,6 +255,54 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // equal gaps: the free extent shared out, plus the sizes before it.
   static double GetDistributedOffset(double freeExtent, int count, int index, double sizesBefore);
 
+  // ------------------------------------------------ drawing order, groups
+  // Whether every selected node is a shape and all share one parent (null
+  // for the level's own nodes), given out; false with nothing selected.
+  bool GetCommonParent(KcGroupNode** parent) const;
+  // Moves the selected siblings to the front or back (47202, 47203) or one
+  // step forward or backward (47204, 47205) as one undoable reorder; false
+  // when nothing moves.
+  bool ReorderSelection(UINT command);
+  // The index of the sibling before which the reorder command puts the
+  // selected siblings (flags in drawing order), or -1 for the end.
+  static int GetReorderInsertionIndex(UINT command, const std::vector<bool>& selected);
+
+  // ----------------------------------------------------- text formatting
+  // Each folds the selected nodes' answers: 0 none has the attribute, 1
+  // every one that has it holds the value given out, 2 mixed.
+  int GetFontNameState(CString* name) const;
+  int GetTextColorState(COLORREF* colour) const;
+  int GetHorzAlignState(int* value) const;
+  int GetVertAlignState(int* value) const;
+  int GetNumberFormatState(CString* format) const;
+  // The size state: 0 none, 1 constant sizes (the text the smallest with
+  // "+" when they differ), 2 a formula among them (empty text).
+  int GetFontSizeState(CString* text, double* smallest) const;
+  // The standard sizes of the size box, and the size a grow (shrink) of
+  // the font gives from `size`.
+  static const std::vector<double>& GetStandardFontSizes();
+  static double GrowFontSize(double size);
+  static double ShrinkFontSize(double size);
+  // Gives the format to every selected text node and numeric axis (not
+  // undoable); false when none took it.
+  bool ApplyNumberFormat(const CString& format);
+  // Shows the selection's font name, size and text colour in the format
+  // bar (at idle time, while the view is active and no box has the focus).
+  void SyncFormatBar();
+
+  // ------------------------------------------------------------ clipboard
+  // Copies the selected nodes (and the text of one selected text node) to
+  // the clipboard, or into the data source given; the count copied.
+  int CopySelection(COleDataSource* source);
+  // Deletes the selected nodes (a composite whose children are all
+  // selected goes in their place) as one undoable step; the count deleted.
+  int DeleteSelection();
+  // Pastes the data at the visible area's centre, snapped.
+  bool PasteAtCentre(HGLOBAL data, UINT kind, KcGroupNode* group, KcDrawingNodeDLP* pasted);
+  // Pastes the data of the kind (1043 nodes, 13 Unicode text) at the point
+  // in inches, into the group when given; false when nothing was pasted.
+  bool PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, KcGroupNode* group, KcDrawingNodeDLP* pasted);
+
   // --------------------------------------------------------------- insert
   // The factory's node in the level (under the current axes), moved by
   // the visible area's centre when asked; null when none was made.
@@ -321,6 +370,29 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnUpdateArrange(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTextEffect(CCmdUI* pCmdUI);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnReorder(UINT id);
+  afx_msg void OnUpdateReorder(CCmdUI* pCmdUI);
+  afx_msg void OnGroup();
+  afx_msg void OnUpdateGroup(CCmdUI* pCmdUI);
+  afx_msg void OnUngroup();
+  afx_msg void OnUpdateUngroup(CCmdUI* pCmdUI);
+  afx_msg void OnFontName();
+  afx_msg void OnUpdateFontName(CCmdUI* pCmdUI);
+  afx_msg void OnFontSize();
+  afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
+  afx_msg void OnGrowShrinkFont(UINT id);
+  afx_msg void OnUpdateGrowShrinkFont(CCmdUI* pCmdUI);
+  afx_msg void OnTextColor();
+  afx_msg void OnUpdateTextColor(CCmdUI* pCmdUI);
+  afx_msg void OnTextAlign(UINT id);
+  afx_msg void OnUpdateTextAlign(CCmdUI* pCmdUI);
+  afx_msg void OnNumberFormat();
+  afx_msg void OnEditCopy();
+  afx_msg void OnEditCut();
+  afx_msg void OnEditDelete();
+  afx_msg void OnEditPaste();
+  afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -388,6 +460,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   std::unique_ptr<KcInPlaceTextEdit> m_textEdit;
   // Texts whose editing ended empty (each with a reference).
   KcDrawingNodeDLP m_emptyTexts;
+  // The selection counter at the last copy (-1 before any).
+  int m_copyStamp = -1;
+  // The text colour the format bar was last given.
+  COLORREF m_cachedTextColour = CLR_INVALID;
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;

@@ -231,6 +231,7 @@ void KcDesignView::DeleteEmptyTexts() {
 
 LRESULT KcDesignView::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   DeleteEmptyTexts();
+  SyncFormatBar();
   if (HasPendingControls()) {
     UpdateControlPositions();
     Invalidate();

@@ -203,6 +203,9 @@ class KcUnGroupShapeCmd : public KcShapeCmd {
   bool EnableRedo() override;
   bool UngroupNodes(CView* sender);
   bool Do() override { return UngroupNodes(nullptr); }
+  // What the ungrouping leaves to select: the freed children and the
+  // selected nodes that were no composite.
+  const KcDrawingNodeDLP& GetNewSelection() const { return m_newSelection; }
   bool Undo() override;
   bool Redo() override;
 

@@ -1,5 +1,6 @@
 #include "client/korbench/factories/insert_image_factories.h"
 
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "gpk/canvas/global_buffer_mgr.h"
 #include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_image.h"
@@ -22,4 +23,8 @@ KcShapeNodeFactory* CreateInsertImageFactory(const KcStockImage* image) {
   if (image == nullptr) return nullptr;
   if (IsAnimatedGIFImage(image)) return new KcInsertAnimatedGIFNodeFactory(image->GetName());
   return new KcInsertImageNodeFactory(image->GetName());
+}
+
+KcDrawingNode* KcPasteTextFactory::CreateNode(KcProjectDoc*, KcDrawingLevel*) {
+  return KcBoundedTextNodeFactory::CreateTextNode(this, m_x, m_y, m_text);
 }

@@ -39,3 +39,18 @@ bool IsAnimatedGIFImage(const KcStockImage* image);
 // The factory for the image: the animated-GIF one for an animated GIF, else
 // the image-node one (the caller deletes it).
 KcShapeNodeFactory* CreateInsertImageFactory(const KcStockImage* image);
+
+// The factory of a pasted or dropped text: a text node holding the text at
+// the point (inches), named as the text factory names its nodes.
+class KcPasteTextFactory : public KcBoundedTextNodeFactory {
+ public:
+  KcPasteTextFactory(const CString& text, double x, double y) : m_text(text), m_x(x), m_y(y) {}
+  // A plain text factory.
+  KcShapeNodeFactory* Clone() const override { return new KcBoundedTextNodeFactory(*this); }
+  KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+
+ private:
+  CString m_text;
+  double m_x;
+  double m_y;
+};

@@ -1,0 +1,53 @@
+// The studio's clipboard readers and the small clipboard helpers every
+// studio copy and paste shares. The clipboard is opened only through the
+// application (KcApplication::OpenClipboard), which holds the lock that
+// studio processes share.
+#pragma once
+
+#include "client/korbench/scene/drawing_clipboard.h"
+#include "platform/kernel/win_types.h"
+
+class COleDataObject;
+class CString;
+
+// What a paste or a drop into a scene view would bring: the kind of the
+// private format (1043 shapes; a drop also takes 1106 global images), or
+// a standard format, in order of preference: enhanced metafile (14),
+// metafile picture (3), device-independent bitmap (8), bitmap (2),
+// Unicode text (13). 0 for nothing usable.
+class KcAppClipboard {
+ public:
+  virtual ~KcAppClipboard() = default;
+  // With a handle asked for, a copy of the data that the caller frees.
+  virtual UINT GetDataObjectContents(COleDataObject* dataObject, HGLOBAL* handle) = 0;
+  // With a handle asked for, a copy of the data (made while the clipboard
+  // is open) that the caller frees; bitmaps and enhanced metafiles give
+  // the format without a handle.
+  virtual UINT GetClipboardContents(HGLOBAL* handle) = 0;
+  bool HasClipboardContents() { return GetClipboardContents(nullptr) != 0; }
+  bool HasDataObjectContents(COleDataObject* dataObject) { return GetDataObjectContents(dataObject, nullptr) != 0; }
+};
+
+class KcDrawingClipboard : public KcAppClipboard {
+ public:
+  UINT GetDataObjectContents(COleDataObject* dataObject, HGLOBAL* handle) override;
+  UINT GetClipboardContents(HGLOBAL* handle) override;
+};
+
+// The kind word of a private block; 0 for a block too small or missing.
+WORD ReadDrawingClipboardKind(HGLOBAL block);
+// A copy of a global block (null for none).
+HGLOBAL CopyGlobalBlock(HGLOBAL block);
+// The block read as UTF-16 text up to its first zero or its end, whichever
+// comes first, in UTF-8; false without a block.
+bool GetTextFromGlobal(HGLOBAL block, CString& text);
+// A shareable block of the text as zero-terminated UTF-16; null on failure.
+HGLOBAL MakeUnicodeTextBlock(const CString& text);
+// Puts the text on the clipboard as Unicode text; false (after the report)
+// when the clipboard cannot be opened.
+bool PutUnicodeTextOnClipboard(const CString& text);
+// Closes the clipboard through the application and writes 12047 ("Failed
+// to open Clipboard!") to the output window as a warning; the other
+// writes 17174 ("Failed to get Clipboard data!") for data that cannot be read.
+void ReportClipboardOpenFailure();
+void ReportClipboardDataMissing();
