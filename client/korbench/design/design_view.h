@@ -54,6 +54,7 @@ class KcSelectionTool;
 class KcShapeNodeFactory;
 class KcShapeNodeFactoryDLP;
 class KcTextNode;
+class KcWormholeNode;
 
 class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   DECLARE_DYNCREATE(KcDesignView)
@@ -286,6 +287,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // Gives the format to every selected text node and numeric axis (not
   // undoable); false when none took it.
   bool ApplyNumberFormat(const CString& format);
+  // The one selected node when it is a wormhole, else null.
+  KcWormholeNode* GetSelectedWormhole() const;
   // Shows the selection's font name, size and text colour in the format
   // bar (at idle time, while the view is active and no box has the focus).
   void SyncFormatBar();
@@ -393,6 +396,16 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnEditPaste();
   afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
   afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  afx_msg void OnDeleteLevel();
+  afx_msg void OnUpdateDeleteLevel(CCmdUI* pCmdUI);
+  afx_msg void OnEditTransitions();
+  afx_msg void OnUpdateHasScene(CCmdUI* pCmdUI);
+  afx_msg void OnEditWormhole();
+  afx_msg void OnOpenWormhole();
+  afx_msg void OnUpdateWormhole(CCmdUI* pCmdUI);
+  afx_msg void OnChangeQuery();
+  afx_msg void OnUpdateChangeQuery(CCmdUI* pCmdUI);
+  afx_msg void OnPageSetup();
   DECLARE_MESSAGE_MAP()
 
  private:

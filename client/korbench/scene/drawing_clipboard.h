@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/afx/archive.h"
+#include "platform/afx/arrays.h"
 #include "platform/kernel/memory.h"
 
 class COleDataObject;

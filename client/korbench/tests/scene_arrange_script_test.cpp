@@ -259,3 +259,26 @@ TEST(SceneArrangeRules, ClipboardTextIsReadWithinItsBlock) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Delete level is disabled while the scene has one level; with two it
+// deletes the one shown, as one undoable step.
+TEST_F(SceneArrangeScript, DeleteLevelNeedsASecondLevel) {
+  const std::vector<std::string> sections = Run({
+      "menu Insert>New Scene",  // 0
+      "key dialog Return",      // 1
+      "command 47083",          // 2 one level: disabled
+      "command 47093",          // 3 insert a level
+      "key dialog Return",      // 4 with the previous level's contents
+      "dump world",             // 5
+      "command 47083",          // 6
+      "dump world",             // 7
+  });
+  EXPECT_EQ(sections[2], "failed: disabled\n");
+  EXPECT_NE(sections[5].find("scene Scene2 levels 2 "), std::string::npos) << sections[5];
+  EXPECT_EQ(sections[6], "ok\n");
+  EXPECT_NE(sections[7].find("scene Scene2 levels 1 "), std::string::npos) << sections[7];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
