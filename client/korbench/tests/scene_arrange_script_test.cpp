@@ -136,8 +136,11 @@ TEST_F(SceneArrangeScript, TheFormatBarsFontSizeAndAlignmentApplyToTheSelectedTe
       "command 57643",                             // 20 undo it
       "dump windows bar:Format",                   // 21
       "dump undo",                                 // 22
+      "key view ctrl+b",                           // 23 bold by its key
+      "dump selection",                            // 24
   });
   EXPECT_NE(sections[6].find("\n  prop 0.5 14 | 14\tFont.Size\n"), std::string::npos) << sections[6];
+  EXPECT_NE(sections[24].find("\n  prop 0.6 True | True\tFont.Bold\n"), std::string::npos) << sections[24];
   const std::string& formatted = sections[13];
   EXPECT_EQ(NodeNames(formatted), "Text1,Text2");
   size_t count = 0;
