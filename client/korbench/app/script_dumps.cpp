@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -31,6 +32,7 @@
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/window.h"
+#include "winext/views/nav_tools.h"
 
 namespace korvane::studio::script {
 namespace {
@@ -216,8 +218,15 @@ bool DumpUndo(const std::vector<std::string>&, std::ostream& out, std::string&) 
 }
 
 // The active scene editor's zoom in per cent and its centre in inches.
+// The active frame's scene view, design or run-time, or null.
+KcDrawingView* ActiveDrawingView() {
+  KcMainFrame* main = GetStudioMainFrame();
+  CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
+  return frame != nullptr ? dynamic_cast<KcDrawingView*>(frame->GetActiveView()) : nullptr;
+}
+
 bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& error) {
-  KcDesignView* view = ActiveDesignView();
+  KcDrawingView* view = ActiveDrawingView();
   if (view == nullptr || view->GetCanvas() == nullptr) {
     error = "no design view";
     return false;
@@ -228,6 +237,22 @@ bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& e
   view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
   out << "zoom " << Inches(10000.0 / view->GetCurrentElevation()) << " centre " << Inches(inches.x) << ","
       << Inches(inches.y) << "\n";
+  return true;
+}
+
+// The scene view's current tool: "tool KIND" with the navigation tool's
+// kind (zoom-in, zoom-out, set-centre, interaction, enter-wormhole, grab,
+// pan), or "tool other" for the designer's tools.
+bool DumpTool(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDrawingView* view = ActiveDrawingView();
+  if (view == nullptr) {
+    error = "no scene view";
+    return false;
+  }
+  static const char* const kKinds[] = {"zoom-in", "zoom-out", "set-centre", "interaction",
+                                       "enter-wormhole", "grab", "pan", "working"};
+  const int kind = GetCurrentNavToolKind(view);
+  out << "tool " << (kind >= 0 && kind < static_cast<int>(std::size(kKinds)) ? kKinds[kind] : "other") << "\n";
   return true;
 }
 
@@ -335,6 +360,7 @@ void RegisterStudioDumps() {
     RegisterDump("output", DumpOutput);
     RegisterDump("status", DumpStatus);
     RegisterDump("code", DumpCode);
+    RegisterDump("tool", DumpTool);
   });
 }
 
