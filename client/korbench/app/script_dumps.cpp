@@ -23,6 +23,8 @@
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
 #include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/worldtree/nav_items.h"
+#include "client/korbench/worldtree/nav_tree.h"
 #include "client/korbench/worldtree/structure_view.h"
 #include "client/korbench/worldtree/world_frame.h"
 #include "client/korbench/worldtree/world_tree.h"
@@ -133,6 +135,25 @@ bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::str
       return false;
     }
     out << view->ListChart();
+    return true;
+  }
+  // "view selected": the chart's selected items, by path, the focus marked.
+  if (arguments.size() == 2 && arguments[0] == "view" && arguments[1] == "selected") {
+    KcMainFrame* main = GetStudioMainFrame();
+    auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
+    auto* view = frame != nullptr && frame->GetMode() == KcWorldFrame::StructureMode
+                     ? dynamic_cast<KcStructureView*>(frame->GetStructurePage())
+                     : nullptr;
+    KcNavTree* tree = view != nullptr ? view->GetNavTree() : nullptr;
+    if (tree == nullptr) {
+      error = "no structure view";
+      return false;
+    }
+    for (KcTLItem* item = tree->FindFirst(); item != nullptr; item = tree->FindNext(item)) {
+      if (tree->GetSelectionList()->Find(item) == nullptr) continue;
+      out << "selected " << Str(static_cast<KcNavItem*>(item)->GetChartPath())
+          << (item == tree->GetFocusItem() ? " focus" : "") << "\n";
+    }
     return true;
   }
   HWND window = nullptr;
