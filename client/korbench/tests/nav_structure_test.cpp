@@ -540,6 +540,37 @@ TEST_F(NavStructureStudio, ABandSelectsTheBoxesItTouchesAndEmptySpaceClearsTheSe
   EXPECT_EQ(sections[6].find(" focus"), sections[6].find("selected Main") + 13) << sections[6];
 }
 
+// The item menu inserts a parameter into the box's scene and deletes the
+// scene, each an undoable change of the world.
+TEST_F(NavStructureStudio, TheItemMenuInsertsAParameterAndDeletesTheScene) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto closed = Run("command 47110\ndump tree view\n", shop);
+  const auto other = Lines(closed.output, "scene Other");
+  ASSERT_EQ(other.size(), 1u) << closed.output;
+  int ol = 0, ot = 0, orr = 0, ob = 0;
+  ASSERT_TRUE(BoxOf(other[0], ol, ot, orr, ob));
+  const std::string on = std::to_string(orr - 3) + " " + std::to_string((ot + ob) / 2);
+  const auto run = Run("command 47110\n"                 // 0
+                       "rclick view " + on + "\n"        // 1
+                       "menu Insert Parameter...\n"      // 2
+                       "dump tree view\n"                // 3
+                       "dump undo\n"                     // 4
+                       "rclick view " + on + "\n"        // 5
+                       "menu Delete\n"                   // 6
+                       "dump tree view\n"                // 7
+                       "key view Ctrl+Z\n"               // 8
+                       "dump tree view\n",               // 9
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 10u) << run.output;
+  EXPECT_EQ(Lines(sections[3], "row Param1 param").size(), 1u) << sections[3];
+  EXPECT_EQ(Lines(closed.output, "row Param1 param").size(), 0u) << closed.output;
+  EXPECT_EQ(sections[4].rfind("undo ", 0), 0u) << sections[4];
+  EXPECT_EQ(Lines(sections[7], "scene Other").size(), 0u) << sections[7];
+  EXPECT_EQ(Lines(sections[9], "scene Other").size(), 1u) << sections[9];
+}
+
 // A new scene joins the chart without building it again: Main stays open
 // and keeps its nested items.
 TEST_F(NavStructureStudio, ANewSceneJoinsTheChartAndOpenItemsStayOpen) {
