@@ -17,5 +17,6 @@
 #define ID_NAV_PAN                      30260
 #define ID_NAV_PAN_MODE                 30261
 #define ID_NAV_FILE_PRINT               57607
+#define ID_NAV_SELECT_NEW_CENTER        30100
 
 #endif

@@ -5,12 +5,14 @@
 #include "axl/controls/button_obj.h"
 #include "axl/controls/form_control.h"
 #include "axl/world/nav_state.h"
+#include "axl/world/running_scene_hits.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "axl/stmts/create_method.h"
 #include "axl/world/scene.h"
+#include "datapak/ref_lock.h"
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/canvas/wormhole_canvas.h"
@@ -23,7 +25,6 @@
 #include "viewer/korviewer4/activex_doc_control.h"
 #include "viewer/korviewer4/kor_scene_doc.h"
 #include "viewer/korviewer4/korviewer_app.h"
-#include "viewer/korviewer4/nav_tools.h"
 #include "viewer/korviewer4/post_actions.h"
 #include "viewer/korviewer4/viewer_frame.h"
 #include "viewer/korviewer4/web_request_mgr.h"
@@ -31,22 +32,16 @@
 
 namespace {
 
-constexpr UINT kSelectNewCenterCommand = 30100;
 constexpr UINT kViewpointCommandFirst = 30200;
 constexpr UINT kViewpointCommandLast = 30207;
 constexpr UINT kHistoryCommandFirst = 30230;
 constexpr UINT kHistoryCommandLast = 30237;
 
-// The commands of tools 0 to 6, by tool number.
-constexpr UINT kToolCommands[] = {ID_NAV_SELECTION_TOOL, kSelectNewCenterCommand, ID_NAV_ZOOM_IN,
-                                  ID_NAV_ZOOM_OUT,       ID_NAV_ENTER_WORMHOLE,   ID_NAV_PAN_MODE,
-                                  ID_NAV_PAN};
-
-int ToolOfCommand(UINT nID) {
-  for (int tool = 0; tool < static_cast<int>(std::size(kToolCommands)); ++tool)
-    if (kToolCommands[tool] == nID) return tool;
-  return -1;
-}
+// The kinds of the tools by tool number (navigation mode 0 to 7).
+constexpr KcNavigationTool::KeToolKind kToolKinds[] = {
+    KcNavigationTool::Interaction,   KcNavigationTool::SetCenter,  KcNavigationTool::ZoomIn,
+    KcNavigationTool::ZoomOut,       KcNavigationTool::EnterWormhole, KcNavigationTool::GrabCanvas,
+    KcNavigationTool::Pan,           KcNavigationTool::Working};
 
 bool IsShiftDown() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 bool IsControlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
@@ -79,8 +74,8 @@ BEGIN_MESSAGE_MAP(KcNavView, KcTabbedView)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_MESSAGE(KcNavView::kPostActionMessage, OnPostedAction)
   ON_COMMAND_RANGE(ID_NAV_ZOOM_IN, ID_NAV_ZOOM_OUT, OnToolCommand)
-  ON_COMMAND_RANGE(kSelectNewCenterCommand, kSelectNewCenterCommand, OnToolCommand)
-  ON_UPDATE_COMMAND_UI_RANGE(kSelectNewCenterCommand, kSelectNewCenterCommand, OnUpdateToolCommand)
+  ON_COMMAND_RANGE(ID_NAV_SELECT_NEW_CENTER, ID_NAV_SELECT_NEW_CENTER, OnToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_NAV_SELECT_NEW_CENTER, ID_NAV_SELECT_NEW_CENTER, OnUpdateToolCommand)
   ON_COMMAND_RANGE(ID_NAV_ENTER_WORMHOLE, ID_NAV_ENTER_WORMHOLE, OnToolCommand)
   ON_COMMAND_RANGE(ID_NAV_SELECTION_TOOL, ID_NAV_SELECTION_TOOL, OnToolCommand)
   ON_COMMAND_RANGE(ID_NAV_PAN, ID_NAV_PAN_MODE, OnToolCommand)
@@ -466,17 +461,17 @@ void KcNavView::OnContextMenu(CWnd*, CPoint point) {
 
 void KcNavView::SetTool(KcNavigationTool* pTool, int nGlyphEvents) {
   if (m_pCurrentTool != nullptr) {
-    m_pCurrentTool->SetView(nullptr);
+    m_pCurrentTool->Detach();
     m_pCurrentTool->Release();
     m_pCurrentTool = nullptr;
   }
   if (pTool == nullptr) {
-    if (m_pDefaultTool == nullptr) m_pDefaultTool = new KcInteractionTool(m_pCanvas);
+    if (m_pDefaultTool == nullptr) m_pDefaultTool = new KcInteractionTool(m_pCanvas, this);
     pTool = m_pDefaultTool;
   }
   pTool->AddRef();
   m_pCurrentTool = pTool;
-  pTool->SetView(this);
+  pTool->Attach();
   HCURSOR cursor = pTool->GetCursor();
   ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
   SetGlyphEvents(this, m_pCanvas, nGlyphEvents == -1 ? pTool->EnablesGlyphEvents() : nGlyphEvents != 0);
@@ -496,20 +491,25 @@ bool KcNavView::IsDefaultToolActive() const {
   return m_pDefaultTool != nullptr && m_pCurrentTool == m_pDefaultTool;
 }
 
-int KcNavView::GetCurrentToolId() const { return m_pCurrentTool != nullptr ? m_pCurrentTool->GetToolId() : 0; }
+int KcNavView::GetCurrentToolId() const {
+  if (m_pCurrentTool == nullptr) return toolInteraction;
+  for (int tool = 0; tool < static_cast<int>(std::size(kToolKinds)); ++tool)
+    if (kToolKinds[tool] == m_pCurrentTool->GetToolKind()) return tool;
+  return toolInteraction;
+}
 
 bool KcNavView::SelectTool(int nTool) {
-  if (nTool < 0 || nTool >= static_cast<int>(std::size(kToolCommands))) return false;
+  if (nTool < 0 || nTool >= toolWorking) return false;
   // The command's handler itself: the tool bar's enabled state (no
   // wormhole, no tool 4) does not stand in the container's way.
-  OnToolCommand(kToolCommands[nTool]);
+  OnToolCommand(NavToolCommandOfKind(kToolKinds[nTool]));
   return true;
 }
 
 void KcNavView::SetWorking(bool bWorking) {
   if (bWorking) {
     if (GetCurrentToolId() == toolWorking) return;
-    auto* pTool = new KcWorkingTool(m_pCanvas);
+    auto* pTool = new KcWorkingTool(m_pCanvas, this);
     SetTool(pTool, 1);
     pTool->Release();
   } else if (GetCurrentToolId() == toolWorking) {
@@ -518,34 +518,10 @@ void KcNavView::SetWorking(bool bWorking) {
 }
 
 void KcNavView::OnToolCommand(UINT nID) {
-  const int tool = ToolOfCommand(nID);
-  if (tool < 0 || m_pCanvas == nullptr) return;
-  if (tool == toolInteraction) {
-    if (!IsDefaultToolActive()) SetDefaultTool();
-    return;
-  }
-  if (GetCurrentToolId() == tool) {
-    SetDefaultTool();
-    return;
-  }
-  KcNavigationTool* pTool = nullptr;
-  switch (tool) {
-    case toolSetCenter: pTool = new KcSetCenterTool(m_pCanvas); break;
-    case toolZoomIn: pTool = new KcZoomInTool(m_pCanvas); break;
-    case toolZoomOut: pTool = new KcZoomOutTool(m_pCanvas); break;
-    case toolEnterWormhole: pTool = new KcEnterWormholeTool(m_pCanvas); break;
-    case toolGrabCanvas: pTool = new KcGrabCanvasTool(m_pCanvas); break;
-    default: pTool = new KcPanTool(m_pCanvas); break;
-  }
-  SetTool(pTool);
-  pTool->Release();
+  if (m_pCanvas != nullptr) RunNavToolCommand(this, nID);
 }
 
-void KcNavView::OnUpdateToolCommand(CCmdUI* pCmdUI) {
-  const int tool = ToolOfCommand(pCmdUI->m_nID);
-  if (tool == toolEnterWormhole) pCmdUI->Enable(HasWormholeWindows());
-  pCmdUI->SetCheck(tool == toolInteraction ? IsDefaultToolActive() : GetCurrentToolId() == tool);
-}
+void KcNavView::OnUpdateToolCommand(CCmdUI* pCmdUI) { UpdateNavToolCommand(this, pCmdUI); }
 
 void KcNavView::RestoreZoom() {
   SetDefaultTool();
@@ -606,62 +582,34 @@ bool KcNavView::IsBusy() const {
   return m_pRequestMgr != nullptr && m_pRequestMgr->IsBusy();
 }
 
-bool KcNavView::HasWormholeWindows() const {
-  if (m_hWnd == nullptr) return false;
-  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
-    if (dynamic_cast<KcWormholeWnd*>(CWnd::FromHandlePermanent(child)) != nullptr) return true;
-  return false;
-}
+bool KcNavView::HasWormholeWindows() const { return KcRunningSceneHits::HasWormholeWindows(this); }
 
-namespace {
-
-// The visible child window under the client point, as a wormhole window
-// that shows a wormhole object, or null.
-KcWormholeWnd* WormholeWindowAt(const CWnd* pParent, CPoint point) {
-  CWnd* pChild = pParent->ChildWindowFromPoint(point, CWP_SKIPINVISIBLE);
-  auto* pWormholeWnd = dynamic_cast<KcWormholeWnd*>(pChild);
-  return pWormholeWnd != nullptr && pWormholeWnd->GetWormholeObj() != nullptr ? pWormholeWnd : nullptr;
-}
-
-}  // namespace
-
-bool KcNavView::IsWormholeAt(CPoint point) const { return WormholeWindowAt(this, point) != nullptr; }
+bool KcNavView::IsWormholeAt(CPoint point) const { return KcRunningSceneHits::WormholeWindowAt(this, point) != nullptr; }
 
 bool KcNavView::HasMoreDetailAt(CPoint point) const {
   KcKorSceneDoc* pDocument = GetSceneDocument();
-  if (m_pSceneObj == nullptr || m_pScene == nullptr || pDocument == nullptr) return false;
-  KcCGMethod* pCreate = m_pScene->GetCreateMethod();
-  if (pCreate == nullptr) return false;
-  if (pCreate->HasMoreDetail(GetCurrentElevation())) return true;
-  const CWnd* pParent = this;
-  while (KcWormholeWnd* pWormholeWnd = WormholeWindowAt(pParent, point)) {
-    KcSceneObj* pShown = pWormholeWnd->GetSceneObj();
-    KcScene* pScene = pShown != nullptr ? pDocument->GetScene(pShown->GetName()) : nullptr;
-    if (pScene != nullptr && pScene->GetCreateMethod() != nullptr &&
-        pScene->GetCreateMethod()->HasMoreDetail(pWormholeWnd->GetElevation()))
-      return true;
-    pParent->MapWindowPoints(pWormholeWnd, &point, 1);
-    pParent = pWormholeWnd;
-  }
-  return false;
+  if (m_pSceneObj == nullptr || pDocument == nullptr) return false;
+  return KcRunningSceneHits::HasMoreDetailAt(this, m_pScene, GetCurrentElevation(), point,
+                                             [pDocument](const CString& name) { return pDocument->GetScene(name); });
 }
 
 bool KcNavView::EnterWormholeAt(CPoint point) {
-  KcWormholeWnd* pWormholeWnd = WormholeWindowAt(this, point);
-  if (pWormholeWnd == nullptr) {
+  if (KcRunningSceneHits::WormholeWindowAt(this, point) == nullptr) {
     ReportError(2, LoadViewerString(IDS_NO_WORMHOLE_HERE));
     return false;
   }
-  HCURSOR previous = ::SetCursor(LoadToolCursor(kCursorBusy));
-  KcWormholeObj* pWormhole = pWormholeWnd->GetWormholeObj();
-  pWormhole->AddRef();
-  KcAxlContext* pContext = pWormhole->CreateAxlContext(m_pCanvas);
-  if (pContext != nullptr) pContext->PopIdentifierSet();
-  const bool entered = EnterWormhole(pContext, pWormhole, LoadViewerString(IDS_DEFAULT_VIEWPOINT));
-  delete pContext;
-  pWormhole->Release();
-  ::SetCursor(previous);
-  return entered;
+  return KcRunningSceneHits::EnterWormholeAt(this, m_pCanvas, this, point, LoadViewerString(IDS_DEFAULT_VIEWPOINT),
+                                             LoadToolCursor(kCursorBusy));
+}
+
+double KcNavView::GetClickZoomFactor() const { return KcRunningSceneHits::ClickZoomFactor(m_pSceneObj); }
+
+bool KcNavView::IsSceneBackground(const KcGlyph* pGlyph) const {
+  return pGlyph != nullptr && pGlyph == static_cast<const KcGlyph*>(m_pSceneObj);
+}
+
+bool KcNavView::AnswersClick(KcGlyph* pGlyph, TRefPtrList<KcGlyph>& path) const {
+  return KcRunningSceneHits::AnswersClick(pGlyph, path);
 }
 
 void KcNavView::CancelAll() {

@@ -32,6 +32,8 @@
 #include "datapak/safe_ptr_list.h"
 #include "platform/afx/sync_objects.h"
 #include "viewer/korviewer4/scene_request.h"
+#include "winext/views/nav_tool_host.h"
+#include "winext/views/nav_tools.h"
 #include "winext/views/tabbed_view.h"
 
 class KcActiveXDocControl;
@@ -40,7 +42,6 @@ class KcDataObj;
 class KcGraphicCanvas;
 class KcKorSceneDoc;
 class KcNavState;
-class KcNavigationTool;
 class KcNavigationToolBar;
 class KcPageSetup;
 class KcPostAction;
@@ -49,7 +50,7 @@ class KcSceneObj;
 class KcViewerState;
 class KcWebRequestMgr;
 
-class KcNavView : public KcTabbedView, public KcDisplayMgr {
+class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost {
   DECLARE_DYNCREATE(KcNavView)
  public:
   // Tool numbers, which are the control's navigation modes.
@@ -83,7 +84,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   void SetTool(KcNavigationTool* pTool, int nGlyphEvents = -1);
   void SetDefaultTool();
   bool IsDefaultToolActive() const;
-  KcNavigationTool* GetCurrentTool() const { return m_pCurrentTool; }
+  KcNavigationTool* GetCurrentTool() const override { return m_pCurrentTool; }
+  // The current tool's number (the navigation mode).
   int GetCurrentToolId() const;
   // Runs the command of tool 0 to 6; false for any other number.
   bool SelectTool(int nTool);
@@ -93,17 +95,29 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   void SetWorking(bool bWorking);
   // Data objects waiting to be processed, or requests under way.
   bool IsBusy() const;
-  bool HasWormholeWindows() const;
   bool HasWormholeWindow() const { return HasWormholeWindows(); }
-  bool IsWormholeAt(CPoint point) const;
-  bool HasMoreDetailAt(CPoint point) const;
-  bool EnterWormholeAt(CPoint point);
   // Stops new work, cancels every request and the queued windows.
   void CancelAll();
   void CancelAllRequests();
   bool IsNoPopups() const { return m_bNoPopups; }
   void SetNoPopups(bool bNoPopups) { m_bNoPopups = bNoPopups; }
-  bool IsOverClickable() const { return m_bOverClickable; }
+
+  // ------------------------------------------------------ KiNavToolHost
+  KcCanvasView* GetNavView() override { return this; }
+  void SetNavigationTool(KcNavigationTool* pTool) override { SetTool(pTool); }
+  // The arrows step 50 device units (ScrollByArrowKey).
+  bool KeepsArrowKeys() const override { return true; }
+  double GetClickZoomFactor() const override;
+  bool IsSceneBackground(const KcGlyph* pGlyph) const override;
+  bool AnswersClick(KcGlyph* pGlyph, TRefPtrList<KcGlyph>& path) const override;
+  bool IsOverClickable() const override { return m_bOverClickable; }
+  bool HasMoreDetailAt(CPoint point) const override;
+  bool IsWormholeAt(CPoint point) const override;
+  // Says so when there is no wormhole at the point.
+  bool EnterWormholeAt(CPoint point) override;
+  bool HasWormholeWindows() const override;
+  void RefreshCanvasControls(KcGraphicCanvas* pCanvas) override { RefreshCanvas(pCanvas, false); }
+
   // Whether the canvas has a selection, brought up to date.
   bool HasSelection();
 

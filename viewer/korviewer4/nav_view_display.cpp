@@ -23,7 +23,7 @@
 #include "viewer/korviewer4/exec_axl_context.h"
 #include "viewer/korviewer4/kor_scene_doc.h"
 #include "viewer/korviewer4/korviewer_app.h"
-#include "viewer/korviewer4/nav_tools.h"
+#include "winext/views/nav_tools.h"
 #include "viewer/korviewer4/nav_view.h"
 #include "viewer/korviewer4/post_actions.h"
 #include "viewer/korviewer4/viewer_frame.h"
@@ -439,7 +439,7 @@ void KcNavView::ShowStatusText(const CString& text) { PostAction(new KcPostActio
 void KcNavView::SetClickableCursor(KcGraphicCanvas*, bool clickable) {
   if (clickable == m_bOverClickable) return;
   m_bOverClickable = clickable;
-  if (m_pCurrentTool != nullptr && m_pCurrentTool->GetToolId() == toolInteraction)
+  if (m_pCurrentTool != nullptr && m_pCurrentTool->IsInteractionTool())
     ::SetCursor(m_pCurrentTool->GetCursor());
 }
 

@@ -23,7 +23,7 @@
 #include "viewer/korviewer4/activex_doc_control.h"
 #include "viewer/korviewer4/kor_scene_doc.h"
 #include "viewer/korviewer4/korviewer_app.h"
-#include "viewer/korviewer4/nav_tools.h"
+#include "winext/views/nav_tools.h"
 #include "viewer/korviewer4/nav_view.h"
 #include "viewer/korviewer4/post_actions.h"
 #include "winext/views/view_tabs.h"

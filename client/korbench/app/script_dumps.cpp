@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -22,6 +23,8 @@
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
 #include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/worldtree/nav_items.h"
+#include "client/korbench/worldtree/nav_tree.h"
 #include "client/korbench/worldtree/structure_view.h"
 #include "client/korbench/worldtree/world_frame.h"
 #include "client/korbench/worldtree/world_tree.h"
@@ -31,6 +34,7 @@
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/window.h"
+#include "winext/views/nav_tools.h"
 
 namespace korvane::studio::script {
 namespace {
@@ -133,6 +137,25 @@ bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::str
     out << view->ListChart();
     return true;
   }
+  // "view selected": the chart's selected items, by path, the focus marked.
+  if (arguments.size() == 2 && arguments[0] == "view" && arguments[1] == "selected") {
+    KcMainFrame* main = GetStudioMainFrame();
+    auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
+    auto* view = frame != nullptr && frame->GetMode() == KcWorldFrame::StructureMode
+                     ? dynamic_cast<KcStructureView*>(frame->GetStructurePage())
+                     : nullptr;
+    KcNavTree* tree = view != nullptr ? view->GetNavTree() : nullptr;
+    if (tree == nullptr) {
+      error = "no structure view";
+      return false;
+    }
+    for (KcTLItem* item = tree->FindFirst(); item != nullptr; item = tree->FindNext(item)) {
+      if (tree->GetSelectionList()->Find(item) == nullptr) continue;
+      out << "selected " << Str(static_cast<KcNavItem*>(item)->GetChartPath())
+          << (item == tree->GetFocusItem() ? " focus" : "") << "\n";
+    }
+    return true;
+  }
   HWND window = nullptr;
   if (arguments.empty()) {
     KcMainFrame* main = GetStudioMainFrame();
@@ -216,8 +239,15 @@ bool DumpUndo(const std::vector<std::string>&, std::ostream& out, std::string&) 
 }
 
 // The active scene editor's zoom in per cent and its centre in inches.
+// The active frame's scene view, design or run-time, or null.
+KcDrawingView* ActiveDrawingView() {
+  KcMainFrame* main = GetStudioMainFrame();
+  CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
+  return frame != nullptr ? dynamic_cast<KcDrawingView*>(frame->GetActiveView()) : nullptr;
+}
+
 bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& error) {
-  KcDesignView* view = ActiveDesignView();
+  KcDrawingView* view = ActiveDrawingView();
   if (view == nullptr || view->GetCanvas() == nullptr) {
     error = "no design view";
     return false;
@@ -228,6 +258,22 @@ bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& e
   view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
   out << "zoom " << Inches(10000.0 / view->GetCurrentElevation()) << " centre " << Inches(inches.x) << ","
       << Inches(inches.y) << "\n";
+  return true;
+}
+
+// The scene view's current tool: "tool KIND" with the navigation tool's
+// kind (zoom-in, zoom-out, set-centre, interaction, enter-wormhole, grab,
+// pan), or "tool other" for the designer's tools.
+bool DumpTool(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDrawingView* view = ActiveDrawingView();
+  if (view == nullptr) {
+    error = "no scene view";
+    return false;
+  }
+  static const char* const kKinds[] = {"zoom-in", "zoom-out", "set-centre", "interaction",
+                                       "enter-wormhole", "grab", "pan", "working"};
+  const int kind = GetCurrentNavToolKind(view);
+  out << "tool " << (kind >= 0 && kind < static_cast<int>(std::size(kKinds)) ? kKinds[kind] : "other") << "\n";
   return true;
 }
 
@@ -335,6 +381,7 @@ void RegisterStudioDumps() {
     RegisterDump("output", DumpOutput);
     RegisterDump("status", DumpStatus);
     RegisterDump("code", DumpCode);
+    RegisterDump("tool", DumpTool);
   });
 }
 

@@ -195,7 +195,7 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // Makes the tool current (the view takes a reference; null: the
   // selection tool): the old one is detached and released, with the mouse
   // capture the view held for it.
-  void SetTool(KcCanvasTool* tool);
+  void SetTool(KcCanvasTool* tool) override;
   void CreateDefaultTool() override { SetTool(nullptr); }
   // The view's one selection tool, made on first use.
   KcSelectionTool* GetSelectionTool();

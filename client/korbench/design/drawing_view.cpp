@@ -18,8 +18,10 @@
 #include "gpk/props/regional_settings.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/kernel/sync.h"
+#include "winext/views/nav_tools.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/axl_world.h"
+#include "resources/sharedres/navigation_bar.h"
 #include "resources/sharedres/viewer.h"
 #include "resources/sharedres/winext_services.h"
 
@@ -60,6 +62,12 @@ ON_UPDATE_COMMAND_UI(kSaveViewpoint, OnUpdateHasDrawing)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PANE1, OnUpdatePointerX)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PANE2, OnUpdatePointerY)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PANE3, OnUpdateZoomPane)
+ON_COMMAND_RANGE(ID_NAV_SELECT_NEW_CENTER, ID_NAV_SELECT_NEW_CENTER, OnNavToolCommand)
+ON_COMMAND_RANGE(ID_NAV_ZOOM_IN, ID_NAV_ZOOM_OUT, OnNavToolCommand)
+ON_COMMAND_RANGE(ID_NAV_PAN, ID_NAV_PAN_MODE, OnNavToolCommand)
+ON_UPDATE_COMMAND_UI(ID_NAV_SELECT_NEW_CENTER, OnUpdateNavToolCommand)
+ON_UPDATE_COMMAND_UI_RANGE(ID_NAV_ZOOM_IN, ID_NAV_ZOOM_OUT, OnUpdateNavToolCommand)
+ON_UPDATE_COMMAND_UI_RANGE(ID_NAV_PAN, ID_NAV_PAN_MODE, OnUpdateNavToolCommand)
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------ post actions
@@ -545,3 +553,16 @@ void KcDrawingView::ShowStatusText(const CString& text) {
 }
 
 void KcDrawingView::OnWormholeWndDestroyed(KcGraphicCanvas* canvas) { m_viewerState.OnWormholeWndDestroyed(canvas); }
+
+// ---------------------------------------------------------------- tools
+
+void KcDrawingView::SetNavigationTool(KcNavigationTool* tool) { SetTool(tool); }
+
+void KcDrawingView::OnNavToolCommand(UINT id) {
+  if (m_pCanvas != nullptr) RunNavToolCommand(this, id);
+}
+
+void KcDrawingView::OnUpdateNavToolCommand(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  UpdateNavToolCommand(this, pCmdUI);
+}

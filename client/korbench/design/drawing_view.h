@@ -23,6 +23,7 @@
 #include "client/korbench/design/undo_mgr.h"
 #include "gpk/canvas/world_geometry.h"
 #include "winext/views/canvas_view.h"
+#include "winext/views/nav_tool_host.h"
 
 // The message that carries a post action (wParam 0, lParam the action).
 #ifndef WM_POSTACTION
@@ -88,7 +89,7 @@ class KcPostRefreshProperties : public KcPostAction {
 // so on down), passes mouse events to its glyphs.
 void SetGlyphEventsDeep(KcGraphicCanvas* canvas, bool enable);
 
-class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
+class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr, public KiNavToolHost {
   DECLARE_DYNAMIC(KcDrawingView)
  public:
   // The output bar's categories of a text.
@@ -128,6 +129,18 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   bool IsPointerTracking() const { return m_pointerTracking; }
   // The zoom shown to the user, 10000 / elevation ("" at elevation 0).
   static CString FormatZoom(double elevation);
+
+  // ---------------------------------------------------------------- tools
+  // Makes the tool current (the view takes a reference); null: the view's
+  // default tool.
+  virtual void SetTool(KcCanvasTool* tool) = 0;
+  // Makes the view's default tool current.
+  virtual void CreateDefaultTool() = 0;
+  // The canvas navigation tools (nav_tools.h) ask the view through these;
+  // a view without a running scene keeps the defaults of KiNavToolHost.
+  KcCanvasView* GetNavView() override { return this; }
+  void SetNavigationTool(KcNavigationTool* tool) override;
+  void RefreshCanvasControls(KcGraphicCanvas* canvas) override { RefreshCanvas(canvas, false); }
 
   // ------------------------------------------------- zoom and viewpoints
   // Centres on `centre` (world units) at the zoom clamped to the canvas
@@ -241,6 +254,10 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   afx_msg void OnUpdatePointerX(CCmdUI* pCmdUI);
   afx_msg void OnUpdatePointerY(CCmdUI* pCmdUI);
   afx_msg void OnUpdateZoomPane(CCmdUI* pCmdUI);
+  // The navigation tools' commands (set centre, zoom in and out, pan,
+  // grab; the run-time view adds enter wormhole).
+  afx_msg void OnNavToolCommand(UINT id);
+  afx_msg void OnUpdateNavToolCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

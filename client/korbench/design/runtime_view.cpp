@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "axl/controls/form_control.h"
 #include "axl/stmts/event_method.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/jump_to_viewpoint_dlg.h"
+#include "axl/world/running_scene_hits.h"
 #include "axl/world/runtime_settings_dlg.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
@@ -19,6 +21,7 @@
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "client/korbench/design/update_hints.h"
+#include "datapak/ref_lock.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/data/query_link_visitors.h"
 #include "client/korbench/project/project_doc.h"
@@ -39,6 +42,7 @@
 #include "resources/sharedres/axl_world.h"
 #include "resources/sharedres/navigation_bar.h"
 #include "resources/sharedres/viewer.h"
+#include "winext/views/nav_tools.h"
 
 IMPLEMENT_DYNCREATE(KcRuntimeView, KcDrawingView)
 
@@ -148,7 +152,17 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_KILLFOCUS()
+ON_WM_CANCELMODE()
+ON_WM_SETCURSOR()
+ON_COMMAND(ID_NAV_ENTER_WORMHOLE, OnEnterWormholeTool)
+ON_UPDATE_COMMAND_UI(ID_NAV_ENTER_WORMHOLE, OnUpdateEnterWormholeTool)
 ON_COMMAND(ID_NAV_RELOAD, OnReload)
 ON_UPDATE_COMMAND_UI(ID_NAV_RELOAD, OnUpdateReload)
 ON_COMMAND(ID_NAV_CANCEL, OnCancelRun)
@@ -223,6 +237,7 @@ bool KcRuntimeView::RefreshWorldIfStale() {
 // ------------------------------------------------------------ the scene
 
 void KcRuntimeView::SetDrawing(KcDrawing* drawing) {
+  if (m_currentTool != nullptr) SetTool(nullptr);
   InvalidateContent();
   ClearCanvas();
   if (drawing != nullptr) drawing->AddRef();
@@ -672,7 +687,8 @@ bool KcRuntimeView::PrintScene(KcAxlContext*) {
 void KcRuntimeView::SetClickableCursor(KcGraphicCanvas*, bool clickable) {
   if (clickable == m_overClickable) return;
   m_overClickable = clickable;
-  ::SetCursor(::LoadCursor(nullptr, clickable ? IDC_HAND : IDC_ARROW));
+  auto* tool = dynamic_cast<KcNavigationTool*>(m_currentTool);
+  if (tool != nullptr && tool->IsInteractionTool()) ::SetCursor(tool->GetCursor());
 }
 
 // ----------------------------------------------------------- the window
@@ -682,6 +698,7 @@ void KcRuntimeView::OnInitialUpdate() {
   auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
   SetDrawing(frame != nullptr ? frame->GetDrawing() : nullptr);
   UpdateViewerState(true);
+  if (m_currentTool == nullptr) CreateDefaultTool();
 }
 
 BOOL KcRuntimeView::PreTranslateMessage(MSG* pMsg) {
@@ -718,17 +735,163 @@ bool KcRuntimeView::GetCanvasFillBrushObj(KcBrushObj* brush) {
   return true;
 }
 
-// The scene's objects get the mouse: the canvas passes the events on.
+// ------------------------------------------------------------ the tools
+
+namespace {
+namespace runtime_view {
+
+// Runs the call on the view's current tool, held while it runs; false
+// without a tool.
+template <class Call>
+bool WithTool(KcCanvasTool* tool, Call call) {
+  if (tool == nullptr) return false;
+  TRefLock<KcCanvasTool> hold(tool);
+  return call(tool);
+}
+
+}  // namespace runtime_view
+}  // namespace
+
+using runtime_view::WithTool;
+
+void KcRuntimeView::CreateDefaultTool() {
+  if (m_defaultTool == nullptr) {
+    if (m_pCanvas == nullptr) return;
+    m_defaultTool = new KcInteractionTool(m_pCanvas, this);
+  }
+  SetTool(m_defaultTool);
+}
+
+void KcRuntimeView::SetTool(KcCanvasTool* tool) {
+  if (tool == nullptr) {
+    CreateDefaultTool();
+    return;
+  }
+  if (tool == m_currentTool) return;
+  tool->AddRef();
+  if (m_currentTool != nullptr) {
+    if (GetSafeHwnd() != nullptr && ::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+    if (auto* navigation = dynamic_cast<KcNavigationTool*>(m_currentTool)) navigation->Detach();
+    std::exchange(m_currentTool, nullptr)->Release();
+  }
+  m_currentTool = tool;
+  if (auto* navigation = dynamic_cast<KcNavigationTool*>(tool))
+    navigation->Attach();
+  else
+    tool->OnInitTool();
+  SetGlyphEventsDeep(m_pCanvas, tool->EnablesGlyphEvents());
+  HCURSOR cursor = tool->GetCursor();
+  if (GetSafeHwnd() != nullptr && ::GetCapture() == nullptr)
+    ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+void KcRuntimeView::ReleaseTools() {
+  if (m_currentTool != nullptr) {
+    if (auto* navigation = dynamic_cast<KcNavigationTool*>(m_currentTool)) navigation->Detach();
+    std::exchange(m_currentTool, nullptr)->Release();
+  }
+  if (KcInteractionTool* tool = std::exchange(m_defaultTool, nullptr)) tool->Release();
+}
+
+double KcRuntimeView::GetClickZoomFactor() const { return KcRunningSceneHits::ClickZoomFactor(m_sceneObj); }
+
+bool KcRuntimeView::IsSceneBackground(const KcGlyph* glyph) const {
+  return glyph != nullptr && glyph == static_cast<const KcGlyph*>(m_sceneObj);
+}
+
+bool KcRuntimeView::AnswersClick(KcGlyph* glyph, TRefPtrList<KcGlyph>& path) const {
+  return KcRunningSceneHits::AnswersClick(glyph, path);
+}
+
+bool KcRuntimeView::HasMoreDetailAt(CPoint point) const {
+  if (m_sceneObj == nullptr) return false;
+  CSingleLock lock(const_cast<CCriticalSection*>(&m_worldLock), TRUE);
+  if (m_world == nullptr) return false;
+  KcWorldApp* world = m_world;
+  return KcRunningSceneHits::HasMoreDetailAt(this, world->GetScene(m_sceneObj->GetName()), GetCurrentElevation(),
+                                             point, [world](const CString& name) { return world->GetScene(name); });
+}
+
+bool KcRuntimeView::IsWormholeAt(CPoint point) const {
+  return KcRunningSceneHits::WormholeWindowAt(this, point) != nullptr;
+}
+
+bool KcRuntimeView::HasWormholeWindows() const { return KcRunningSceneHits::HasWormholeWindows(this); }
+
+bool KcRuntimeView::EnterWormholeAt(CPoint point) {
+  if (KcRunningSceneHits::WormholeWindowAt(this, point) == nullptr) {
+    ::MessageBox(m_hWnd, Text(IDS_NO_WORMHOLE_HERE), AfxGetApp()->m_pszAppName, MB_OK);
+    return false;
+  }
+  return KcRunningSceneHits::EnterWormholeAt(this, m_pCanvas, this, point, DefaultViewpointName(), WaitCursor());
+}
+
+void KcRuntimeView::OnEnterWormholeTool() { RunNavToolCommand(this, ID_NAV_ENTER_WORMHOLE); }
+
+void KcRuntimeView::OnUpdateEnterWormholeTool(CCmdUI* pCmdUI) { UpdateNavToolCommand(this, pCmdUI); }
+
 void KcRuntimeView::OnLButtonDown(UINT flags, CPoint point) {
-  if (m_pCanvas != nullptr) m_pCanvas->OnMouseDown(LeftButton, flags, KcSPoint(point));
+  if (::GetFocus() != GetSafeHwnd()) SetFocus();
+  if (m_currentTool == nullptr) CreateDefaultTool();
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnLButtonDown(flags, point); });
 }
 
 void KcRuntimeView::OnLButtonUp(UINT flags, CPoint point) {
-  if (m_pCanvas != nullptr) m_pCanvas->OnMouseUp(LeftButton, flags, KcSPoint(point));
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnLButtonUp(flags, point); });
+}
+
+void KcRuntimeView::OnLButtonDblClk(UINT flags, CPoint point) {
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnLButtonDblClk(flags, point); });
+}
+
+void KcRuntimeView::OnRButtonDown(UINT flags, CPoint point) {
+  if (m_currentTool == nullptr) CreateDefaultTool();
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnRButtonDown(flags, point); });
+}
+
+void KcRuntimeView::OnRButtonUp(UINT flags, CPoint point) {
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
+  // The context menu follows.
+  KcDrawingView::OnRButtonUp(flags, point);
 }
 
 void KcRuntimeView::OnMouseMove(UINT flags, CPoint point) {
-  if (m_pCanvas != nullptr) m_pCanvas->OnMouseMove(flags, KcSPoint(point));
+  if (m_currentTool == nullptr) CreateDefaultTool();
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnMouseMove(flags, point); });
+}
+
+void KcRuntimeView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (m_currentTool == nullptr) CreateDefaultTool();
+  if (WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); })) return;
+  if (key == VK_ESCAPE) SendMessage(WM_CANCELMODE);
+}
+
+void KcRuntimeView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnKeyUp(key, repeat, flags); });
+}
+
+void KcRuntimeView::OnKillFocus(CWnd* newFocus) {
+  KcDrawingView::OnKillFocus(newFocus);
+  if (newFocus == this) return;
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) {
+    tool->OnKillFocus(newFocus);
+    return true;
+  });
+}
+
+void KcRuntimeView::OnCancelMode() {
+  KcDrawingView::OnCancelMode();
+  WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
+  if (m_currentTool == nullptr) CreateDefaultTool();
+}
+
+BOOL KcRuntimeView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (hitTest == HTCLIENT && m_currentTool != nullptr) {
+    HCURSOR cursor = m_currentTool->GetCursor();
+    ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
+    return TRUE;
+  }
+  return KcDrawingView::OnSetCursor(window, hitTest, message);
 }
 
 // ----------------------------------------------------------- commands

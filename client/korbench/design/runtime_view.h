@@ -28,6 +28,7 @@
 #include "platform/afx/sync_objects.h"
 
 class KcDataCache;
+class KcInteractionTool;
 class KcEventMethod;
 class KcQuery;
 class KcVariableDLP;
@@ -106,6 +107,24 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // interval are above 0.
   void StartRefreshTimer(KcSceneObj* sceneObj);
 
+  // ------------------------------------------------------------ the tools
+  // The view's interaction tool (made once and kept) is its default tool.
+  void CreateDefaultTool() override;
+  void SetTool(KcCanvasTool* tool) override;
+  KcCanvasTool* GetCurrentTool() const override { return m_currentTool; }
+  double GetClickZoomFactor() const override;
+  bool IsSceneBackground(const KcGlyph* glyph) const override;
+  bool AnswersClick(KcGlyph* glyph, TRefPtrList<KcGlyph>& path) const override;
+  bool IsOverClickable() const override { return m_overClickable; }
+  // The running scene, or a scene shown by a wormhole window under the
+  // point, has a finer level of detail than its zoom shows.
+  bool HasMoreDetailAt(CPoint point) const override;
+  bool IsWormholeAt(CPoint point) const override;
+  // Enters the wormhole of the wormhole window at the point; with none
+  // there, says so in a message box (1100).
+  bool EnterWormholeAt(CPoint point) override;
+  bool HasWormholeWindows() const override;
+
   // ------------------------------------------------------ the display manager
   KcDataRequestMgr* GetDataRequestMgr() override;
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
@@ -164,9 +183,21 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
+  // The mouse, the keys, the focus, the cursor and the tools' timers go to
+  // the current tool.
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnRButtonUp(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* newFocus);
+  afx_msg void OnCancelMode();
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnEnterWormholeTool();
+  afx_msg void OnUpdateEnterWormholeTool(CCmdUI* pCmdUI);
   afx_msg void OnReload();
   afx_msg void OnUpdateReload(CCmdUI* pCmdUI);
   afx_msg void OnCancelRun();
@@ -203,8 +234,14 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void StopRows(KcDataObj* dataObject);
   HCURSOR WaitCursor();
 
+  // Detaches and releases the current and the default tool.
+  void ReleaseTools();
+
   KcDrawing* m_drawing = nullptr;
   UINT_PTR m_completionTimerId = 0;
+  // One reference each.
+  KcCanvasTool* m_currentTool = nullptr;
+  KcInteractionTool* m_defaultTool = nullptr;
   TSafeRefPtrList<KcDataCache> m_busyCaches;
   CCriticalSection m_pendingLock;
   TRefPtrList<KcGlyph> m_pendingGlyphs;

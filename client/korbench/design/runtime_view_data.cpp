@@ -22,6 +22,7 @@
 #include "platform/kernel/errors.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/viewer.h"
+#include "winext/views/nav_tools.h"
 
 namespace {
 namespace runtime_view_data {
@@ -105,12 +106,15 @@ void KcRuntimeView::OnDestroy() {
   ResetRun(true);
   UnwatchQueries();
   if (m_inBusyRegister.exchange(false)) korvane::LeaveBusy(kBusyName);
+  ReleaseTools();
   KcDrawingView::OnDestroy();
 }
 
 void KcRuntimeView::OnTimer(UINT_PTR id) {
   if (id == kCompletionTimer)
     RunCompletionPass();
+  else if (id == KcPanTool::kTimerId && m_currentTool != nullptr)
+    m_currentTool->OnTimer(id);
   else
     OnRefreshTimer(id);
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -500,6 +501,74 @@ TEST_F(NavStructureStudio, TheContextMenusPlaceBoxesAndOpenQueries) {
   EXPECT_EQ(sections[8].rfind("undo Move\nundo Move\n", 0), 0u) << sections[8];
   EXPECT_NE(sections[11].find(" KcDataFrame #"), std::string::npos) << sections[11];
   EXPECT_NE(sections[11].find("\"Query : Shop.Orders\""), std::string::npos) << sections[11];
+}
+
+// A press on a box (its body, beside the rows) selects it; a press on
+// empty space clears the selection, and a rubber band from there selects
+// every box it touches, the first in the chart's order with the focus.
+TEST_F(NavStructureStudio, ABandSelectsTheBoxesItTouchesAndEmptySpaceClearsTheSelection) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto closed = Run("command 47110\ndump tree view\n", shop);
+  const auto main = Lines(closed.output, "scene Main");
+  const auto other = Lines(closed.output, "scene Other");
+  ASSERT_EQ(main.size(), 1u) << closed.output;
+  ASSERT_EQ(other.size(), 1u) << closed.output;
+  int ml = 0, mt = 0, mr = 0, mb = 0, ol = 0, ot = 0, orr = 0, ob = 0;
+  ASSERT_TRUE(BoxOf(main[0], ml, mt, mr, mb));
+  ASSERT_TRUE(BoxOf(other[0], ol, ot, orr, ob));
+  const int left = std::min(ml, ol), right = std::max(mr, orr);
+  const int top = std::min(mt, ot), bottom = std::max(mb, ob);
+  ASSERT_GT(left, 8) << closed.output;
+  const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  const auto run = Run("command 47110\n"                                                     // 0
+                       "click view " + at(orr - 3, (ot + ob) / 2) + "\n"                    // 1
+                       "dump tree view selected\n"                                           // 2
+                       "click view " + at(left - 6, bottom + 2) + "\n"                       // 3
+                       "dump tree view selected\n"                                           // 4
+                       "drag view " + at(left - 4, top - 3) + " " + at(right + 4, bottom + 3) + "\n"  // 5
+                       "dump tree view selected\n",                                          // 6
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  EXPECT_EQ(sections[2], "selected Other focus\nok\n") << run.output;
+  EXPECT_EQ(sections[4], "ok\n") << run.output;
+  const std::string first = ml <= ol ? "Main" : "Other";
+  EXPECT_NE(sections[6].find("selected Main"), std::string::npos) << sections[6];
+  EXPECT_NE(sections[6].find("selected Other"), std::string::npos) << sections[6];
+  EXPECT_EQ(sections[6].find("General"), std::string::npos) << sections[6];
+  EXPECT_EQ(sections[6].find(" focus"), sections[6].find("selected Main") + 13) << sections[6];
+}
+
+// The item menu inserts a parameter into the box's scene and deletes the
+// scene, each an undoable change of the world.
+TEST_F(NavStructureStudio, TheItemMenuInsertsAParameterAndDeletesTheScene) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto closed = Run("command 47110\ndump tree view\n", shop);
+  const auto other = Lines(closed.output, "scene Other");
+  ASSERT_EQ(other.size(), 1u) << closed.output;
+  int ol = 0, ot = 0, orr = 0, ob = 0;
+  ASSERT_TRUE(BoxOf(other[0], ol, ot, orr, ob));
+  const std::string on = std::to_string(orr - 3) + " " + std::to_string((ot + ob) / 2);
+  const auto run = Run("command 47110\n"                 // 0
+                       "rclick view " + on + "\n"        // 1
+                       "menu Insert Parameter...\n"      // 2
+                       "dump tree view\n"                // 3
+                       "dump undo\n"                     // 4
+                       "rclick view " + on + "\n"        // 5
+                       "menu Delete\n"                   // 6
+                       "dump tree view\n"                // 7
+                       "key view Ctrl+Z\n"               // 8
+                       "dump tree view\n",               // 9
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 10u) << run.output;
+  EXPECT_EQ(Lines(sections[3], "row Param1 param").size(), 1u) << sections[3];
+  EXPECT_EQ(Lines(closed.output, "row Param1 param").size(), 0u) << closed.output;
+  EXPECT_EQ(sections[4].rfind("undo ", 0), 0u) << sections[4];
+  EXPECT_EQ(Lines(sections[7], "scene Other").size(), 0u) << sections[7];
+  EXPECT_EQ(Lines(sections[9], "scene Other").size(), 1u) << sections[9];
 }
 
 // A new scene joins the chart without building it again: Main stays open

@@ -54,6 +54,10 @@ KcNavTool::KcNavTool(KcStructureView* view, KcNavTree* tree)
 
 KcNavTool::~KcNavTool() {
   KillScrollTimer();
+  if (KcStdCanvas* canvas = GetCanvas(); canvas != nullptr && canvas->GetData() == this) {
+    canvas->SetMouseEventCB(nullptr);
+    canvas->SetAreaSelectedCB(nullptr, nullptr);
+  }
   if (m_rubberLink != nullptr) {
     m_rubberLink->Disconnect();
     m_rubberLink->Release();
@@ -70,9 +74,32 @@ void KcNavTool::Hold(KcNavItem*& slot, KcNavItem* item) {
   slot = item;
 }
 
+namespace {
+namespace nav_tool {
+
+// The canvas's current tool when it is a navigation-structure tool.
+KcNavTool* ToolOf(KcGraphicCanvas* canvas) {
+  auto* tool = canvas != nullptr ? static_cast<KcCanvasTool*>(canvas->GetData()) : nullptr;
+  return tool != nullptr ? dynamic_cast<KcNavTool*>(tool) : nullptr;
+}
+
+}  // namespace nav_tool
+}  // namespace
+
 void KcNavTool::Attach() {
   KcStdCanvas* canvas = GetCanvas();
-  if (canvas == nullptr || m_rubberLink != nullptr) return;
+  if (canvas == nullptr) return;
+  canvas->SetData(this);
+  canvas->SetMouseEventCB([](KeMouseEvent event, KeMouseButton, const KcSPoint& point, KcGraphicCanvas* on) {
+    KcNavTool* tool = nav_tool::ToolOf(on);
+    return tool != nullptr ? tool->OnCanvasMouseEvent(event, point) : 0;
+  });
+  canvas->SetAreaSelectedCB(
+      [](const TRefPtrList<KcGlyph>*, const KcSPoint& from, const KcSPoint& to, KcGraphicCanvas* on) {
+        if (KcNavTool* tool = nav_tool::ToolOf(on)) tool->OnAreaSelected(from, to);
+      },
+      [](KcGraphicObj* object, KcGraphicCanvas*) { return IsSelectableObj(object) ? 1 : 0; });
+  if (m_rubberLink != nullptr) return;
   m_linkStart = new KcSimpleConnPtObj(canvas);
   m_linkEnd = new KcSimpleConnPtObj(canvas);
   m_rubberLink = new KcSplineLinkObj(m_linkStart, m_linkEnd);
@@ -93,6 +120,36 @@ void KcNavTool::Attach() {
     line->SetPropertyEx(&context, name, 101, value);
   }
   m_rubberLink->OnPropertiesComplete(&context);
+}
+
+// --------------------------------------------------------------- selecting
+
+bool KcNavTool::IsSelectableObj(const KcGraphicObj* object) { return object != nullptr && object->Selectable(); }
+
+int KcNavTool::OnCanvasMouseEvent(KeMouseEvent event, const KcSPoint& point) {
+  // The canvas goes on either way: a press on a box selects and moves it,
+  // one on empty space starts the band.
+  if (event == MouseDown && m_tree != nullptr && GetGlyph(point, nullptr) == nullptr &&
+      m_tree->PointToItem(CPoint(point.x, point.y), nullptr) == nullptr)
+    m_tree->UnselectAll();
+  return 0;
+}
+
+void KcNavTool::OnAreaSelected(const KcSPoint& from, const KcSPoint& to) {
+  if (m_tree == nullptr) return;
+  CRect band(from.x, from.y, to.x, to.y);
+  band.NormalizeRect();
+  // A band of no extent still touches what lies under it.
+  band.InflateRect(0, 0, 1, 1);
+  bool first = true;
+  for (KcTLItem* item = m_tree->FindFirst(); item != nullptr; item = m_tree->FindNext(item)) {
+    CRect box;
+    CRect common;
+    if (!m_tree->GetItemRect(item, box, false) || !common.IntersectRect(&box, &band)) continue;
+    m_tree->SelectItem(item, false);
+    if (first) m_tree->SetFocusItem(item, false);
+    first = false;
+  }
 }
 
 // ------------------------------------------------------------------- hover

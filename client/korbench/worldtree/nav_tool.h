@@ -9,15 +9,21 @@
 // undoable property change; a second click on another row says why no link
 // can be made; one away from any row just ends the gesture. While the
 // pointer stays outside the view the chart scrolls toward it every 100 ms.
+//
+// Selecting: a press on empty space clears the selection and starts a
+// rubber band; every box the band touches joins the selection, and the
+// first of them in the chart's order takes the focus.
 #pragma once
 
 #include <vector>
 
 #include "gpk/canvas/canvas_tool.h"
+#include "gpk/canvas/mouse_events.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "platform/afx/cstring.h"
 
 class CDC;
+class KcGraphicObj;
 class KcNavItem;
 class KcNavTextBox;
 class KcNavTree;
@@ -34,8 +40,19 @@ class KcNavTool : public KcCanvasTool {
 
   KcNavTool(KcStructureView* view, KcNavTree* tree);
 
-  // Makes the rubber link (once).
+  // Makes the rubber link (once) and installs the canvas's mouse-event and
+  // area-selection callbacks, which act on the canvas's current tool.
   void Attach();
+  // The selectable filter of the rubber band: the object's selectable flag.
+  static bool IsSelectableObj(const KcGraphicObj* object);
+  // A mouse event no glyph took: a press away from every box clears the
+  // selection. Always 0: the canvas goes on (a press on a box selects and
+  // moves it, one on empty space starts a rubber band).
+  int OnCanvasMouseEvent(KeMouseEvent event, const KcSPoint& point);
+  // The band between the two client points: every box it touches is
+  // selected (the selection is not cleared first); the first in the
+  // chart's order takes the focus.
+  void OnAreaSelected(const KcSPoint& from, const KcSPoint& to);
 
   HCURSOR GetCursor() override { return m_cursor; }
   bool EnablesGlyphEvents() override { return true; }

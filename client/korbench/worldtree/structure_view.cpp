@@ -6,6 +6,7 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
@@ -47,6 +48,10 @@ ON_COMMAND(ID_TREE_OPEN_MASTER, OnOpenMainElement)
 ON_UPDATE_COMMAND_UI(ID_TREE_OPEN_MASTER, OnUpdateOpenMainElement)
 ON_COMMAND(ID_NAV_POSITION_AUTOMATICALLY, OnPositionAutomatically)
 ON_UPDATE_COMMAND_UI(ID_NAV_POSITION_AUTOMATICALLY, OnUpdatePositionAutomatically)
+ON_COMMAND(ID_TREE_NEW_PARAMETER, OnInsertParameter)
+ON_UPDATE_COMMAND_UI(ID_TREE_NEW_PARAMETER, OnUpdateInsertParameter)
+ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
 END_MESSAGE_MAP()
 
 // --------------------------------------------------------------- the view
@@ -134,6 +139,55 @@ void KcStructureView::RemoveItemsOf(KcPropertyBag* object) {
 KcNavItem* KcStructureView::GetSingleSelectedItem() const {
   if (m_tree == nullptr || m_tree->GetSelectionList()->GetCount() != 1) return nullptr;
   return dynamic_cast<KcNavItem*>(m_tree->GetSelectionList()->GetHead());
+}
+
+namespace {
+namespace structure_view_edit {
+
+// Where a new parameter of the item goes: `global` for the general level,
+// else the scene (null when the item takes none).
+KcDrawing* ParameterScene(KcNavItem* item, bool& global) {
+  global = dynamic_cast<KcNavGlobalsItem*>(item) != nullptr;
+  if (global || dynamic_cast<KcNavDataItem*>(item) != nullptr) return nullptr;
+  return item != nullptr ? item->GetDrawing() : nullptr;
+}
+
+}  // namespace structure_view_edit
+}  // namespace
+
+void KcStructureView::OnInsertParameter() {
+  bool global = false;
+  KcDrawing* scene = structure_view_edit::ParameterScene(GetSingleSelectedItem(), global);
+  if ((global || scene != nullptr) && GetProjectDoc() != nullptr) GetProjectDoc()->InsertParameter(scene, CString(), false);
+}
+
+void KcStructureView::OnUpdateInsertParameter(CCmdUI* cmdUI) {
+  bool global = false;
+  KcDrawing* scene = structure_view_edit::ParameterScene(GetSingleSelectedItem(), global);
+  cmdUI->Enable(GetProjectDoc() != nullptr && (global || scene != nullptr));
+}
+
+void KcStructureView::OnDelete() {
+  KcNavItem* item = GetSingleSelectedItem();
+  KcProjectDoc* document = GetProjectDoc();
+  if (item == nullptr || document == nullptr || dynamic_cast<KcNavGlobalsItem*>(item) != nullptr) return;
+  if (auto* scene = dynamic_cast<KcNavSceneItem*>(item)) {
+    TRefLock<KcDrawing> hold(scene->GetDrawing());
+    document->DeleteDrawing(scene->GetDrawing());
+    return;
+  }
+  KcDrawingNode* node = item->GetNode();
+  KcDrawingLevel* level = node != nullptr ? node->GetLevel() : nullptr;
+  if (level == nullptr) return;
+  TRefLock<KcDrawingNode> hold(node);
+  document->DeleteShape(level, node);
+}
+
+void KcStructureView::OnUpdateDelete(CCmdUI* cmdUI) {
+  KcNavItem* item = GetSingleSelectedItem();
+  const bool scene = dynamic_cast<KcNavSceneItem*>(item) != nullptr;
+  const bool node = item != nullptr && item->GetNode() != nullptr && item->GetNode()->GetLevel() != nullptr;
+  cmdUI->Enable(GetProjectDoc() != nullptr && (scene || node));
 }
 
 void KcStructureView::OnOpen() {

@@ -58,6 +58,14 @@ class KcStructureView : public KcCanvasView {
   // The selected items go back to the layout's places, one undoable "Move".
   afx_msg void OnPositionAutomatically();
   afx_msg void OnUpdatePositionAutomatically(CCmdUI* cmdUI);
+  // Insert parameter (47067): a global parameter from the general level,
+  // a scene parameter from a scene or a wormhole's destination.
+  afx_msg void OnInsertParameter();
+  afx_msg void OnUpdateInsertParameter(CCmdUI* cmdUI);
+  // Delete (57632): a scene, or the wormhole or data set of a box, as the
+  // project's undoable deletion; never the general level.
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateDelete(CCmdUI* cmdUI);
   afx_msg void OnKillFocus(CWnd* newFocus);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);

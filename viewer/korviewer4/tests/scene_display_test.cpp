@@ -543,25 +543,40 @@ TEST_F(SceneDisplay, ToolsFollowTheNavigationModeAndTheMouse) {
   EXPECT_EQ(NavigationMode(), 0);
   EXPECT_NEAR(GetViewpoint().x, zoomedX + 40 / 96.0 / 4, 1e-3);
 
-  // Grab: moves of 4 units or less move nothing; larger ones carry the
-  // scene; Escape puts it back and ends the tool.
+  // Grab: moves of 4 units or less wait until the pointer has gone
+  // further, so that small moves add up: ten moves of 2 units carry the
+  // scene 20 units (6, 12 and 18 on the way, the rest at the release).
+  // Escape puts it back and ends the tool.
   m_site->SetProperty(dispidNavigationMode, VT_I2, 5);
   ASSERT_EQ(NavigationMode(), 5);
   const Viewpoint before = GetViewpoint();
+  const KcWPoint start = View()->GetCanvas()->GetKorscopepoint();
+  // The canvas's move since the press, in device units.
+  const auto movedBy = [&]() {
+    const KcWPoint now = View()->GetCanvas()->GetKorscopepoint();
+    const KcWPoint origin(0, 0);
+    KcSPoint pixels;
+    View()->GetCanvas()->Convert(KcWPoint(now.x - start.x, now.y - start.y), pixels, &origin);
+    return pixels.x;
+  };
   // (Each move is handled before the next, so none is merged.)
   synthetic::MoveMouse(middle);
   synthetic::PressButton(synthetic::MouseButton::Left);
-  for (int step = 1; step <= 4; ++step) {
-    synthetic::MoveMouse(POINT{middle.x + 4 * step, middle.y});
+  for (int step = 1; step <= 10; ++step) {
+    synthetic::MoveMouse(POINT{middle.x + 2 * step, middle.y});
     Pump(20);
+    if (step == 2) {
+      EXPECT_EQ(movedBy(), 0) << "4 units wait";
+    }
   }
+  EXPECT_NEAR(movedBy(), -18, 1);
   synthetic::ReleaseButton(synthetic::MouseButton::Left);
   Pump(30);
-  EXPECT_NEAR(GetViewpoint().x, before.x, 1e-9);
+  EXPECT_NEAR(GetViewpoint().x, before.x - 20 / 96.0 / 4, 1e-3);
   // (Pressed away from the last release, so not a double click.)
   synthetic::Drag(POINT{middle.x - 50, middle.y}, POINT{middle.x + 46, middle.y}, synthetic::MouseButton::Left, 1);
   Pump(30);
-  EXPECT_NEAR(GetViewpoint().x, before.x - 96 / 96.0 / 4, 1e-3);
+  EXPECT_NEAR(GetViewpoint().x, before.x - (20 + 96) / 96.0 / 4, 1e-3);
   const Viewpoint dragged = GetViewpoint();
   const KcWPoint corner = View()->GetCanvas()->GetKorscopepoint();
   synthetic::MoveMouse(middle);

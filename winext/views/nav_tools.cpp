@@ -1,19 +1,20 @@
-#include "viewer/korviewer4/nav_tools.h"
+#include "winext/views/nav_tools.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 
-#include "axl/world/execution_obj.h"
-#include "axl/world/scene_obj.h"
-#include "gpk/objects/graphic_obj.h"
 #include "datapak/ref_lock.h"
-#include "platform/afx/module_state.h"
+#include "gpk/canvas/canvas_ctrl.h"
+#include "gpk/objects/graphic_obj.h"
+#include "platform/afx/cmd_target.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/crt.h"
 #include "resources/sharedres/navigation_bar.h"
-#include "viewer/korviewer4/korviewer_app.h"
-#include "viewer/korviewer4/nav_view.h"
+#include "winext/controls/control_resources.h"
+#include "winext/views/canvas_view.h"
+#include "winext/views/nav_tool_host.h"
 
 HCURSOR LoadToolCursor(UINT nId) {
   static std::mutex lock;
@@ -21,71 +22,58 @@ HCURSOR LoadToolCursor(UINT nId) {
   std::lock_guard<std::mutex> guard(lock);
   auto found = cursors.find(nId);
   if (found != cursors.end()) return found->second;
-  HCURSOR cursor = nullptr;
-  {
-    KcViewerResourceScope resources;
-    cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
-  }
+  HCURSOR cursor = winext::LoadChainCursor(nId);
   if (cursor == nullptr && nId == kCursorNoDrop) cursor = ::LoadCursor(nullptr, IDC_NO);
   if (cursor == nullptr) cursor = ::LoadCursor(nullptr, IDC_ARROW);
   cursors[nId] = cursor;
   return cursor;
 }
 
-namespace {
-
-// The first execution object on the path from the outermost glyph inward.
-KcExecutionObj* FirstExecutionObj(TRefPtrList<KcGlyph>& path) {
-  for (POSITION pos = path.GetHeadPosition(); pos != nullptr;)
-    if (auto* pObject = dynamic_cast<KcExecutionObj*>(path.GetNext(pos))) return pObject;
-  return nullptr;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------ the family
 
-bool KcNavigationTool::SetView(KcNavView* pView) {
-  if (pView != nullptr) {
-    if (m_pView != nullptr) return false;
-    m_pView = pView;
-    OnInitTool();
-    return true;
-  }
+void KcNavigationTool::Attach() { OnInitTool(); }
+
+void KcNavigationTool::Detach() {
   if (IsActiveTool() && GetCanvas() != nullptr) {
     GetCanvas()->SetAreaSelectedCB(nullptr, nullptr);
     GetCanvas()->SetData(nullptr);
   }
-  m_pView = nullptr;
-  return true;
 }
 
-bool KcNavigationTool::IsActiveTool() const { return m_pView != nullptr && m_pView->GetCurrentTool() == this; }
+bool KcNavigationTool::IsActiveTool() const { return m_pHost != nullptr && m_pHost->GetCurrentTool() == this; }
+
+CWnd* KcNavigationTool::GetViewWnd() const { return m_pHost != nullptr ? m_pHost->GetNavView() : nullptr; }
+
+void KcNavigationTool::OnViewScrolled() {
+  if (m_pHost != nullptr && m_pHost->GetNavView() != nullptr) m_pHost->GetNavView()->OnCanvasScrolled();
+}
 
 HCURSOR KcNavigationTool::GetCursor() { return ::LoadCursor(nullptr, IDC_ARROW); }
 
 void KcNavigationTool::ZoomAt(CPoint point, double factor) {
-  if (m_pView != nullptr) m_pView->ZoomAtPoint(point, factor);
+  if (KcCanvasView* pView = m_pHost != nullptr ? m_pHost->GetNavView() : nullptr) pView->ZoomAtPoint(point, factor);
 }
 
 void KcNavigationTool::ZoomInStep(bool bShift, bool bControl) {
-  if (m_pView == nullptr) return;
+  CWnd* pView = GetViewWnd();
+  if (pView == nullptr) return;
   CRect client;
-  m_pView->GetClientRect(&client);
+  pView->GetClientRect(&client);
   ZoomAt(client.CenterPoint(), bShift || bControl ? 1.1 : 2.0);
 }
 
 void KcNavigationTool::ZoomOutStep(bool bShift, bool bControl) {
-  if (m_pView == nullptr) return;
+  CWnd* pView = GetViewWnd();
+  if (pView == nullptr) return;
   CRect client;
-  m_pView->GetClientRect(&client);
+  pView->GetClientRect(&client);
   ZoomAt(client.CenterPoint(), bShift || bControl ? 1.0 / 1.1 : 0.5);
 }
 
 bool KcNavigationTool::OnCancelMode() {
   TRefLock<KcNavigationTool> hold(this);
   KcCanvasTool::OnCancelMode();
-  if (m_pView != nullptr) m_pView->SetDefaultTool();
+  if (m_pHost != nullptr) m_pHost->SetNavigationTool(nullptr);
   return true;
 }
 
@@ -93,10 +81,11 @@ bool KcNavigationTool::OnHome(bool bShift, bool bControl) {
   TRefLock<KcNavigationTool> hold(this);
   if (bControl) {
     KcCanvasTool::OnHome(bShift, bControl);
-    if (m_pView != nullptr) m_pView->OnCanvasScrolled();
+    OnViewScrolled();
     return true;
   }
-  return m_pView != nullptr && m_pView->SendMessage(WM_COMMAND, ID_NAV_RESTORE_ZOOM) == 0;
+  CWnd* pView = GetViewWnd();
+  return pView != nullptr && pView->SendMessage(WM_COMMAND, ID_NAV_RESTORE_ZOOM) == 0;
 }
 
 bool KcNavigationTool::OnPageDown(bool bShift, bool bControl) {
@@ -120,10 +109,10 @@ bool KcNavigationTool::OnMinusKey(bool bShift, bool bControl) {
 }
 
 bool KcNavigationTool::KeyScrollCanvas(UINT key, bool bShift, bool bControl) {
-  if (key >= VK_LEFT && key <= VK_DOWN) return false;
+  if (key >= VK_LEFT && key <= VK_DOWN && m_pHost != nullptr && m_pHost->KeepsArrowKeys()) return false;
   TRefLock<KcNavigationTool> hold(this);
   const bool scrolled = KcCanvasTool::KeyScrollCanvas(key, bShift, bControl);
-  if (scrolled && key == VK_END && IsActiveTool()) m_pView->OnCanvasScrolled();
+  if (scrolled && IsActiveTool() && (key == VK_END || !m_pHost->KeepsArrowKeys())) OnViewScrolled();
   return scrolled;
 }
 
@@ -164,14 +153,12 @@ void KcNavigationTool::MoveViewpointBy(const KcWPoint& offset) {
   pCanvas->CalcScrollBar(SB_HORZ);
 }
 
-// ------------------------------------------------------- interaction, 0
+// ------------------------------------------------------- interaction, 3
 
 HCURSOR KcInteractionTool::GetCursor() {
-  return m_pView != nullptr && m_pView->IsOverClickable() ? LoadToolCursor(kCursorClickable)
+  return m_pHost != nullptr && m_pHost->IsOverClickable() ? LoadToolCursor(kCursorClickable)
                                                           : ::LoadCursor(nullptr, IDC_ARROW);
 }
-
-bool KcInteractionTool::SetView(KcNavView* pView) { return KcNavigationTool::SetView(pView); }
 
 void KcInteractionTool::OnInitTool() {
   KcNavigationTool::OnInitTool();
@@ -192,23 +179,28 @@ void KcInteractionTool::OnInitTool() {
 bool KcInteractionTool::IsSelectable(KcGraphicObj* pObject) { return pObject != nullptr && pObject->Selectable(); }
 
 void KcInteractionTool::OnAreaSelected(const TRefPtrList<KcGlyph>* glyphs, const KcSPoint&, const KcSPoint&) {
-  if (m_pView != nullptr) m_pView->UpdateGlyphSelectionList(glyphs);
+  if (KcCanvasView* pView = m_pHost != nullptr ? m_pHost->GetNavView() : nullptr)
+    pView->UpdateGlyphSelectionList(glyphs);
 }
 
 bool KcInteractionTool::OnLButtonDown(UINT nFlags, CPoint point) {
   TRefLock<KcNavigationTool> hold(this);
   const bool handled = KcNavigationTool::OnLButtonDown(nFlags, point);
   KcStdCanvas* pCanvas = GetCanvas();
-  if (pCanvas == nullptr || m_pView == nullptr || GetMouseMode() != KcStdCanvas::MousePressedOnObj) return handled;
+  KcCanvasView* pView = m_pHost != nullptr ? m_pHost->GetNavView() : nullptr;
+  if (pCanvas == nullptr || pView == nullptr || GetMouseMode() != KcStdCanvas::MousePressedOnObj) return handled;
   TRefPtrList<KcGlyph> path;
   KcGlyph* pGlyph = GetGlyph(KcSPoint(point), &path);
-  if (pGlyph == nullptr || pGlyph == static_cast<KcGlyph*>(m_pView->GetSceneObj())) return handled;
-  KcExecutionObj* pOwner = FirstExecutionObj(path);
-  if (pOwner != nullptr && pOwner->HasClickableEventMethod(pGlyph)) return handled;
+  if (pGlyph == nullptr) return handled;
+  if (m_pHost->IsSceneBackground(pGlyph)) {
+    pCanvas->BeginDragArea(LeftButton, nFlags, point.x, point.y);
+    return handled;
+  }
+  if (m_pHost->AnswersClick(pGlyph, path)) return handled;
   if ((nFlags & (MK_SHIFT | MK_CONTROL)) != 0) {
     TRefPtrList<KcGlyph> one;
     one.AddTail(pGlyph);
-    m_pView->UpdateGlyphSelectionList(&one);
+    pView->UpdateGlyphSelectionList(&one);
   }
   return handled;
 }
@@ -217,40 +209,41 @@ bool KcInteractionTool::OnRButtonDown(UINT nFlags, CPoint point) {
   TRefLock<KcNavigationTool> hold(this);
   const bool handled = KcNavigationTool::OnRButtonDown(nFlags, point);
   KcStdCanvas* pCanvas = GetCanvas();
-  if (pCanvas == nullptr || m_pView == nullptr || GetMouseMode() != KcStdCanvas::MousePressedOnObj) return handled;
+  KcCanvasView* pView = m_pHost != nullptr ? m_pHost->GetNavView() : nullptr;
+  if (pCanvas == nullptr || pView == nullptr || GetMouseMode() != KcStdCanvas::MousePressedOnObj) return handled;
   TRefPtrList<KcGlyph> path;
   KcGlyph* pGlyph = GetGlyph(KcSPoint(point), &path);
-  if (pGlyph == nullptr || pGlyph == static_cast<KcGlyph*>(m_pView->GetSceneObj())) return handled;
+  if (pGlyph == nullptr || m_pHost->IsSceneBackground(pGlyph)) return handled;
   const TRefPtrList<KcGlyph>* selection = pCanvas->GetSelectionList();
   for (POSITION pos = path.GetHeadPosition(); pos != nullptr;)
     if (selection->Find(path.GetNext(pos)) != nullptr) return handled;
-  KcExecutionObj* pOwner = FirstExecutionObj(path);
-  if (pOwner != nullptr && pOwner->HasClickableEventMethod(pGlyph)) return handled;
+  if (m_pHost->AnswersClick(pGlyph, path)) return handled;
   pCanvas->ClearSelectionList();
   TRefPtrList<KcGlyph> one;
   one.AddTail(pGlyph);
-  m_pView->UpdateGlyphSelectionList(&one);
+  pView->UpdateGlyphSelectionList(&one);
   return handled;
 }
 
-// ------------------------------------------------------- set centre, 1
+// ------------------------------------------------------- set centre, 2
 
 bool KcSetCenterTool::OnLButtonDown(UINT, CPoint point) {
   TRefLock<KcNavigationTool> hold(this);
-  if (m_pView == nullptr) return true;
-  m_pView->CenterAtPoint(point);
-  m_pView->OnCanvasScrolled();
-  if (IsActiveTool()) m_pView->SetDefaultTool();
+  KcCanvasView* pView = m_pHost != nullptr ? m_pHost->GetNavView() : nullptr;
+  if (pView == nullptr) return true;
+  pView->CenterAtPoint(point);
+  pView->OnCanvasScrolled();
+  if (IsActiveTool()) m_pHost->SetNavigationTool(nullptr);
   return true;
 }
 
-// ---------------------------------------------------------- zoom in, 2
+// ---------------------------------------------------------- zoom in, 0
 
 HCURSOR KcZoomInTool::GetCursor() {
-  if (m_pView == nullptr) return LoadToolCursor(kCursorZoomIn);
+  if (m_pHost == nullptr) return LoadToolCursor(kCursorZoomIn);
   CPoint point;
   GetMousePos(point);
-  return LoadToolCursor(m_pView->HasMoreDetailAt(point) ? kCursorZoomInMore : kCursorZoomIn);
+  return LoadToolCursor(m_pHost->HasMoreDetailAt(point) ? kCursorZoomInMore : kCursorZoomIn);
 }
 
 void KcZoomInTool::OnInitTool() {
@@ -260,7 +253,7 @@ void KcZoomInTool::OnInitTool() {
 
 void KcZoomInTool::MeasureClient() {
   CRect client;
-  if (m_pView != nullptr) m_pView->GetClientRect(&client);
+  if (CWnd* pView = GetViewWnd()) pView->GetClientRect(&client);
   m_nWidth = client.Width();
   m_nHeight = client.Height();
 }
@@ -314,15 +307,15 @@ bool KcZoomInTool::OnLButtonUp(UINT, CPoint point) {
   DestroyToolWindow(GetToolWindow());
   m_bDragging = false;
   if (std::labs(m_rect.right - m_rect.left) < kClickWidth) {
-    KcSceneObj* pScene = m_pView != nullptr ? m_pView->GetSceneObj() : nullptr;
-    const double factor = pScene != nullptr ? pScene->GetClickZoomFactor() : 2.0;
+    const double factor = m_pHost != nullptr ? m_pHost->GetClickZoomFactor() : 2.0;
     if (factor > 0) ZoomAt(point, factor);
   } else {
     const CPoint centre((m_rect.left + m_rect.right) / 2, (m_rect.top + m_rect.bottom) / 2);
     ZoomAt(centre, static_cast<double>(m_nWidth) / std::labs(m_rect.right - m_rect.left));
   }
   if (IsActiveTool()) {
-    if (::GetCapture() == m_pView->GetSafeHwnd()) ::ReleaseCapture();
+    CWnd* pView = GetViewWnd();
+    if (pView != nullptr && ::GetCapture() == pView->GetSafeHwnd()) ::ReleaseCapture();
     MeasureClient();
   }
   return true;
@@ -338,11 +331,10 @@ bool KcZoomInTool::OnCancelMode() {
   return KcNavigationTool::OnCancelMode();
 }
 
-// --------------------------------------------------------- zoom out, 3
+// --------------------------------------------------------- zoom out, 1
 
 bool KcZoomOutTool::OnLButtonDown(UINT, CPoint point) {
-  KcSceneObj* pScene = m_pView != nullptr ? m_pView->GetSceneObj() : nullptr;
-  const double factor = pScene != nullptr ? pScene->GetClickZoomFactor() : 2.0;
+  const double factor = m_pHost != nullptr ? m_pHost->GetClickZoomFactor() : 2.0;
   if (!(factor > 0)) return false;
   ZoomAt(point, 1.0 / factor);
   return true;
@@ -351,21 +343,22 @@ bool KcZoomOutTool::OnLButtonDown(UINT, CPoint point) {
 // ---------------------------------------------------- enter wormhole, 4
 
 HCURSOR KcEnterWormholeTool::GetCursor() {
-  if (m_pView == nullptr) return LoadToolCursor(kCursorNoDrop);
+  if (m_pHost == nullptr) return LoadToolCursor(kCursorNoDrop);
   CPoint point;
   GetMousePos(point);
-  return LoadToolCursor(m_pView->IsWormholeAt(point) ? kCursorWormhole : kCursorNoDrop);
+  return LoadToolCursor(m_pHost->IsWormholeAt(point) ? kCursorWormhole : kCursorNoDrop);
 }
 
 bool KcEnterWormholeTool::OnLButtonDown(UINT, CPoint point) {
   TRefLock<KcNavigationTool> hold(this);
-  if (m_pView != nullptr) m_pView->EnterWormholeAt(point);
+  if (m_pHost != nullptr && m_pHost->EnterWormholeAt(point) && IsActiveTool()) m_pHost->SetNavigationTool(nullptr);
   return true;
 }
 
 // ------------------------------------------------------------- grab, 5
 
 bool KcGrabCanvasTool::OnLButtonDown(UINT, CPoint point) {
+  TRefLock<KcNavigationTool> hold(this);
   CWnd* pWindow = GetWindow();
   if (pWindow == nullptr) return false;
   pWindow->SetFocus();
@@ -378,24 +371,35 @@ bool KcGrabCanvasTool::OnLButtonDown(UINT, CPoint point) {
   return true;
 }
 
-bool KcGrabCanvasTool::OnMouseMove(UINT, CPoint point) {
-  if (!m_bDragging || GetCanvas() == nullptr) return true;
-  const int dx = std::abs(point.x - m_ptLast.x) > kDeadZone ? point.x - m_ptLast.x : 0;
-  const int dy = std::abs(point.y - m_ptLast.y) > kDeadZone ? point.y - m_ptLast.y : 0;
+void KcGrabCanvasTool::FollowPointer(int dx, int dy) {
+  if ((dx == 0 && dy == 0) || GetCanvas() == nullptr) return;
   // The scene follows the pointer: the viewpoint moves the other way.
   KcWPoint origin, moved;
   GetCanvas()->Convert(KcSPoint(0, 0), origin);
   GetCanvas()->Convert(KcSPoint(dx, dy), moved);
   MoveViewpointBy(KcWPoint(origin.x - moved.x, origin.y - moved.y));
-  m_ptLast = point;
+}
+
+bool KcGrabCanvasTool::OnMouseMove(UINT, CPoint point) {
+  if (!m_bDragging || GetCanvas() == nullptr) return true;
+  // Each axis moves once the pointer is more than the dead zone away from
+  // where that axis last moved; the smaller steps add up meanwhile.
+  const int dx = std::abs(point.x - m_ptLast.x) > kDeadZone ? point.x - m_ptLast.x : 0;
+  const int dy = std::abs(point.y - m_ptLast.y) > kDeadZone ? point.y - m_ptLast.y : 0;
+  FollowPointer(dx, dy);
+  m_ptLast.x += dx;
+  m_ptLast.y += dy;
   return true;
 }
 
-bool KcGrabCanvasTool::OnLButtonUp(UINT, CPoint) {
+bool KcGrabCanvasTool::OnLButtonUp(UINT, CPoint point) {
   TRefLock<KcNavigationTool> hold(this);
+  // The rest of the way, so that the scene ends where the pointer let go.
+  if (m_bDragging) FollowPointer(point.x - m_ptLast.x, point.y - m_ptLast.y);
   m_bDragging = false;
-  if (IsActiveTool() && ::GetCapture() == m_pView->GetSafeHwnd()) ::ReleaseCapture();
-  if (m_pView != nullptr) m_pView->OnCanvasScrolled();
+  CWnd* pView = GetViewWnd();
+  if (IsActiveTool() && pView != nullptr && ::GetCapture() == pView->GetSafeHwnd()) ::ReleaseCapture();
+  OnViewScrolled();
   return true;
 }
 
@@ -414,6 +418,7 @@ bool KcGrabCanvasTool::OnCancelMode() {
 // -------------------------------------------------------------- pan, 6
 
 bool KcPanTool::OnLButtonDown(UINT nFlags, CPoint point) {
+  TRefLock<KcNavigationTool> hold(this);
   if (CreateToolWindow() == nullptr) return false;
   KcGrabCanvasTool::OnLButtonDown(nFlags, point);
   if (m_nTimer == 0 && GetWindow() != nullptr) m_nTimer = GetWindow()->SetTimer(kTimerId, kTimerPeriod, nullptr);
@@ -428,10 +433,11 @@ void KcPanTool::OnTimer(UINT_PTR nIDEvent) {
   const int dy = std::abs(point.y - m_ptDown.y) > kDeadZone ? m_ptDown.y - point.y : 0;
   MoveViewpointBy(KcWPoint(dx / 4.0, dy / 4.0));
   m_ptLast = point;
-  if (m_pView == nullptr) return;
-  for (CWnd* pChild = m_pView->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+  CWnd* pView = GetViewWnd();
+  if (pView == nullptr || pView->GetSafeHwnd() == nullptr || m_pHost == nullptr) return;
+  for (CWnd* pChild = pView->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
     if (dynamic_cast<KcCanvasCtrl*>(pChild) != nullptr) {
-      m_pView->RefreshCanvas(GetCanvas(), false);
+      m_pHost->RefreshCanvasControls(GetCanvas());
       break;
     }
   }
@@ -441,7 +447,7 @@ void KcPanTool::StopTimer() {
   if (m_nTimer == 0) return;
   if (CWnd* pWindow = GetWindow()) pWindow->KillTimer(m_nTimer);
   m_nTimer = 0;
-  if (m_pView != nullptr) m_pView->OnCanvasScrolled();
+  OnViewScrolled();
 }
 
 bool KcPanTool::OnLButtonUp(UINT, CPoint) {
@@ -449,7 +455,8 @@ bool KcPanTool::OnLButtonUp(UINT, CPoint) {
   m_bDragging = false;
   DestroyToolWindow(GetToolWindow());
   if (IsActiveTool()) {
-    if (::GetCapture() == m_pView->GetSafeHwnd()) ::ReleaseCapture();
+    CWnd* pView = GetViewWnd();
+    if (pView != nullptr && ::GetCapture() == pView->GetSafeHwnd()) ::ReleaseCapture();
     StopTimer();
   }
   return true;
@@ -472,4 +479,64 @@ bool KcWorkingTool::OnCancelMode() {
   CWnd* pWindow = GetWindow();
   if (pWindow != nullptr && ::GetCapture() == pWindow->GetSafeHwnd()) ::ReleaseCapture();
   return KcNavigationTool::OnCancelMode();
+}
+
+// ------------------------------------------------------ the tool commands
+
+namespace {
+
+// The commands by tool kind (0 to 6).
+constexpr UINT kToolCommands[] = {ID_NAV_ZOOM_IN,        ID_NAV_ZOOM_OUT,       ID_NAV_SELECT_NEW_CENTER,
+                                  ID_NAV_SELECTION_TOOL, ID_NAV_ENTER_WORMHOLE, ID_NAV_PAN_MODE,
+                                  ID_NAV_PAN};
+
+}  // namespace
+
+int NavToolKindOfCommand(UINT nID) {
+  for (int kind = 0; kind < static_cast<int>(std::size(kToolCommands)); ++kind)
+    if (kToolCommands[kind] == nID) return kind;
+  return -1;
+}
+
+UINT NavToolCommandOfKind(int nKind) {
+  return nKind >= 0 && nKind < static_cast<int>(std::size(kToolCommands)) ? kToolCommands[nKind] : 0;
+}
+
+KcNavigationTool* CreateNavigationTool(int nKind, KiNavToolHost* pHost) {
+  KcCanvasView* pView = pHost != nullptr ? pHost->GetNavView() : nullptr;
+  KcStdCanvas* pCanvas = pView != nullptr ? pView->GetCanvas() : nullptr;
+  if (pCanvas == nullptr) return nullptr;
+  switch (nKind) {
+    case KcNavigationTool::ZoomIn: return new KcZoomInTool(pCanvas, pHost);
+    case KcNavigationTool::ZoomOut: return new KcZoomOutTool(pCanvas, pHost);
+    case KcNavigationTool::SetCenter: return new KcSetCenterTool(pCanvas, pHost);
+    case KcNavigationTool::EnterWormhole: return new KcEnterWormholeTool(pCanvas, pHost);
+    case KcNavigationTool::GrabCanvas: return new KcGrabCanvasTool(pCanvas, pHost);
+    case KcNavigationTool::Pan: return new KcPanTool(pCanvas, pHost);
+    default: return nullptr;
+  }
+}
+
+int GetCurrentNavToolKind(const KiNavToolHost* pHost) {
+  const auto* pTool = pHost != nullptr ? dynamic_cast<const KcNavigationTool*>(pHost->GetCurrentTool()) : nullptr;
+  return pTool != nullptr ? pTool->GetToolKind() : -1;
+}
+
+void RunNavToolCommand(KiNavToolHost* pHost, UINT nID) {
+  const int kind = NavToolKindOfCommand(nID);
+  if (kind < 0 || pHost == nullptr) return;
+  if (kind == KcNavigationTool::Interaction || GetCurrentNavToolKind(pHost) == kind) {
+    pHost->SetNavigationTool(nullptr);
+    return;
+  }
+  if (KcNavigationTool* pTool = CreateNavigationTool(kind, pHost)) {
+    pHost->SetNavigationTool(pTool);
+    pTool->Release();
+  }
+}
+
+void UpdateNavToolCommand(KiNavToolHost* pHost, CCmdUI* pCmdUI) {
+  const int kind = NavToolKindOfCommand(pCmdUI->m_nID);
+  if (kind == KcNavigationTool::EnterWormhole) pCmdUI->Enable(pHost != nullptr && pHost->HasWormholeWindows());
+  pCmdUI->SetCheck(kind >= 0 && GetCurrentNavToolKind(pHost) == kind ? 1 : 0);
 }
