@@ -36,11 +36,14 @@ bool IsPathNameOf(const CString& name, const KcPropertyInfo* description) {
 // Whether a description that can compile (its dispatch id and those of the
 // groups above it not negative) bears the name as its path name, anywhere
 // in the tree: more than the walk reaches, which is what an early end needs.
+// A member's path name holds a dot, so a name without one (the object's
+// name) is looked for among the top-level descriptions alone.
 bool IsCompiledPathName(const CString& name, const KcPropertyInfoDLP* descriptions) {
+  const bool dotted = name.Find('.') >= 0;
   for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
     const KcPropertyInfo* description = descriptions->GetNext(position);
     if (description->GetDispId() < 0) continue;
-    const KcPropertyInfoDLP* members = description->GetChildren();
+    const KcPropertyInfoDLP* members = dotted ? description->GetChildren() : nullptr;
     if (members != nullptr && IsCompiledPathName(name, members)) return true;
     if (IsPathNameOf(name, description)) return true;
   }
