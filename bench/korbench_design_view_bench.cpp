@@ -7,6 +7,21 @@
 //   subdivisions per major cell (the view unchanged, and scrolled between
 //   erases so that the grid's picture is drawn anew each time), beside an
 //   erase with the background colour alone.
+//
+// Figures (release preset, thread CPU, 8 cores shared with other builds,
+// load 19-24), after the property walk's early end and the ASCII case
+// compare (the earlier figures, 5.1x and 5.4x, came from another load):
+//   SetLevel to the first paint  66.9 ms beside 28.9 ms (2.3x, 10 runs),
+//                                93.0 ms beside 43.2 ms (2.15x, 28 runs);
+//                                a lone cold run (descriptions built for
+//                                every node) 513 ms beside 44.4 ms (11.6x)
+//   RefreshContent after an edit 68.4 ms beside 28.9 ms (2.37x),
+//                                98.3 ms beside 43.2 ms (2.28x)
+//   Aim at most 4x: held when warm.
+//   Grid erase at 20 subdivisions 1304 us beside 140 us (9.3x),
+//                                1157 us beside 152 us (7.6x); after a
+//                                scroll 5431-5620 us. Aim 1x: not held (the
+//                                erase copies a kept picture of the view).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_surface.h"

@@ -4,6 +4,21 @@
 // write per part. Each reports bytes per second and the rise of the
 // process's peak resident size over its size before the loop (the peak is
 // reset first through /proc/self/clear_refs), and the world file's size.
+//
+// Figures (release preset, 8 cores shared with other builds, load 15-19;
+// perf counts no instructions here, so they come from callgrind with
+// --toggle-collect=KcProjectDoc::CompileAndPublish*, per iteration):
+//   before                   484 M (the compile 346 M); CPU 162-233 ms
+//                            beside the baseline's 12.3-12.7 ms (13-18x)
+//   + case compare of an ASCII start, the property walk's early end
+//                            455 M
+//   + the early end's top-level look for the object's name, one-node
+//     blocks for the visitors' node stack
+//                            418 M
+//   + a scene info's token copied once
+//                            414 M (-14.5 %; the compile 277 M, -20 %)
+// Aim: at most 3x the baseline: not held. Peak rise 18.0 MB beside the
+// 22.3 MB world file (0.8x, aim 2.5x): held.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -15,6 +15,13 @@
 // Aims: the hover at most a tenth of the redraw; the band and the commit at
 // most three times it. Each figure is also reported as a ratio to the
 // redraw measured just before it ("x_redraw").
+//
+// Figures (release preset, load 19-27 on 8 shared cores), after the
+// property walk's early end, the ASCII case compare and the visitors'
+// one-node blocks: the commit of the move 3.11x and 3.41x the redraw
+// (before: 2.65x-4.02x over several runs); the band 3.28x and 2.33x;
+// Select All 8.0x and 6.3x; the hover 0.032x and 0.028x. The commit's
+// aim of 3x is at the edge: not held by a sure measure.
 #include <benchmark/benchmark.h>
 
 #include <time.h>

@@ -204,6 +204,13 @@ TEST(SceneRecords, ScenesAndInfosByToken) {
   EXPECT_EQ(infos.GetScene("salesmap", true), shown);
   EXPECT_EQ(infos.GetScene("sales map", true), nullptr);
   EXPECT_EQ(infos.GetScene("sales map", false), shown);
+  const struct {
+    CString name;
+    CString token;
+  } tokens[] = {{"Plain", "Plain"},        {"Sales Map", "SalesMap"}, {" a\tb\nc\r ", "abc"},
+                {"", ""},                  {"   ", ""},               {CString("a\0 b", 4), CString("a\0b", 3)},
+                {"Caf\u00e9 Bar", "Caf\u00e9Bar"}};
+  for (const auto& t : tokens) EXPECT_EQ(KcSceneInfo::CreateTokenName(t.name), t.token) << t.name.GetString();
   KcSceneInfoDLP visible;
   infos.GetVisibleScenes(visible);
   ASSERT_EQ(visible.GetCount(), 1);

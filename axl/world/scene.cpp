@@ -1,6 +1,7 @@
 #include "axl/world/scene.h"
 
 #include <memory>
+#include <string>
 
 #include "axl/functions/add_in_core.h"
 #include "axl/functions/owned_list.h"
@@ -192,13 +193,21 @@ KcSceneInfo::KcSceneInfo(const CString& name, bool hidden, const KcViewpointDLP*
   UpdateViewpointList(viewpoints);
 }
 
+// A directory lookup makes the token of every entry it passes: a name
+// without white space is its own token, and any other is copied once.
 CString KcSceneInfo::CreateTokenName(const CString& name) {
-  CString token;
-  for (int i = 0; i < name.GetLength(); ++i) {
-    const char c = name[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') token += c;
-  }
-  return token;
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const char* text = name.GetString();
+  const int length = name.GetLength();
+  int kept = 0;
+  for (int i = 0; i < length; ++i)
+    if (!isBlank(text[i])) ++kept;
+  if (kept == length) return name;
+  std::string token;
+  token.reserve(static_cast<size_t>(kept));
+  for (int i = 0; i < length; ++i)
+    if (!isBlank(text[i])) token += text[i];
+  return CString(token.data(), static_cast<int>(token.size()));
 }
 
 void KcSceneInfo::UpdateViewpointList(const KcViewpointDLP* viewpoints) {

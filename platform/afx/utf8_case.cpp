@@ -1,5 +1,7 @@
 #include "platform/afx/utf8_case.h"
 
+#include <algorithm>
+
 #include "platform/kernel/letter_case.h"
 
 namespace korvane {
@@ -84,8 +86,21 @@ std::string Utf8ToUpper(std::string_view text) { return MapCase(text, ToUpperCod
 std::string Utf8ToLower(std::string_view text) { return MapCase(text, ToLowerCodePoint); }
 
 int Utf8CompareNoCase(std::string_view left, std::string_view right) {
-  LowerCaseBytes leftBytes(left);
-  LowerCaseBytes rightBytes(right);
+  // Names and keywords are mostly ASCII: while both texts are, compare
+  // their lower-case bytes straight away. An ASCII character is one byte
+  // of its own lower-case form, so at the first other byte the equal
+  // prefixes have given equal lower-case bytes and the rest compares alone.
+  std::size_t same = 0;
+  for (const std::size_t shorter = std::min(left.size(), right.size()); same < shorter; ++same) {
+    const auto a = static_cast<unsigned char>(left[same]);
+    const auto b = static_cast<unsigned char>(right[same]);
+    if ((a | b) >= 0x80) break;
+    const unsigned char lowerA = a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a;
+    const unsigned char lowerB = b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
+    if (lowerA != lowerB) return lowerA < lowerB ? -1 : 1;
+  }
+  LowerCaseBytes leftBytes(left.substr(same));
+  LowerCaseBytes rightBytes(right.substr(same));
   while (!leftBytes.AtEnd() && !rightBytes.AtEnd()) {
     const unsigned char a = leftBytes.Next();
     const unsigned char b = rightBytes.Next();

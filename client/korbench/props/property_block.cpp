@@ -33,6 +33,23 @@ bool IsPathNameOf(const CString& name, const KcPropertyInfo* description) {
   return end == 0;
 }
 
+// Whether a description that can compile (its dispatch id and those of the
+// groups above it not negative) bears the name as its path name, anywhere
+// in the tree: more than the walk reaches, which is what an early end needs.
+// A member's path name holds a dot, so a name without one (the object's
+// name) is looked for among the top-level descriptions alone.
+bool IsCompiledPathName(const CString& name, const KcPropertyInfoDLP* descriptions) {
+  const bool dotted = name.Find('.') >= 0;
+  for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInfo* description = descriptions->GetNext(position);
+    if (description->GetDispId() < 0) continue;
+    const KcPropertyInfoDLP* members = dotted ? description->GetChildren() : nullptr;
+    if (members != nullptr && IsCompiledPathName(name, members)) return true;
+    if (IsPathNameOf(name, description)) return true;
+  }
+  return false;
+}
+
 // The property of the description. A bag's properties mostly follow its
 // descriptions' order, so the search starts after the property found last
 // (the cursor) and wraps round once: a block costs about one pass over the
@@ -73,36 +90,54 @@ bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const K
                                               KcCompileSceneContext* context) {
   const bool designView = !context->IsRunMode();
   POSITION cursor = nullptr;
-  for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
-    KcPropertyInfo* description = descriptions->GetNext(position);
-    // The object's name and its kin are never set by statements.
-    if (description->GetDispId() < 0) continue;
-    if (description->GetFieldType() == CFInterface) {
-      const KcPropertyInfoDLP* members = description->GetChildren();
-      if (ResolvePath(description, nullptr) == this && members != nullptr && !members->IsEmpty())
-        CompilePropertyStatements(objectName, members, context);
-      continue;
-    }
-    // Both values live in the property; a description without one has none.
-    const KcProperty* property = property_block::FindPropertyOf(m_properties, description, cursor);
-    if (property == nullptr) continue;
-    const KcPropertyValue* value = property->GetValue();
-    if (value != nullptr && value->GetType() == PropertyInvalid) {
-      // The designer's formula did not parse: say so rather than drop the
-      // property without a word.
-      CString warning;
-      AfxFormatString2(warning, IDS_WARN_PROPERTY_NOT_VALID, objectName, description->GetPathName());
-      context->ReportWarning(warning);
-      value = nullptr;
-    } else if (value != nullptr && designView && value->ContainsLookupFunction()) {
-      value = nullptr;
-    }
-    if (value == nullptr) value = property->GetDefaultValue();
-    if (value == nullptr || value->GetType() == PropertyInvalid) continue;
-    if (designView && description->GetParent() == nullptr && value->GetType() == PropertyBoolean &&
-        description->GetName().CompareNoCase("Visible") == 0)
-      continue;
-    context->AddStatement(value->CreateSetStatement(objectName, description));
+  // Most objects set a few of their class's many properties, so the walk
+  // ends once every property a description can still find has been found:
+  // each is found by one description at most (a class describes each path
+  // name once among the descriptions that compile, which the tests check
+  // for every node class). A property under a negative dispatch id (the
+  // object's name and its kin) is mostly found by none and is waited for
+  // only when a description that compiles bears its path name: a data
+  // set's "Name" is its own description's (skipped) and its class's too.
+  INT_PTR remaining = 0;
+  for (POSITION position = m_properties.GetHeadPosition(); position != nullptr;) {
+    const KcProperty* property = m_properties.GetNext(position);
+    if (property->GetDispId() >= 0 || property_block::IsCompiledPathName(property->GetName(), descriptions))
+      ++remaining;
   }
+  const auto compile = [&](const auto& self, const KcPropertyInfoDLP* list) -> void {
+    for (POSITION position = list->GetHeadPosition(); position != nullptr && remaining > 0;) {
+      KcPropertyInfo* description = list->GetNext(position);
+      // The object's name and its kin are never set by statements.
+      if (description->GetDispId() < 0) continue;
+      if (description->GetFieldType() == CFInterface) {
+        const KcPropertyInfoDLP* members = description->GetChildren();
+        if (ResolvePath(description, nullptr) == this && members != nullptr && !members->IsEmpty())
+          self(self, members);
+        continue;
+      }
+      // Both values live in the property; a description without one has none.
+      const KcProperty* property = property_block::FindPropertyOf(m_properties, description, cursor);
+      if (property == nullptr) continue;
+      --remaining;
+      const KcPropertyValue* value = property->GetValue();
+      if (value != nullptr && value->GetType() == PropertyInvalid) {
+        // The designer's formula did not parse: say so rather than drop the
+        // property without a word.
+        CString warning;
+        AfxFormatString2(warning, IDS_WARN_PROPERTY_NOT_VALID, objectName, description->GetPathName());
+        context->ReportWarning(warning);
+        value = nullptr;
+      } else if (value != nullptr && designView && value->ContainsLookupFunction()) {
+        value = nullptr;
+      }
+      if (value == nullptr) value = property->GetDefaultValue();
+      if (value == nullptr || value->GetType() == PropertyInvalid) continue;
+      if (designView && description->GetParent() == nullptr && value->GetType() == PropertyBoolean &&
+          description->GetName().CompareNoCase("Visible") == 0)
+        continue;
+      context->AddStatement(value->CreateSetStatement(objectName, description));
+    }
+  };
+  compile(compile, descriptions);
   return true;
 }

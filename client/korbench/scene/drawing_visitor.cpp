@@ -5,7 +5,9 @@
 
 // ----------------------------------------------------------- KcDrawingVisitor
 
-KcDrawingVisitor::KcDrawingVisitor(BYTE traversalMode) : m_traversalMode(traversalMode) {}
+// The node stack empties after every top-level node, and an emptied list
+// frees its blocks: blocks of one node make each such push cheap.
+KcDrawingVisitor::KcDrawingVisitor(BYTE traversalMode) : m_nodes(1), m_traversalMode(traversalMode) {}
 
 KcDrawingVisitor::~KcDrawingVisitor() = default;
 

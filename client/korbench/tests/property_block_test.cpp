@@ -3,11 +3,14 @@
 // what is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "axl/stmts/property_stmts.h"
+#include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/tests/studio_test_support.h"
@@ -125,6 +128,101 @@ TEST(PropertyBlock, ObjectsWithoutDescriptions) {
   empty->noDescriptions = true;
   EXPECT_TRUE(empty->CompilePropertyBlock("Rect1", &context));
   EXPECT_EQ(StatementTypes(context.GetStatements()), (std::vector<int>{63, 73}));
+}
+
+// A test object that counts how often the walk asks who holds the Fill
+// group, and whose class may describe "Name" a second time, as a data set's
+// does: its own "Name" (a negative id, never compiled) and its class's.
+class WalkCountingObject : public TestObject {
+ public:
+  KcPropertyBag* ResolvePath(KcPropertyInfo* info, KcPropertyInfo** outInfo) override {
+    if (info != nullptr && info->GetDispId() == kFill) ++fillAsked;
+    return TestObject::ResolvePath(info, outInfo);
+  }
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override {
+    if (!TestObject::FillPropertyInfos(infos)) return false;
+    if (classNameId != 0) {
+      auto* name = new KcPropertyInfo("Name", classNameId, SFString, VT_BSTR);
+      infos->AddTail(name);
+      name->Release();
+    }
+    return true;
+  }
+  int fillAsked = 0;
+  LONG classNameId = 0;
+};
+
+// The walk over the descriptions ends once every property the block can set
+// has been found: the descriptions after it (the Fill group here) are not
+// looked at. A property no compiling description bears (the object's own
+// name) is not waited for; one that a later description bears is.
+TEST(PropertyBlock, TheWalkEndsOnceEveryPropertyIsFound) {
+  const struct {
+    const char* what;
+    std::function<void(WalkCountingObject*)> set;
+    LONG classNameId;
+    int fillAsked;
+    int statements;
+  } cases[] = {
+      {"width alone", [](WalkCountingObject* o) { o->SetNumberProperty(kWidth, 2); }, 0, 0, 3},
+      {"width and the own name",
+       [](WalkCountingObject* o) {
+         o->SetNumberProperty(kWidth, 2);
+         o->SetTextProperty(kName, "x");
+       },
+       0, 0, 3},
+      {"the name the class describes too", [](WalkCountingObject* o) { o->SetTextProperty(kName, "x"); }, 40, 1, 3},
+      {"a fill colour", [](WalkCountingObject* o) { o->SetSubPropertyNumber(kFill, kFillColor, 255); }, 0, 1, 3},
+      {"a caption after the group", [](WalkCountingObject* o) { o->SetTextProperty(kCaption, "c"); }, 0, 1, 3},
+      {"nothing set", [](WalkCountingObject*) {}, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* object = new WalkCountingObject;
+    object->classNameId = c.classNameId;
+    c.set(object);
+    object->fillAsked = 0;
+    KcCompileSceneContext context(1, 1);
+    ASSERT_TRUE(object->CompilePropertyBlock("Rect1", &context));
+    EXPECT_EQ(object->fillAsked, c.fillAsked);
+    EXPECT_EQ(context.GetStatements()->GetCount(), c.statements);
+    object->Release();
+  }
+}
+
+// The early end rests on this: among the descriptions that compile (none
+// of a negative id, nor under one), no two of one node class bear the same
+// path name, so each property is found by one description at most.
+void CollectCompiledPathNames(const KcPropertyInfoDLP* infos, std::vector<std::string>& names) {
+  for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* info = infos->GetNext(position);
+    if (info->GetDispId() < 0) continue;
+    if (info->GetFieldType() == CFInterface && info->GetChildren() != nullptr) {
+      CollectCompiledPathNames(info->GetChildren(), names);
+      continue;
+    }
+    names.emplace_back(info->GetPathName().GetString());
+  }
+}
+
+TEST(PropertyBlock, EveryNodeClassDescribesEachCompiledPathNameOnce) {
+  int classes = 0;
+  for (DWORD number = 0; number < 256; ++number) {
+    KcDrawingNode* node = KcDrawingNodeClass(number).CreateNode();
+    if (node == nullptr) continue;
+    ++classes;
+    const KcPropertyInfoDLP* infos = node->GetPropertyInfos();
+    if (infos != nullptr) {
+      std::vector<std::string> names;
+      CollectCompiledPathNames(infos, names);
+      std::sort(names.begin(), names.end());
+      const auto twice = std::adjacent_find(names.begin(), names.end());
+      EXPECT_EQ(twice, names.end()) << KcDrawingNodeClass(number).GetClassName().GetString() << ": "
+                                    << (twice != names.end() ? *twice : std::string());
+    }
+    node->Release();
+  }
+  EXPECT_GT(classes, 30);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

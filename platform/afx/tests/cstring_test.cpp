@@ -200,6 +200,11 @@ TEST(CStringTest, Comparing) {
       {"\u041f\u0440\u0438\u0432\u0435\u0442", "\u043f\u0420\u0418\u0412\u0415\u0422", -1, 0},
       {CString("a\0b", 3), CString("a\0c", 3), -1, -1},
       {"\xFF", "\xFE", 1, 1},
+      // An ASCII start compared at once, the rest character by character.
+      {"Sc\u00c9ne", "SC\u00e9NE", 1, 0},
+      {"abc\u00e9", "ABCz", 1, 1},
+      {"ab", "AB\u00e9", 1, -1},
+      {"Z\u00e9", "a\u00e9", -1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.left.Compare(c.right), c.compare) << Bytes(c.left) << " " << Bytes(c.right);
