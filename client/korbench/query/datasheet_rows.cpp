@@ -1,5 +1,6 @@
 #include "client/korbench/query/datasheet_rows.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +56,11 @@ void KcDatasheetRowStore::Clear() {
 }
 
 bool KcDatasheetRowStore::StartSpill() {
-  m_descriptor = KcTempFile::GetInstance()->CreateTempFile("~ksheet", m_spillPath);
+  const int made = KcTempFile::GetInstance()->CreateTempFile("~ksheet", m_spillPath);
+  if (made < 0) return false;
+  // The service's descriptor only writes; the store reads back too.
+  m_descriptor = ::open(m_spillPath, O_RDWR | O_CLOEXEC);
+  ::close(made);
   if (m_descriptor < 0) return false;
   m_offsets.reserve(static_cast<size_t>(m_nRows) + 1);
   for (const Row& row : m_window)
