@@ -21,6 +21,7 @@ namespace {
 const std::string kBin = KORVANE_OUTPUT_DIR;
 const std::string kTree = "bar:World/#17133";
 
+using korvane::test::LineWith;
 using korvane::test::Sections;
 
 std::string Shell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
@@ -140,6 +141,25 @@ TEST_F(DatasheetScript, LongValuesAreCutAndUtf8Shows) {
   EXPECT_EQ(
       CountLines(sections[13], "2 Warning: some data sheet values were cut to 255 characters, for display only."), 1)
       << sections[13];
+}
+
+}  // namespace
+
+namespace {
+
+// Query Groups: a new group proposed as QueryGroup1 takes every query, and
+// the saved world names the group of each.
+TEST_F(DatasheetScript, QueryGroupsAreSavedWithTheirQueries) {
+  const std::string world = World({{"A", "SELECT n FROM big"}, {"B", "SELECT a FROM vacant"}}, "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\ncommand 30075\nclick dialog/#8280 4 4\ndump windows dialog\n"
+                             "click dialog/#8282 4 4\nclick dialog/#1 4 4\nclick dialog/#1 4 4\ncommand 57603\n",
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  EXPECT_NE(LineWith(sections[3], {"#8285", "\"QueryGroup1\""}), "") << sections[3];
+  const std::string dump = Shell(Environment() + kBin + "/korproj open " + world + " --dump 2>&1");
+  EXPECT_NE(dump.find("querygroup A QueryGroup1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("querygroup B QueryGroup1\n"), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -79,6 +79,7 @@
 //   viewerclass NAME
 //   resource NAME
 //   query NAME CONNECTION
+//   querygroup NAME GROUP                        (a query of a group)
 //   image NAME
 //   connection NAME DSN USER
 //   component NAME PATH                          per component document
