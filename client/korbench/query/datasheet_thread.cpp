@@ -45,9 +45,10 @@ bool KcDatasheetThread::Start() {
 }
 
 void KcDatasheetThread::Stop() {
+  // The end flag stays the pass's own: set before the thread first looks,
+  // it would end the thread without its pass, and so without its end.
   m_bStopped = true;
   m_bError = true;
-  SetEndThread();
   {
     CSingleLock lock(&m_requestLock, TRUE);
     if (m_pRequest != nullptr) m_pRequest->SetCompletedEvent(false, nullptr);
@@ -138,9 +139,11 @@ void KcDatasheetThread::FlushBatch(KcDbQuery* pQuery) {
     pQuery->Unlock();
     m_nRowsInBatch = 0;
   }
-  if (m_bStopped || batch->rows.IsEmpty()) return;
+  if (batch->rows.IsEmpty()) return;
   {
+    // Under the lock: a stop empties the list under it after it is flagged.
     CSingleLock lock(&m_batchLock, TRUE);
+    if (m_bStopped) return;
     m_batches.push_back(std::move(batch));
   }
   // Wakes the view's loop, whose idle time shows the batch.
