@@ -125,8 +125,9 @@ class KcDbConnThread : public CWinThread {
   // fails it at once without running the cleanup statements.
   template <class Rowset, class NewRowset>
   bool RunSelect(KcDbQuery* pQuery, bool bLive, NewRowset newRowset, UINT nOpenType, DWORD dwOptions);
-  // Builds the current row of the rowset and appends it to the row list;
-  // the rows of one select share the first row's description.
+  // Builds the current row of the rowset, with a reference for the caller;
+  // the first row of a select stays in the row list, and the rows after it
+  // share its description.
   template <class Rowset>
   KcRow* AddRow(Rowset* pRowset);
   template <class Rowset>

@@ -49,9 +49,11 @@ KcRow* KcDbConnThread::AddRow(Rowset* pRowset) {
     SetQueryError(strError);
     return nullptr;
   }
+  // Only the first row stays with the thread, for its row description: the
+  // rows themselves belong to the query, so a long select holds none here.
+  // The caller gets the row with the reference made here.
   CSingleLock lock(&m_threadLock, TRUE);
-  if (m_pRowList != nullptr) m_pRowList->AddTail(pRow);
-  pRow->Release();
+  if (m_pRowList != nullptr && m_pRowList->IsEmpty()) m_pRowList->AddTail(pRow);
   return pRow;
 }
 
@@ -72,6 +74,7 @@ bool KcDbConnThread::FetchRows(KcDbQuery* pQuery, KcDbQueryResultsClient* pClien
     if (pRow == nullptr) return false;
     pQuery->GotRow(pRow);
     if (pClient != nullptr) pClient->OnReturnRow(pQuery, pRow);
+    pRow->Release();
     ++nCount;
     pRowset->MoveNext();
   }

@@ -124,9 +124,9 @@
 #define IDC_QG_ADD_ALL                  8282
 #define IDC_QG_REMOVE_ONE               8284
 #define IDC_QG_REMOVE_ALL               8290
-#define IDS_EDIT_QUERY_GROUP            30396
-#define IDS_ADD_QUERY_GROUP             30397
-#define IDS_QUERY_GROUP_NAME            30398
+#define IDS_EDIT_QUERY_GROUP            30390
+#define IDS_ADD_QUERY_GROUP             30391
+#define IDS_QUERY_GROUP_NAME            30392
 
 // ------------------------------------------------------- edit connections
 #define IDD_EDIT_CONNECTIONS            30050

@@ -35,6 +35,7 @@
 #include "platform/user/list_controls.h"
 #include "platform/user/window.h"
 #include "winext/views/nav_tools.h"
+#include "winext/controls/grid_view.h"
 
 namespace korvane::studio::script {
 namespace {
@@ -353,6 +354,49 @@ bool DumpCode(const std::vector<std::string>& arguments, std::ostream& out, std:
   return true;
 }
 
+// ------------------------------------------------------------------ grid
+
+// A studio grid: "grid ROWS COLS top T left L", then "row N: V1|V2|..."
+// (columns 1 on) for the header row and the rows in view, or for rows
+// FIRST to LAST.
+bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.empty()) {
+    error = "dump grid W [FIRST LAST]";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  CWnd* object = CWnd::FromHandlePermanent(window);
+  KcGridCore* grid = nullptr;
+  CRect client;
+  if (auto* view = dynamic_cast<KcGridView*>(object)) grid = &view->GetGrid();
+  if (auto* wnd = dynamic_cast<KcGridWnd*>(object)) grid = &wnd->GetGrid();
+  if (grid == nullptr) {
+    error = "not a grid: " + WindowClassOf(window);
+    return false;
+  }
+  object->GetClientRect(&client);
+  out << "grid " << grid->GetRowCount() << " " << grid->GetColCount() << " top " << grid->GetTopRow() << " left "
+      << grid->GetLeftCol() << "\n";
+  auto row = [&](long index) {
+    out << "row " << index << ":";
+    for (int col = 1; col <= grid->GetColCount(); ++col) {
+      const CString text = grid->GetCellSource() != nullptr ? grid->GetCellSource()->GetCellText(index, col) : CString();
+      out << (col == 1 ? " " : "|") << Str(text);
+    }
+    out << "\n";
+  };
+  long first = grid->GetTopRow();
+  long last = grid->GetRowCount() == 0 ? 0 : first + grid->GetRowsInView(client.Height()) - 1;
+  if (arguments.size() >= 3) {
+    first = std::max(1L, std::atol(arguments[1].c_str()));
+    last = std::min(grid->GetRowCount(), std::atol(arguments[2].c_str()));
+  }
+  row(0);
+  for (long index = first; index <= last; ++index) row(index);
+  return true;
+}
+
 }  // namespace
 
 void RegisterDump(const std::string& kind, DumpWriter writer) { Table()[kind] = std::move(writer); }
@@ -382,6 +426,7 @@ void RegisterStudioDumps() {
     RegisterDump("status", DumpStatus);
     RegisterDump("code", DumpCode);
     RegisterDump("tool", DumpTool);
+    RegisterDump("grid", DumpGrid);
   });
 }
 

@@ -55,6 +55,8 @@ void DumpProject(KcProjectDoc& document, std::ostream& out) {
   for (POSITION position = queries->GetHeadPosition(); position != nullptr;) {
     KcQuery* query = queries->GetNext(position);
     out << "query " << Str(query->GetName()) << " " << Str(query->GetConnectionName()) << "\n";
+    if (!query->GetQueryGroup().IsEmpty())
+      out << "querygroup " << Str(query->GetName()) << " " << Str(query->GetQueryGroup()) << "\n";
     // The SQL on one line: typed SQL in SQL mode, else the diagram's.
     CString sql;
     if (query->GetSql(sql)) {

@@ -1,6 +1,7 @@
 #include "client/korbench/shell/data_frame.h"
 
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/datasheet_view.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
@@ -44,11 +45,9 @@ CDocument* KcDataFrame::GetActiveDocument() {
 BOOL KcDataFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
   if (!KcChildFrame::OnCreateClient(lpcs, pContext)) return FALSE;
   if (!m_switcher.Create(this, AFX_IDW_PANE_FIRST, pContext)) return FALSE;
-  // Until the data sheet, diagram and SQL views exist, an empty view holds
-  // the page, so that the document counts, finds and closes the frame.
-  CCreateContext context;
-  if (pContext != nullptr) context = *pContext;
-  auto* page = dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcDummyView), &context, KC_PAGE_ID, 0, FALSE));
+  // The data sheet is the first page; the document counts, finds and
+  // closes the frame through it.
+  CView* page = m_switcher.GetDatasheetPage();
   if (page == nullptr) return FALSE;
   m_switcher.SetActivePage(page);
   SetActiveView(page, FALSE);

@@ -1,5 +1,6 @@
 #include "client/korbench/shell/data_switcher.h"
 
+#include "client/korbench/query/datasheet_view.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/bars/mode_buttons.h"
 
@@ -24,9 +25,17 @@ bool KcDataSwitcherScrollBar::OnInitializeModeButtons(KcModeButtons* pButtons) {
 CRuntimeClass* KcDataSwitcherWnd::GetSplitterScrollBarClass() { return RUNTIME_CLASS(KcDataSwitcherScrollBar); }
 
 bool KcDataSwitcherWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
-  return KcSwitcherScrollWnd::Create(nullptr, nullptr,
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
-                                     CRect(0, 0, 0, 0), pParent, nID, pContext) != FALSE;
+  if (!KcSwitcherScrollWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                                   CRect(0, 0, 0, 0), pParent, nID, pContext))
+    return false;
+  m_datasheet = dynamic_cast<KcDatasheetView*>(CreatePage(RUNTIME_CLASS(KcDatasheetView), pContext, KC_PAGE_ID, 0, FALSE));
+  return m_datasheet != nullptr;
+}
+
+bool KcDataSwitcherWnd::ShowDatasheet() {
+  if (m_datasheet == nullptr) return false;
+  ShowScrollBars(true, true);
+  return ShowPage(0, m_datasheet);
 }
 
 bool KcDataSwitcherWnd::ShowPage(int mode, CWnd* page) {

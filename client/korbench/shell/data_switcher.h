@@ -3,11 +3,14 @@
 // 47035 SQL text; texts of 17952, images of bitmap 17120). Its pages (the
 // data sheet 0xE900, the query splitter 59649, the SQL text 59650) come
 // with the query designer's views: until then the switcher shows no page
-// and answers that no page became active.
+// and answers that no page became active. The data sheet page is made with
+// the window.
 #pragma once
 
 #include "winext/views/splitter_scroll_bar.h"
 #include "winext/views/splitter_scroll_wnd.h"
+
+class KcDatasheetView;
 
 class KcDataSwitcherScrollBar : public KcSwitcherScrollBar {
   DECLARE_DYNCREATE(KcDataSwitcherScrollBar)
@@ -23,13 +26,17 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   // The active page (the diagram view when the query splitter is active).
   CWnd* GetActiveView() { return GetActivePage(); }
   // Whether the page became the active one.
-  bool ShowDatasheet() { return ShowPage(0, nullptr); }
+  bool ShowDatasheet();
   bool ShowDiagram() { return ShowPage(1, nullptr); }
   bool ShowSql() { return ShowPage(2, nullptr); }
   // The diagram's consent to be left or entered.
   bool PrepareDiagram() { return true; }
   bool CommitGridEdit() { return true; }
+  // The data sheet page (0xE900), made with the window.
+  KcDatasheetView* GetDatasheetPage() const { return m_datasheet; }
 
  private:
   bool ShowPage(int mode, CWnd* page);
+
+  KcDatasheetView* m_datasheet = nullptr;
 };

@@ -179,6 +179,8 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
   void OnOutputMessage(const CString& text, int kind) override { AddOutputMessage(text, kind); }
   // From any thread: the line is posted (code 0).
   void PostOutputMessage(const CString& strText, int nKind);
+  // The status bar's message pane.
+  void SetStatusText(const CString& strText) { SetMessageText(strText); }
   // From any thread: posts the object (code 0), or deletes it at once when
   // the frame has no window or is closing.
   bool PostSyncObject(KcUpdateUISyncObject* pObject);

@@ -166,15 +166,15 @@ TEST_F(StudioConnectionsScript, AWorldsConnectionsGroupsAndSettingsAreEditedInTh
 
   // Query Groups: a new group is proposed its name and needs queries.
   EXPECT_NE(LineWith(sections[12], {"\"Add Query Group\""}), "") << sections[12];
-  EXPECT_NE(LineWith(sections[12], {"#8285", "\"Query Group 1\""}), "") << sections[12];
+  EXPECT_NE(LineWith(sections[12], {"#8285", "\"QueryGroup1\""}), "") << sections[12];
   EXPECT_NE(LineWith(sections[12], {"#1 ", "disabled"}), "") << sections[12];
   EXPECT_NE(LineWith(sections[12], {"#8286", "\"Sales\""}), "") << sections[12];
-  EXPECT_NE(LineWith(sections[17], {"#8303", "\"Query Group 1\""}), "") << sections[17];
+  EXPECT_NE(LineWith(sections[17], {"#8303", "\"QueryGroup1\""}), "") << sections[17];
   // Removed, the box is empty and edit and remove are disabled ...
   EXPECT_NE(LineWith(sections[19], {"#8303", "\"\""}), "") << sections[19];
   EXPECT_NE(LineWith(sections[19], {"#8281", "disabled"}), "") << sections[19];
   // ... but Cancel kept the group.
-  EXPECT_NE(LineWith(sections[22], {"#8303", "\"Query Group 1\""}), "") << sections[22];
+  EXPECT_NE(LineWith(sections[22], {"#8303", "\"QueryGroup1\""}), "") << sections[22];
 
   // World settings: both pages; a limit of 0 refused, the sheet stays.
   EXPECT_NE(LineWith(sections[25], {"\"World Settings\""}), "") << sections[25];

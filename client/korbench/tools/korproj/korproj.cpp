@@ -49,6 +49,8 @@
 //       rename-parameter S|- P NEW     undo   redo   repeat   dump
 //       insert-query NAME [CONNECTION [DSN SQL]]   (with DSN and SQL: in SQL
 //                            mode, the ODBC connection made when missing)
+//       rowlimit on|off [N]            the data sheet's row limit switch
+//                                      (and limit)
 //       insert-color-sequence [NAME]
 //       insert-colormap [NAME]
 //       insert-viewer-class [NAME [PARENT]]   (with no name: through the
@@ -77,6 +79,7 @@
 //   viewerclass NAME
 //   resource NAME
 //   query NAME CONNECTION
+//   querygroup NAME GROUP                        (a query of a group)
 //   image NAME
 //   connection NAME DSN USER
 //   component NAME PATH                          per component document
@@ -348,6 +351,11 @@ class KcProjectScript {
     if (op == "save") {
       if (words.size() == 1) return m_document->DoFileSave() != FALSE;
       return words.size() == 2 && SaveAs(words[1].c_str());
+    }
+    if (op == "rowlimit" && (words.size() == 2 || words.size() == 3) && (words[1] == "on" || words[1] == "off")) {
+      m_document->SetDatasheetRowLimitOn(words[1] == "on");
+      if (words.size() == 3) m_document->SetDatasheetRowLimit(static_cast<DWORD>(std::strtoul(words[2].c_str(), nullptr, 10)));
+      return true;
     }
     if (op == "insert-color-sequence") return m_document->InsertColorSequence(word(1), false) != nullptr;
     if (op == "insert-colormap") return m_document->InsertColorMap(word(1), false) != nullptr;

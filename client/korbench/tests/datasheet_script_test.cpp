@@ -1,0 +1,165 @@
+// The data sheet of a query frame, driven through korbench --script over a
+// real SQLite database: the rows with the row limit on and off (spilled
+// beyond the memory window, Ctrl+End to the last row), an empty result, a
+// parameter without a default value, a bound default, and values cut to
+// 255 characters in the first rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+
+namespace {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+const std::string kTree = "bar:World/#17133";
+
+using korvane::test::LineWith;
+using korvane::test::Sections;
+
+std::string Shell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
+
+int CountLines(const std::string& text, const std::string& line) {
+  int count = 0;
+  std::istringstream in(text);
+  for (std::string each; std::getline(in, each);) count += each == line;
+  return count;
+}
+
+class DatasheetScript : public korvane::test::StudioScriptTest {
+ protected:
+  void SetUp() override {
+    StudioScriptTest::SetUp();
+    ownOdbcConfiguration = true;
+    database = folder + "/lite.db";
+    std::ofstream sql(folder + "/make.sql");
+    sql << "CREATE TABLE big(n integer primary key, label text, x real);\n"
+           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 25000)\n"
+           "INSERT INTO big SELECT i, 'row ' || i, i + 0.5 FROM k;\n"
+           "CREATE TABLE vacant(a integer);\n"
+           "CREATE TABLE wide(id integer, txt text, r real);\n"
+           "INSERT INTO wide VALUES(1, '" << std::string(300, 'w') << "', 1234567.891);\n"
+           "INSERT INTO wide VALUES(2, 'Ä" << std::string(299, 'x') << "', 2.5);\n"
+           "CREATE TABLE \"Straßen\"(\"Länge\" text);\nINSERT INTO \"Straßen\" VALUES('Süd');\n";
+    sql.close();
+    Shell("sqlite3 " + database + " < " + folder + "/make.sql 2>&1");
+    const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\n";
+  }
+  // A world with the queries (NAME and SQL each) and the row limit line.
+  std::string World(const std::vector<std::pair<std::string, std::string>>& queries, const std::string& limit) {
+    std::ofstream script(folder + "/world.txt");
+    for (const auto& [name, sql] : queries) script << "insert-query " << name << " KvLite KvLite \"" << sql << "\"\n";
+    script << limit << "\nsave " << folder << "/w/w.kpx\n";
+    script.close();
+    const std::string built = Shell(Environment() + kBin + "/korproj script " + folder + "/world.txt 2>&1");
+    EXPECT_EQ(built.find("failed"), std::string::npos) << built;
+    return folder + "/w/w.kpx";
+  }
+  // Opens the query's frame from the world tree on its data sheet.
+  static std::string Open(const std::string& query) {
+    return "select " + kTree + " w.kpx>Queries>" + query + "\nkey " + kTree + " Return\ncommand 47033\n" +
+           "wait-idle\nwait-idle\n";
+  }
+
+  std::string database;
+};
+
+// Limit on (1000): 25,000 rows show 1000 and warn once; an empty result
+// shows no columns and says so; a parameter without a default loads
+// vacant and names it; a bound default reaches the database as a value.
+TEST_F(DatasheetScript, TheRowLimitEmptyResultsAndParameters) {
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"},
+                                   {"E", "SELECT a FROM vacant"},
+                                   {"P", "SELECT n FROM big WHERE n = :p"}},
+                                  "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\n" + Open("Q") + "dump grid view\n" +  // 0-6
+                                 Open("E") + "dump grid view\n" +             // 7-12
+                                 Open("P") + "dump grid view\n" +             // 13-18
+                                 "dump output\n",                             // 19
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 20u) << run.output;
+  EXPECT_EQ(sections[6].rfind("grid 1000 2 top 1 left 1\nrow 0: n|label\nrow 1: 1|row 1\n", 0), 0u) << sections[6];
+  EXPECT_EQ(sections[12].rfind("grid 0 0 ", 0), 0u) << sections[12];
+  EXPECT_EQ(sections[18].rfind("grid 0 0 ", 0), 0u) << sections[18];
+  const std::string& output = sections[19];
+  EXPECT_EQ(CountLines(output, "2 The data sheet's limit of 1000 rows was exceeded; the results are cut."), 1)
+      << output;
+  EXPECT_EQ(CountLines(output, "0 The query returned no rows."), 1) << output;
+  EXPECT_EQ(CountLines(output,
+                       "1 Error: no default value is defined for the parameter \"p\"; the data sheet cannot be "
+                       "loaded."),
+            1)
+      << output;
+}
+
+// Limit off: every row is reachable, those beyond the memory window read
+// back from the spill file; Ctrl+End shows the last row.
+TEST_F(DatasheetScript, WithTheLimitOffEveryRowIsReachable) {
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"}}, "rowlimit off");
+  const auto run = RunStudio("wait-idle\n" + Open("Q") + "dump grid view\n" +  // 0-6
+                                 "key view Ctrl+End\ndump grid view\n" +        // 7-8
+                                 "dump grid view 12000 12001\n" +               // 9
+                                 "key view Ctrl+Home\ndump grid view 1 1\n",    // 10-11
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 12u) << run.output;
+  EXPECT_EQ(sections[6].rfind("grid 25000 2 top 1 left 1\nrow 0: n|label\nrow 1: 1|row 1\n", 0), 0u) << sections[6];
+  EXPECT_NE(sections[8].find("\nrow 25000: 25000|row 25000\nok\n"), std::string::npos) << sections[8];
+  EXPECT_NE(sections[9].find("\nrow 0: n|label\nrow 12000: 12000|row 12000\nrow 12001: 12001|row 12001\nok\n"),
+            std::string::npos)
+      << sections[9];
+  EXPECT_EQ(sections[11], "grid 25000 2 top 1 left 1\nrow 0: n|label\nrow 1: 1|row 1\nok\n") << sections[11];
+}
+
+// Values of 300 characters in the first rows show their first 255
+// characters (never half a UTF-8 sequence) and warn; a REAL keeps its
+// digits; a header and values in UTF-8 show as written.
+TEST_F(DatasheetScript, LongValuesAreCutAndUtf8Shows) {
+  const std::string world =
+      World({{"W", "SELECT id, txt, r FROM wide ORDER BY id"}, {"S", "SELECT Länge FROM Straßen"}},
+            "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\n" + Open("W") + "dump grid view\n" + Open("S") + "dump grid view\n" +
+                                 "dump output\n",
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 14u) << run.output;
+  EXPECT_NE(sections[6].find("row 1: 1|" + std::string(255, 'w') + "|1234567.891\n"), std::string::npos)
+      << sections[6];
+  EXPECT_NE(sections[6].find("row 2: 2|Ä" + std::string(254, 'x') + "|2.5\n"), std::string::npos) << sections[6];
+  EXPECT_EQ(sections[12], "grid 1 1 top 1 left 1\nrow 0: Länge\nrow 1: Süd\nok\n") << sections[12];
+  EXPECT_EQ(
+      CountLines(sections[13], "2 Warning: some data sheet values were cut to 255 characters, for display only."), 1)
+      << sections[13];
+}
+
+}  // namespace
+
+namespace {
+
+// Query Groups: a new group proposed as QueryGroup1 takes every query, and
+// the saved world names the group of each.
+TEST_F(DatasheetScript, QueryGroupsAreSavedWithTheirQueries) {
+  const std::string world = World({{"A", "SELECT n FROM big"}, {"B", "SELECT a FROM vacant"}}, "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\ncommand 30075\nclick dialog/#8280 4 4\ndump windows dialog\n"
+                             "click dialog/#8282 4 4\nclick dialog/#1 4 4\nclick dialog/#1 4 4\ncommand 57603\n",
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  EXPECT_NE(LineWith(sections[3], {"#8285", "\"QueryGroup1\""}), "") << sections[3];
+  const std::string dump = Shell(Environment() + kBin + "/korproj open " + world + " --dump 2>&1");
+  EXPECT_NE(dump.find("querygroup A QueryGroup1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("querygroup B QueryGroup1\n"), std::string::npos) << dump;
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// The data sheet's strings.
+#pragma once
+
+#define IDS_DATASHEET_LOAD_FAILED      17219
+#define IDS_DATASHEET_LOADING          17250
+#define IDS_DATASHEET_ROW_LIMIT        17328
+#define IDS_DATASHEET_DBMS_ERROR       17619
+#define IDS_DATASHEET_NO_ROWS          17808
+#define IDS_DATASHEET_CANCELLED        17863
+#define IDS_DATASHEET_NO_RESULTS       51801
+#define IDS_DATASHEET_VALUES_CUT       51943
+#define ID_DATASHEET_DELETE_QUERY      47027
