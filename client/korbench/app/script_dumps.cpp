@@ -215,9 +215,12 @@ bool DumpUndo(const std::vector<std::string>&, std::ostream& out, std::string&) 
   return true;
 }
 
-// The active scene editor's zoom in per cent and its centre in inches.
+// The active scene view's zoom in per cent and its centre in inches: the
+// scene editor's, or the run-time view's while its frame runs the scene.
 bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& error) {
-  KcDesignView* view = ActiveDesignView();
+  KcMainFrame* main = GetStudioMainFrame();
+  CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
+  auto* view = frame != nullptr ? dynamic_cast<KcDrawingView*>(frame->GetActiveView()) : nullptr;
   if (view == nullptr || view->GetCanvas() == nullptr) {
     error = "no design view";
     return false;

@@ -32,6 +32,7 @@
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/graphic_obj.h"
@@ -627,6 +628,17 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case HintRunModeEntered:
       InvalidateContent();
       return;
+    case HintParametersInserted: {
+      // A new parameter of this scene shows the frame's variables bar when
+      // the designer keeps it shown.
+      auto* hint = dynamic_cast<KcHintInsAxlParameter*>(pHint);
+      auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
+      KcParameterBar* bar = frame != nullptr ? frame->GetParameterBar() : nullptr;
+      if (hint == nullptr || hint->GetDrawing() == nullptr || hint->GetDrawing() != GetDrawing() || bar == nullptr)
+        return;
+      if (bar->GetVisibleState() && (bar->GetStyle() & WS_VISIBLE) == 0) frame->ShowControlBar(bar, TRUE, FALSE);
+      return;
+    }
     default:
       return;
   }
