@@ -21,6 +21,9 @@
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/scene_design_wnd.h"
 #include "client/korbench/design/command.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/graphs/axis_node.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
@@ -728,6 +731,39 @@ TEST(DistributedOffset, SharesTheFreeExtentIntoEqualGaps) {
   }
   // One object alone or two at most need no share.
   EXPECT_DOUBLE_EQ(KcDesignView::GetDistributedOffset(4.0, 1, 0, 0.0), 0.0);
+}
+
+
+// Hint 10 from another level: deleting the view's current X axis empties
+// the content and chooses the axes again (none outside a graph's template);
+// deleting any other node of a level the shown one does not contain
+// leaves the view as it is.
+TEST_F(DesignViewTest, ADeletedCurrentXAxisClearsTheContentAndTheAxesAreChosenAgain) {
+  auto* scene = new KcDrawing("Shown");
+  auto* elsewhere = new KcDrawing("Elsewhere");
+  m_view->SetLevel(scene->GetLevelAt(0));
+  auto* axis = new KcCartesianAxisNode(0, 0);
+  auto* other = new KcRectangleNode;
+  m_view->SetXAxis(axis);
+  m_view->RefreshContent();
+  ASSERT_TRUE(m_view->HasValidContent());
+  {
+    KcHintInsAxlShape hint(elsewhere->GetLevelAt(0), nullptr, other);
+    m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &hint);
+  }
+  EXPECT_TRUE(m_view->HasValidContent());
+  EXPECT_EQ(m_view->GetXAxis(), axis);
+  {
+    KcHintInsAxlShape hint(elsewhere->GetLevelAt(0), nullptr, axis);
+    m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &hint);
+  }
+  EXPECT_FALSE(m_view->HasValidContent());
+  EXPECT_EQ(m_view->GetXAxis(), nullptr);
+  m_view->SetLevel(nullptr);
+  axis->Release();
+  other->Release();
+  scene->Release();
+  elsewhere->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
