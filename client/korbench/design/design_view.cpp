@@ -506,9 +506,7 @@ void KcDesignView::Refresh() {
   if (!IsInactive() && GetSafeHwnd() != nullptr) Invalidate(TRUE);
 }
 
-bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) {
-  if (wormhole == nullptr) return false;
-  const double zoom = wormhole->GetZoomFactor();
+KcDrawing* KcDesignView::MakeWormholePlaceholder(const CString& sceneName, double zoom) {
   const double fontSize = zoom > 0.0 ? 10.0 / zoom : 10.0;
   auto* placeholder = new KcDrawing(sceneName);
   auto* text = new KcTextNode;
@@ -522,6 +520,12 @@ bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj*
   text->SetBooleanProperty(9, true);
   placeholder->GetLevelAt(0)->AddNode(text);
   text->Release();
+  return placeholder;
+}
+
+bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) {
+  if (wormhole == nullptr) return false;
+  KcDrawing* placeholder = MakeWormholePlaceholder(sceneName, wormhole->GetZoomFactor());
   KcCGMethod* init = placeholder->CompileProperties(0);
   KcCGMethod* create = placeholder->Compile(0, nullptr, placeholder->GetLevelAt(0));
   placeholder->Release();

@@ -24,6 +24,7 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
@@ -764,6 +765,27 @@ TEST_F(DesignViewTest, ADeletedCurrentXAxisClearsTheContentAndTheAxesAreChosenAg
   other->Release();
   scene->Release();
   elsewhere->Release();
+}
+
+
+// A wormhole's placeholder names its destination in brackets at 10 points
+// over the wormhole's zoom: 5 points at zoom 2, 10 without a positive zoom.
+TEST(WormholePlaceholder, NamesTheDestinationAtTenPointsOverTheZoom) {
+  for (const auto& [zoom, size] : std::vector<std::pair<double, double>>{{2.0, 5.0}, {0.5, 20.0}, {0.0, 10.0}, {-1.0, 10.0}}) {
+    KcDrawing* scene = KcDesignView::MakeWormholePlaceholder("Dest", zoom);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetName(), "Dest");
+    ASSERT_EQ(scene->GetLevelAt(0)->GetChildren().GetCount(), 1);
+    auto* text = dynamic_cast<KcTextNode*>(scene->GetLevelAt(0)->GetChildren().GetHead());
+    ASSERT_NE(text, nullptr) << zoom;
+    CString shown;
+    EXPECT_TRUE(text->GetClipboardText(shown));
+    EXPECT_EQ(shown, "(Dest)");
+    double points = 0;
+    text->GetFontSize(&points);
+    EXPECT_DOUBLE_EQ(points, size) << zoom;
+    scene->Release();
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
