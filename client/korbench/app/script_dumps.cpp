@@ -239,7 +239,6 @@ bool DumpUndo(const std::vector<std::string>&, std::ostream& out, std::string&) 
   return true;
 }
 
-// The active scene editor's zoom in per cent and its centre in inches.
 // The active frame's scene view, design or run-time, or null.
 KcDrawingView* ActiveDrawingView() {
   KcMainFrame* main = GetStudioMainFrame();
@@ -247,6 +246,8 @@ KcDrawingView* ActiveDrawingView() {
   return frame != nullptr ? dynamic_cast<KcDrawingView*>(frame->GetActiveView()) : nullptr;
 }
 
+// The active scene view's zoom in per cent and its centre in inches: the
+// scene editor's, or the run-time view's while its frame runs the scene.
 bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& error) {
   KcDrawingView* view = ActiveDrawingView();
   if (view == nullptr || view->GetCanvas() == nullptr) {

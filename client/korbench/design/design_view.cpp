@@ -32,6 +32,7 @@
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/graphic_obj.h"
@@ -549,9 +550,7 @@ void KcDesignView::Refresh() {
   if (!IsInactive() && GetSafeHwnd() != nullptr) Invalidate(TRUE);
 }
 
-bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) {
-  if (wormhole == nullptr) return false;
-  const double zoom = wormhole->GetZoomFactor();
+KcDrawing* KcDesignView::MakeWormholePlaceholder(const CString& sceneName, double zoom) {
   const double fontSize = zoom > 0.0 ? 10.0 / zoom : 10.0;
   auto* placeholder = new KcDrawing(sceneName);
   auto* text = new KcTextNode;
@@ -565,6 +564,12 @@ bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj*
   text->SetBooleanProperty(9, true);
   placeholder->GetLevelAt(0)->AddNode(text);
   text->Release();
+  return placeholder;
+}
+
+bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) {
+  if (wormhole == nullptr) return false;
+  KcDrawing* placeholder = MakeWormholePlaceholder(sceneName, wormhole->GetZoomFactor());
   KcCGMethod* init = placeholder->CompileProperties(0);
   KcCGMethod* create = placeholder->Compile(0, nullptr, placeholder->GetLevelAt(0));
   placeholder->Release();
@@ -671,6 +676,17 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case HintRunModeEntered:
       InvalidateContent();
       return;
+    case HintParametersInserted: {
+      // A new parameter of this scene shows the frame's variables bar when
+      // the designer keeps it shown.
+      auto* hint = dynamic_cast<KcHintInsAxlParameter*>(pHint);
+      auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
+      KcParameterBar* bar = frame != nullptr ? frame->GetParameterBar() : nullptr;
+      if (hint == nullptr || hint->GetDrawing() == nullptr || hint->GetDrawing() != GetDrawing() || bar == nullptr)
+        return;
+      if (bar->GetVisibleState() && (bar->GetStyle() & WS_VISIBLE) == 0) frame->ShowControlBar(bar, TRUE, FALSE);
+      return;
+    }
     default:
       return;
   }

@@ -188,6 +188,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // it: "(name)" at font size 10 over the wormhole's zoom. Always false:
   // the answer has been given by then.
   bool RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) override;
+  // That small scene (with a reference): its first level holds the text
+  // "(name)" at 10 points, or at 10 over a positive zoom.
+  static KcDrawing* MakeWormholePlaceholder(const CString& sceneName, double zoom);
 
   // ---------------------------------------------------------------- tools
   // The tool the view's input goes to.

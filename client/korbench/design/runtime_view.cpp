@@ -350,6 +350,20 @@ bool KcRuntimeView::RunScene(KcViewpoint* viewpoint, KcEventMethod* method) {
 
 bool KcRuntimeView::PopulateCanvas() { return OpenScene(nullptr, nullptr, nullptr); }
 
+bool KcRuntimeView::ShowViewpoint(KcViewpoint* viewpoint) {
+  if (viewpoint == nullptr || m_drawing == nullptr) return false;
+  bool shown = false;
+  if (!HasValidContent()) {
+    ClearCanvas();
+    shown = OpenScene(viewpoint, nullptr, nullptr);
+    SetValidContent(true);
+  } else {
+    shown = GoToViewpoint(viewpoint);
+  }
+  if (m_hWnd != nullptr) Invalidate(TRUE);
+  return shown;
+}
+
 void KcRuntimeView::InvalidateContent() {
   ResetRun(false);
   KcDrawingView::InvalidateContent();

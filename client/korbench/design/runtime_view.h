@@ -71,6 +71,9 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   bool NavigateTo(const CString& sceneName, const CString& viewpointName, KcVariableDLP* variables,
                   KcEventMethod* method);
   bool PushHistory();
+  // Goes to the viewpoint: runs the scene there when it has not run yet,
+  // else moves there; repaints. False without a viewpoint or a scene.
+  bool ShowViewpoint(KcViewpoint* viewpoint);
   int GetHistoryCount() const { return static_cast<int>(m_history.GetCount()); }
   // The scene name of the history entry, 0 the newest.
   CString GetHistoryName(int entry) const;

@@ -133,6 +133,39 @@ CWnd* KcSceneDesignWnd::GetActivePane(int* pRow, int* pCol) {
   return pane;
 }
 
+BOOL KcSceneDesignWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit,
+                                  CCreateContext* pContext) {
+  AttachScrollBars(2);
+  return KcPaneSplitterWnd::CreateView(row, col, pViewClass, sizeInit, pContext);
+}
+
+void KcSceneDesignWnd::DeleteView(int row, int col) {
+  KcPaneSplitterWnd::DeleteView(row, col);
+  AttachScrollBars(1);
+}
+
+void KcSceneDesignWnd::SetActivePane(int row, int col, CWnd* pWnd) {
+  CWnd* pane = pWnd != nullptr ? pWnd : GetPane(row, col);
+  if (pane == nullptr) return;
+  if (pane == m_editor)
+    Activate(m_editor->GetView(), m_editor);
+  else if (pane == m_template)
+    Activate(GetDataTemplateView(), m_template);
+  else
+    pane->SetFocus();
+}
+
+void KcSceneDesignWnd::AttachScrollBars(int rows) {
+  if (m_editor->GetSafeHwnd() == nullptr) return;
+  const bool own = rows == 2;
+  m_editor->SetScrollStyles(own ? WS_HSCROLL | WS_VSCROLL : 0);
+  m_editor->RecalcLayout();
+  if (KcDesignView* view = m_editor->GetDesignView()) {
+    view->SetScrollBarCtrl(SB_HORZ, own ? m_editor->GetHorzScrollBar().GetSafeHwnd() : nullptr);
+    view->SetScrollBarCtrl(SB_VERT, own ? m_editor->GetVertScrollBar().GetSafeHwnd() : nullptr);
+  }
+}
+
 BOOL KcSceneDesignWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (CWnd* pane = GetActivePane(); pane == m_editor) {
     if (CView* view = m_editor->GetView(); view != nullptr && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -93,6 +93,20 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   bool IsSceneEditorShown() const;
 
   CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr) override;
+  // A split row shows its pane again, after the panes' views have taken
+  // their scroll bars for two rows.
+  BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) override;
+  // A deleted row hides its pane; the view that remains takes its bars for
+  // one row.
+  void DeleteView(int row, int col) override;
+  // The frame activates the scene editor's view or the data-template view
+  // of the pane; any other window takes the focus.
+  void SetActivePane(int row, int col, CWnd* pWnd = nullptr) override;
+  // The scroll bars for the rows shown. With two, the scene editor shows
+  // its own horizontal and vertical bars and its view moves them; with
+  // one, the editor shows none and its view lets go of them, so that it
+  // moves the switcher's bars again.
+  void AttachScrollBars(int rows);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:

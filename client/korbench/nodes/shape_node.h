@@ -21,6 +21,7 @@
 class KcAxlStmtDLP;
 class KcGlyph;
 class KcGripDLP;
+class KcGraphNode;
 class KcGripView;
 class KcTableRowNode;
 class KcWBox;
@@ -90,6 +91,8 @@ class KcShapeNode : public KcDrawingNode {
   // long as no text node class has joined, the picture stands alone.
   // The parent when it is a table row, else null.
   KcTableRowNode* GetParentTableRow() const;
+  // The parent when it is a graph node, else null.
+  KcGraphNode* GetParentGraph() const;
 
   bool CompilePlaceholder(KcAxlStmtDLP* statements, const CString& image, const KcWPoint& point, bool caption,
                           double width, double height);

@@ -564,11 +564,18 @@ void KcPropertyBag::MoveIntoFillStyleGroup(LONG a, LONG b, LONG c, LONG d, LONG 
 // ------------------------------------------------ inspector and names
 
 bool KcPropertyBag::AddPropertyInterface(KcPropertyInterfaceDLP* interfaces, const CString& name) {
-  KcPropertyInfoDLP infos;
-  BuildPropertyInfos(&infos);
-  if (!infos.IsEmpty()) {
+  // The descriptions the object keeps, when it has built them (they follow
+  // its changes); otherwise a set built for the interface alone, so that a
+  // walk over a whole world leaves no descriptions behind on its objects.
+  KcPropertyInfoDLP built;
+  const KcPropertyInfoDLP* infos = m_propertyInfos;
+  if (infos == nullptr) {
+    BuildPropertyInfos(&built);
+    infos = &built;
+  }
+  if (!infos->IsEmpty()) {
     auto entry = std::make_unique<KcPropertyInterface>(name, this);
-    entry->AddPropertyInfos(infos);
+    entry->AddPropertyInfos(*infos);
     interfaces->AddTail(entry.release());
   }
   return true;

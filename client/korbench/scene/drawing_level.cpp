@@ -583,7 +583,7 @@ bool KcDrawingLevel::MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* c
   return true;
 }
 
-bool KcDrawingLevel::ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNodeDLP& accepted) {
+bool KcDrawingLevel::ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNodeDLP& accepted, KcGroupNode* target) {
   const KcDrawingClipboardData data(dataObject);
   if (data.GetKind() != ClipboardShapes) return false;
   try {
@@ -593,7 +593,7 @@ bool KcDrawingLevel::ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNod
       outlines.Serialize(ar);
       nodes.Serialize(ar);
     });
-    return !nodes.IsEmpty() && PasteNodes(nodes, nullptr, accepted);
+    return !nodes.IsEmpty() && PasteNodes(nodes, target, accepted);
   } catch (CMemoryException* e) {
     e->Delete();
     ShowOutOfMemoryMessage();
@@ -604,14 +604,14 @@ bool KcDrawingLevel::ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNod
   return false;
 }
 
-bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject) {
+bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject, KcGroupNode* target) {
   KcDrawingNodeDLP accepted;
-  return ReadClipboardNodes(dataObject, accepted);
+  return ReadClipboardNodes(dataObject, accepted, target);
 }
 
-bool KcDrawingLevel::PasteFromClipboard(COleDataObject* dataObject, KcDrawingNode* before) {
+bool KcDrawingLevel::PasteFromClipboard(COleDataObject* dataObject, KcDrawingNode* before, KcGroupNode* target) {
   KcDrawingNodeDLP accepted;
-  if (!ReadClipboardNodes(dataObject, accepted)) return false;
+  if (!ReadClipboardNodes(dataObject, accepted, target)) return false;
   KcDrawingNode* xAxis = nullptr;
   KcDrawingNode* yAxis = nullptr;
   GetTemplateAxes(&xAxis, &yAxis);
@@ -621,7 +621,7 @@ bool KcDrawingLevel::PasteFromClipboard(COleDataObject* dataObject, KcDrawingNod
     node->SetDocument(document);
     node->SetOwner(GetOwner());
   }
-  return document != nullptr && document->InsertShapes(this, accepted, nullptr, before, xAxis, yAxis);
+  return document != nullptr && document->InsertShapes(this, accepted, target, before, xAxis, yAxis);
 }
 
 // ---------------------------------------------------------------- axes

@@ -138,13 +138,14 @@ class KcDrawingLevel : public KcPropertyBag {
   bool MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* child);
   // The drawing data (of the data object, or of the clipboard) when it holds
   // design nodes that PasteNodes takes into the level.
-  bool CanPasteFromClipboard(COleDataObject* dataObject);
+  bool CanPasteFromClipboard(COleDataObject* dataObject, KcGroupNode* target = nullptr);
   // Pastes the design nodes of the drawing data into the level before
   // `before` (at the end without it), under the template's axes, through
   // the project's undoable insert: named apart by PasteNodes first. False
   // when nothing was pasted (read failures show 12001 or 17622; a level
-  // without a project takes nothing).
-  bool PasteFromClipboard(COleDataObject* dataObject, KcDrawingNode* before);
+  // without a project takes nothing). With a target group the nodes go
+  // into that group.
+  bool PasteFromClipboard(COleDataObject* dataObject, KcDrawingNode* before, KcGroupNode* target = nullptr);
   // The first X and the first Y cartesian axis the graph of the level's
   // data template names (chart axes left out); both null outside a graph's
   // template.
@@ -197,7 +198,7 @@ class KcDrawingLevel : public KcPropertyBag {
   // The design nodes of the drawing data, named by PasteNodes for the
   // level, in `accepted`. Read failures show 12001 or 17622; false when
   // nothing is accepted.
-  bool ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNodeDLP& accepted);
+  bool ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNodeDLP& accepted, KcGroupNode* target);
   // The cartesian axes the graph of the level's data template names, in
   // its order; the graph, or null outside a graph's template.
   KcGroupNode* CollectTemplateAxes(KcDrawingNodeDLP* axes);

@@ -21,6 +21,10 @@
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/scene_design_wnd.h"
 #include "client/korbench/design/command.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/graphs/axis_node.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
@@ -728,6 +732,60 @@ TEST(DistributedOffset, SharesTheFreeExtentIntoEqualGaps) {
   }
   // One object alone or two at most need no share.
   EXPECT_DOUBLE_EQ(KcDesignView::GetDistributedOffset(4.0, 1, 0, 0.0), 0.0);
+}
+
+
+// Hint 10 from another level: deleting the view's current X axis empties
+// the content and chooses the axes again (none outside a graph's template);
+// deleting any other node of a level the shown one does not contain
+// leaves the view as it is.
+TEST_F(DesignViewTest, ADeletedCurrentXAxisClearsTheContentAndTheAxesAreChosenAgain) {
+  auto* scene = new KcDrawing("Shown");
+  auto* elsewhere = new KcDrawing("Elsewhere");
+  m_view->SetLevel(scene->GetLevelAt(0));
+  auto* axis = new KcCartesianAxisNode(0, 0);
+  auto* other = new KcRectangleNode;
+  m_view->SetXAxis(axis);
+  m_view->RefreshContent();
+  ASSERT_TRUE(m_view->HasValidContent());
+  {
+    KcHintInsAxlShape hint(elsewhere->GetLevelAt(0), nullptr, other);
+    m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &hint);
+  }
+  EXPECT_TRUE(m_view->HasValidContent());
+  EXPECT_EQ(m_view->GetXAxis(), axis);
+  {
+    KcHintInsAxlShape hint(elsewhere->GetLevelAt(0), nullptr, axis);
+    m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &hint);
+  }
+  EXPECT_FALSE(m_view->HasValidContent());
+  EXPECT_EQ(m_view->GetXAxis(), nullptr);
+  m_view->SetLevel(nullptr);
+  axis->Release();
+  other->Release();
+  scene->Release();
+  elsewhere->Release();
+}
+
+
+// A wormhole's placeholder names its destination in brackets at 10 points
+// over the wormhole's zoom: 5 points at zoom 2, 10 without a positive zoom.
+TEST(WormholePlaceholder, NamesTheDestinationAtTenPointsOverTheZoom) {
+  for (const auto& [zoom, size] : std::vector<std::pair<double, double>>{{2.0, 5.0}, {0.5, 20.0}, {0.0, 10.0}, {-1.0, 10.0}}) {
+    KcDrawing* scene = KcDesignView::MakeWormholePlaceholder("Dest", zoom);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetName(), "Dest");
+    ASSERT_EQ(scene->GetLevelAt(0)->GetChildren().GetCount(), 1);
+    auto* text = dynamic_cast<KcTextNode*>(scene->GetLevelAt(0)->GetChildren().GetHead());
+    ASSERT_NE(text, nullptr) << zoom;
+    CString shown;
+    EXPECT_TRUE(text->GetClipboardText(shown));
+    EXPECT_EQ(shown, "(Dest)");
+    double points = 0;
+    text->GetFontSize(&points);
+    EXPECT_DOUBLE_EQ(points, size) << zoom;
+    scene->Release();
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -9,6 +9,7 @@
 #include "axl/tests/heap_meter.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/props/property_interface.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/code_view.h"
@@ -209,6 +210,60 @@ TEST_F(PseudocodeReport, EachRectangleCostsTheReportFewHeapBlocks) {
   // three times over; 140 with pieces that refer to their text and one path
   // per property.
   EXPECT_LT((fifty - ten) / 40, 150) << ten << " and " << fifty;
+}
+
+// The report lists each object through its property interface: an object
+// that keeps its descriptions lends them (no new ones are built), one that
+// keeps none gets a set of its own and still keeps none afterwards.
+TEST_F(PseudocodeReport, AnObjectsInterfaceSharesTheDescriptionsItKeeps) {
+  ASSERT_TRUE(made);
+  auto* kept = new KcRectangleNode;
+  const KcPropertyInfoDLP* own = kept->GetPropertyInfos();
+  ASSERT_NE(own, nullptr);
+  ASSERT_FALSE(own->IsEmpty());
+  KcPropertyInterfaceDLP interfaces;
+  ASSERT_TRUE(kept->AddPropertyInterface(&interfaces, "Kept"));
+  ASSERT_EQ(interfaces.GetCount(), 1);
+  EXPECT_EQ(interfaces.GetHead()->GetPropertyInfos().GetHead(), own->GetHead());
+  EXPECT_EQ(interfaces.GetHead()->GetPropertyInfos().GetCount(), own->GetCount());
+
+  auto* bare = new KcRectangleNode;
+  ASSERT_TRUE(bare->AddPropertyInterface(&interfaces, "Bare"));
+  ASSERT_EQ(interfaces.GetCount(), 2);
+  const KcPropertyInfoDLP& lent = interfaces.GetTail()->GetPropertyInfos();
+  EXPECT_EQ(lent.GetCount(), own->GetCount());
+  // Built for the interface: the object's own set, made now, is another.
+  EXPECT_NE(bare->GetPropertyInfos()->GetHead(), lent.GetHead());
+  interfaces.DeleteAll();
+  kept->Release();
+  bare->Release();
+}
+
+// Objects that keep their descriptions (as named and edited ones do) cost
+// the report fewer heap blocks each than objects that keep none.
+TEST_F(PseudocodeReport, RectanglesThatKeepTheirDescriptionsCostTheReportFewerBlocks) {
+  ASSERT_TRUE(made);
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no heap hooks in this build";
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  auto blocks = [&](int rectangles, bool keep) {
+    while (static_cast<int>(level->GetChildren().GetCount()) < rectangles) {
+      auto* box = new KcRectangleNode;
+      if (keep) box->GetPropertyInfos();
+      EXPECT_TRUE(level->AddNode(box, nullptr, nullptr, false));
+      box->Release();
+    }
+    document->SetModifiedFlag(TRUE);
+    CString text;
+    axl_test::HeapMeter meter;
+    EXPECT_TRUE(document->GetPseudocode(text, nullptr));
+    return meter.Allocations();
+  };
+  const long long start = blocks(10, false);
+  const long long bare = blocks(50, false) - start;
+  const long long kept = blocks(90, true) - start - bare;
+  EXPECT_LT(kept * 3, bare * 2) << "40 bare rectangles: " << bare << " blocks, 40 keeping theirs: " << kept;
 }
 
 TEST_F(PseudocodeReport, TheReportIsKeptPerStyleUntilTheWorldChanges) {

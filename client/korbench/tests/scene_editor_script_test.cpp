@@ -384,4 +384,51 @@ TEST_F(SceneEditorScript, DistributingAndAligningMoveTheSelectionAsOneAlignEach)
   EXPECT_EQ(sections[16].rfind("undo Align\nundo Align\nundo Insert Rectangle\n", 0), 0u) << sections[16];
 }
 
+
+// The lines of a dump windows section inside the first window of the class
+// (deeper than its line), or "" when there is no such window.
+std::string Inside(const std::string& section, const std::string& className) {
+  const std::string line = WindowLine(section, className);
+  if (line.empty()) return "";
+  const size_t depth = line.find_first_not_of(' ');
+  size_t at = section.find(line) + line.size() + 1;
+  std::string inside;
+  while (at < section.size()) {
+    size_t end = section.find('\n', at);
+    if (end == std::string::npos) end = section.size();
+    const std::string next = section.substr(at, end - at);
+    if (next.find_first_not_of(' ') <= depth) break;
+    inside += next + "\n";
+    at = end + 1;
+  }
+  return inside;
+}
+
+// With the data-template row shown the scene editor shows its own two
+// scroll bars (and the corner box between them); with the row deleted
+// again it shows none, and the switcher's bars serve its view.
+TEST_F(SceneEditorScript, TheSceneEditorShowsItsOwnScrollBarsOnlyBesideTheTemplateRow) {
+  const std::string project = Sample();
+  const korvane::test::StudioRun run = RunStudio("dump windows frame\n"  // 0
+                                                 "command 47043\n"       // 1 the row shown
+                                                 "dump windows frame\n"  // 2
+                                                 "command 47043\n"       // 3 the row deleted
+                                                 "dump windows frame\n"  // 4
+                                                 "key view Next\n"       // 5 zoomed: the view scrolls
+                                                 "dump zoom\n",          // 6
+                                                 "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  const auto bars = [](const std::string& section) {
+    const std::string inside = Inside(section, "KcDesignViewContainer");
+    return std::string(inside.find(" #59904 ") != std::string::npos ? "h" : "") +
+           (inside.find(" #59920 ") != std::string::npos ? "v" : "") +
+           (inside.find(" #59936 ") != std::string::npos ? "c" : "");
+  };
+  EXPECT_EQ(bars(sections[0]), "") << sections[0];
+  EXPECT_EQ(bars(sections[2]), "hvc") << sections[2];
+  EXPECT_EQ(bars(sections[4]), "") << sections[4];
+  EXPECT_EQ(sections[6].rfind("zoom 200.0000 centre ", 0), 0u) << sections[6];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

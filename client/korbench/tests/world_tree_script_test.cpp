@@ -368,6 +368,115 @@ bool ItemOnScreen(const std::string& output, const std::string& itemLine, int& x
   return true;
 }
 
+// A shape's item opens the context menu of its kind: Copy on a lone
+// rectangle, Paste on a group puts the copy into the group; the palette
+// commands stay disabled while no custom palette takes nodes.
+TEST_F(WorldTreeScript, ShapeItemsOpenTheContextMenusOfTheirKinds) {
+  const std::string project = Shop();
+  const StudioRun run = RunStudio("select " + kTree + " Shop.kpx>Scenes>Main>Level1>Rect2\n"          // 0
+                                  "key " + kTree + " Shift+F10\n"                                     // 1
+                                  "menu Copy\n"                                                       // 2
+                                  "select " + kTree + " Shop.kpx>Scenes>Main>Level1>Group1\n"         // 3
+                                  "key " + kTree + " Shift+F10\n"                                     // 4
+                                  "menu Paste\n"                                                      // 5
+                                  "wait-idle\n"                                                       // 6
+                                  "dump tree " + kTree + "\n"                                         // 7
+                                  "select " + kTree + " Shop.kpx>Scenes>Main>Level1>Group1>Rect1\n"   // 8
+                                  "key " + kTree + " Shift+F10\n"                                     // 9
+                                  "menu Set as Default\n"                                             // 10
+                                  "key " + kTree + " Escape\n",                                       // 11
+                                  "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 12u) << run.output;
+  EXPECT_EQ(sections[2], "ok\n") << run.output;
+  EXPECT_EQ(sections[5], "ok\n") << run.output;
+  const std::string& tree = sections[7];
+  const size_t group = tree.find("\n        Group1\t");
+  const size_t label = tree.find("\n        Label\t");
+  ASSERT_NE(group, std::string::npos) << tree;
+  ASSERT_NE(label, std::string::npos) << tree;
+  // Group1's children: Rect1, Rect3 and the pasted copy.
+  size_t children = 0;
+  for (size_t at = tree.find("\n          ", group); at != std::string::npos && at < label;
+       at = tree.find("\n          ", at + 1))
+    ++children;
+  EXPECT_EQ(children, 3u) << tree;
+  EXPECT_EQ(sections[10], "failed: disabled\n") << run.output;
+}
+
+// A parameter inserted into the scene of a frame whose variables bar is
+// kept shown brings the bar back where the run mode hid it; a parameter of
+// another scene does not.
+TEST_F(WorldTreeScript, ANewParameterOfTheFramesSceneShowsItsVariablesBar) {
+  const std::string project = Sample();
+  const auto insertInto = [](const std::string& scene) {
+    return "select " + kTree + " demo.kpx>Scenes>" + scene + ">Local>Parameters\n" + "key " + kTree +
+           " Shift+F10\n" + "menu Insert Parameter...\n" + "key dialog Return\n" + "wait-idle\n";
+  };
+  const StudioRun run = RunStudio("dump windows frame\n"      // 0
+                                  "command 47037\n"           // 1 run mode
+                                  "dump windows frame\n" +    // 2
+                                      insertInto("Customers") +  // 3-7
+                                      "dump windows frame\n" +   // 8
+                                      insertInto("Scene1") +     // 9-13
+                                      "dump windows frame\n" +   // 14
+                                      "dump world\n",            // 15
+                                  project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 16u) << run.output;
+  const auto barShown = [](const std::string& windows) { return windows.find(" #36883 ") != std::string::npos; };
+  EXPECT_TRUE(barShown(sections[0])) << sections[0];
+  EXPECT_FALSE(barShown(sections[2])) << sections[2];
+  for (int line = 3; line <= 13; ++line) EXPECT_EQ(sections[line].find("failed"), std::string::npos) << line;
+  EXPECT_FALSE(barShown(sections[8])) << sections[8];
+  EXPECT_TRUE(barShown(sections[14])) << sections[14];
+}
+
+// Update viewpoint works only from the frame of the viewpoint's scene: it
+// takes that frame's zoom; Go to viewpoint runs the scene in the frame's
+// run-time view at the viewpoint, and the design view keeps its own zoom.
+TEST_F(WorldTreeScript, UpdateViewpointTakesItsScenesFrameAndGoToViewpointRunsTheScene) {
+  std::ofstream(folder + "/near.txt") << "rename-scene Scene1 Main\n"
+                                         "insert-scene Other\n"
+                                         "insert-viewpoint Main Near\n";
+  const std::string project = folder + "/near/Shop.kpx";
+  const StudioRun built =
+      RunCommand(Environment() + kBin + "/korproj script " + folder + "/near.txt --save " + project + " 2>&1");
+  ASSERT_EQ(built.output.find("failed"), std::string::npos) << built.output;
+  const std::string near = " Shop.kpx>Scenes>Main>Local>Viewpoints>Near\n";
+  const StudioRun run = RunStudio("key view Next\n"                                                     // 0
+                                  "dump zoom\n"                                                         // 1
+                                  "select " + kTree + " Shop.kpx>Scenes>Other>Local>Viewpoints>Default\n"  // 2
+                                  "key " + kTree + " Shift+F10\n"                                       // 3
+                                  "menu Update Viewpoint\n"                                             // 4
+                                  "key " + kTree + " Escape\n"                                          // 5
+                                  "select " + kTree + near +                                            // 6
+                                  "key " + kTree + " Shift+F10\n"                                       // 7
+                                  "menu Update Viewpoint\n"                                             // 8
+                                  "wait-idle\n"                                                         // 9
+                                  "command 30221\n"                                                     // 10 home
+                                  "dump zoom\n"                                                         // 11
+                                  "key " + kTree + " Shift+F10\n"                                       // 12
+                                  "menu Go to Viewpoint\n"                                              // 13
+                                  "wait-idle\n"                                                         // 14
+                                  "dump zoom\n"                                                         // 15
+                                  "command 47036\n"                                                     // 16
+                                  "dump zoom\n",                                                        // 17
+                                  "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 18u) << run.output;
+  EXPECT_EQ(sections[1].rfind("zoom 200.0000 centre ", 0), 0u) << sections[1];
+  // Another scene's viewpoint: disabled in Main's frame.
+  EXPECT_EQ(sections[4], "failed: disabled\n") << run.output;
+  EXPECT_EQ(sections[8], "ok\n") << run.output;
+  EXPECT_EQ(sections[11].rfind("zoom 100.0000 centre ", 0), 0u) << sections[11];
+  EXPECT_EQ(sections[13], "ok\n") << run.output;
+  // The run-time view at the viewpoint's 200 %; back in design mode the
+  // design view is where it was.
+  EXPECT_EQ(sections[15].rfind("zoom 200.0000 centre ", 0), 0u) << sections[15];
+  EXPECT_EQ(sections[17], sections[11]);
+}
+
 // Two studios side by side on an X server: Other, dragged with the
 // server's pointer from the Shop world's tree onto the Scenes of the
 // sample world in the other studio, arrives there as a copy through the

@@ -3,6 +3,7 @@
 // connection, a removed one, the matching of descriptors), and the
 // insert-image command that offers a new image to the scene of the design
 // view it is given.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/connection_item.h"
 #include "client/korbench/worldtree/world_tree_item.h"
@@ -42,6 +44,8 @@
 #include "platform/afx/mem_file.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "workbook/workbook.h"
 
@@ -796,6 +800,90 @@ TEST_F(WorldTreeTest, GoToViewpointFallsBackToTheScenesDefault) {
   EXPECT_EQ(shown("Scene1"), "Default");
   EXPECT_EQ(shown("Level1"), "Default");
   EXPECT_EQ(shown("General"), "(none)");
+}
+
+
+// A shape item's context menu comes from the resources by the node's kind:
+// a lone shape's 17119, a group's 17115 (with Paste), a graph's 17217 (with
+// the data-set and axis inserts) and a wormhole's 17187 (its destination).
+TEST_F(WorldTreeTest, EveryShapeItemOpensTheContextMenuOfItsKind) {
+  KcDrawingLevel* level = document->FindDrawing("Scene1", false)->GetLevelAt(0);
+  const auto add = [&](KcShapeNode* node, const char* name, KcGroupNode* parent = nullptr) {
+    node->SetName(name);
+    if (parent != nullptr)
+      parent->AddChild(node);
+    else
+      level->AddNode(node);
+    node->Release();
+  };
+  add(new KcRectangleNode, "Box");
+  auto* group = new KcCompositeNode;
+  add(group, "Pair");
+  add(new KcRectangleNode, "Inner", group);
+  auto* graph = new KcRectangleGraphNode;
+  add(graph, "Graph1");
+  add(new KcRectangleNode, "Plot", graph);
+  add(new KcWormholeNode, "Hole");
+  Loaded();
+  std::function<HTREEITEM(HTREEITEM, const char*)> find = [&](HTREEITEM from, const char* label) -> HTREEITEM {
+    for (HTREEITEM item = from; item != nullptr; item = tree->GetNextSiblingItem(item)) {
+      // A wormhole's item adds its destination in brackets.
+      if (const CString text = tree->GetItemText(item); text == label || text.Find(CString(label) + " (") == 0)
+        return item;
+      if (HTREEITEM inside = find(tree->GetChildItem(item), label)) return inside;
+    }
+    return nullptr;
+  };
+  // The commands of the menu's popup, submenus walked.
+  std::function<void(HMENU, std::vector<UINT>&)> commands = [&](HMENU menu, std::vector<UINT>& out) {
+    for (int index = 0; index < ::GetMenuItemCount(menu); ++index)
+      if (HMENU sub = ::GetSubMenu(menu, index))
+        commands(sub, out);
+      else if (const UINT id = ::GetMenuItemID(menu, index); id != 0 && id != UINT(-1))
+        out.push_back(id);
+  };
+  struct Case {
+    const char* label;
+    UINT menu;
+    std::vector<UINT> has;
+    std::vector<UINT> hasNot;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Box", 17119, {57635, 57634, 57632, 47161, 47482, 47483}, {57637, 47026, 47095}},
+           {"Inner", 17119, {57634, 57632}, {57637}},
+           {"Pair", 17115, {57635, 57634, 57637, 57632, 47161, 47482, 47483}, {47026, 47111}},
+           {"Graph1", 17217, {57634, 57637, 47026, 47111, 57632, 47161}, {47095}},
+           {"Hole", 17187, {57634, 57632, 47161, 47095, 47094}, {57637, 47026}}}) {
+    HTREEITEM item = find(tree->GetRootItem(), c.label);
+    ASSERT_NE(item, nullptr) << c.label;
+    EXPECT_EQ(tree->GetMenuIdAt(item), c.menu) << c.label;
+    HMENU menu = ::LoadMenuA(AfxFindResourceHandle(MAKEINTRESOURCE(c.menu), RT_MENU), MAKEINTRESOURCE(c.menu));
+    ASSERT_NE(menu, nullptr) << c.label << ": menu " << c.menu << " is not in the resources";
+    ASSERT_NE(::GetSubMenu(menu, 0), nullptr) << c.label;
+    std::vector<UINT> ids;
+    commands(::GetSubMenu(menu, 0), ids);
+    ::DestroyMenu(menu);
+    for (UINT id : c.has) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << c.label << " lacks " << id;
+    for (UINT id : c.hasNot) EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << c.label << " has " << id;
+  }
+}
+
+// Open master element on a data node's item makes the axes of the data
+// node's graph current: the graph found is the parent only when it is a
+// graph (GetParentGraph); a data node in a plain group has none.
+TEST_F(WorldTreeTest, AShapesParentGraphIsItsParentOnlyWhenThatIsAGraph) {
+  auto* graph = new KcRectangleGraphNode;
+  auto* inGraph = new KcRectangleNode;
+  graph->AddChild(inGraph);
+  auto* group = new KcCompositeNode;
+  auto* inGroup = new KcRectangleNode;
+  group->AddChild(inGroup);
+  auto* alone = new KcRectangleNode;
+  EXPECT_EQ(inGraph->GetParentGraph(), graph);
+  EXPECT_EQ(inGroup->GetParentGraph(), nullptr);
+  EXPECT_EQ(alone->GetParentGraph(), nullptr);
+  EXPECT_EQ(graph->GetParentGraph(), nullptr);
+  for (KcShapeNode* node : std::vector<KcShapeNode*>{inGraph, inGroup, alone, graph, group}) node->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

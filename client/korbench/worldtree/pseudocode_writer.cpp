@@ -108,9 +108,12 @@ KcPseudocodeWriter::KcPseudocodeWriter(const KcPseudocodeStyle* style) : m_rich(
 
 void KcPseudocodeWriter::AppendRaw(std::string_view text) {
   if (text.empty()) return;
-  const int length = m_text.GetLength();
-  char* buffer = m_text.GetBufferSetLength(length + static_cast<int>(text.size()));
-  std::memcpy(buffer + length, text.data(), text.size());
+  const size_t needed = m_length + text.size();
+  const size_t room = static_cast<size_t>(m_text.GetLength());
+  char* buffer = needed <= room ? m_text.GetBuffer(0)
+                                : m_text.GetBufferSetLength(static_cast<int>(std::max({needed, 2 * room, size_t{256}})));
+  std::memcpy(buffer + m_length, text.data(), text.size());
+  m_length = needed;
 }
 
 void KcPseudocodeWriter::Append(const KcPseudocodePiece& piece) {
@@ -160,8 +163,10 @@ void KcPseudocodeWriter::WriteTyped(KeFieldType type, KcPseudocodePieces rest) {
 }
 
 bool KcPseudocodeWriter::GetText(CString& target) {
-  if (m_text.IsEmpty()) return false;
+  if (m_length == 0) return false;
+  m_text.GetBufferSetLength(static_cast<int>(m_length));
   target = std::move(m_text);
   m_text = CString();
+  m_length = 0;
   return true;
 }

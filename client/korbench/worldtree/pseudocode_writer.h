@@ -119,7 +119,7 @@ class KcPseudocodeWriter {
   bool IsRich() const { return m_rich; }
 
   // The bytes of text written so far.
-  size_t GetBytesWritten() const { return static_cast<size_t>(m_text.GetLength()); }
+  size_t GetBytesWritten() const { return m_length; }
   int GetRun() const { return m_run; }
   // Moves the text written into target (no copy is made); false when
   // nothing was written.
@@ -135,9 +135,12 @@ class KcPseudocodeWriter {
   KcPseudocodeStyle m_style;
   bool m_rich;
   CString m_indent[kIndentCount];
-  // The text, grown geometrically (a string's growth), so that a long
-  // report costs memory linear in its length; handed out as it is.
+  // The text is the first m_length bytes of m_text; the rest is room that
+  // doubles when it runs out, so that an append only copies its bytes and
+  // a long report costs memory linear in its length. Handed out cut to the
+  // text.
   CString m_text;
+  size_t m_length = 0;
   // Escaped content on its way into the text.
   std::string m_escaped;
   int m_run = NoRun;

@@ -8,6 +8,7 @@
 #include "client/korbench/query/query_observer.h"
 #include "client/korbench/worldtree/world_tree_item.h"
 
+class KcGroupNode;
 class KcShapeNode;
 
 // The base of the scene-level items: holds the scene.
@@ -142,8 +143,18 @@ class KcShapeItem : public KcSceneItem {
   bool Rename(const CString& newName) override;
   bool Delete() override;
   bool IsInsertPoint(WORD kind) const override;
+  // A group's item takes shapes (kind 1043) among its children: pasted
+  // before the anchor's node into the group, children reordered.
+  bool CanAccept(WORD kind) const override;
+  bool IsOrderedTarget(WORD) const override { return GetGroupNode() != nullptr; }
+  bool CanAcceptData(COleDataObject* dataObject, HTREEITEM anchor) const override;
+  bool Paste(COleDataObject* dataObject, HTREEITEM anchor = nullptr) override;
+  bool MoveChild(HTREEITEM item, HTREEITEM anchor) override;
 
  private:
+  // The node when it is a group, else null.
+  KcGroupNode* GetGroupNode() const;
+
   TItemRef<KcDrawingLevel> m_level;
   TItemRef<KcShapeNode> m_node;
 };

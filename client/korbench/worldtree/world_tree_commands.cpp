@@ -12,6 +12,7 @@
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/insert_child_cmds.h"
 #include "client/korbench/design/property_cmds.h"
+#include "client/korbench/design/runtime_view.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -52,6 +53,7 @@
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/korbenchres/shell.h"
 
 namespace {
 
@@ -162,6 +164,8 @@ bool KcWorldTreeItem::CanDrop(COleDataObject* dataObject) const {
   return CanAccept(KcDrawingClipboardData(dataObject).GetKind());
 }
 
+bool KcWorldTreeItem::CanPaste() const { return CanAccept(KcDrawingClipboardData(nullptr).GetKind()); }
+
 bool KcWorldTreeItem::IsWorldKind(WORD kind) { return IsProjectClipboardKind(kind); }
 
 bool KcQueryParameterItem::CutToArchive(CArchive& ar) {
@@ -262,6 +266,30 @@ bool KcLevelOfDetailItem::MoveChild(HTREEITEM item, HTREEITEM anchor) {
 }
 
 bool KcShapeItem::IsInsertPoint(WORD kind) const { return kind == ClipboardShapes; }
+
+KcGroupNode* KcShapeItem::GetGroupNode() const { return dynamic_cast<KcGroupNode*>(m_node.Get()); }
+
+bool KcShapeItem::CanAccept(WORD kind) const {
+  return GetGroupNode() != nullptr && m_level.Get() != nullptr && GetGroupNode()->AcceptsContent(kind);
+}
+
+bool KcShapeItem::CanAcceptData(COleDataObject* dataObject, HTREEITEM) const {
+  return GetGroupNode() != nullptr && m_level.Get() != nullptr &&
+         m_level.Get()->CanPasteFromClipboard(dataObject, GetGroupNode());
+}
+
+bool KcShapeItem::Paste(COleDataObject* dataObject, HTREEITEM anchor) {
+  return GetGroupNode() != nullptr && m_level.Get() != nullptr &&
+         m_level.Get()->PasteFromClipboard(dataObject, AnchorNode(GetTree(), anchor), GetGroupNode());
+}
+
+bool KcShapeItem::MoveChild(HTREEITEM item, HTREEITEM anchor) {
+  if (item == anchor || GetGroupNode() == nullptr || GetGroupNode()->GetChildren().IsEmpty() ||
+      GetDocument() == nullptr)
+    return false;
+  KcDrawingNode* node = AnchorNode(GetTree(), item);
+  return node != nullptr && GetDocument()->ReorderShape(m_level.Get(), node, AnchorNode(GetTree(), anchor));
+}
 
 // ------------------------------------------------------------- routing
 
@@ -638,7 +666,7 @@ void KcWorldTree::OnOpenMasterElement() {
   KcMainFrame* main = GetStudioMainFrame();
   if (data == nullptr || main == nullptr || item->GetDrawing() == nullptr) return;
   // The scene on the item's level, its data node's graph shown there.
-  auto* graph = dynamic_cast<KcShapeNode*>(data->GetParent());
+  KcGraphNode* graph = data->GetParentGraph();
   KcPropertyBag* shown = graph != nullptr ? static_cast<KcPropertyBag*>(graph) : item->GetLevel();
   KcDesignView* view = ActivateEditingView(main->ShowScene(item->GetDocument(), item->GetDrawing(), shown, 1),
                                            item->GetDrawing());
@@ -708,11 +736,11 @@ void KcWorldTree::OnGoToViewpoint() {
   if (viewpoint == nullptr || main == nullptr) return;
   KcGraphicsFrame* frame = main->ShowScene(item->GetDocument(), item->GetDrawing(), nullptr, 3);
   if (frame == nullptr) return;
-  // The run-time view shows no navigation yet: the scene's design view
-  // takes the viewpoint's centre and zoom.
-  if (KcDesignView* view = frame->GetDesignView())
-    view->GoToViewpoint(KcWPoint(viewpoint->GetX().Inches(), viewpoint->GetY().Inches()),
-                        viewpoint->GetElevation());
+  // The frame runs its scene, as its run-mode button does, and the
+  // run-time view goes to the viewpoint.
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RUN_MODE, 0), 0);
+  KcRuntimeView* runtime = frame->GetMode() == KcGraphicsFrame::RunMode ? frame->GetRuntimeView() : nullptr;
+  if (runtime != nullptr) runtime->ShowViewpoint(viewpoint);
 }
 
 void KcWorldTree::OnUpdateUpdateViewpoint(CCmdUI* pCmdUI) {

@@ -113,7 +113,8 @@ class KcWorldTreeItem : public CObject {
   // Whether the clipboard (or a drop) holds what the item takes, and the
   // paste itself (before the anchor item where the item orders its
   // children); the world and its categories take the project's kinds.
-  virtual bool CanPaste() const { return false; }
+  // The base: CanAccept of the kind on the clipboard.
+  virtual bool CanPaste() const;
   virtual bool Paste(COleDataObject* /*dataObject*/, HTREEITEM /*anchor*/ = nullptr) { return false; }
   // Drops (world_tree_drop_target.h): the clipboard kinds the item takes,
   // whether it places them at positions among its children, whether this

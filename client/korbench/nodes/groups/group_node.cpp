@@ -451,6 +451,8 @@ KcGraphNode::~KcGraphNode() {
 
 bool KcGraphNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitGraphNode(this); }
 
+KcGraphNode* KcShapeNode::GetParentGraph() const { return dynamic_cast<KcGraphNode*>(GetParent()); }
+
 void KcGraphNode::Serialize(CArchive& ar) {
   KcGroupNode::Serialize(ar);
   SerializeSceneVersion(ar, kGraphRecordVersion);
