@@ -50,6 +50,7 @@ BOOL KcDataFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) 
   if (pContext != nullptr) context = *pContext;
   auto* page = dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcDummyView), &context, KC_PAGE_ID, 0, FALSE));
   if (page == nullptr) return FALSE;
+  if (!m_switcher.CreateSqlPage(&context)) return FALSE;
   m_switcher.SetActivePage(page);
   SetActiveView(page, FALSE);
   return TRUE;

@@ -9,6 +9,9 @@
 #include "winext/views/splitter_scroll_bar.h"
 #include "winext/views/splitter_scroll_wnd.h"
 
+// The SQL text page's control id.
+#define KC_SQL_PAGE_ID 59650
+
 class KcDataSwitcherScrollBar : public KcSwitcherScrollBar {
   DECLARE_DYNCREATE(KcDataSwitcherScrollBar)
  protected:
@@ -25,11 +28,16 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   // Whether the page became the active one.
   bool ShowDatasheet() { return ShowPage(0, nullptr); }
   bool ShowDiagram() { return ShowPage(1, nullptr); }
-  bool ShowSql() { return ShowPage(2, nullptr); }
+  bool ShowSql() { return ShowPage(2, m_sqlPage); }
+  // Makes the SQL text page (59650); false when it cannot be made.
+  bool CreateSqlPage(CCreateContext* pContext);
+  CWnd* GetSqlPage() const { return m_sqlPage; }
   // The diagram's consent to be left or entered.
   bool PrepareDiagram() { return true; }
   bool CommitGridEdit() { return true; }
 
  private:
   bool ShowPage(int mode, CWnd* page);
+
+  CWnd* m_sqlPage = nullptr;
 };
