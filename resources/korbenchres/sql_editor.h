@@ -17,3 +17,8 @@
 #define IDS_SQL_PRINTER_NOT_READY       51970
 #define HID_SQL_VIEW                    18303
 #define ID_DELETE_QUERY                 47027
+// The editor's replace dialog: the text to find, its replacement, case.
+#define IDD_SQL_REPLACE                 22503
+#define IDC_SQL_REPLACE_WHAT            1152
+#define IDC_SQL_REPLACE_WITH            1153
+#define IDC_SQL_REPLACE_MATCH_CASE      1041

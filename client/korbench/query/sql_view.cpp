@@ -13,6 +13,7 @@
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/page_setup.h"
 #include "gpk/objects/font.h"
+#include "platform/afx/dialog.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/crt.h"
@@ -190,6 +191,45 @@ void KcQueryEditController::OnInsertTypedText(const CString& text) {
   }
 }
 
+namespace {
+
+// The replace dialog: what to find, what to put in its place, and whether
+// the case must match; the texts set last are offered again.
+class KcSqlReplaceDlg : public CDialog {
+ public:
+  KcSqlReplaceDlg(CWnd* parent, const CString& what, const CString& with, bool matchCase)
+      : CDialog(IDD_SQL_REPLACE, parent), m_what(what), m_with(with), m_matchCase(matchCase) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ::SetDlgItemTextA(GetSafeHwnd(), IDC_SQL_REPLACE_WHAT, m_what);
+    ::SetDlgItemTextA(GetSafeHwnd(), IDC_SQL_REPLACE_WITH, m_with);
+    ::CheckDlgButton(GetSafeHwnd(), IDC_SQL_REPLACE_MATCH_CASE, m_matchCase ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+  }
+  void OnOK() override {
+    if (CWnd* what = GetDlgItem(IDC_SQL_REPLACE_WHAT)) what->GetWindowText(m_what);
+    if (CWnd* with = GetDlgItem(IDC_SQL_REPLACE_WITH)) with->GetWindowText(m_with);
+    m_matchCase = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_SQL_REPLACE_MATCH_CASE) == BST_CHECKED;
+    CDialog::OnOK();
+  }
+  CString m_what;
+  CString m_with;
+  bool m_matchCase;
+};
+
+}  // namespace
+
+bool KcQueryEditController::AskReplaceTexts(CString& what, CString& with, bool& bMatchCase) {
+  CSyntaxEditController::AskReplaceTexts(what, with, bMatchCase);
+  KcSqlReplaceDlg dialog(GetViewport(), what, with, bMatchCase);
+  if (dialog.DoModal() != IDOK || dialog.m_what.IsEmpty()) return false;
+  what = dialog.m_what;
+  with = dialog.m_with;
+  bMatchCase = dialog.m_matchCase;
+  SetReplaceTexts(what, with, bMatchCase);
+  return true;
+}
+
 // -------------------------------------------------------------------- view
 
 IMPLEMENT_DYNCREATE(KcSqlView, CSyntaxEditView)
@@ -202,9 +242,6 @@ ON_WM_KILLFOCUS()
 ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
-ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
 END_MESSAGE_MAP()
 

@@ -46,6 +46,8 @@ class KcQueryEditController : public CSyntaxEditController {
   // three page switches.
   BOOL OnBuildContextMenu(CMenu* pMenu) override;
   void OnInsertTypedText(const CString& text) override;
+  // The replace dialog (22503): the texts and the case; false on Cancel.
+  bool AskReplaceTexts(CString& what, CString& with, bool& bMatchCase) override;
 
  protected:
   // The SQL view this controller serves, or null.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
 
 #include "client/korbench/tests/studio_script_test.h"
@@ -75,7 +76,14 @@ class SqlPageScript : public korvane::test::StudioScriptTest {
     ASSERT_TRUE(std::filesystem::exists(folder + "/lite.kwb"));
     ASSERT_TRUE(std::filesystem::exists(folder + "/w.kpx"));
   }
-  std::string Korbench(const std::string& script) { return RunStudio(script, folder + "/w.kpx").output; }
+  // The script's output; the studio's messages go to studio.err.
+  std::string Korbench(const std::string& script) {
+    return RunStudio(script, folder + "/w.kpx", folder + "/studio.err").output;
+  }
+  std::string Errors() const {
+    std::ifstream in(folder + "/studio.err");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   // A new query Q of the workbook, made by its SQL, on its SQL page.
   std::string NewSqlQuery() const {
     return "command 30030\ntype dialog/#1152 " + folder +
@@ -139,6 +147,56 @@ TEST_F(SqlPageScript, ColonsKeepTheRunAndCutAndPasteAreSteps) {
   EXPECT_EQ(LinesWith(output, "text "), "text x=:p(x=:p(\n") << output;
   const std::string dump = RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1");
   EXPECT_NE(dump.find("x=:p(x=:p("), std::string::npos) << dump;
+}
+
+// Replace through its dialog is one step when it changes the text and none
+// when it finds nothing; the context menu ends with the page switches.
+TEST_F(SqlPageScript, ReplaceRecordsOnlyAChangeAndTheContextMenuSwitchesPages) {
+  const std::string output = Korbench(NewSqlQuery() +
+                                      "type view xx yy xx\n"
+                                      "command 57641\n"
+                                      "type dialog/#1152 xx\n"
+                                      "type dialog/#1153 zz\n"
+                                      "key dialog Return\n"
+                                      "dump text view\n"
+                                      "command 57641\n"
+                                      "type dialog/#1152 qq\n"
+                                      "key dialog Return\n"
+                                      "dump undo\n"
+                                      "rclick view 20 5\n"
+                                      "menu SQL\n"
+                                      "rclick view 20 5\n"
+                                      "menu Select All\n"
+                                      "command 57635\n"
+                                      "dump text view\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_EQ(LinesWith(output, "text "), "text zz yy zz\n") << output;
+  const std::string undo = LinesWith(output, "undo ");
+  // One Replace, not two; then the cut of everything.
+  EXPECT_EQ(undo.substr(0, undo.find("undo Typing")), "undo Replace\n") << output;
+  EXPECT_NE(undo.find("undo Cut\nundo Replace\nundo Typing"), std::string::npos) << output;
+}
+
+// Printing the page writes its lines below the header with the query's
+// name, on the default (PDF) printer.
+TEST_F(SqlPageScript, PrintingWritesTheTextUnderTheQuerysHeader) {
+  const std::string printFolder = folder + "/printed";
+  std::filesystem::create_directories(printFolder);
+  preamble = "export KORVANE_PRINT_DIR=" + printFolder + "; ";
+  std::string lines;
+  for (int line = 1; line <= 80; ++line) lines += "type view SELECT n" + std::to_string(line) + "\nkey view Return\n";
+  const std::string output = Korbench(NewSqlQuery() + lines + "command 57608\ncommand 57603\n");
+  std::vector<std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(printFolder))
+    if (entry.path().extension() == ".pdf") printed.push_back(entry.path().string());
+  ASSERT_EQ(printed.size(), 1u) << output << Errors();
+  const std::string text = RunShell("pdftotext -layout '" + printed[0] + "' - 2>&1");
+  EXPECT_NE(text.find("Query Q"), std::string::npos) << text;
+  EXPECT_NE(text.find("SELECT n1"), std::string::npos) << text;
+  EXPECT_NE(text.find("SELECT n80"), std::string::npos) << text;
+  // Eighty lines take two pages at 10 points.
+  EXPECT_NE(text.find('\f'), text.rfind('\f')) << text;
 }
 
 // The language file beside the studio colours exactly the tokenizer's
