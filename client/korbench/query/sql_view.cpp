@@ -449,7 +449,10 @@ void KcSqlView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 
 BOOL KcSqlView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL);
-  return CSyntaxEditView::PreCreateWindow(cs);
+  if (!CSyntaxEditView::PreCreateWindow(cs)) return FALSE;
+  // Double clicks select words; the text cursor; the view paints it all.
+  cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_IBEAM), nullptr, nullptr);
+  return TRUE;
 }
 
 int KcSqlView::OnCreate(LPCREATESTRUCT lpCreateStruct) {

@@ -178,6 +178,22 @@ TEST_F(SqlPageScript, ReplaceRecordsOnlyAChangeAndTheContextMenuSwitchesPages) {
   EXPECT_NE(undo.find("undo Cut\nundo Replace\nundo Typing"), std::string::npos) << output;
 }
 
+// Print preview hides the editor task bar.
+TEST_F(SqlPageScript, PrintPreviewHidesTheEditorTaskBar) {
+  const std::string output = Korbench(NewSqlQuery() +
+                                      "type view SELECT n\n"
+                                      "dump windows\n"
+                                      "command 57609\n"
+                                      "dump windows\n");
+  // Shown in the first dump, gone in the preview's.
+  const size_t previewAt = output.find("Print Preview");
+  ASSERT_NE(previewAt, std::string::npos) << output;
+  const std::string before = output.substr(0, previewAt);
+  EXPECT_NE(before.find("KcEditorTaskBar #36890"), std::string::npos) << output;
+  EXPECT_EQ(before.find("KcEditorTaskBar #36890"), before.rfind("KcEditorTaskBar #36890")) << output;
+  EXPECT_EQ(output.find("KcEditorTaskBar #36890", before.rfind("KcMainFrame")), std::string::npos) << output;
+}
+
 // Printing the page writes its lines below the header with the query's
 // name, on the default (PDF) printer.
 TEST_F(SqlPageScript, PrintingWritesTheTextUnderTheQuerysHeader) {
