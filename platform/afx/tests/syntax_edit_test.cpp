@@ -14,6 +14,8 @@
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/synthetic_input.h"
+#include "platform/user/message_queue.h"
 #include "platform/user/window_messages.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -236,6 +238,23 @@ TEST_F(SyntaxEditViewport, TypedTextAndCommandsAreUndoneStepByStep) {
   m_view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x + 1, at.y + 2));
   m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 1, at.y + 2));
   EXPECT_EQ(m_model.GetCaret(), (CTextPos{0, 3}));
+}
+
+TEST_F(SyntaxEditViewport, ASelectedWordDraggedToTheEndMovesThere) {
+  m_model.InsertText({0, 0}, "aa bb");
+  m_model.SetSelection({0, 0}, {0, 2});
+  const CPoint inside = m_view->PointOf({0, 1});
+  const CPoint end = m_view->PointOf({0, 5});
+  const int middle = m_view->GetLineHeight() / 2;
+  korvane::synthetic::MoveMouse(korvane::synthetic::ScreenPoint(m_view->m_hWnd, inside.x, inside.y + middle));
+  korvane::synthetic::PressButton(korvane::synthetic::MouseButton::Left);
+  korvane::synthetic::MoveMouse(korvane::synthetic::ScreenPoint(m_view->m_hWnd, end.x + 30, end.y + middle));
+  korvane::synthetic::ReleaseButton(korvane::synthetic::MouseButton::Left);
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(Text(m_model), " bbaa");
+  // One undo step puts it back.
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(Text(m_model), "aa bb");
 }
 
 TEST_F(SyntaxEditViewport, KeywordsArePaintedInTheLanguagesBlue) {
