@@ -504,3 +504,4 @@
 #include "dialogs.h"
 #include "querywiz.h"
 #include "datasheet.h"
+#include "sql_editor.h"

@@ -31,6 +31,7 @@
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/editor/syntax_edit_view.h"
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/window.h"
@@ -328,6 +329,22 @@ bool DumpStatus(const std::vector<std::string>&, std::ostream& out, std::string&
 // The active world frame's code view: "mode rich|text", then the text it
 // shows, line by line. With "selection": "selection FROM TO TEXT" (UTF-16
 // positions, the selected text) and "first line N" in place of the text.
+// The editor's text in the window (the active view by default), one
+// "text " line per line.
+bool DumpText(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  HWND window = ResolveWindow(arguments.empty() ? "view" : arguments[0], error);
+  if (window == nullptr) return false;
+  auto* view = dynamic_cast<CSyntaxEditView*>(CWnd::FromHandlePermanent(window));
+  CSyntaxEdit* model = view != nullptr ? view->GetEditModel() : nullptr;
+  if (model == nullptr) {
+    error = "no text editor";
+    return false;
+  }
+  for (int line = 0; line < model->GetLineCount(); ++line)
+    if (line + 1 < model->GetLineCount() || model->GetLineLength(line) > 0) out << "text " << Str(model->GetLine(line)) << "\n";
+  return true;
+}
+
 bool DumpCode(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   KcMainFrame* main = GetStudioMainFrame();
   auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
@@ -428,6 +445,7 @@ void RegisterStudioDumps() {
     RegisterDump("code", DumpCode);
     RegisterDump("tool", DumpTool);
     RegisterDump("grid", DumpGrid);
+    RegisterDump("text", DumpText);
   });
 }
 

@@ -110,6 +110,8 @@ class KcQuery : public CObject {
   bool SetSql(const CString& strSql);
   // The model's text as it stands.
   void GetSqlText(CString& strSql) const;
+  // The SQL text model the SQL page edits.
+  KcQueryEdit* GetQueryEdit() const { return m_pQueryEdit; }
   // Takes the query wizard's model: its text, its design and copies of its
   // parameters.
   void SetFromQueryModel(KcQueryModel* pModel);

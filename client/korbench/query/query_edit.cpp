@@ -1,6 +1,8 @@
 #include "client/korbench/query/query_edit.h"
 
 void KcQueryEdit::SetText(const CString& strText) {
-  m_strText = strText;
-  m_bModified = true;
+  Clear();
+  InsertText({0, 0}, strText);
+  SetCaret({0, 0});
+  SetModified(true);
 }

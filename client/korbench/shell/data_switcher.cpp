@@ -1,6 +1,7 @@
 #include "client/korbench/shell/data_switcher.h"
 
 #include "client/korbench/query/datasheet_view.h"
+#include "client/korbench/query/sql_view.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/bars/mode_buttons.h"
 
@@ -43,4 +44,13 @@ bool KcDataSwitcherWnd::ShowPage(int mode, CWnd* page) {
   SetActivePage(page);
   if (KcModeButtons* buttons = GetModeButtons()) buttons->SetCurMode(mode);
   return true;
+}
+
+bool KcDataSwitcherWnd::CreateSqlPage(CCreateContext* pContext) {
+  CCreateContext context;
+  if (pContext != nullptr) context = *pContext;
+  m_sqlPage = CreatePage(RUNTIME_CLASS(KcSqlView), &context, KC_SQL_PAGE_ID, 0, FALSE);
+  // Shown when its mode is chosen.
+  if (m_sqlPage != nullptr && m_sqlPage != GetActivePage()) m_sqlPage->ShowWindow(SW_HIDE);
+  return m_sqlPage != nullptr;
 }

@@ -11,6 +11,8 @@
 #include "winext/views/splitter_scroll_wnd.h"
 
 class KcDatasheetView;
+// The SQL text page's control id.
+#define KC_SQL_PAGE_ID 59650
 
 class KcDataSwitcherScrollBar : public KcSwitcherScrollBar {
   DECLARE_DYNCREATE(KcDataSwitcherScrollBar)
@@ -28,7 +30,10 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   // Whether the page became the active one.
   bool ShowDatasheet();
   bool ShowDiagram() { return ShowPage(1, nullptr); }
-  bool ShowSql() { return ShowPage(2, nullptr); }
+  bool ShowSql() { return ShowPage(2, m_sqlPage); }
+  // Makes the SQL text page (59650); false when it cannot be made.
+  bool CreateSqlPage(CCreateContext* pContext);
+  CWnd* GetSqlPage() const { return m_sqlPage; }
   // The diagram's consent to be left or entered.
   bool PrepareDiagram() { return true; }
   bool CommitGridEdit() { return true; }
@@ -39,4 +44,5 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   bool ShowPage(int mode, CWnd* page);
 
   KcDatasheetView* m_datasheet = nullptr;
+  CWnd* m_sqlPage = nullptr;
 };

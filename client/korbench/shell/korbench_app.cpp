@@ -29,6 +29,7 @@
 #include "common/dblink/log_writer.h"
 #include "datapak/html_help.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/editor/syntax_language.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/doc_manager.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -134,6 +135,8 @@ KcKorbenchApp::~KcKorbenchApp() {
 // ----------------------------------------------------------------- start-up
 
 BOOL KcKorbenchApp::InitInstance() {
+  // The SQL editor's colours, from the language file beside the program.
+  CSyntaxLanguage::LoadFile(GetProgramFolder() + "/SQLEditor.ini");
   if (!KcApplication::InitInstance()) return FALSE;
   m_worldReloaded = false;
   RestoreConnectionInfo();

@@ -12,13 +12,13 @@
 
 namespace {
 
-CString ControlText(CWnd* pDialog, int nID) {
+CString ParameterControlText(CWnd* pDialog, int nID) {
   CString strText;
   if (CWnd* pControl = pDialog->GetDlgItem(nID)) pControl->GetWindowText(strText);
   return strText;
 }
 
-void SetControlText(CWnd* pDialog, int nID, const CString& strText) {
+void SetParameterControlText(CWnd* pDialog, int nID, const CString& strText) {
   if (CWnd* pControl = pDialog->GetDlgItem(nID)) pControl->SetWindowText(strText);
 }
 
@@ -56,9 +56,9 @@ BOOL KcParameterIngDlg::OnInitDialog() {
   m_typeBox.SubclassDlgItem(IDC_PARAMETER_TYPE, this);
   m_defaultEdit.SubclassDlgItem(IDC_PARAMETER_DEFAULT, this);
   m_strFirstName = m_strName;
-  SetControlText(this, IDC_PARAMETER_NAME, m_strName);
-  SetControlText(this, IDC_PARAMETER_DESCRIPTION, m_strDescription);
-  SetControlText(this, IDC_PARAMETER_DEFAULT, m_strDefault);
+  SetParameterControlText(this, IDC_PARAMETER_NAME, m_strName);
+  SetParameterControlText(this, IDC_PARAMETER_DESCRIPTION, m_strDescription);
+  SetParameterControlText(this, IDC_PARAMETER_DEFAULT, m_strDefault);
   ::CheckDlgButton(GetSafeHwnd(), IDC_PARAMETER_HAS_DEFAULT, m_bHasDefault ? BST_CHECKED : BST_UNCHECKED);
   CComboBox* pTypes = &m_typeBox;
   if (m_pDbms != nullptr) {
@@ -93,10 +93,10 @@ void KcParameterIngDlg::OnDefaultChanged() {
 }
 
 void KcParameterIngDlg::OnOK() {
-  m_strName = ControlText(this, IDC_PARAMETER_NAME);
-  m_strType = ControlText(this, IDC_PARAMETER_TYPE);
-  m_strDescription = ControlText(this, IDC_PARAMETER_DESCRIPTION);
-  m_strDefault = ControlText(this, IDC_PARAMETER_DEFAULT);
+  m_strName = ParameterControlText(this, IDC_PARAMETER_NAME);
+  m_strType = ParameterControlText(this, IDC_PARAMETER_TYPE);
+  m_strDescription = ParameterControlText(this, IDC_PARAMETER_DESCRIPTION);
+  m_strDefault = ParameterControlText(this, IDC_PARAMETER_DEFAULT);
   m_bHasDefault = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_PARAMETER_HAS_DEFAULT) == BST_CHECKED;
   if (m_strName.IsEmpty()) {
     KcUtils::KorMessageBox(LoadStudioString(IDS_SUPPLY_A_VALUE), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
