@@ -158,5 +158,20 @@ function(korvane_tests label)
     add_test(NAME ${name} COMMAND ${exe} --korvane_shard=${index}/${shards}
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES LABELS ${label})
+    if(DEFINED KORVANE_SHARD_SECONDS_${label})
+      set_tests_properties(${name} PROPERTIES COST ${KORVANE_SHARD_SECONDS_${label}})
+    endif()
   endforeach()
 endfunction()
+
+# About how long one shard of the slowest test programs runs on two cores,
+# in seconds, as CTest's COST: CTest starts the dearest tests first, so that
+# the short ones fill the processors at the end of the run instead of a long
+# shard started last running alone (a fresh clone has no timings of its own
+# for CTest to order by). Measured runs, rounded; a program left out costs 0.
+set(KORVANE_SHARD_SECONDS_korbench 75)
+set(KORVANE_SHARD_SECONDS_dblink 70)
+set(KORVANE_SHARD_SECONDS_korweb 80)
+set(KORVANE_SHARD_SECONDS_sqlmodel 60)
+set(KORVANE_SHARD_SECONDS_korviewer4 50)
+set(KORVANE_SHARD_SECONDS_korscope 40)

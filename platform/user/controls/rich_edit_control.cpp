@@ -579,15 +579,15 @@ HFONT FontFor(RichEditState& s, uint16_t index, int dpi, HFONT* made) {
   return *made;
 }
 
+// The paragraphs, each up to its '\r'. Nearly every message asks for them, so
+// the text is searched for its breaks rather than walked a character at a
+// time (a log of some 50,000 characters took over a millisecond a walk).
 std::vector<Line> Lines(const RichEditState& s) {
   std::vector<Line> lines;
-  LONG start = 0;
-  for (LONG i = 0; i <= Length(s); ++i) {
-    if (i == Length(s) || s.text[static_cast<size_t>(i)] == u'\r') {
-      lines.push_back({start, i, 0, 0});
-      start = i + 1;
-    }
-  }
+  size_t start = 0;
+  for (size_t at; (at = s.text.find(u'\r', start)) != std::u16string::npos; start = at + 1)
+    lines.push_back({static_cast<LONG>(start), static_cast<LONG>(at), 0, 0});
+  lines.push_back({static_cast<LONG>(start), Length(s), 0, 0});
   return lines;
 }
 
