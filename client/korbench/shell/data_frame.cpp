@@ -49,7 +49,7 @@ BOOL KcDataFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) 
   // closes the frame through it.
   CView* page = m_switcher.GetDatasheetPage();
   if (page == nullptr) return FALSE;
-  if (!m_switcher.CreateSqlPage(&context)) return FALSE;
+  if (!m_switcher.CreateSqlPage(pContext)) return FALSE;
   m_switcher.SetActivePage(page);
   SetActiveView(page, FALSE);
   return TRUE;
