@@ -20,6 +20,7 @@
 #include "client/korbench/design/in_place_text_edit.h"
 #include "platform/afx/window_dcs.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/selection_node.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -119,6 +120,7 @@ KcDesignView::~KcDesignView() {
   ReleaseSceneObject();
   m_grips.RemoveAll();
   EmptySelection();
+  if (m_selectionNode != nullptr) m_selectionNode->Release();
   SetAxis(m_xAxis, nullptr);
   SetAxis(m_yAxis, nullptr);
   if (m_level != nullptr) m_level->Release();
@@ -317,9 +319,18 @@ void KcDesignView::SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspec
     // broadcast; several nodes show as the "(Selection)" pseudo-object.
     KcProjectDoc* document = GetProjectDoc();
     KcPropertyBag* shown = nullptr;
-    if (m_selection.GetCount() == 1)
+    if (m_selection.GetCount() == 1) {
       shown = m_selection.GetHead();
-    else if (m_selection.IsEmpty() && nodes != nullptr && GetDrawing() != nullptr && !GetDrawing()->IsInDataTemplate())
+    } else if (m_selection.GetCount() > 1) {
+      // Several nodes show as one pseudo-object of their common properties.
+      if (m_selectionNode == nullptr) {
+        m_selectionNode = new KcSelectionNode;
+        m_selectionNode->SetDefaultName("(Selection)");
+      }
+      m_selectionNode->SetDocument(document);
+      m_selectionNode->SetSelection(&m_selection);
+      shown = m_selectionNode;
+    } else if (m_selection.IsEmpty() && nodes != nullptr && GetDrawing() != nullptr && !GetDrawing()->IsInDataTemplate())
       shown = GetDrawing();
     if (document != nullptr && shown != nullptr) {
       KcHintObjectSelChange hint(shown);

@@ -45,6 +45,7 @@ class KcGraphNode;
 class KcInPlaceTextEdit;
 class KcInsertGraphChildCmd;
 class KcPanelNode;
+class KcSelectionNode;
 class KcTableNode;
 class KcProjectDoc;
 class KcGraphicObj;
@@ -367,6 +368,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   KcDrawingNode* m_yAxis = nullptr;
   KcDrawingNodeDLP m_selection;
   int m_selectionCounter = 0;
+  // What the object inspector shows for two or more selected nodes (one
+  // reference held, made at the first such selection).
+  KcSelectionNode* m_selectionNode = nullptr;
   KcGripDLP m_grips;
   std::unique_ptr<KcCanvasGripView> m_gripView;
   double m_gripsElevation = 100.0;

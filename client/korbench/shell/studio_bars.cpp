@@ -10,7 +10,6 @@
 #include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNAMIC(KcParameterBar, CDialogBar)
-IMPLEMENT_DYNAMIC(KcObjectInspectorBar, KcSplitterDialogBar)
 IMPLEMENT_DYNAMIC(KcPaletteManagerBar, KcTabbedDialogBar)
 IMPLEMENT_DYNAMIC(KcFormatBar, CToolBar)
 IMPLEMENT_DYNAMIC(KcFormulaBar, CToolBar)
@@ -26,15 +25,6 @@ BOOL KcParameterBar::Create(CWnd* pParentWnd, UINT nID) {
 }
 
 void KcParameterBar::OnUpdate(CView*, LPARAM, CObject*) {}
-
-UINT KcObjectInspectorBar::GetTitleStringID() { return IDS_OBJECT_INSPECTOR_TITLE; }
-
-void KcObjectInspectorBar::OnUpdate(CView*, LPARAM, CObject*) {}
-
-void KcObjectInspectorBar::ShowObject(KcPropertyBag* object, int page) {
-  m_shownName = object != nullptr ? object->GetName() : CString();
-  m_page = page;
-}
 
 UINT KcPaletteManagerBar::GetTitleStringID() { return IDS_PALETTE_BAR_TITLE; }
 

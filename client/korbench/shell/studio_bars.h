@@ -1,7 +1,7 @@
 // The bars of the studio's frames whose contents come with later work, as
 // the windows the frames lay out now: the variables bar of a scene frame
-// (36883), the object inspector (36885), the palette (36887), the format
-// bar (36889) and the formula bar (36888). Each is a real bar of its kind,
+// (36883), the palette (36887), the format bar (36889) and the formula bar
+// (36888); the object inspector (36885) has its own file. Each is a real bar of its kind,
 // titled, docked, shown and hidden with its frame and kept in the bar
 // layouts; what each lists and edits joins with its own issue.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dockui/splitter_dialog_bar.h"
+#include "client/korbench/shell/object_inspector_bar.h"
 #include "dockui/tabbed_dialog_bar.h"
 #include "platform/afx/bars/bars.h"
 
@@ -42,30 +43,6 @@ class KcParameterBar : public CDialogBar {
  private:
   static bool s_defaultVisible;
   bool m_visible = s_defaultVisible;
-};
-
-// The object inspector: the rows of the object being edited.
-class KcObjectInspectorBar : public KcSplitterDialogBar {
-  DECLARE_DYNAMIC(KcObjectInspectorBar)
- public:
-  UINT GetTitleStringID() override;
-  // A change broadcast of the project document.
-  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
-  // The rows shown: a name and the text of its value.
-  struct Row {
-    CString name;
-    CString text;
-  };
-  std::vector<Row> GetRows() const { return {}; }
-  // Shows the object (none with null) on the page. Until the inspector's
-  // sheets exist it keeps the shown object's name, not the object.
-  void ShowObject(KcPropertyBag* object, int page);
-  const CString& GetShownName() const { return m_shownName; }
-  int GetPage() const { return m_page; }
-
- private:
-  CString m_shownName;
-  int m_page = 0;
 };
 
 // One page of the palette: the factories of one group of the drawing
