@@ -8,6 +8,7 @@
 #define ID_SHOW_PAGE_BREAKS 47477
 #define ID_FIND_IN_WORLD 47480
 #define ID_OBJECT_PROPERTIES 47025
+#define ID_OPEN_TEMPLATE 47171
 #define ID_INSERT_LEVEL 47093
 #define ID_SAVE_VIEWPOINT 47076
 // The scene design window's two rows: focus either editor or the template

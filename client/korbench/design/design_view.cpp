@@ -57,6 +57,8 @@ ON_COMMAND(ID_FIND_IN_WORLD, OnFind)
 ON_UPDATE_COMMAND_UI(ID_FIND_IN_WORLD, OnUpdateHasCurrentObject)
 ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateHasCurrentObject)
+ON_COMMAND(ID_OPEN_TEMPLATE, OnOpenTemplate)
+ON_UPDATE_COMMAND_UI(ID_OPEN_TEMPLATE, OnUpdateOpenTemplate)
 ON_COMMAND(ID_INSERT_LEVEL, OnInsertLevel)
 ON_UPDATE_COMMAND_UI(ID_INSERT_LEVEL, OnUpdateAlwaysEnabled)
 ON_COMMAND_RANGE(ID_INSERT_BASIC_FIRST, ID_INSERT_ACTIVEX_LAST, OnInsertFromFactory)
@@ -433,6 +435,25 @@ void KcDesignView::OnFind() {
   KcHintObjectSelChange hint(object);
   document->UpdateAllViewsAndFrames(this, HintShowInWorldTree, &hint);
 }
+
+KcDataNode* KcDesignView::GetTemplateToOpen() const {
+  if (m_selection.GetCount() != 1) return nullptr;
+  KcDrawingNode* node = m_selection.GetHead();
+  if (auto* data = dynamic_cast<KcDataNode*>(node)) return data;
+  auto* graph = dynamic_cast<KcGraphNode*>(node);
+  if (graph == nullptr) return nullptr;
+  KcDrawingNodeDLP dataSets;
+  graph->GetDataSetNodes(&dataSets);
+  return dataSets.IsEmpty() ? nullptr : dynamic_cast<KcDataNode*>(dataSets.GetHead());
+}
+
+void KcDesignView::OnOpenTemplate() {
+  KcDataNode* data = GetTemplateToOpen();
+  auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
+  if (data != nullptr && frame != nullptr) frame->ShowNode(data, nullptr);
+}
+
+void KcDesignView::OnUpdateOpenTemplate(CCmdUI* pCmdUI) { pCmdUI->Enable(GetTemplateToOpen() != nullptr); }
 
 void KcDesignView::OnProperties() {
   KcPropertyBag* object = GetCurrentObject();
