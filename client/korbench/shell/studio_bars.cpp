@@ -9,22 +9,9 @@
 #include "platform/afx/docview/command_ids.h"
 #include "resources/korbenchres/resource.h"
 
-IMPLEMENT_DYNAMIC(KcParameterBar, CDialogBar)
 IMPLEMENT_DYNAMIC(KcPaletteManagerBar, KcTabbedDialogBar)
 IMPLEMENT_DYNAMIC(KcFormatBar, CToolBar)
 IMPLEMENT_DYNAMIC(KcFormulaBar, CToolBar)
-
-bool KcParameterBar::s_defaultVisible = true;
-
-BOOL KcParameterBar::Create(CWnd* pParentWnd, UINT nID) {
-  if (!CDialogBar::Create(pParentWnd, kTemplate, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, nID)) return FALSE;
-  CString title;
-  title.LoadString(IDS_VARIABLES_BAR_TITLE);
-  SetWindowText(title);
-  return TRUE;
-}
-
-void KcParameterBar::OnUpdate(CView*, LPARAM, CObject*) {}
 
 UINT KcPaletteManagerBar::GetTitleStringID() { return IDS_PALETTE_BAR_TITLE; }
 
