@@ -11,6 +11,7 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/jump_to_viewpoint_dlg.h"
+#include "axl/world/print_area.h"
 #include "axl/world/runtime_settings_dlg.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
@@ -162,6 +163,8 @@ ON_COMMAND(ID_NAV_RUNTIME_SETTINGS, OnRuntimeSettings)
 ON_UPDATE_COMMAND_UI(ID_NAV_RUNTIME_SETTINGS, OnUpdateRuntimeSettings)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateAlways)
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnPageSetup)
+ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 KcRuntimeView::KcRuntimeView() = default;
@@ -804,10 +807,43 @@ void KcRuntimeView::OnCopy() {
   if (m_pCanvas == nullptr) return;
   m_pCanvas->UpdateSelectionList();
   const TRefPtrList<KcGlyph>* selection = m_pCanvas->GetSelectionList();
-  if (selection != nullptr && !selection->IsEmpty())
+  int copied = 0;
+  if (selection != nullptr && !selection->IsEmpty()) {
+    copied = static_cast<int>(selection->GetCount());
     CopySelectionToClipboardAsEnhMetafile(selection, nullptr, false);
-  else
+  } else {
     CopyToClipboardAsEnhMetafile();
+  }
+  CString format;
+  format.LoadString(IDS_ITEMS_COPIED);
+  CString text;
+  text.Format(format, copied);
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetMessageText(text);
+}
+
+void KcRuntimeView::OnPageSetup() {
+  if (KcProjectDoc* document = GetProjectDoc(); document != nullptr && GetDrawing() != nullptr)
+    document->EditPageSetup(2);
+}
+
+void KcRuntimeView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  CString text;
+  text.LoadString(IDS_PREPARING_PRINT);
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetMessageText(text);
+  // Every wormhole loads its scene for the printer, then the data comes in
+  // while the thread pumps: at most kResetWaitLimit, and a Cancel ends it.
+  if (m_pCanvas != nullptr) KcPrintArea::LoadWormholes(m_pCanvas, pDC);
+  const DWORD start = ::GetTickCount();
+  while (IsDataPending() && !IsClosing() && ::GetTickCount() - start < kResetWaitLimit) {
+    MSG message;
+    if (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessage(&message);
+    } else {
+      ::Sleep(1);
+    }
+  }
+  KcDrawingView::OnBeginPrinting(pDC, pInfo);
 }
 
 // ------------------------------------------------- update hints, queries
