@@ -848,6 +848,26 @@ void KcRuntimeView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
 
 // ------------------------------------------------- update hints, queries
 
+namespace {
+
+// Whether a wormhole window below the window shows a scene of the name.
+bool WormholeShowsScene(HWND parent, const CString& name) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(CWnd::FromHandlePermanent(child)))
+      if (wormhole->GetSceneObj() != nullptr && wormhole->GetSceneObj()->GetName().CompareNoCase(name) == 0)
+        return true;
+    if (WormholeShowsScene(child, name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool KcRuntimeView::ShowsScene(const CString& name) const {
+  if (m_sceneObj != nullptr && m_sceneObj->GetName().CompareNoCase(name) == 0) return true;
+  return m_hWnd != nullptr && WormholeShowsScene(m_hWnd, name);
+}
+
 void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
   KcProjectDoc* document = GetProjectDoc();
   const bool autoCompile = document != nullptr && document->IsAutoCompile();
@@ -899,10 +919,47 @@ void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       if (drawing == nullptr || (m_drawing != nullptr && m_drawing->ContainsDrawing(drawing, true))) refresh();
       break;
     }
-    case HintLodTransitionsChanged:
+    case HintLodTransitionsChanged: {
+      m_worldOutOfDate = true;
+      auto* lod = dynamic_cast<KcHintLodChange*>(hintObject);
+      if (lod == nullptr || lod->m_drawing == nullptr ||
+          (m_drawing != nullptr && m_drawing->ContainsDrawing(lod->m_drawing, true)))
+        refresh();
+      break;
+    }
     case HintParametersInserted:
     case HintParametersDeleted:
-    case HintParameterEdited:
+    case HintParameterEdited: {
+      // A scene's parameters matter only where that scene shows.
+      m_worldOutOfDate = true;
+      KcDrawing* scene = nullptr;
+      if (auto* parameters = dynamic_cast<KcHintInsAxlParameter*>(hintObject))
+        scene = parameters->GetDrawing();
+      else if (auto* edited = dynamic_cast<KcHintEditParameter*>(hintObject))
+        scene = edited->GetDrawing();
+      if (scene == nullptr || ShowsScene(scene->GetName())) refresh();
+      break;
+    }
+    case HintViewpointsInserted:
+    case HintViewpointsDeleted:
+    case HintViewpointEdited: {
+      // The running world learns the scene's viewpoints; nothing reloads.
+      m_worldOutOfDate = true;
+      KcDrawing* scene = nullptr;
+      if (auto* viewpoints = dynamic_cast<KcHintInsAxlViewpoint*>(hintObject))
+        scene = viewpoints->GetDrawing();
+      else if (auto* edited = dynamic_cast<KcHintEditViewpoint*>(hintObject))
+        scene = edited->m_drawing;
+      if (autoCompile && m_world != nullptr && scene != nullptr)
+        if (KcSceneInfo* info = m_world->GetSceneInfo(scene->GetName())) info->UpdateViewpointList(scene->GetViewpoints());
+      break;
+    }
+    case HintPageSetupChanged:
+      Invalidate(FALSE);
+      break;
+    case HintProjectDatabaseOpened:
+      if (!m_watchedQueries.IsEmpty()) refresh();
+      break;
     case HintViewerClassesInserted:
     case HintViewerClassesDeleted:
     case HintViewerClassParentsChanged:

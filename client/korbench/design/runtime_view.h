@@ -122,6 +122,9 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // thread pumps while data is pending, at most kResetWaitLimit and until
   // a Cancel; then the canvas prepares the print.
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  // Whether the running scene, or a wormhole window inside the view, shows
+  // the scene of that name (case ignored).
+  bool ShowsScene(const CString& name) const;
   bool RefreshScene() override;
   void SetClickableCursor(KcGraphicCanvas* canvas, bool clickable) override;
   void OnFetchStarted(KcDataCache* cache) override;
