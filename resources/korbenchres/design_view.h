@@ -8,6 +8,7 @@
 #define ID_SHOW_PAGE_BREAKS 47477
 #define ID_FIND_IN_WORLD 47480
 #define ID_OBJECT_PROPERTIES 47025
+#define ID_OPEN_TEMPLATE 47171
 #define ID_INSERT_LEVEL 47093
 #define ID_SAVE_VIEWPOINT 47076
 // The scene design window's two rows: focus either editor or the template
@@ -25,6 +26,8 @@
 #define IDS_SCENE_INACCESSIBLE 12036
 #define IDS_SCENE_RUN_CANCELLED 17871
 #define IDS_RUN_RESET_STALLED 17874
+#define IDS_PREPARING_PRINT 1201
+#define IDS_ITEMS_COPIED 17170
 // Printing a scene without a printer installed.
 #define IDS_INSTALL_PRINTER_FIRST 15373
 

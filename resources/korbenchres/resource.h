@@ -505,3 +505,4 @@
 #include "querywiz.h"
 #include "datasheet.h"
 #include "sql_editor.h"
+#include "inspector.h"

@@ -20,6 +20,7 @@
 #include "client/korbench/design/in_place_text_edit.h"
 #include "platform/afx/window_dcs.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/selection_node.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -57,6 +58,8 @@ ON_COMMAND(ID_FIND_IN_WORLD, OnFind)
 ON_UPDATE_COMMAND_UI(ID_FIND_IN_WORLD, OnUpdateHasCurrentObject)
 ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateHasCurrentObject)
+ON_COMMAND(ID_OPEN_TEMPLATE, OnOpenTemplate)
+ON_UPDATE_COMMAND_UI(ID_OPEN_TEMPLATE, OnUpdateOpenTemplate)
 ON_COMMAND(ID_INSERT_LEVEL, OnInsertLevel)
 ON_UPDATE_COMMAND_UI(ID_INSERT_LEVEL, OnUpdateAlwaysEnabled)
 ON_COMMAND_RANGE(ID_INSERT_BASIC_FIRST, ID_INSERT_ACTIVEX_LAST, OnInsertFromFactory)
@@ -164,6 +167,7 @@ KcDesignView::~KcDesignView() {
   ReleaseSceneObject();
   m_grips.RemoveAll();
   EmptySelection();
+  if (m_selectionNode != nullptr) m_selectionNode->Release();
   SetAxis(m_xAxis, nullptr);
   SetAxis(m_yAxis, nullptr);
   if (m_level != nullptr) m_level->Release();
@@ -362,9 +366,18 @@ void KcDesignView::SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspec
     // broadcast; several nodes show as the "(Selection)" pseudo-object.
     KcProjectDoc* document = GetProjectDoc();
     KcPropertyBag* shown = nullptr;
-    if (m_selection.GetCount() == 1)
+    if (m_selection.GetCount() == 1) {
       shown = m_selection.GetHead();
-    else if (m_selection.IsEmpty() && nodes != nullptr && GetDrawing() != nullptr && !GetDrawing()->IsInDataTemplate())
+    } else if (m_selection.GetCount() > 1) {
+      // Several nodes show as one pseudo-object of their common properties.
+      if (m_selectionNode == nullptr) {
+        m_selectionNode = new KcSelectionNode;
+        m_selectionNode->SetDefaultName("(Selection)");
+      }
+      m_selectionNode->SetDocument(document);
+      m_selectionNode->SetSelection(&m_selection);
+      shown = m_selectionNode;
+    } else if (m_selection.IsEmpty() && nodes != nullptr && GetDrawing() != nullptr && !GetDrawing()->IsInDataTemplate())
       shown = GetDrawing();
     if (document != nullptr && shown != nullptr) {
       KcHintObjectSelChange hint(shown);
@@ -467,6 +480,25 @@ void KcDesignView::OnFind() {
   KcHintObjectSelChange hint(object);
   document->UpdateAllViewsAndFrames(this, HintShowInWorldTree, &hint);
 }
+
+KcDataNode* KcDesignView::GetTemplateToOpen() const {
+  if (m_selection.GetCount() != 1) return nullptr;
+  KcDrawingNode* node = m_selection.GetHead();
+  if (auto* data = dynamic_cast<KcDataNode*>(node)) return data;
+  auto* graph = dynamic_cast<KcGraphNode*>(node);
+  if (graph == nullptr) return nullptr;
+  KcDrawingNodeDLP dataSets;
+  graph->GetDataSetNodes(&dataSets);
+  return dataSets.IsEmpty() ? nullptr : dynamic_cast<KcDataNode*>(dataSets.GetHead());
+}
+
+void KcDesignView::OnOpenTemplate() {
+  KcDataNode* data = GetTemplateToOpen();
+  auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
+  if (data != nullptr && frame != nullptr) frame->ShowNode(data, nullptr);
+}
+
+void KcDesignView::OnUpdateOpenTemplate(CCmdUI* pCmdUI) { pCmdUI->Enable(GetTemplateToOpen() != nullptr); }
 
 void KcDesignView::OnProperties() {
   KcPropertyBag* object = GetCurrentObject();

@@ -46,6 +46,8 @@ class KcGraphNode;
 class KcInPlaceTextEdit;
 class KcInsertGraphChildCmd;
 class KcPanelNode;
+class KcSelectionNode;
+class KcDataNode;
 class KcTableNode;
 class KcProjectDoc;
 class KcGraphicObj;
@@ -340,6 +342,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   afx_msg void OnFind();
   afx_msg void OnProperties();
+  // The data template of the one selected data node, or of the selected
+  // graph's first data set, goes to the frame's data-template window.
+  afx_msg void OnOpenTemplate();
+  afx_msg void OnUpdateOpenTemplate(CCmdUI* pCmdUI);
   afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
   afx_msg void OnInsertLevel();
   afx_msg void OnInsertFromFactory(UINT id);
@@ -455,6 +461,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   KcDrawingNode* m_yAxis = nullptr;
   KcDrawingNodeDLP m_selection;
   int m_selectionCounter = 0;
+  // What the object inspector shows for two or more selected nodes (one
+  // reference held, made at the first such selection).
+  KcSelectionNode* m_selectionNode = nullptr;
+  KcDataNode* GetTemplateToOpen() const;
   KcGripDLP m_grips;
   std::unique_ptr<KcCanvasGripView> m_gripView;
   double m_gripsElevation = 100.0;

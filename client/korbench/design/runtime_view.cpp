@@ -13,6 +13,7 @@
 #include "axl/world/identifier_set.h"
 #include "axl/world/jump_to_viewpoint_dlg.h"
 #include "axl/world/running_scene_hits.h"
+#include "axl/world/print_area.h"
 #include "axl/world/runtime_settings_dlg.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
@@ -176,6 +177,8 @@ ON_COMMAND(ID_NAV_RUNTIME_SETTINGS, OnRuntimeSettings)
 ON_UPDATE_COMMAND_UI(ID_NAV_RUNTIME_SETTINGS, OnUpdateRuntimeSettings)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateAlways)
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnPageSetup)
+ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 KcRuntimeView::KcRuntimeView() = default;
@@ -981,13 +984,66 @@ void KcRuntimeView::OnCopy() {
   if (m_pCanvas == nullptr) return;
   m_pCanvas->UpdateSelectionList();
   const TRefPtrList<KcGlyph>* selection = m_pCanvas->GetSelectionList();
-  if (selection != nullptr && !selection->IsEmpty())
+  int copied = 0;
+  if (selection != nullptr && !selection->IsEmpty()) {
+    copied = static_cast<int>(selection->GetCount());
     CopySelectionToClipboardAsEnhMetafile(selection, nullptr, false);
-  else
+  } else {
     CopyToClipboardAsEnhMetafile();
+  }
+  CString format;
+  format.LoadString(IDS_ITEMS_COPIED);
+  CString text;
+  text.Format(format, copied);
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetMessageText(text);
+}
+
+void KcRuntimeView::OnPageSetup() {
+  if (KcProjectDoc* document = GetProjectDoc(); document != nullptr && GetDrawing() != nullptr)
+    document->EditPageSetup(2);
+}
+
+void KcRuntimeView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  CString text;
+  text.LoadString(IDS_PREPARING_PRINT);
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->SetMessageText(text);
+  // Every wormhole loads its scene for the printer, then the data comes in
+  // while the thread pumps: at most kResetWaitLimit, and a Cancel ends it.
+  if (m_pCanvas != nullptr) KcPrintArea::LoadWormholes(m_pCanvas, pDC);
+  const DWORD start = ::GetTickCount();
+  while (IsDataPending() && !IsClosing() && ::GetTickCount() - start < kResetWaitLimit) {
+    MSG message;
+    if (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessage(&message);
+    } else {
+      ::Sleep(1);
+    }
+  }
+  KcDrawingView::OnBeginPrinting(pDC, pInfo);
 }
 
 // ------------------------------------------------- update hints, queries
+
+namespace {
+
+// Whether a wormhole window below the window shows a scene of the name.
+bool WormholeShowsScene(HWND parent, const CString& name) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(CWnd::FromHandlePermanent(child)))
+      if (wormhole->GetSceneObj() != nullptr && wormhole->GetSceneObj()->GetName().CompareNoCase(name) == 0)
+        return true;
+    if (WormholeShowsScene(child, name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool KcRuntimeView::ShowsScene(const CString& name) const {
+  if (m_sceneObj != nullptr && m_sceneObj->GetName().CompareNoCase(name) == 0) return true;
+  return m_hWnd != nullptr && WormholeShowsScene(m_hWnd, name);
+}
 
 void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
   KcProjectDoc* document = GetProjectDoc();
@@ -1040,10 +1096,47 @@ void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       if (drawing == nullptr || (m_drawing != nullptr && m_drawing->ContainsDrawing(drawing, true))) refresh();
       break;
     }
-    case HintLodTransitionsChanged:
+    case HintLodTransitionsChanged: {
+      m_worldOutOfDate = true;
+      auto* lod = dynamic_cast<KcHintLodChange*>(hintObject);
+      if (lod == nullptr || lod->m_drawing == nullptr ||
+          (m_drawing != nullptr && m_drawing->ContainsDrawing(lod->m_drawing, true)))
+        refresh();
+      break;
+    }
     case HintParametersInserted:
     case HintParametersDeleted:
-    case HintParameterEdited:
+    case HintParameterEdited: {
+      // A scene's parameters matter only where that scene shows.
+      m_worldOutOfDate = true;
+      KcDrawing* scene = nullptr;
+      if (auto* parameters = dynamic_cast<KcHintInsAxlParameter*>(hintObject))
+        scene = parameters->GetDrawing();
+      else if (auto* edited = dynamic_cast<KcHintEditParameter*>(hintObject))
+        scene = edited->GetDrawing();
+      if (scene == nullptr || ShowsScene(scene->GetName())) refresh();
+      break;
+    }
+    case HintViewpointsInserted:
+    case HintViewpointsDeleted:
+    case HintViewpointEdited: {
+      // The running world learns the scene's viewpoints; nothing reloads.
+      m_worldOutOfDate = true;
+      KcDrawing* scene = nullptr;
+      if (auto* viewpoints = dynamic_cast<KcHintInsAxlViewpoint*>(hintObject))
+        scene = viewpoints->GetDrawing();
+      else if (auto* edited = dynamic_cast<KcHintEditViewpoint*>(hintObject))
+        scene = edited->m_drawing;
+      if (autoCompile && m_world != nullptr && scene != nullptr)
+        if (KcSceneInfo* info = m_world->GetSceneInfo(scene->GetName())) info->UpdateViewpointList(scene->GetViewpoints());
+      break;
+    }
+    case HintPageSetupChanged:
+      Invalidate(FALSE);
+      break;
+    case HintProjectDatabaseOpened:
+      if (!m_watchedQueries.IsEmpty()) refresh();
+      break;
     case HintViewerClassesInserted:
     case HintViewerClassesDeleted:
     case HintViewerClassParentsChanged:

@@ -140,6 +140,13 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   bool EnterWormhole(KcAxlContext* ctx, KcWormholeObj* wormhole, const CString& viewpointName) override;
   bool ExitWormhole(KcAxlContext* ctx) override;
   bool PrintScene(KcAxlContext* ctx) override;
+  // Status 1201; the wormholes load their scenes for the printer; the
+  // thread pumps while data is pending, at most kResetWaitLimit and until
+  // a Cancel; then the canvas prepares the print.
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  // Whether the running scene, or a wormhole window inside the view, shows
+  // the scene of that name (case ignored).
+  bool ShowsScene(const CString& name) const;
   bool RefreshScene() override;
   void SetClickableCursor(KcGraphicCanvas* canvas, bool clickable) override;
   void OnFetchStarted(KcDataCache* cache) override;
@@ -209,6 +216,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   afx_msg void OnBackTo(UINT id);
   afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
   afx_msg void OnCopy();
+  // 57605: the page setup of scenes (kind 2); hint 41 follows on OK.
+  afx_msg void OnPageSetup();
   afx_msg void OnJumpTo();
   afx_msg void OnRuntimeSettings();
   afx_msg void OnUpdateRuntimeSettings(CCmdUI* pCmdUI);

@@ -1,8 +1,12 @@
 #include "client/korbench/design/scene_design_wnd.h"
 
+#include <algorithm>
+
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/design_view_container.h"
+#include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/shell/drawing_selector_tree.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/crt.h"
@@ -10,6 +14,21 @@
 
 IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
 IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
+
+BEGIN_MESSAGE_MAP(KcDataTemplateWnd, CWnd)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+KcDataTemplateWnd::KcDataTemplateWnd()
+    : m_title(std::make_unique<CStatic>()),
+      m_tree(std::make_unique<KcDrawingSelectorTree>()),
+      m_container(std::make_unique<KcDesignViewContainer>()) {
+  m_tree->SetSelectionCallback(
+      [](KcDrawingSelectorTree*, KcDrawing* drawing, KcDrawingLevel* level, void* window) {
+        static_cast<KcDataTemplateWnd*>(window)->OnTreeSelection(drawing, level);
+      },
+      this);
+}
 
 KcDataTemplateWnd::~KcDataTemplateWnd() {
   SelectLevel(nullptr);
@@ -22,18 +41,113 @@ void KcDataTemplateWnd::SetDrawing(KcDrawing* drawing) {
   if (drawing != nullptr) drawing->AddRef();
   if (m_drawing != nullptr) m_drawing->Release();
   m_drawing = drawing;
+  // The tree shows the scene the template lies in, from the top.
+  KcDrawing* scene = nullptr;
+  KcPropertyBagDLP path;
+  if (drawing != nullptr && drawing->TraversePath(&path) && !path.IsEmpty())
+    scene = dynamic_cast<KcDrawing*>(path.GetHead());
+  if (scene == nullptr) scene = drawing;
+  if (scene != m_tree->GetRoot()) {
+    m_tree->SetRoot(scene);
+    m_tree->Fill();
+  }
+  if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
 }
 
 void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {
   if (level != nullptr && (m_drawing == nullptr || level->GetDrawing() != m_drawing)) return;
+  if (level == m_level) return;
   if (level != nullptr) level->AddRef();
   if (m_level != nullptr) m_level->Release();
   m_level = level;
+  m_tree->SetSelectedLevel(level);
+  if (level != nullptr && m_container->GetSafeHwnd() != nullptr) m_container->SelectLevel(level);
 }
 
-bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID) {
-  return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
-                      pParent, nID) != FALSE;
+void KcDataTemplateWnd::OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level) {
+  if (drawing == nullptr || level == nullptr || level == m_level) return;
+  if (drawing != m_drawing) {
+    drawing->AddRef();
+    if (m_level != nullptr) m_level->Release();
+    m_level = nullptr;
+    if (m_drawing != nullptr) m_drawing->Release();
+    m_drawing = drawing;
+    if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
+  }
+  level->AddRef();
+  if (m_level != nullptr) m_level->Release();
+  m_level = level;
+  if (m_container->GetSafeHwnd() != nullptr) m_container->SelectLevel(level);
+}
+
+bool KcDataTemplateWnd::OnContainerLevel(KcDesignViewContainer*, KcDrawingLevel* level, CWnd* owner) {
+  auto* window = dynamic_cast<KcDataTemplateWnd*>(owner);
+  if (window == nullptr || level == nullptr || level->GetDrawing() != window->m_drawing) return false;
+  window->SelectLevel(level);
+  return true;
+}
+
+bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
+  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
+                    pParent, nID))
+    return false;
+  CString title;
+  title.LoadString(IDS_SCENE_LEVELS);
+  if (!m_title->Create(title, WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, kSelectorWidth, kTitleHeight), this,
+                       0xffff))
+    return false;
+  // The tree is no view of the document: the frame hands it the project's
+  // hints through this window.
+  if (!m_tree->Create(this, AFX_IDW_PANE_FIRST, nullptr)) return false;
+  if (pContext != nullptr) {
+    if (!m_container->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x34, this, 0xffff, pContext))
+      return false;
+    m_container->SetNodeFilter(&KcDataTemplateWnd::OnContainerLevel, this);
+    if (m_drawing != nullptr) m_container->SetDrawing(m_drawing);
+    if (m_level != nullptr) m_container->SelectLevel(m_level);
+  }
+  Layout();
+  return true;
+}
+
+KcDesignView* KcDataTemplateWnd::GetView() const {
+  return m_container->GetSafeHwnd() != nullptr ? m_container->GetDesignView() : nullptr;
+}
+
+void KcDataTemplateWnd::ShowEditor(bool show) {
+  m_editorShown = show;
+  Layout();
+}
+
+void KcDataTemplateWnd::ShowSelector(bool show) {
+  m_selectorShown = show;
+  Layout();
+}
+
+void KcDataTemplateWnd::OnProjectUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (m_tree->GetSafeHwnd() != nullptr && sender != m_tree.get()) m_tree->OnUpdate(sender, hint, hintObject);
+}
+
+void KcDataTemplateWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  Layout();
+}
+
+void KcDataTemplateWnd::Layout() {
+  if (GetSafeHwnd() == nullptr || m_tree->GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  const bool selector = m_selectorShown;
+  const bool editor = m_editorShown && m_container->GetSafeHwnd() != nullptr;
+  int split = selector ? (editor ? std::min(kSelectorWidth, client.Width() / 2) : client.Width()) : 0;
+  m_title->MoveWindow(0, 0, split, std::min(kTitleHeight, client.Height()));
+  m_tree->MoveWindow(0, kTitleHeight, split, std::max(0, client.Height() - kTitleHeight));
+  m_title->ShowWindow(selector ? SW_SHOW : SW_HIDE);
+  m_tree->ShowWindow(selector ? SW_SHOW : SW_HIDE);
+  if (m_container->GetSafeHwnd() != nullptr) {
+    m_container->MoveWindow(split, 0, std::max(0, client.Width() - split), client.Height());
+    m_container->ShowWindow(editor ? SW_SHOW : SW_HIDE);
+  }
 }
 
 BEGIN_MESSAGE_MAP(KcSceneDesignWnd, KcPaneSplitterWnd)
@@ -62,7 +176,7 @@ bool KcSceneDesignWnd::Create(CWnd* pParent, CCreateContext* pContext, UINT nID)
                         pContext))
     return false;
   if (!SetPane(m_editor, 0, 0)) return false;
-  if (!m_template->Create(this, 0xffff) || !SetPane(m_template, 1, 0)) return false;
+  if (!m_template->Create(this, 0xffff, pContext) || !SetPane(m_template, 1, 0)) return false;
   SetRowInfo(0, kIdealHeight, kEditorMinHeight);
   SetRowInfo(1, kIdealHeight, kTemplateMinHeight);
   // The template editor has nothing to show yet: the scene editor fills

@@ -6,48 +6,75 @@
 // scroll messages of the switcher's bars on to that row's view, and keeps
 // the rows' proportions while it is resized.
 //
-// The data-template window is an empty pane until the template editor joins
-// it: it has no view, so the window starts with row 1 deleted. It keeps
+// The window starts with row 1 deleted; the data-template window keeps
 // whether its two parts (the template selector at its left, the template
 // editor at its right) are shown, which the window's commands switch.
 #pragma once
 
+#include <memory>
+
 #include "dockui/pane_splitter_wnd.h"
+#include "platform/afx/controls/standard_controls.h"
 
 class CCreateContext;
 class KcDesignView;
 class KcDesignViewContainer;
 class KcDrawing;
 class KcDrawingLevel;
+class KcDrawingSelectorTree;
 
-// The lower row: the pane the data-template editor fills.
+// The lower row: at its left the selector tree of the scene's levels,
+// graphs and data templates under the "Scene Levels" title; at its right a
+// design view container that edits one level of the current template
+// drawing. Choosing a level in the tree makes its drawing the template and
+// shows the level in the container.
 class KcDataTemplateWnd : public CWnd {
   DECLARE_DYNAMIC(KcDataTemplateWnd)
  public:
-  KcDataTemplateWnd() = default;
+  // The ideal width of the selector column.
+  static constexpr int kSelectorWidth = 150;
+  static constexpr int kTitleHeight = 18;
+
+  KcDataTemplateWnd();
   // Releases the template scene and level.
   ~KcDataTemplateWnd() override;
-  bool Create(CWnd* pParent, UINT nID);
+  bool Create(CWnd* pParent, UINT nID, CCreateContext* pContext = nullptr);
   // The data-template scene shown (with a reference; null: none); a level
-  // of another scene is let go.
+  // of another scene is let go. The tree shows the scene above it.
   void SetDrawing(KcDrawing* drawing);
   // A level of the template scene (with a reference); a level of any other
   // scene is ignored, null lets go.
   void SelectLevel(KcDrawingLevel* level);
   KcDrawing* GetDrawing() const { return m_drawing; }
   KcDrawingLevel* GetLevel() const { return m_level; }
-  // The template's design view; none yet.
-  KcDesignView* GetView() const { return nullptr; }
+  // The template's design view (none before the window is made).
+  KcDesignView* GetView() const;
+  KcDrawingSelectorTree* GetSelectorTree() const { return m_tree.get(); }
+  KcDesignViewContainer* GetContainer() const { return m_container.get(); }
   bool IsEditorShown() const { return m_editorShown; }
   bool IsSelectorShown() const { return m_selectorShown; }
-  void ShowEditor(bool show) { m_editorShown = show; }
-  void ShowSelector(bool show) { m_selectorShown = show; }
+  void ShowEditor(bool show);
+  void ShowSelector(bool show);
+  // Passes the project's hints to the tree.
+  void OnProjectUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  void Layout();
+  // The tree's choice: its drawing becomes the template, the level shown.
+  void OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level);
+  static bool OnContainerLevel(KcDesignViewContainer* container, KcDrawingLevel* level, CWnd* owner);
+
   bool m_editorShown = true;
   bool m_selectorShown = true;
   KcDrawing* m_drawing = nullptr;
   KcDrawingLevel* m_level = nullptr;
+  std::unique_ptr<CStatic> m_title;
+  std::unique_ptr<KcDrawingSelectorTree> m_tree;
+  std::unique_ptr<KcDesignViewContainer> m_container;
 };
 
 class KcSceneDesignWnd : public KcPaneSplitterWnd {

@@ -187,6 +187,7 @@ void KcDrawingModel::SetCurrentContext(KcProjectDoc* document, KcPropertyBag* ob
   if (object != nullptr) object->AddRef();
   if (m_object != nullptr) m_object->Release();
   m_object = object;
+  if (m_listener) m_listener(document, object);
 }
 
 void KcDrawingModel::UpdateCurrentContext(CView* view, KcPropertyBag* object) {

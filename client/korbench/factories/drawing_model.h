@@ -16,6 +16,8 @@
 // installed (SetApplicationModel), else one registry of the process.
 #pragma once
 
+#include <functional>
+
 #include "client/korbench/factories/shape_node_factory.h"
 
 class CView;
@@ -76,8 +78,12 @@ class KcDrawingModel {
   KcShapeNodeFactory* FindFactory(UINT resourceId, KcShapeNodeFactoryDLP* list = nullptr);
 
   // Holds a reference to the object; the same object again changes
-  // nothing.
+  // nothing. A new object is told to the context listener.
   void SetCurrentContext(KcProjectDoc* document, KcPropertyBag* object);
+  // Who follows the object being edited (the main frame's object
+  // inspector); none for an empty function.
+  using ContextListener = std::function<void(KcProjectDoc*, KcPropertyBag*)>;
+  void SetContextListener(ContextListener listener) { m_listener = std::move(listener); }
   KcPropertyBag* GetCurrentObject() const { return m_object; }
   // The view the studio works in (the edited view of the active scene
   // frame) and the object it edits, whose document becomes the current one;
@@ -109,6 +115,7 @@ class KcDrawingModel {
   KcProjectDoc* m_document = nullptr;
   KcPropertyBag* m_object = nullptr;
   CView* m_view = nullptr;
+  ContextListener m_listener;
   bool m_snap = false;
   bool m_resolutionKnown = false;
   double m_inchesPerPixelX = 0;

@@ -135,6 +135,19 @@ KcDesignView* KcGraphicsFrame::GetDataTemplateView() { return m_switcher.GetScen
 
 void KcGraphicsFrame::ShowNode(KcPropertyBag* item, KcPropertyBag* node) {
   if (item == nullptr) return;
+  if (auto* dataNode = dynamic_cast<KcDataNode*>(item); dataNode != nullptr && m_drawing != nullptr) {
+    // A data item of this frame's scene: its template goes to the
+    // data-template window, the scene stays.
+    KcDrawing* templateDrawing = dataNode->GetTemplate();
+    KcDrawingLevel* templateLevel = dynamic_cast<KcDrawingLevel*>(node);
+    if (templateDrawing == nullptr) return;
+    if (templateLevel == nullptr || templateLevel->GetDrawing() != templateDrawing)
+      templateLevel = templateDrawing->GetLevelAt(0);
+    KcSceneDesignWnd& design = m_switcher.GetSceneDesignWnd();
+    design.SetTemplateDrawing(templateDrawing);
+    design.SelectTemplateLevel(templateLevel);
+    return;
+  }
   KcDrawing* drawing = dynamic_cast<KcDrawing*>(item);
   if (drawing == nullptr)
     if (auto* dataNode = dynamic_cast<KcDataNode*>(item)) drawing = dataNode->GetTemplate();
@@ -350,6 +363,8 @@ void KcGraphicsFrame::OnUpdateFrameTitle(BOOL) {
 // ---------------------------------------------------------- broadcasts
 
 void KcGraphicsFrame::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (KcDataTemplateWnd* templates = m_switcher.GetSceneDesignWnd().GetDataTemplateWnd())
+    templates->OnProjectUpdate(sender, hint, hintObject);
   if (m_parameterBar->GetSafeHwnd() != nullptr && sender != reinterpret_cast<CView*>(m_parameterBar))
     m_parameterBar->OnUpdate(sender, hint, hintObject);
 }

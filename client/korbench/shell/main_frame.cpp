@@ -8,6 +8,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/graphics_frame.h"
@@ -154,6 +155,7 @@ KcMainFrame::KcMainFrame()
 
 KcMainFrame::~KcMainFrame() {
   if (KcKorbenchApp* app = GetStudioApp()) app->ForgetMainFrame(this);
+  if (KcDrawingModel* model = GetDrawingModel()) model->SetContextListener(nullptr);
   delete m_editorTaskBar;
   delete m_formulaBar;
   delete m_outputBar;
@@ -269,6 +271,12 @@ bool KcMainFrame::CreateBars() {
   m_paletteBar->EnableDocking(ProfileInt("PaletteManagerDockable", 0) == 1 ? CBRS_ALIGN_ANY : 0);
   if (!m_objectInspectorBar->Create(this, kDockingBarStyle, ID_OBJECT_INSPECTOR_BAR)) return false;
   m_objectInspectorBar->EnableDocking(ProfileInt("ObjectInspectorDockable", 0) == 1 ? CBRS_ALIGN_ANY : 0);
+  // The inspector and the formula bar follow the level being edited.
+  GetDrawingModel()->SetContextListener([this](KcProjectDoc* document, KcPropertyBag* object) {
+    auto* level = dynamic_cast<KcDrawingLevel*>(object);
+    m_objectInspectorBar->SetLevel(document, level);
+    m_formulaBar->SetLevel(document, level);
+  });
 
   if (!m_editorTaskBar->Create(this, ID_EDITOR_TASK_BAR)) return false;
   m_editorTaskBar->SetWindowText(LoadStudioString(IDS_EDITOR_TASK_BAR_TITLE));

@@ -12,32 +12,9 @@
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 
-IMPLEMENT_DYNAMIC(KcParameterBar, CDialogBar)
-IMPLEMENT_DYNAMIC(KcObjectInspectorBar, KcSplitterDialogBar)
 IMPLEMENT_DYNAMIC(KcPaletteManagerBar, KcTabbedDialogBar)
 IMPLEMENT_DYNAMIC(KcFormatBar, CToolBar)
 IMPLEMENT_DYNAMIC(KcFormulaBar, CToolBar)
-
-bool KcParameterBar::s_defaultVisible = true;
-
-BOOL KcParameterBar::Create(CWnd* pParentWnd, UINT nID) {
-  if (!CDialogBar::Create(pParentWnd, kTemplate, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, nID)) return FALSE;
-  CString title;
-  title.LoadString(IDS_VARIABLES_BAR_TITLE);
-  SetWindowText(title);
-  return TRUE;
-}
-
-void KcParameterBar::OnUpdate(CView*, LPARAM, CObject*) {}
-
-UINT KcObjectInspectorBar::GetTitleStringID() { return IDS_OBJECT_INSPECTOR_TITLE; }
-
-void KcObjectInspectorBar::OnUpdate(CView*, LPARAM, CObject*) {}
-
-void KcObjectInspectorBar::ShowObject(KcPropertyBag* object, int page) {
-  m_shownName = object != nullptr ? object->GetName() : CString();
-  m_page = page;
-}
 
 UINT KcPaletteManagerBar::GetTitleStringID() { return IDS_PALETTE_BAR_TITLE; }
 

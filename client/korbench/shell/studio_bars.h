@@ -1,7 +1,7 @@
 // The bars of the studio's frames whose contents come with later work, as
 // the windows the frames lay out now: the variables bar of a scene frame
-// (36883), the object inspector (36885), the palette (36887), the format
-// bar (36889) and the formula bar (36888). Each is a real bar of its kind,
+// (36883, its own file), the palette (36887), the format bar (36889) and the formula bar
+// (36888); the object inspector (36885) has its own file. Each is a real bar of its kind,
 // titled, docked, shown and hidden with its frame and kept in the bar
 // layouts; what each lists and edits joins with its own issue.
 #pragma once
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dockui/splitter_dialog_bar.h"
+#include "client/korbench/shell/object_inspector_bar.h"
+#include "client/korbench/shell/parameter_bar.h"
 #include "dockui/tabbed_dialog_bar.h"
 #include "platform/afx/bars/bars.h"
 
@@ -21,52 +23,6 @@ inline constexpr LPCTSTR kDesignBarLayout = "MainFrameBars";
 inline constexpr LPCTSTR kRunBarLayout = "MainFrameBarsRT";
 class KcProjectDoc;
 class KcPropertyBag;
-
-// The variables bar of a scene frame: a thin dialog bar docked at the top.
-// Its visibility is remembered per bar (when its frame leaves design mode
-// or loses activation) from a process-wide default that starts shown.
-class KcParameterBar : public CDialogBar {
-  DECLARE_DYNAMIC(KcParameterBar)
- public:
-  static constexpr UINT kTemplate = 21310;
-
-  using CDialogBar::Create;
-  BOOL Create(CWnd* pParentWnd, UINT nID);
-  // A change broadcast of the project document.
-  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
-  void SetVisibleState(bool visible) { m_visible = visible; }
-  bool GetVisibleState() const { return m_visible; }
-  static void SetDefaultVisibleState(bool visible) { s_defaultVisible = visible; }
-  static bool GetDefaultVisibleState() { return s_defaultVisible; }
-
- private:
-  static bool s_defaultVisible;
-  bool m_visible = s_defaultVisible;
-};
-
-// The object inspector: the rows of the object being edited.
-class KcObjectInspectorBar : public KcSplitterDialogBar {
-  DECLARE_DYNAMIC(KcObjectInspectorBar)
- public:
-  UINT GetTitleStringID() override;
-  // A change broadcast of the project document.
-  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
-  // The rows shown: a name and the text of its value.
-  struct Row {
-    CString name;
-    CString text;
-  };
-  std::vector<Row> GetRows() const { return {}; }
-  // Shows the object (none with null) on the page. Until the inspector's
-  // sheets exist it keeps the shown object's name, not the object.
-  void ShowObject(KcPropertyBag* object, int page);
-  const CString& GetShownName() const { return m_shownName; }
-  int GetPage() const { return m_page; }
-
- private:
-  CString m_shownName;
-  int m_page = 0;
-};
 
 // One page of the palette: the factories of one group of the drawing
 // model, by name. Choosing one gives the active scene editor that

@@ -137,3 +137,26 @@ TEST_F(RuntimeViewScript, OnAnXServerTheRunShowsTheSameColumns) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// In run mode Copy says on the status bar how many items it copied (none
+// selected: the whole scene, 0 items), and Page Setup opens the page-setup
+// dialog of scenes.
+TEST_F(RuntimeViewScript, CopySaysWhatItCopiedAndPageSetupOpensItsDialog) {
+  const std::string project = Sample();
+  const korvane::test::StudioRun run = RunStudio("command 47037\n"         // 0
+                                                 "wait-idle\n"             // 1
+                                                 "command 57634\n"         // 2
+                                                 "dump status\n"           // 3
+                                                 "command 57605\n"         // 4
+                                                 "dump windows dialog\n"   // 5
+                                                 "key dialog Escape\n",    // 6
+                                                 "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  EXPECT_EQ(sections[3].rfind("0 0 items were copied to the clipboard.\n", 0), 0u) << sections[3];
+  EXPECT_EQ(sections[5].rfind("CPageSetupDialog #0 \"Page Setup\"", 0), 0u) << sections[5];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

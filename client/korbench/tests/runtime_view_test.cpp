@@ -294,4 +294,26 @@ TEST_F(RuntimeViewTest, AShapeChangeReloadsOnlyTheSceneThatShowsItsLevel) {
   first->Release();
 }
 
+// A scene's parameters reload only the view that shows that scene; the
+// world's global parameters (no scene) reload it always.
+TEST_F(RuntimeViewTest, AParameterChangeReloadsOnlyWhereItsSceneShows) {
+  document->GetWorkspace()->SetAutoCompile(true);
+  KcSceneObj* first = m_view->GetSceneObj();
+  ASSERT_NE(first, nullptr);
+  first->AddRef();
+  EXPECT_TRUE(m_view->ShowsScene("scene1"));
+  EXPECT_FALSE(m_view->ShowsScene("Scene2"));
+  KcHintInsAxlParameter other(document, Scene("Scene2"), nullptr);
+  m_view->OnUpdate(nullptr, HintParametersInserted, &other);
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(m_view->IsWorldOutOfDate());
+  EXPECT_EQ(m_view->GetSceneObj(), first);
+  KcHintInsAxlParameter global(document, nullptr, nullptr);
+  m_view->OnUpdate(nullptr, HintParametersDeleted, &global);
+  korvane::DispatchPendingMessages();
+  EXPECT_NE(m_view->GetSceneObj(), first);
+  EXPECT_FALSE(m_view->IsWorldOutOfDate());
+  first->Release();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -113,9 +113,16 @@ TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlace
   EXPECT_NEAR(HeightOf(templateHalf), HeightOf(editorHalf), 8) << sections[3];
   EXPECT_EQ(sections[4], "ok\n");
   EXPECT_EQ(WindowLine(sections[6], "KcDataTemplateWnd"), "") << sections[6];
-  const std::string focusedTemplate = WindowLine(sections[8], "KcDataTemplateWnd");
-  EXPECT_NE(focusedTemplate.find(" focus"), std::string::npos) << sections[8];
-  EXPECT_NE(WindowLine(sections[10], "KcDesignView").find(" focus"), std::string::npos) << sections[10];
+  // The focus lies in the row's template view (listed under the row), then
+  // in the scene editor's view (listed under the scene editor's container).
+  const auto focusedIn = [](const std::string& section, const std::string& from, const std::string& to) {
+    const size_t focus = section.find(" focus\n");
+    const size_t start = section.find(from);
+    const size_t end = to.empty() ? section.size() : section.find(to);
+    return focus != std::string::npos && start != std::string::npos && start < focus && focus < end;
+  };
+  EXPECT_TRUE(focusedIn(sections[8], "KcDataTemplateWnd ", "KcDesignViewContainer #59648")) << sections[8];
+  EXPECT_TRUE(focusedIn(sections[10], "KcDesignViewContainer #59648", "")) << sections[10];
   EXPECT_NE(WindowLine(sections[10], "KcDataTemplateWnd"), "") << sections[10];
   // Zoomed, the pane follows; home is the default viewpoint at 100 %, and
   // home at home moves nothing.
