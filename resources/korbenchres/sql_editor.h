@@ -14,9 +14,7 @@
 #define IDS_SQL_MENU_DATASHEET          51903
 #define IDS_SQL_MENU_DIAGRAM            51904
 #define IDS_SQL_MENU_SQL                51905
-#define IDS_SQL_PRINTER_NOT_READY       51970
 #define HID_SQL_VIEW                    18303
-#define ID_DELETE_QUERY                 47027
 // The editor's replace dialog: the text to find, its replacement, case.
 #define IDD_SQL_REPLACE                 22503
 #define IDC_SQL_REPLACE_WHAT            1152

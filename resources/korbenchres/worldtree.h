@@ -52,7 +52,7 @@
 #define IDS_CODE_YES                    51702
 #define IDS_CODE_NO                     51703
 #define IDS_CODE_LINE_COLUMN            17204
-#define IDS_CODE_PRINTER_NOT_READY      51970
+#define IDS_PRINTER_NOT_READY      51970
 // The code view's commands and help.
 #define ID_CODE_SHOW_AS_TEXT            47543
 #define ID_CODE_SHOW_AS_RICH_TEXT       47545

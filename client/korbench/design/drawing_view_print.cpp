@@ -70,7 +70,7 @@ BOOL KcDrawingView::OnPreparePrinting(CPrintInfo* pInfo) {
   KcProjectDoc* document = GetProjectDoc();
   KcPageSetup* setup = document != nullptr ? document->GetPageSetup(KcPageSetup::GRAPHICS) : nullptr;
   if (setup == nullptr) {
-    ShowPrintWarning(IDS_CODE_PRINTER_NOT_READY);
+    ShowPrintWarning(IDS_PRINTER_NOT_READY);
     return FALSE;
   }
   if (m_pCanvas == nullptr || GetDrawing() == nullptr) return FALSE;

@@ -38,7 +38,7 @@ ON_COMMAND(ID_GO_RELOAD, OnReloadData)
 ON_UPDATE_COMMAND_UI(ID_GO_RELOAD, OnUpdateReloadData)
 ON_COMMAND(ID_GO_STOP, OnCancelReload)
 ON_UPDATE_COMMAND_UI(ID_GO_STOP, OnUpdateCancelReload)
-ON_COMMAND(ID_DATASHEET_DELETE_QUERY, OnDeleteQuery)
+ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnPageSetup)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
@@ -554,7 +554,7 @@ BOOL KcDatasheetView::OnPreparePrinting(CPrintInfo* pInfo) {
   auto* document = dynamic_cast<KcProjectDoc*>(GetDocument());
   if (document == nullptr) return FALSE;
   if (document->GetPageSetup(KcPageSetup::DATASHEET) == nullptr) {
-    KcUtils::KorMessageBox(LoadStudioString(IDS_CODE_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    KcUtils::KorMessageBox(LoadStudioString(IDS_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   if (pInfo->m_bPreview)

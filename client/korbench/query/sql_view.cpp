@@ -545,7 +545,7 @@ BOOL KcSqlView::OnPreparePrinting(CPrintInfo* pInfo) {
   KcPageSetup* setup = project != nullptr ? project->GetPageSetup(KcPageSetup::TEXT) : nullptr;
   if (setup == nullptr) {
     CString text;
-    text.LoadString(IDS_SQL_PRINTER_NOT_READY);
+    text.LoadString(IDS_PRINTER_NOT_READY);
     KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }

@@ -296,7 +296,7 @@ BOOL KcCodeView::OnPreparePrinting(CPrintInfo* pInfo) {
   PRINTDLGA defaults{};
   defaults.lStructSize = sizeof defaults;
   if (setup == nullptr || app == nullptr || !app->GetPrinterDeviceDefaults(&defaults)) {
-    KcUtils::KorMessageBox(LoadStudioString(IDS_CODE_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    KcUtils::KorMessageBox(LoadStudioString(IDS_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   // The application's printer settings take the page setup's paper and
