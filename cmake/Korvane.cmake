@@ -139,7 +139,7 @@ function(korvane_tests label)
   # With their helpers apart, test sources take larger batches than libraries.
   if(CMAKE_UNITY_BUILD)
     set_target_properties(${exe} PROPERTIES UNITY_BUILD_UNIQUE_ID KORVANE_FILE_NAMESPACE
-                                            UNITY_BUILD_BATCH_SIZE 16)
+                                            UNITY_BUILD_BATCH_SIZE 32)
   else()
     target_compile_definitions(${exe} PRIVATE KORVANE_FILE_NAMESPACE=)
   endif()
