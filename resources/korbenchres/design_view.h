@@ -27,7 +27,6 @@
 #define IDS_SCENE_RUN_CANCELLED 17871
 #define IDS_RUN_RESET_STALLED 17874
 #define IDS_PREPARING_PRINT 1201
-#define IDS_ITEMS_COPIED 17170
 // Printing a scene without a printer installed.
 #define IDS_INSTALL_PRINTER_FIRST 15373
 

@@ -155,7 +155,7 @@ TEST_F(RuntimeViewScript, CopySaysWhatItCopiedAndPageSetupOpensItsDialog) {
                                                  "\"" + project + "\"");
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), 7u) << run.output;
-  EXPECT_EQ(sections[3].rfind("0 0 items were copied to the clipboard.\n", 0), 0u) << sections[3];
+  EXPECT_EQ(sections[3].rfind("0 0 items copied.\n", 0), 0u) << sections[3];
   EXPECT_EQ(sections[5].rfind("CPageSetupDialog #0 \"Page Setup\"", 0), 0u) << sections[5];
 }
 
