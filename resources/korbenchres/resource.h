@@ -503,3 +503,4 @@
 #include "design_view.h"
 #include "dialogs.h"
 #include "querywiz.h"
+#include "event_actions.h"

@@ -285,6 +285,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   afx_msg void OnFind();
   afx_msg void OnProperties();
+  // The element-action dialog on the selected object.
+  afx_msg void OnObjectEvents();
   afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
   afx_msg void OnInsertLevel();
   afx_msg void OnInsertFromFactory(UINT id);
