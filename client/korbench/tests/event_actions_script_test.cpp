@@ -1,7 +1,8 @@
 // The element-action dialog driven by korbench --script on the sample world:
 // the scene editor's Events command on a selected node, a jump chosen on
 // the perform-action page and applied as the node's built-in Click method
-// (saved, compiled, and taken back by one Undo).
+// (saved, compiled, and taken back by one Undo), and an empty scene refused
+// with the dialog left open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +80,28 @@ TEST_F(EventActionsScript, AJumpAppliedOnClickIsSavedCompiledAndUndoneInOneStep)
       RunStudio(jump + "command 57643\nwait-idle\ncommand 57603\n", "\"" + again + "\"");
   ASSERT_EQ(undone.status, 0) << undone.output;
   EXPECT_EQ(LinesWith(Tool("open \"" + again + "\" --dump --nodes"), "method "), std::vector<std::string>{});
+}
+
+TEST_F(EventActionsScript, AJumpWithoutASceneIsRefusedAndTheDialogStaysOpen) {
+  const std::string project = Sample();
+  const korvane::test::StudioRun run = RunStudio(std::string(kOpenOnText) +
+                                                     "select dialog/#7196 Click\n"
+                                                     "select dialog/#17016/#7136 Jump to a new location\n"
+                                                     "type dialog/#17016/#17019/#7027 X\n"
+                                                     "key dialog/#17016/#17019/#7027/Edit BackSpace\n"
+                                                     "click dialog/#1 5 5\n"
+                                                     "wait-idle\n"
+                                                     "dump windows dialog\n"
+                                                     "click dialog/#2 5 5\n"
+                                                     "wait-idle\n"
+                                                     "command 57603\n",
+                                                 "\"" + project + "\"");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("message Please supply a value"), std::string::npos) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_GE(sections.size(), 11u) << run.output;
+  EXPECT_NE(sections[10].find("\"Element Action\""), std::string::npos) << sections[10];
+  EXPECT_EQ(LinesWith(Tool("open \"" + project + "\" --dump --nodes"), "method "), std::vector<std::string>{});
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
