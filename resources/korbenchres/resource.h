@@ -506,3 +506,4 @@
 #include "datasheet.h"
 #include "sql_editor.h"
 #include "inspector.h"
+#include "event_actions.h"

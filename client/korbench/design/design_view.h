@@ -346,6 +346,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // graph's first data set, goes to the frame's data-template window.
   afx_msg void OnOpenTemplate();
   afx_msg void OnUpdateOpenTemplate(CCmdUI* pCmdUI);
+  // The element-action dialog on the selected object.
+  afx_msg void OnObjectEvents();
   afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
   afx_msg void OnInsertLevel();
   afx_msg void OnInsertFromFactory(UINT id);
