@@ -98,5 +98,7 @@
 #define IDS_NAV_LINK_OUT_OF_SCOPE       17638
 #define IDS_NAV_LINK_HIDDEN             17639
 #define IDS_NAV_LINK_SAME               17640
+// The structure view's copy could not write its record.
+#define IDS_NAV_COPY_FAILED             17633
 
 #endif

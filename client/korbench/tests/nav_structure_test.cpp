@@ -571,6 +571,83 @@ TEST_F(NavStructureStudio, TheItemMenuInsertsAParameterAndDeletesTheScene) {
   EXPECT_EQ(Lines(sections[9], "scene Other").size(), 1u) << sections[9];
 }
 
+// Copy on a scene's item puts the scene on the clipboard and Paste on the
+// general level adds it to the world as a new scene; Cut takes the scene
+// away once copied; each is one undoable step.
+TEST_F(NavStructureStudio, TheItemMenuCopiesCutsAndPastesScenes) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto closed = Run("command 47110\ndump tree view\n", shop);
+  const auto other = Lines(closed.output, "scene Other");
+  const auto general = Lines(closed.output, "general General");
+  ASSERT_EQ(other.size(), 1u) << closed.output;
+  ASSERT_EQ(general.size(), 1u) << closed.output;
+  auto at = [](const std::string& line) {
+    int l = 0, t = 0, r = 0, b = 0;
+    EXPECT_TRUE(BoxOf(line, l, t, r, b)) << line;
+    return std::to_string(r - 3) + " " + std::to_string((t + b) / 2);
+  };
+  const std::string onOther = at(other[0]);
+  const std::string onGeneral = at(general[0]);
+  const auto pasted = Run("command 47110\n"                    // 0
+                          "rclick view " + onOther + "\n"      // 1
+                          "menu Copy\n"                        // 2
+                          "rclick view " + onGeneral + "\n"    // 3
+                          "menu Paste\n"                       // 4
+                          "dump tree view\n"                   // 5
+                          "key view Ctrl+Z\n"                  // 6
+                          "dump tree view\n",                  // 7
+                          shop);
+  std::vector<std::string> sections = korvane::test::Sections(pasted.output);
+  ASSERT_EQ(sections.size(), 8u) << pasted.output;
+  EXPECT_EQ(Lines(closed.output, "scene ").size(), 2u) << closed.output;
+  EXPECT_EQ(Lines(sections[5], "scene ").size(), 3u) << sections[5];
+  EXPECT_EQ(Lines(sections[7], "scene ").size(), 2u) << sections[7];
+
+  const auto cut = Run("command 47110\n"                       // 0
+                       "rclick view " + onOther + "\n"         // 1
+                       "menu Cut\n"                            // 2
+                       "dump tree view\n"                      // 3
+                       "key view Ctrl+Z\n"                     // 4
+                       "dump tree view\n",                     // 5
+                       shop);
+  sections = korvane::test::Sections(cut.output);
+  ASSERT_EQ(sections.size(), 6u) << cut.output;
+  EXPECT_EQ(Lines(sections[3], "scene Other").size(), 0u) << sections[3];
+  EXPECT_EQ(Lines(sections[5], "scene Other").size(), 1u) << sections[5];
+}
+
+// Change destination on a wormhole's item asks for the scene in the wormhole
+// dialog, as one undoable step: the item then shows the new destination
+// and its parameters; Undo leads it back.
+TEST_F(NavStructureStudio, TheItemMenuChangesAWormholesDestinationUndoably) {
+  const std::string shop = MakeShop(folder);
+  ASSERT_FALSE(shop.empty());
+  const auto [open, chart] = OpenMain(*this, shop);
+  ASSERT_FALSE(chart.empty());
+  const auto wormhole = Lines(chart, "wormhole Main.W (Other)");
+  ASSERT_EQ(wormhole.size(), 1u) << chart;
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_TRUE(BoxOf(wormhole[0], l, t, r, b)) << wormhole[0];
+  const std::string on = std::to_string(r - 3) + " " + std::to_string((t + b) / 2);
+  const auto run = Run("command 47110\n" + open +                 // 0-3
+                           "rclick view " + on + "\n"             // 4
+                           "menu Change Destination...\n"         // 5
+                           "select dialog/#7202 Main\n"           // 6
+                           "key dialog Return\n"                  // 7
+                           "dump tree view\n"                     // 8
+                           "dump undo\n"                          // 9
+                           "key view Ctrl+Z\n"                    // 10
+                           "dump tree view\n",                    // 11
+                       shop);
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 12u) << run.output;
+  EXPECT_EQ(Lines(sections[8], "wormhole Main.W (Main)").size(), 1u) << sections[8];
+  EXPECT_EQ(Lines(sections[8], "wormhole Main.W (Other)").size(), 0u) << sections[8];
+  EXPECT_EQ(sections[9].rfind("undo ", 0), 0u) << sections[9];
+  EXPECT_EQ(Lines(sections[11], "wormhole Main.W (Other)").size(), 1u) << sections[11];
+}
+
 // A new scene joins the chart without building it again: Main stays open
 // and keeps its nested items.
 TEST_F(NavStructureStudio, ANewSceneJoinsTheChartAndOpenItemsStayOpen) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/graphics_frame.h"
@@ -33,12 +34,6 @@ constexpr COLORREF kBodyColour = RGB(0, 128, 255);
 constexpr COLORREF kShadowColour = RGB(127, 127, 127);
 constexpr COLORREF kDotColour = RGB(255, 0, 0);
 constexpr COLORREF kUnlinkedColour = RGB(255, 0, 0);
-
-CString UpperKey(const CString& name) {
-  CString key = name;
-  key.MakeUpper();
-  return key;
-}
 
 KcNavTextBox* FindBox(const TPtrList<KcNavTextBox>& list, const CString& name) {
   for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
@@ -149,16 +144,18 @@ void KcNavTextBox::SetLinked(bool linked) {
     text->SetFontColor(linked ? RGB(0, 0, 0) : nav_items::kUnlinkedColour);
 }
 
+KcFunctionLibrary* KcNavAxlContext::GetFunctionLibrary(const CString& name) {
+  return KcFunctionLibraryMgr::FindLoadedLibrary(name);
+}
+
 bool KcNavTextBox::CreateGlyphs(KcCompositeObj* itemComposite) {
   if (itemComposite == nullptr || m_group != nullptr) return true;
   KcGraphicCanvas* canvas = itemComposite->GetCanvas();
   try {
-    auto* table = new KcGlyphHDP;
-    table->InitHashTable(10);
+    KcNavAxlContext context(canvas);
     auto* children = new KcGraphicObjDLP;
     auto add = [&](KcGraphicObj* glyph, const char* name) {
-      glyph->SetGlyphName(name);
-      table->SetAt(nav_items::UpperKey(name), glyph);
+      context.PutGlyph(name, glyph);
       children->AddTail(glyph);
       glyph->Release();
     };
@@ -198,7 +195,8 @@ bool KcNavTextBox::CreateGlyphs(KcCompositeObj* itemComposite) {
     group->SetParent(itemComposite);
     auto* bounded = new KcBoundedObj(group, 0, 1e300, 0);
     group->Release();
-    bounded->SetLookupTable(table);
+    context.PutGlyph("grp", group);
+    bounded->SetLookupTable(context.ReleaseLookupTable());
     SetBoundedObj(bounded);
     bounded->Release();
     return true;

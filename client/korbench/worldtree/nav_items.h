@@ -19,6 +19,7 @@
 // button of the tree item.
 #pragma once
 
+#include "axl/world/axl_context.h"
 #include "datapak/ptr_list.h"
 #include "gpk/axes/canvas_tree.h"
 #include "gpk/canvas/world_geometry.h"
@@ -35,6 +36,22 @@ class KcNavTree;
 class KcParamDependencyDLP;
 class KcPropertyBag;
 class KcVariableDLP;
+
+// The execution context of a chart's rows: a registry of a row's glyphs by
+// name while they are made (the row's bounded object then keeps the
+// table). It runs no world, so its host queries answer nothing; extension
+// function libraries are the studio's loaded ones.
+class KcNavAxlContext : public KcAxlContext {
+ public:
+  explicit KcNavAxlContext(KcGraphicCanvas* canvas) : KcAxlContext(canvas, 100.0) {}
+
+  KcViewerClass* GetViewerClass(const CString&) override { return nullptr; }
+  KcExecRes* GetResource(const CString&) override { return nullptr; }
+  bool GetStockImageCookie(const CString&, DWORD&) override { return false; }
+  KcFunctionLibrary* GetFunctionLibrary(const CString& name) override;
+  KcDbMgr* GetDbMgr(const CString&) override { return nullptr; }
+  KcDbConnInfo* GetConnInfo(const CString&) override { return nullptr; }
+};
 
 class KcNavTextBox {
  public:

@@ -1,13 +1,17 @@
 #include "client/korbench/worldtree/structure_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/tree_context_menu.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_item_kinds.h"
@@ -17,6 +21,10 @@
 #include "client/korbench/worldtree/nav_tree_cmds.h"
 #include "resources/korbenchres/resource.h"
 #include "datapak/ref_lock.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/objects/shape_outline.h"
+#include "platform/afx/exceptions.h"
+#include "resources/sharedres/winext_services.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/std_canvas.h"
 
@@ -52,6 +60,14 @@ ON_COMMAND(ID_TREE_NEW_PARAMETER, OnInsertParameter)
 ON_UPDATE_COMMAND_UI(ID_TREE_NEW_PARAMETER, OnUpdateInsertParameter)
 ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
+ON_COMMAND(ID_TREE_EDIT_WORMHOLE, OnChangeDestination)
+ON_UPDATE_COMMAND_UI(ID_TREE_EDIT_WORMHOLE, OnUpdateChangeDestination)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
+ON_COMMAND(ID_EDIT_CUT, OnCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateCopy)
+ON_COMMAND(ID_EDIT_PASTE, OnPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdatePaste)
 END_MESSAGE_MAP()
 
 // --------------------------------------------------------------- the view
@@ -188,6 +204,172 @@ void KcStructureView::OnUpdateDelete(CCmdUI* cmdUI) {
   const bool scene = dynamic_cast<KcNavSceneItem*>(item) != nullptr;
   const bool node = item != nullptr && item->GetNode() != nullptr && item->GetNode()->GetLevel() != nullptr;
   cmdUI->Enable(GetProjectDoc() != nullptr && (scene || node));
+}
+
+namespace {
+namespace structure_view_edit {
+
+// The wormhole node of a wormhole item and the level that holds it.
+KcWormholeNode* WormholeOf(KcNavItem* item, KcDrawingLevel*& level) {
+  auto* wormhole = dynamic_cast<KcNavWormholeItem*>(item) != nullptr
+                       ? dynamic_cast<KcWormholeNode*>(item->GetNode())
+                       : nullptr;
+  level = wormhole != nullptr ? wormhole->GetLevel() : nullptr;
+  return level != nullptr ? wormhole : nullptr;
+}
+
+}  // namespace structure_view_edit
+}  // namespace
+
+void KcStructureView::OnChangeDestination() {
+  KcDrawingLevel* level = nullptr;
+  KcWormholeNode* wormhole = structure_view_edit::WormholeOf(GetSingleSelectedItem(), level);
+  if (wormhole == nullptr || GetProjectDoc() == nullptr) return;
+  TRefLock<KcWormholeNode> hold(wormhole);
+  GetProjectDoc()->EditWormholeDestination(level, wormhole, nullptr, true);
+}
+
+void KcStructureView::OnUpdateChangeDestination(CCmdUI* cmdUI) {
+  KcDrawingLevel* level = nullptr;
+  cmdUI->Enable(GetProjectDoc() != nullptr &&
+                structure_view_edit::WormholeOf(GetSingleSelectedItem(), level) != nullptr);
+}
+
+namespace {
+namespace structure_view_clipboard {
+
+// What the selection copies: every selected item a scene (the scenes), or
+// every one a wormhole or data set of one scene (their nodes); else
+// nothing.
+struct Copied {
+  KcDrawingDLP scenes;
+  KcDrawingNodeDLP nodes;
+  KcDrawingLevel* level = nullptr;
+  bool IsEmpty() const { return scenes.IsEmpty() && nodes.IsEmpty(); }
+};
+
+bool CollectCopied(KcNavTree* tree, Copied& copied) {
+  if (tree == nullptr) return false;
+  std::vector<KcNavItem*> items;
+  for (POSITION position = tree->GetSelectionList()->GetHeadPosition(); position != nullptr;)
+    if (auto* item = dynamic_cast<KcNavItem*>(tree->GetSelectionList()->GetNext(position))) items.push_back(item);
+  if (items.empty()) return false;
+  if (std::all_of(items.begin(), items.end(), [](KcNavItem* item) { return dynamic_cast<KcNavSceneItem*>(item); })) {
+    for (KcNavItem* item : items)
+      if (item->GetDrawing() != nullptr && copied.scenes.Find(item->GetDrawing()) == nullptr)
+        copied.scenes.AddTail(item->GetDrawing());
+    return !copied.scenes.IsEmpty();
+  }
+  KcDrawing* scene = nullptr;
+  for (KcNavItem* item : items) {
+    KcDrawingNode* node = item->GetNode();
+    KcDrawing* owner = nullptr;
+    KcDrawingLevel* level = node != nullptr ? node->GetLevel(&owner) : nullptr;
+    if (level == nullptr || (scene != nullptr && owner != scene)) {
+      copied.nodes.RemoveAll();
+      return false;
+    }
+    scene = owner;
+    if (copied.level == nullptr) copied.level = level;
+    if (copied.nodes.Find(node) == nullptr) copied.nodes.AddTail(node);
+  }
+  return true;
+}
+
+// The studio's private clipboard block of the copied scenes or nodes, with
+// the project as the archive's document.
+HGLOBAL MakeBlock(const Copied& copied, KcProjectDoc* document) {
+  if (!copied.scenes.IsEmpty())
+    return MakeDrawingClipboardBlock(ClipboardScenes, [&](CArchive& ar) {
+      ar.m_pDocument = document;
+      const_cast<KcDrawingDLP&>(copied.scenes).Serialize(ar);
+    });
+  return MakeDrawingClipboardBlock(ClipboardShapes, [&](CArchive& ar) {
+    ar.m_pDocument = document;
+    KcShapeOutlineDLP outlines;
+    outlines.Serialize(ar);
+    const_cast<KcDrawingNodeDLP&>(copied.nodes).Serialize(ar);
+  });
+}
+
+}  // namespace structure_view_clipboard
+}  // namespace
+
+bool KcStructureView::CopySelection(bool cut) {
+  structure_view_clipboard::Copied copied;
+  KcProjectDoc* document = GetProjectDoc();
+  if (document == nullptr || !structure_view_clipboard::CollectCopied(m_tree, copied)) {
+    ::MessageBeep(MB_OK);
+    return false;
+  }
+  HGLOBAL block = nullptr;
+  try {
+    block = structure_view_clipboard::MakeBlock(copied, document);
+  } catch (CException* exception) {
+    const bool memory = exception->IsKindOf(RUNTIME_CLASS(CMemoryException));
+    exception->Delete();
+    KcUtils::KorMessageBox(LoadStudioString(memory ? IDS_INSUFFICIENT_MEMORY_CLOSE : IDS_NAV_COPY_FAILED),
+                           AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (block == nullptr) return false;
+  if (!PutDrawingClipboardBlock(block)) {
+    ::GlobalFree(block);
+    AddOutputMessage(LoadStudioString(IDS_CLIPBOARD_OPEN_FAILED), 0);
+    return false;
+  }
+  if (!cut) return true;
+  if (!copied.scenes.IsEmpty()) {
+    for (POSITION position = copied.scenes.GetHeadPosition(); position != nullptr;) {
+      KcDrawing* scene = copied.scenes.GetNext(position);
+      TRefLock<KcDrawing> hold(scene);
+      document->DeleteDrawing(scene);
+    }
+    return true;
+  }
+  return document->DeleteShapes(copied.level, copied.nodes);
+}
+
+void KcStructureView::OnCopy() { CopySelection(false); }
+
+void KcStructureView::OnCut() { CopySelection(true); }
+
+void KcStructureView::OnUpdateCopy(CCmdUI* cmdUI) {
+  structure_view_clipboard::Copied copied;
+  cmdUI->Enable(GetProjectDoc() != nullptr && structure_view_clipboard::CollectCopied(m_tree, copied));
+}
+
+// One item: the general level pastes into the project (scenes, queries,
+// parameters and resources), a scene into itself (levels, parameters,
+// viewpoints).
+void KcStructureView::OnPaste() {
+  KcNavItem* item = GetSingleSelectedItem();
+  KcProjectDoc* document = GetProjectDoc();
+  if (item == nullptr || document == nullptr) {
+    ::MessageBeep(MB_OK);
+    return;
+  }
+  if (dynamic_cast<KcNavGlobalsItem*>(item) != nullptr) {
+    document->PasteClipboardData();
+    return;
+  }
+  if (auto* scene = dynamic_cast<KcNavSceneItem*>(item)) {
+    TRefLock<KcDrawing> hold(scene->GetDrawing());
+    if (scene->GetDrawing() != nullptr) scene->GetDrawing()->Paste(nullptr, nullptr, nullptr);
+  }
+}
+
+void KcStructureView::OnUpdatePaste(CCmdUI* cmdUI) {
+  KcNavItem* item = GetSingleSelectedItem();
+  const WORD kind = KcDrawingClipboardData(nullptr).GetKind();
+  bool enable = false;
+  if (GetProjectDoc() != nullptr && kind != 0) {
+    if (dynamic_cast<KcNavGlobalsItem*>(item) != nullptr)
+      enable = IsProjectClipboardKind(kind);
+    else if (auto* scene = dynamic_cast<KcNavSceneItem*>(item))
+      enable = scene->GetDrawing() != nullptr && scene->GetDrawing()->CanPaste(kind);
+  }
+  cmdUI->Enable(enable);
 }
 
 void KcStructureView::OnOpen() {
@@ -393,6 +575,25 @@ void KcStructureView::OnUpdate(CView*, LPARAM hint, CObject* object) {
         m_tree->OnShapesInserted(change->GetDrawing(), &inserted);
       } else {
         PopulateCanvas();
+      }
+      break;
+    case HintShapesRenamed:
+      // A renamed wormhole may lead elsewhere now (a changed destination):
+      // its item drops the old destination's items and binds the new one.
+      if (auto* renamed = dynamic_cast<KcHintRenameShape*>(object)) {
+        for (TTreeItemIter<KcNavItem> it(m_tree->GetRootItem()); !it.IsDone(); it.Next()) {
+          auto* wormhole = dynamic_cast<KcNavWormholeItem*>(it.CurrentItem());
+          auto* node = wormhole != nullptr ? dynamic_cast<KcShapeNode*>(wormhole->GetNode()) : nullptr;
+          if (node == nullptr || renamed->GetNodes().Find(node) == nullptr) continue;
+          auto* target = static_cast<KcWormholeNode*>(node)->GetTargetDrawing();
+          if (target != wormhole->GetBoundTarget()) {
+            korvane::layout::SetOpenIfChanged(wormhole, false);
+            wormhole->DeleteChildren();
+          }
+          wormhole->RebindTarget();
+          wormhole->RefreshName();
+        }
+        m_tree->Relayout();
       }
       break;
     case HintDrawingRenamed:

@@ -66,6 +66,13 @@ class KcStructureView : public KcCanvasView {
   // project's undoable deletion; never the general level.
   afx_msg void OnDelete();
   afx_msg void OnUpdateDelete(CCmdUI* cmdUI);
+  afx_msg void OnChangeDestination();
+  afx_msg void OnUpdateChangeDestination(CCmdUI* cmdUI);
+  afx_msg void OnCopy();
+  afx_msg void OnCut();
+  afx_msg void OnUpdateCopy(CCmdUI* cmdUI);
+  afx_msg void OnPaste();
+  afx_msg void OnUpdatePaste(CCmdUI* cmdUI);
   afx_msg void OnKillFocus(CWnd* newFocus);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);
@@ -79,6 +86,10 @@ class KcStructureView : public KcCanvasView {
   void RemoveItemsOf(KcPropertyBag* object);
   // The one selected item, or null.
   KcNavItem* GetSingleSelectedItem() const;
+  // Copies the selected scenes, or the selected wormholes and data sets of
+  // one scene, to the clipboard (a beep for any other selection); with
+  // `cut` they are deleted once copied.
+  bool CopySelection(bool cut);
   // The tool, made for the tree when there is none; null without a tree.
   KcNavTool* Tool();
   // Scrolls so that the chart's top left corner stands a quarter inch in

@@ -1,0 +1,322 @@
+// The world frame's structure chart over a world of 300 scenes, each with
+// two parameters and 20 data sets, every odd scene with a wormhole into the
+// next one passing its parameter on:
+// - building the chart, opening every item once and laying it out
+//   (KcNavTree::Build, OpenEveryItemOnce, Relayout: the items' objects,
+//   rows, the organisation layout, UpdateConnections with the parameter
+//   links), beside the organisation-tree layout of the same number of plain
+//   boxes of the same sizes in the same families, built in the same run;
+// - the hover hit test of one mouse move (the item under the point and its
+//   row, as the structure view's tool does), beside one point-in-box walk
+//   over the same items' boxes.
+// The aims: build and layout at most 3x the plain layout; a hover at most
+// 2x the walk. BM_NavChartBuildAndLayout / BM_PlainOrgLayout and
+// BM_NavHover / BM_HoverWalk are the pairs (the instruction counts of
+// `perf stat -e instructions` with --benchmark_filter give the ratios on a
+// loaded machine).
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/worldtree/nav_chart_listing.h"
+#include "client/korbench/worldtree/nav_items.h"
+#include "client/korbench/worldtree/nav_tree.h"
+#include "gpk/axes/canvas_tree.h"
+#include "gpk/axes/org_locator.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/graphic_obj.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/variable.h"
+#include "platform/user/modal_responder.h"
+
+namespace {
+
+// KORBENCH_NAV_TREE_SCENES sets a smaller world for a quick look.
+int SceneCount() {
+  const char* scenes = std::getenv("KORBENCH_NAV_TREE_SCENES");
+  return scenes != nullptr && std::atoi(scenes) > 0 ? std::atoi(scenes) : 300;
+}
+constexpr int kDataSetsPerScene = 20;
+
+class Answers : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    return korvane::DialogAnswer{};
+  }
+};
+
+KcGraphicCanvas* MakeCanvas() {
+  auto* canvas = new KcGraphicCanvas(nullptr);
+  canvas->SetViewWidth(960);
+  canvas->SetViewHeight(720);
+  const KcWPoint topLeft(0, 720);
+  canvas->SetKorscopepoint(&topLeft);
+  return canvas;
+}
+
+void AddParameter(KcDrawing* scene, const char* name) {
+  auto* parameter = new KcVariable(name, false, SFInt);
+  scene->AddParameter(parameter);
+  parameter->Release();
+}
+
+// The studio and the world, made once.
+struct World {
+  World() : scope(answers), app("korbench_nav_tree_bench") {
+    document = new KcProjectDoc;
+    document->SetTitle("Bench");
+    document->OnNewDocument();
+    std::vector<KcDrawing*> scenes;
+    for (int s = 0, count = SceneCount(); s < count; ++s) {
+      KcDrawing* scene = document->CreateDrawing(("Scene" + std::to_string(s + 1)).c_str());
+      AddParameter(scene, "Speed");
+      AddParameter(scene, "Region");
+      for (int d = 0; d < kDataSetsPerScene; ++d) {
+        auto* data = new KcDataSetNode;
+        data->SetName(("Data" + std::to_string(d + 1)).c_str());
+        scene->GetLevelAt(0)->AddNode(data);
+        data->Release();
+      }
+      scenes.push_back(scene);
+    }
+    for (KcDrawing* scene : scenes) document->AddDrawing(scene);
+    // Odd scenes (1, 3, ...) lead into the next one, passing Speed on as
+    // its Region.
+    for (size_t s = 0; s + 1 < scenes.size(); s += 2) {
+      auto* wormhole = new KcWormholeNode(scenes[s + 1]);
+      wormhole->SetName("W");
+      scenes[s]->GetLevelAt(0)->AddNode(wormhole);
+      if (KcPropertyBag* settings = wormhole->GetSettings())
+        if (KcProperty* region = settings->FindProperty("Region")) region->SetValueText("=Speed");
+      wormhole->Release();
+    }
+    for (KcDrawing* scene : scenes) scene->Release();
+  }
+  ~World() { delete document; }
+
+  Answers answers;
+  korvane::ScopedModalResponder scope;
+  KcKorbenchApp app;
+  KcProjectDoc* document = nullptr;
+};
+
+World* g_world = nullptr;
+
+World& TheWorld() {
+  if (g_world == nullptr) g_world = new World;
+  return *g_world;
+}
+
+// The chart, built, opened and laid out.
+KcNavTree* BuildChart(KcGraphicCanvas* canvas, KcProjectDoc* document) {
+  auto* tree = new KcNavTree(canvas, document);
+  tree->Build(document);
+  korvane::nav::OpenEveryItemOnce(tree);
+  return tree;
+}
+
+// A box that draws nothing.
+class Box : public KcGraphicObj {
+ public:
+  Box(KcGraphicCanvas* canvas, const KcWBox& box) : KcGraphicObj(canvas) {
+    ChangeWorldBox() = box;
+    m_corner = box.center();
+  }
+  bool GetProperty(LONG, KcFieldVariant&) override { return false; }
+  void PerformDraw(KcDrawContext*) override {}
+};
+
+// A plain box of the organisation tree: a rectangle of a given size in
+// inches, moved to where the layout puts it.
+class PlainItem : public KcCanvasTreeItem {
+ public:
+  PlainItem(KcCanvasTree* tree, KcGraphicCanvas* canvas, const KcWBox& inches)
+      : KcCanvasTreeItem(tree, "box"), m_canvas(canvas), m_inches(inches) {}
+
+  KcGraphicObj* CreateItemObj() override {
+    KcGraphicCanvas* canvas = m_canvas;
+    KcWPoint corners[2] = {{m_inches.left(), m_inches.bottom()}, {m_inches.right(), m_inches.top()}};
+    KcWPoint world[2];
+    for (int i = 0; i < 2; ++i) canvas->InchesToWorldPoint(&corners[i], &world[i], false);
+    auto* box = new Box(canvas, KcWBox(world[0].x, world[0].y, world[1].x, world[1].y));
+    SetItemObj(box);
+    return box;
+  }
+  void MoveItemTo(KcPropertyContext*, double x, double y) override {
+    const double dx = x - (m_inches.left() + m_inches.right()) / 2;
+    const double dy = y - m_inches.top();
+    m_inches = KcWBox(m_inches.left() + dx, m_inches.bottom() + dy, m_inches.right() + dx, m_inches.top() + dy);
+    KcGraphicObj* object = GetItemObj();
+    if (object == nullptr) return;
+    KcGraphicCanvas* canvas = m_canvas;
+    const KcWPoint inches(dx, dy);
+    const KcWPoint origin(0, 0);
+    KcWPoint a;
+    KcWPoint b;
+    canvas->InchesToWorldPoint(&inches, &a, false);
+    canvas->InchesToWorldPoint(&origin, &b, false);
+    const KcWPoint vector(a.x - b.x, a.y - b.y);
+    object->Move(&vector);
+  }
+
+ private:
+  KcGraphicCanvas* m_canvas;
+  KcWBox m_inches;
+};
+
+// The plain tree of the chart's shape: one box per shown item, of the
+// item's size, under the box of its parent; every parent open.
+PlainItem* MirrorItem(KcOrgTree* plain, KcGraphicCanvas* canvas, KcNavItem* item) {
+  const KcWBox& size = item->GetLayoutBox();
+  auto* mirror = new PlainItem(plain, canvas, KcWBox(0, 0, size.width(), size.height()));
+  for (KcNavItem* child = item->GetFirstChild(); child != nullptr; child = child->GetNextSib()) {
+    PlainItem* made = MirrorItem(plain, canvas, child);
+    mirror->AddChild(made, false);
+    made->Release();
+  }
+  if (mirror->GetFirstChild() != nullptr) korvane::layout::SetOpenIfChanged(mirror, true);
+  return mirror;
+}
+
+int CountItems(KcTreeObj* tree) {
+  int count = 0;
+  for (KcTLItem* item = tree->FindFirst(); item != nullptr; item = tree->FindNext(item)) ++count;
+  return count;
+}
+
+void BM_NavChartBuildAndLayout(benchmark::State& state) {
+  World& world = TheWorld();
+  KcGraphicCanvas* canvas = MakeCanvas();
+  int items = 0;
+  size_t links = 0;
+  for (auto _ : state) {
+    KcNavTree* tree = BuildChart(canvas, world.document);
+    state.PauseTiming();
+    items = CountItems(tree);
+    links = tree->GetParamLinks().size();
+    tree->Release();
+    state.ResumeTiming();
+  }
+  state.counters["items"] = items;
+  state.counters["links"] = static_cast<double>(links);
+  canvas->Release();
+}
+BENCHMARK(BM_NavChartBuildAndLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: the same boxes made and laid out by the organisation tree.
+void BM_PlainOrgLayout(benchmark::State& state) {
+  World& world = TheWorld();
+  KcGraphicCanvas* canvas = MakeCanvas();
+  KcNavTree* chart = BuildChart(canvas, world.document);
+  int items = 0;
+  for (auto _ : state) {
+    auto* plain = new KcOrgTree(canvas);
+    plain->SetRedraw(false);
+    PlainItem* root = MirrorItem(plain, canvas, chart->GetRootItem());
+    plain->SetRoot(root);
+    root->Release();
+    KcPropertyContext context;
+    plain->UpdateLayout(&context);
+    state.PauseTiming();
+    items = CountItems(plain);
+    plain->Release();
+    state.ResumeTiming();
+  }
+  state.counters["items"] = items;
+  chart->Release();
+  canvas->Release();
+}
+BENCHMARK(BM_PlainOrgLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Points over the chart's rows and between its boxes, in client pixels.
+std::vector<CPoint> HoverPoints(KcGraphicCanvas* canvas, KcNavTree* chart) {
+  std::vector<CPoint> points;
+  for (KcTLItem* base = chart->FindFirst(); base != nullptr; base = chart->FindNext(base)) {
+    auto* item = static_cast<KcNavItem*>(base);
+    KcNavItem::RowPlace place;
+    const TPtrList<KcNavTextBox>& rows = item->GetParameterBoxes();
+    KcWPoint at;
+    if (!rows.IsEmpty() && item->GetRowPlace(rows.GetHead(), place)) {
+      at = place.centre;
+    } else {
+      const KcWBox box = item->GetShownBox();
+      at = KcWPoint(box.right() + 0.05, box.top());
+    }
+    KcWPoint world;
+    canvas->InchesToWorldPoint(&at, &world, false);
+    KcSPoint screen;
+    canvas->Convert(world, screen);
+    points.emplace_back(screen.x, screen.y);
+  }
+  return points;
+}
+
+void BM_NavHover(benchmark::State& state) {
+  World& world = TheWorld();
+  KcGraphicCanvas* canvas = MakeCanvas();
+  KcNavTree* chart = BuildChart(canvas, world.document);
+  const std::vector<CPoint> points = HoverPoints(canvas, chart);
+  size_t next = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    const CPoint& point = points[next++ % points.size()];
+    auto* item = static_cast<KcNavItem*>(chart->PointToItem(point, nullptr));
+    KcNavTextBox* row = item != nullptr ? item->HitTestBox(KcSPoint(point.x, point.y)) : nullptr;
+    rows += row != nullptr;
+    benchmark::DoNotOptimize(row);
+  }
+  state.counters["points"] = static_cast<double>(points.size());
+  state.counters["row hits"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+  chart->Release();
+  canvas->Release();
+}
+BENCHMARK(BM_NavHover)->Unit(benchmark::kMicrosecond);
+
+// The baseline: one walk over the items' boxes in world units.
+void BM_HoverWalk(benchmark::State& state) {
+  World& world = TheWorld();
+  KcGraphicCanvas* canvas = MakeCanvas();
+  KcNavTree* chart = BuildChart(canvas, world.document);
+  const std::vector<CPoint> points = HoverPoints(canvas, chart);
+  std::vector<KcWBox> boxes;
+  for (KcTLItem* item = chart->FindFirst(); item != nullptr; item = chart->FindNext(item))
+    if (KcGraphicObj* object = item->GetItemObj()) boxes.push_back(object->get_bbox());
+  size_t next = 0;
+  for (auto _ : state) {
+    const CPoint& point = points[next++ % points.size()];
+    KcWPoint at;
+    canvas->Convert(KcSPoint(point.x, point.y), at);
+    const KcWBox* found = nullptr;
+    for (const KcWBox& box : boxes)
+      if (box.Contains(&at)) {
+        found = &box;
+        break;
+      }
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["boxes"] = static_cast<double>(boxes.size());
+  chart->Release();
+  canvas->Release();
+}
+BENCHMARK(BM_HoverWalk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete g_world;
+  return 0;
+}
