@@ -22,6 +22,18 @@
 //                                1157 us beside 152 us (7.6x); after a
 //                                scroll 5431-5620 us. Aim 1x: not held (the
 //                                erase copies a kept picture of the view).
+//
+// The grid erase written straight into the pixels to repaint, one copy of a
+// kept row per pixel row (release preset, thread CPU, medians of 5 runs of
+// 0.5 s, load 12-15 with a ci build of this clone running), three runs:
+//   Grid erase at 20 subdivisions 154 us beside 120 us (1.28x),
+//                                139 us beside 151 us (0.92x),
+//                                152 us beside 142 us (1.07x);
+//   after a scroll               216 us, 276 us, 235 us (1.5-1.9x; was
+//                                5431-5620 us).
+//   Aim 1x: about held (0.92-1.28x, at the edge under this load): each
+//   pixel is written once, as by the fill, but read from a kept row in the
+//   cache where the fill writes one colour.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_surface.h"

@@ -1,6 +1,7 @@
 #include "client/korbench/design/design_grid.h"
 
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <algorithm>
 #include <memory>
@@ -9,8 +10,20 @@
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/dc.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/pixels.h"
 
 namespace {
+
+int Modulo(int value, int divisor) {
+  const int rest = value % divisor;
+  return rest < 0 ? rest + divisor : rest;
+}
+
+// A colour as an opaque pixel of an image (0xFFRRGGBB).
+uint32_t PixelOf(COLORREF color) {
+  return 0xFF000000u | (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) | GetBValue(color);
+}
 
 // One cached brush: the pattern of a kind and direction, made for one
 // background colour.
@@ -107,18 +120,7 @@ CBrush* KcDesignGrid::GetBrush(int kind, COLORREF background, bool vertical) {
   return cached.brush.get();
 }
 
-KcDesignGrid::~KcDesignGrid() { ReleasePicture(); }
-
-void KcDesignGrid::ReleasePicture() {
-  if (m_pictureDC.GetSafeHdc() != nullptr) {
-    if (m_pictureOldBitmap != nullptr) ::SelectObject(m_pictureDC.GetSafeHdc(), m_pictureOldBitmap);
-    m_pictureDC.DeleteDC();
-  }
-  m_pictureOldBitmap = nullptr;
-  m_picture.DeleteObject();
-  m_pictureSize = CSize(0, 0);
-  m_pictureLines.clear();
-}
+KcDesignGrid::~KcDesignGrid() = default;
 
 void KcDesignGrid::Draw(CDC* dc) {
   if (m_view != nullptr) OnDraw(dc);
@@ -133,36 +135,135 @@ void KcDesignGrid::OnDraw(CDC* dc) {
   FillLines(dc, lines, m_view->GetCanvasBkColor(), client);
 }
 
+bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF background, const CSize& size) {
+  m_rowsValid = false;
+  const int width = size.cx;
+  const int height = size.cy;
+  // Every vertical line's dots must repeat with the same phase down the
+  // rows, so that eight rows hold every row they cross.
+  int phase = 0;
+  bool anyVertical = false;
+  for (const KsLine& line : lines) {
+    if (!line.vertical || line.at < 0 || line.at >= width) continue;
+    const int linePhase = Modulo(line.along, 8);
+    if (anyVertical && linePhase != phase) return false;
+    phase = linePhase;
+    anyVertical = true;
+  }
+  const uint32_t back = PixelOf(background);
+  const uint32_t dot = PixelOf(LineColor(background));
+  // Rows 0-7: the vertical lines' dots at (row - phase) mod 8 == index, each
+  // line over those before it as the line brushes paint them.
+  m_rows.assign(static_cast<size_t>(width) * 8, back);
+  for (int index = 0; index < 8; ++index) {
+    uint32_t* row = m_rows.data() + static_cast<size_t>(index) * width;
+    for (const KsLine& line : lines) {
+      if (!line.vertical || line.at < 0 || line.at >= width) continue;
+      row[line.at] = (PatternMask(line.kind) & (0x80 >> index)) != 0 ? dot : back;
+    }
+  }
+  m_rowOf.resize(height);
+  for (int y = 0; y < height; ++y) m_rowOf[y] = Modulo(y - phase, 8);
+  // A row crossed by horizontal lines shows the last one's dots alone; one
+  // kept row for each kind and phase.
+  std::vector<int> made;  // kind * 8 + phase of each row after the first eight
+  for (const KsLine& line : lines) {
+    if (line.vertical || line.at < 0 || line.at >= height) continue;
+    const int key = line.kind * 8 + Modulo(line.along, 8);
+    auto found = std::find(made.begin(), made.end(), key);
+    if (found == made.end()) {
+      made.push_back(key);
+      found = made.end() - 1;
+      m_rows.resize(m_rows.size() + width);
+      uint32_t* row = m_rows.data() + m_rows.size() - width;
+      const BYTE mask = PatternMask(line.kind);
+      for (int x = 0; x < width; ++x) row[x] = (mask & (0x80 >> Modulo(x - line.along, 8))) != 0 ? dot : back;
+    }
+    m_rowOf[line.at] = 8 + static_cast<int>(found - made.begin());
+  }
+  // Rows alike are read from one kept row (the dash patterns repeat every
+  // four pixels, so phases four apart match): the fewer rows are read, the
+  // more of them stay in the processor's cache.
+  const int kept = static_cast<int>(m_rows.size() / width);
+  std::vector<int> sameAs(kept);
+  for (int index = 0; index < kept; ++index) {
+    const uint32_t* row = m_rows.data() + static_cast<size_t>(index) * width;
+    sameAs[index] = index;
+    for (int earlier = 0; earlier < index && sameAs[index] == index; ++earlier)
+      if (sameAs[earlier] == earlier && std::equal(row, row + width, m_rows.data() + static_cast<size_t>(earlier) * width))
+        sameAs[index] = earlier;
+  }
+  for (int& index : m_rowOf) index = sameAs[index];
+  m_rowsLines = lines;
+  m_rowsBackground = background;
+  m_rowsSize = size;
+  m_rowsValid = true;
+  ++m_rowBuilds;
+  return true;
+}
+
 bool KcDesignGrid::EraseWithGrid(CDC* dc) {
+  m_pixelsWritten = 0;
   if (m_view == nullptr || m_view->GetCanvas() == nullptr) return false;
+  // Only an image whose device pixels are the client's own, in their
+  // logical units, can be written straight; a DIB section or a monochrome
+  // bitmap keeps bits of its own that drawing through the context updates.
+  const std::shared_ptr<korvane::gdi::DeviceContext> target = korvane::gdi::LookupDC(dc->GetSafeHdc());
+  if (target == nullptr || !target->HasPixels()) return false;
+  using korvane::gdi::DcKind;
+  if (target->Type() == DcKind::Memory) {
+    const auto& bitmap = target->State().bitmap;
+    if (bitmap == nullptr || bitmap->IsDibSection() || bitmap->BitsPixel() != 32) return false;
+  } else if (target->Type() != DcKind::Surface) {
+    return false;
+  }
   CRect client;
   m_view->GetClientRect(&client);
   if (client.IsRectEmpty()) return true;
-  const COLORREF background = m_view->GetCanvasBkColor();
+  if (target->IsMirrored() || CRect(target->ToDeviceRect(client)) != client) return false;
   const int resolution = dc->GetDeviceCaps(LOGPIXELSX);
-  std::vector<KsLine> lines;
-  if (resolution != 0) ComputeLines(resolution, lines);
-  const bool same = m_pictureDC.GetSafeHdc() != nullptr && m_pictureSize == client.Size() &&
-                    m_pictureBackground == background && m_pictureLines == lines;
-  if (!same) {
-    if (m_pictureDC.GetSafeHdc() == nullptr || m_pictureSize != client.Size()) {
-      ReleasePicture();
-      if (!m_pictureDC.CreateCompatibleDC(dc) || !m_picture.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
-        ReleasePicture();
-        return false;
-      }
-      m_pictureOldBitmap = ::SelectObject(m_pictureDC.GetSafeHdc(), m_picture.GetSafeHandle());
-      m_pictureSize = client.Size();
-    }
-    const CRect picture(0, 0, client.Width(), client.Height());
-    m_pictureDC.FillSolidRect(&picture, background);
-    FillLines(&m_pictureDC, lines, background, picture);
-    m_pictureBackground = background;
-    m_pictureLines = std::move(lines);
-    ++m_pictureDraws;
+  const COLORREF background = m_view->GetCanvasBkColor();
+  // The lines are computed again only when what they follow from changes.
+  const KsLinesKey key = LinesKey(resolution, client.Size());
+  if (!m_linesKnown || key != m_linesKey) {
+    m_lines.clear();
+    if (resolution != 0) ComputeLines(resolution, m_lines);
+    m_linesKey = key;
+    m_linesKnown = true;
   }
-  dc->BitBlt(0, 0, client.Width(), client.Height(), &m_pictureDC, 0, 0, SRCCOPY);
+  const bool same = m_rowsValid && m_rowsSize == client.Size() && m_rowsBackground == background &&
+                    m_rowsLines == m_lines;
+  if (!same && !BuildRows(m_lines, background, client.Size())) return false;
+  const korvane::gdi::PixelView pixels = target->Pixels();
+  if (pixels.data == nullptr) return false;
+  // The clip (the part to repaint, bounded by the device) within the client
+  // area and the image.
+  const CRect bounds(0, 0, std::min<int>(client.right, pixels.width), std::min<int>(client.bottom, pixels.height));
+  const korvane::gdi::RegionData area = korvane::gdi::RegionData::Combine(
+      target->EffectiveClip(), korvane::gdi::RegionData::FromRect(bounds), RGN_AND);
+  const int width = client.Width();
+  for (const RECT& rect : area.Rects()) {
+    const size_t bytes = static_cast<size_t>(rect.right - rect.left) * sizeof(uint32_t);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      const uint32_t* from = m_rows.data() + static_cast<size_t>(m_rowOf[y]) * width + rect.left;
+      std::memcpy(pixels.Row(y) + rect.left, from, bytes);
+    }
+    m_pixelsWritten += static_cast<long>(rect.right - rect.left) * (rect.bottom - rect.top);
+  }
+  target->PixelsChanged();
   return true;
+}
+
+KcDesignGrid::KsLinesKey KcDesignGrid::LinesKey(int resolution, const CSize& size) const {
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  KcWPoint spacing;
+  m_view->GetGridSpacing(spacing);
+  const KcWBox area = canvas->GetKorscopeArea();
+  KcWBox visible;
+  canvas->WorldBoxToInches(&area, &visible, false);
+  return {area.left(),    area.top(),    area.right(),    area.bottom(),    visible.left(),
+          visible.top(),  visible.right(), visible.bottom(), spacing.x,      spacing.y,
+          static_cast<double>(resolution), static_cast<double>(size.cx), static_cast<double>(size.cy)};
 }
 
 bool KcDesignGrid::ComputeLines(int resolution, std::vector<KsLine>& lines) const {

@@ -4,12 +4,19 @@
 // pixel column or row filled with a dotted pattern brush whose origin sits
 // on the line, so that the dots stay attached to it while the view scrolls.
 //
-// Erasing with the grid paints the background and the lines together from a
-// picture of the view's size, drawn again only when the lines, the size or
-// the background change (a scroll, a zoom, a resize): an erase of an
-// unchanged view is one copy, as cheap as a plain fill.
+// Erasing with the grid writes the background and the dots together, row by
+// row, straight into the pixels of the part of the view the context may draw
+// on: every row is a copy of one of a few rows kept for the current lines
+// (a row crossed by a horizontal line, or a row of the vertical lines' dots
+// at one of the eight phases of their patterns), so each pixel is written
+// once, as in a plain fill, and a scroll only makes those few rows again.
+// A context whose pixels cannot be written so (a printer, a metafile, a
+// mapped or mirrored context, a DIB section) gets the fill and the lines
+// through the context instead, which draws the same picture.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "gpk/canvas/world_geometry.h"
@@ -41,12 +48,16 @@ class KcDesignGrid {
   // Draws the grid lines when there is a view; nothing otherwise.
   void Draw(CDC* dc);
   virtual void OnDraw(CDC* dc);
-  // Erases the view's client area with the background colour and the grid
-  // from the kept picture (drawn first when the lines have changed); false,
-  // having drawn nothing, when there is no view or no picture can be made.
+  // Erases the part of the view's client area that the context may draw on
+  // with the background colour and the grid's dots, writing its pixels
+  // straight from the kept rows; false, having drawn nothing, when there is
+  // no view or the context's pixels cannot be written so (the caller then
+  // fills and draws the lines through the context).
   bool EraseWithGrid(CDC* dc);
-  // How often the kept picture has been drawn.
-  int GetPictureDraws() const { return m_pictureDraws; }
+  // How often the kept rows have been made, and how many pixels the last
+  // erase wrote.
+  int GetRowBuilds() const { return m_rowBuilds; }
+  long GetPixelsWritten() const { return m_pixelsWritten; }
   // The pattern brush of a kind for the background, cached per kind and
   // direction while the background stays the same; null when it cannot be
   // made.
@@ -76,16 +87,29 @@ class KcDesignGrid {
   bool ComputeLines(int resolution, std::vector<KsLine>& lines) const;
   // Fills each line with its brush over the client area.
   void FillLines(CDC* dc, const std::vector<KsLine>& lines, COLORREF background, const CRect& client);
-  void ReleasePicture();
+  // Makes the kept rows for the lines over a client area of the size;
+  // false when the vertical lines' patterns do not share one phase.
+  bool BuildRows(const std::vector<KsLine>& lines, COLORREF background, const CSize& size);
+
+  // What the lines follow from: the visible area in world units and in
+  // inches (so the viewpoint, the scale and the resolution of the canvas),
+  // the grid step, the context's resolution and the client size.
+  using KsLinesKey = std::array<double, 13>;
+  KsLinesKey LinesKey(int resolution, const CSize& size) const;
 
   KcDesignView* m_view;
-  // The kept picture and what it shows.
-  CDC m_pictureDC;
-  CBitmap m_picture;
-  // The picture DC's first bitmap, selected back before the DC goes.
-  HGDIOBJ m_pictureOldBitmap = nullptr;
-  CSize m_pictureSize;
-  COLORREF m_pictureBackground = 0;
-  std::vector<KsLine> m_pictureLines;
-  int m_pictureDraws = 0;
+  // The lines of the last erase and what they were computed from.
+  std::vector<KsLine> m_lines;
+  KsLinesKey m_linesKey{};
+  bool m_linesKnown = false;
+  // The kept rows (each a client area's width of pixels), the client row
+  // each one is copied to, and what they were made for.
+  std::vector<uint32_t> m_rows;
+  std::vector<int> m_rowOf;
+  std::vector<KsLine> m_rowsLines;
+  COLORREF m_rowsBackground = 0;
+  CSize m_rowsSize;
+  bool m_rowsValid = false;
+  int m_rowBuilds = 0;
+  long m_pixelsWritten = 0;
 };

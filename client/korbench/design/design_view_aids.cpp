@@ -334,7 +334,8 @@ bool KcDesignView::GetCanvasFillBrushObj(KcBrushObj* brush) {
 
 int KcDesignView::EraseBkgnd(CDC* pDC) {
   if (m_showGrid && !pDC->IsPrinting() && (m_pCanvas == nullptr || !m_pCanvas->IsPrinting())) {
-    // The background and the grid come from the grid's kept picture.
+    // The grid writes the background and its dots; a context it cannot
+    // write straight gets the fill and the lines drawn through it.
     if (m_grid == nullptr) m_grid = std::make_unique<KcDesignGrid>(this);
     if (m_grid->EraseWithGrid(pDC)) return TRUE;
     KcDrawingView::EraseBkgnd(pDC);

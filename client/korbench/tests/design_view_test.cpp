@@ -221,30 +221,68 @@ int DifferentPixels(CDC& first, CDC& second, const CRect& area) {
   return differ;
 }
 
-TEST_F(DesignViewTest, TheGridErasesFromAPictureDrawnAgainOnlyWhenItsLinesChange) {
+TEST_F(DesignViewTest, TheGridErasesWithTheLinesPictureFromRowsMadeAgainOnlyWhenItsLinesChange) {
   m_view->ShowGrid(true);
-  for (const double zoom : {1.0, 2.0}) {
-    m_view->SetZoom(KcWPoint(0.3, 0.2), zoom);
-    // The plain erase and the grid's lines over it.
-    PictureDC drawn(m_view);
-    drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
-    KcDesignGrid lines(m_view);
-    lines.Draw(&drawn.dc);
-    CRect client;
-    m_view->GetClientRect(&client);
-    int draws = 0;
-    for (int erase = 0; erase < 2; ++erase) {
-      PictureDC erased(m_view);
-      m_view->EraseBkgnd(&erased.dc);
-      EXPECT_EQ(DifferentPixels(drawn.dc, erased.dc, client), 0) << zoom << " " << erase;
-      ASSERT_NE(m_view->GetGrid(), nullptr);
-      // The second erase of the same view copies the picture kept.
-      if (erase == 1) {
-        EXPECT_EQ(m_view->GetGrid()->GetPictureDraws(), draws) << zoom;
+  int builds = 0;
+  // Zoomed in and out, and scrolled by fractions of a step: the erase writes
+  // the very picture the fill and the line brushes draw.
+  for (const double zoom : {1.0, 8.0, 0.3}) {
+    for (const double shift : {0.0, 0.013}) {
+      m_view->SetZoom(KcWPoint(0.3 + shift, 0.2 - shift), zoom);
+      CRect client;
+      m_view->GetClientRect(&client);
+      PictureDC drawn(m_view);
+      drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
+      KcDesignGrid lines(m_view);
+      lines.Draw(&drawn.dc);
+      for (int erase = 0; erase < 2; ++erase) {
+        PictureDC erased(m_view);
+        m_view->EraseBkgnd(&erased.dc);
+        ASSERT_NE(m_view->GetGrid(), nullptr);
+        EXPECT_EQ(DifferentPixels(drawn.dc, erased.dc, client), 0) << zoom << " " << shift << " " << erase;
+        // Written straight, every pixel of the client once.
+        EXPECT_EQ(m_view->GetGrid()->GetPixelsWritten(), client.Width() * client.Height());
+        // The second erase of the same view reads the rows kept.
+        if (erase == 1) {
+          EXPECT_EQ(m_view->GetGrid()->GetRowBuilds(), builds) << zoom << " " << shift;
+        }
+        builds = m_view->GetGrid()->GetRowBuilds();
       }
-      draws = m_view->GetGrid()->GetPictureDraws();
     }
   }
+}
+
+TEST_F(DesignViewTest, TheGridErasesOnlyThePartToRepaint) {
+  m_view->ShowGrid(true);
+  m_view->SetZoom(KcWPoint(0.1, 0.4), 2.0);
+  CRect client;
+  m_view->GetClientRect(&client);
+  PictureDC drawn(m_view);
+  drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
+  KcDesignGrid lines(m_view);
+  lines.Draw(&drawn.dc);
+  // A clip of two rectangles: the pixels outside keep their colour.
+  PictureDC erased(m_view);
+  erased.dc.FillSolidRect(0, 0, 400, 300, RGB(1, 2, 3));
+  CRgn clip;
+  clip.CreateRectRgn(10, 20, 110, 60);
+  CRgn second;
+  second.CreateRectRgn(200, 100, 230, 290);
+  clip.CombineRgn(&clip, &second, RGN_OR);
+  erased.dc.SelectClipRgn(&clip);
+  m_view->EraseBkgnd(&erased.dc);
+  erased.dc.SelectClipRgn(nullptr);
+  // The second rectangle ends at the client's bottom edge.
+  const int written = 100 * 40 + 30 * (std::min<int>(290, client.bottom) - 100);
+  EXPECT_EQ(m_view->GetGrid()->GetPixelsWritten(), written);
+  int inside = 0;
+  for (int y = client.top; y < client.bottom; ++y)
+    for (int x = client.left; x < client.right; ++x) {
+      const bool clipped = clip.PtInRegion(x, y) != FALSE;
+      inside += clipped ? 1 : 0;
+      ASSERT_EQ(erased.dc.GetPixel(x, y), clipped ? drawn.dc.GetPixel(x, y) : RGB(1, 2, 3)) << x << "," << y;
+    }
+  EXPECT_EQ(inside, written);
 }
 
 TEST_F(DesignViewTest, UndoInTheViewTakesBackTheShownScenesNewestChangeNotAnotherScenes) {
