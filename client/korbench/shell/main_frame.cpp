@@ -155,6 +155,14 @@ KcMainFrame::KcMainFrame()
 
 KcMainFrame::~KcMainFrame() {
   if (KcKorbenchApp* app = GetStudioApp()) app->ForgetMainFrame(this);
+  // Objects posted from other threads while the window went down were
+  // never run: their messages died with the window.
+  {
+    std::lock_guard lock(m_postLock);
+    m_bPostsClosed = true;
+    for (KcUpdateUISyncObject* object : m_pendingPosts) delete object;
+    m_pendingPosts.clear();
+  }
   if (KcDrawingModel* model = GetDrawingModel()) model->SetContextListener(nullptr);
   delete m_editorTaskBar;
   delete m_formulaBar;
@@ -555,8 +563,10 @@ void KcMainFrame::PostOutputMessage(const CString& strText, int nKind) {
 bool KcMainFrame::PostSyncObject(KcUpdateUISyncObject* pObject) {
   std::unique_ptr<KcUpdateUISyncObject> owned(pObject);
   if (owned == nullptr || m_hWnd == nullptr || m_bClosing) return false;
+  std::lock_guard lock(m_postLock);
+  if (m_bPostsClosed) return false;
   if (!::PostMessage(m_hWnd, WM_POSTACTION, FrameActionRunObject, reinterpret_cast<LPARAM>(owned.get()))) return false;
-  owned.release();
+  m_pendingPosts.insert(owned.release());
   return true;
 }
 
@@ -572,8 +582,14 @@ LRESULT KcMainFrame::PostFrameAction(WPARAM wCode, LPARAM lObject) {
   KcKorbenchApp* app = GetStudioApp();
   switch (wCode) {
     case FrameActionRunObject: {
-      std::unique_ptr<KcUpdateUISyncObject> object(reinterpret_cast<KcUpdateUISyncObject*>(lObject));
-      if (object != nullptr && !m_bClosing) object->Execute();
+      auto* posted = reinterpret_cast<KcUpdateUISyncObject*>(lObject);
+      {
+        // Only an object this frame posted and still holds runs.
+        std::lock_guard lock(m_postLock);
+        if (m_pendingPosts.erase(posted) == 0) return 0;
+      }
+      std::unique_ptr<KcUpdateUISyncObject> object(posted);
+      if (!m_bClosing) object->Execute();
       return 0;
     }
     case FrameActionCatalogLoaded: {

@@ -23,6 +23,8 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
+#include <unordered_set>
 
 #include "client/korbench/shell/output_sink.h"
 #include "platform/afx/bars/bars.h"
@@ -182,7 +184,8 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
   // The status bar's message pane.
   void SetStatusText(const CString& strText) { SetMessageText(strText); }
   // From any thread: posts the object (code 0), or deletes it at once when
-  // the frame has no window or is closing.
+  // the frame has no window or is closing. The frame owns what it posted
+  // until the object runs; whatever never ran goes with the frame.
   bool PostSyncObject(KcUpdateUISyncObject* pObject);
 
   // The posted work of message 0x1400 (see the head of the file).
@@ -262,6 +265,10 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
   KcNewDataSourceDlg* m_waitingDialog = nullptr;
   bool m_bStartUpDone = false;
   bool m_bClosing = false;
+  // The posted objects that have not run yet (see PostSyncObject).
+  std::mutex m_postLock;
+  std::unordered_set<KcUpdateUISyncObject*> m_pendingPosts;
+  bool m_bPostsClosed = false;
   KiOutputListener* m_previousListener = nullptr;
   bool m_bApplicationActive = false;
   bool m_bInRecalcLayout = false;

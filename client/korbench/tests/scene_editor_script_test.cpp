@@ -414,6 +414,7 @@ std::string Inside(const std::string& section, const std::string& className) {
 // With the data-template row shown the scene editor shows its own two
 // scroll bars (and the corner box between them); with the row deleted
 // again it shows none, and the switcher's bars serve its view.
+// (The data-template row holds a design view container of its own.)
 TEST_F(SceneEditorScript, TheSceneEditorShowsItsOwnScrollBarsOnlyBesideTheTemplateRow) {
   const std::string project = Sample();
   const korvane::test::StudioRun run = RunStudio("dump windows frame\n"  // 0
@@ -427,7 +428,7 @@ TEST_F(SceneEditorScript, TheSceneEditorShowsItsOwnScrollBarsOnlyBesideTheTempla
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), 7u) << run.output;
   const auto bars = [](const std::string& section) {
-    const std::string inside = Inside(section, "KcDesignViewContainer");
+    const std::string inside = Inside(section, "KcDesignViewContainer #59648");
     return std::string(inside.find(" #59904 ") != std::string::npos ? "h" : "") +
            (inside.find(" #59920 ") != std::string::npos ? "v" : "") +
            (inside.find(" #59936 ") != std::string::npos ? "c" : "");
