@@ -14,15 +14,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Sections;
 
-class DataTemplateScript : public korvane::test::StudioScriptTest {
- protected:
-  std::string Sample() {
-    const korvane::test::StudioRun made = korvane::test::RunCommand(
-        Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder + "/sample 2>/dev/null");
-    EXPECT_EQ(made.status, 0);
-    return folder + "/sample/project/demo.kpx";
-  }
-};
+class DataTemplateScript : public korvane::test::StudioScriptTest {};
 
 TEST_F(DataTemplateScript, TheSelectorTreeLeadsToTheChartsTemplateWhichTheRowEdits) {
   const std::string project = Sample();

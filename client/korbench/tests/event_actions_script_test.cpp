@@ -17,13 +17,6 @@ using korvane::test::Sections;
 
 class EventActionsScript : public korvane::test::StudioScriptTest {
  protected:
-  // The sample world in the folder; its project's path.
-  std::string Sample() {
-    const korvane::test::StudioRun made = korvane::test::RunCommand(
-        Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder + "/sample 2>/dev/null");
-    EXPECT_EQ(made.status, 0);
-    return folder + "/sample/project/demo.kpx";
-  }
   std::string Tool(const std::string& arguments) {
     return korvane::test::RunCommand(Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj " + arguments +
                                      " 2>&1")

@@ -15,16 +15,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Sections;
 
-class ObjectInspectorScript : public korvane::test::StudioScriptTest {
- protected:
-  // The sample world in the folder; its project's path.
-  std::string Sample() {
-    const korvane::test::StudioRun made = korvane::test::RunCommand(
-        Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder + "/sample 2>/dev/null");
-    EXPECT_EQ(made.status, 0);
-    return folder + "/sample/project/demo.kpx";
-  }
-};
+class ObjectInspectorScript : public korvane::test::StudioScriptTest {};
 
 const std::string kBar = "\"bar:Object Inspector/";
 

@@ -30,12 +30,6 @@ class SceneArrangeScript : public korvane::test::StudioScriptTest {
     std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
     preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
   }
-  std::string Sample() {
-    const korvane::test::StudioRun made = korvane::test::RunCommand(
-        Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder + "/sample 2>/dev/null");
-    EXPECT_EQ(made.status, 0);
-    return folder + "/sample/project/demo.kpx";
-  }
   std::vector<std::string> Run(const std::vector<std::string>& script) {
     std::string text;
     for (const std::string& line : script) text += line + "\n";

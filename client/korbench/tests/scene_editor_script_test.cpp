@@ -24,16 +24,7 @@ namespace KORVANE_FILE_NAMESPACE {
 using korvane::test::Picture;
 using korvane::test::Sections;
 
-class SceneEditorScript : public korvane::test::StudioScriptTest {
- protected:
-  // The sample world in the folder; its project's path.
-  std::string Sample() {
-    const korvane::test::StudioRun made = korvane::test::RunCommand(
-        Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder + "/sample 2>/dev/null");
-    EXPECT_EQ(made.status, 0);
-    return folder + "/sample/project/demo.kpx";
-  }
-};
+class SceneEditorScript : public korvane::test::StudioScriptTest {};
 
 // The line of a dump windows section that names the window class, or "".
 std::string WindowLine(const std::string& section, const std::string& className) {

@@ -50,6 +50,13 @@ class StudioScriptTest : public ::testing::Test {
     if (ownOdbcConfiguration) environment += "ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini ";
     return environment + "KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp ";
   }
+  // The sample world made in the folder by korproj; its project's path.
+  std::string Sample() {
+    const StudioRun made = RunCommand(Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder +
+                                      "/sample 2>/dev/null");
+    EXPECT_EQ(made.status, 0);
+    return folder + "/sample/project/demo.kpx";
+  }
   // korbench headless at 900x700 on the script, with the further arguments
   // (a world or workbook to open); its standard error goes to `errors`.
   StudioRun RunStudio(const std::string& script, const std::string& arguments,
