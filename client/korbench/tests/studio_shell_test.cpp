@@ -143,6 +143,23 @@ TEST_F(OutputBarTest, TheHelperPostsMergeMessagesToTheBarFromAnyThread) {
   EXPECT_EQ(std::string(name), "Orders");
 }
 
+// Work another thread posted to the frame that never ran before the frame
+// went (its message died with the window) goes with the frame.
+TEST_F(OutputBarTest, WorkPostedFromAnotherThreadThatNeverRanGoesWithTheFrame) {
+  struct Counted : KcUpdateUISyncObject {
+    explicit Counted(std::atomic<int>* counter) : gone(counter) {}
+    ~Counted() override { ++*gone; }
+    void Execute() override {}
+    std::atomic<int>* gone;
+  };
+  std::atomic<int> gone{0};
+  KcMainFrame* frame = app->GetMainFrame();
+  std::thread worker([frame, &gone] { EXPECT_TRUE(frame->PostSyncObject(new Counted(&gone))); });
+  worker.join();
+  app.reset();
+  EXPECT_EQ(gone, 1);
+}
+
 TEST_F(OutputBarTest, StatusPanesOneToThreeTakeTheirTexts) {
   SetStudioStatusPanes("Ln 3", "Col 7", "INS");
   KcStatusBar* status = app->GetMainFrame()->GetStatusBar();
