@@ -10,6 +10,7 @@
 #include "client/korbench/query/query_edit.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/text_print_setup.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/page_setup.h"
 #include "gpk/objects/font.h"
@@ -554,13 +555,7 @@ BOOL KcSqlView::OnPreparePrinting(CPrintInfo* pInfo) {
   defaults.lStructSize = sizeof defaults;
   if (app != nullptr && app->GetPrinterDeviceDefaults(&defaults)) {
     if (defaults.hDevMode == nullptr) return FALSE;
-    if (auto* mode = static_cast<LPDEVMODEA>(::GlobalLock(defaults.hDevMode))) {
-      mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
-      mode->dmPaperSize = setup->GetPaperSize();
-      mode->dmOrientation = setup->IsLandscape() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-      if (pInfo->m_pPD->m_pd.hDC != nullptr) ::ResetDCA(pInfo->m_pPD->m_pd.hDC, mode);
-      ::GlobalUnlock(defaults.hDevMode);
-    }
+    ApplyTextPageSetup(*setup, defaults.hDevMode, pInfo->m_pPD->m_pd.hDC);
   }
   m_pageMargins = setup->GetMarginRect(KcDimension::twips);
   if (pInfo->m_bPreview)

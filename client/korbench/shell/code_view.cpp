@@ -7,6 +7,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/text_print_setup.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
 #include "client/korbench/worldtree/world_frame.h"
 #include "datapak/ui_utilities.h"
@@ -299,15 +300,7 @@ BOOL KcCodeView::OnPreparePrinting(CPrintInfo* pInfo) {
     KcUtils::KorMessageBox(LoadStudioString(IDS_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  // The application's printer settings take the page setup's paper and
-  // orientation; a printer context made already follows them.
-  if (auto* mode = static_cast<LPDEVMODEA>(::GlobalLock(defaults.hDevMode))) {
-    mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
-    mode->dmPaperSize = setup->GetPaperSize();
-    mode->dmOrientation = setup->IsLandscape() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    if (pInfo->m_pPD->m_pd.hDC != nullptr) ::ResetDCA(pInfo->m_pPD->m_pd.hDC, mode);
-    ::GlobalUnlock(defaults.hDevMode);
-  }
+  ApplyTextPageSetup(*setup, defaults.hDevMode, pInfo->m_pPD->m_pd.hDC);
   m_rectMargin = setup->GetMarginRect(KcDimension::twips);
   if (pInfo->m_bPreview)
     if (KcMainFrame* frame = GetStudioMainFrame()) frame->ShowBar(ID_EDITOR_TASK_BAR, false);
