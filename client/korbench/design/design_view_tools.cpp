@@ -19,6 +19,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ref_lock.h"
+#include "gpk/canvas/canvas_tool_call.h"
 #include "gpk/canvas/canvas_ctrl.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/dimension.h"
@@ -114,18 +115,6 @@ int KcDesignView::OnToolHitTest(CPoint point, TOOLINFO* info) const {
 }
 
 // ---------------------------------------------------------------- input
-
-namespace {
-
-// Runs the call on the view's current tool, held while it runs.
-template <class Call>
-bool WithTool(KcCanvasTool* tool, Call call) {
-  if (tool == nullptr) return false;
-  TRefLock<KcCanvasTool> hold(tool);
-  return call(tool);
-}
-
-}  // namespace
 
 void KcDesignView::OnLButtonDown(UINT flags, CPoint point) {
   if (::GetFocus() != GetSafeHwnd()) SetFocus();

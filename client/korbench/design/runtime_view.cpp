@@ -22,7 +22,7 @@
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "client/korbench/design/update_hints.h"
-#include "datapak/ref_lock.h"
+#include "gpk/canvas/canvas_tool_call.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/data/query_link_visitors.h"
 #include "client/korbench/project/project_doc.h"
@@ -753,23 +753,6 @@ bool KcRuntimeView::GetCanvasFillBrushObj(KcBrushObj* brush) {
 }
 
 // ------------------------------------------------------------ the tools
-
-namespace {
-namespace runtime_view {
-
-// Runs the call on the view's current tool, held while it runs; false
-// without a tool.
-template <class Call>
-bool WithTool(KcCanvasTool* tool, Call call) {
-  if (tool == nullptr) return false;
-  TRefLock<KcCanvasTool> hold(tool);
-  return call(tool);
-}
-
-}  // namespace runtime_view
-}  // namespace
-
-using runtime_view::WithTool;
 
 void KcRuntimeView::CreateDefaultTool() {
   if (m_defaultTool == nullptr) {

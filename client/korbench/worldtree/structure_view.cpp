@@ -21,6 +21,7 @@
 #include "client/korbench/worldtree/nav_tree_cmds.h"
 #include "resources/korbenchres/resource.h"
 #include "datapak/ref_lock.h"
+#include "gpk/canvas/canvas_tool_call.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/shape_outline.h"
 #include "platform/afx/exceptions.h"
@@ -87,40 +88,26 @@ KcNavTool* KcStructureView::Tool() {
   return m_tool;
 }
 
-namespace {
-namespace structure_view {
-
-// Runs the call on the tool, held while it runs.
-template <class Call>
-bool WithTool(KcCanvasTool* tool, Call call) {
-  if (tool == nullptr) return false;
-  TRefLock<KcCanvasTool> hold(tool);
-  return call(tool);
-}
-
-}  // namespace structure_view
-}  // namespace
-
 void KcStructureView::OnLButtonDown(UINT flags, CPoint point) {
   if (::GetFocus() != GetSafeHwnd()) SetFocus();
-  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDown(flags, point); });
+  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDown(flags, point); });
 }
 
 void KcStructureView::OnLButtonUp(UINT flags, CPoint point) {
-  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonUp(flags, point); });
+  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonUp(flags, point); });
 }
 
 void KcStructureView::OnLButtonDblClk(UINT flags, CPoint point) {
-  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDblClk(flags, point); });
+  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDblClk(flags, point); });
 }
 
 void KcStructureView::OnRButtonDown(UINT flags, CPoint point) {
   if (::GetFocus() != GetSafeHwnd()) SetFocus();
-  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonDown(flags, point); });
+  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonDown(flags, point); });
 }
 
 void KcStructureView::OnRButtonUp(UINT flags, CPoint point) {
-  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
+  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
   CPoint screen = point;
   ClientToScreen(&screen);
   OnContextMenu(this, screen);
@@ -423,26 +410,26 @@ void KcStructureView::OnUpdatePositionAutomatically(CCmdUI* cmdUI) {
 }
 
 void KcStructureView::OnMouseMove(UINT flags, CPoint point) {
-  structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnMouseMove(flags, point); });
+  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnMouseMove(flags, point); });
 }
 
 void KcStructureView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (!structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); }))
+  if (!WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); }))
     KcCanvasView::OnKeyDown(key, repeat, flags);
 }
 
 void KcStructureView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-  if (!structure_view::WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyUp(key, repeat, flags); }))
+  if (!WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyUp(key, repeat, flags); }))
     KcCanvasView::OnKeyUp(key, repeat, flags);
 }
 
 void KcStructureView::OnCancelMode() {
-  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
+  WithTool(m_tool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
   KcCanvasView::OnCancelMode();
 }
 
 void KcStructureView::OnTimer(UINT_PTR timerId) {
-  if (m_tool != nullptr) structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+  if (m_tool != nullptr) WithTool(m_tool, [&](KcCanvasTool* tool) {
       tool->OnTimer(timerId);
       return true;
     });
@@ -450,7 +437,7 @@ void KcStructureView::OnTimer(UINT_PTR timerId) {
 }
 
 void KcStructureView::OnKillFocus(CWnd* newFocus) {
-  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+  WithTool(m_tool, [&](KcCanvasTool* tool) {
     tool->OnKillFocus(newFocus);
     return true;
   });
@@ -458,7 +445,7 @@ void KcStructureView::OnKillFocus(CWnd* newFocus) {
 }
 
 void KcStructureView::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar) {
-  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+  WithTool(m_tool, [&](KcCanvasTool* tool) {
     tool->OnHScroll(code, position, scrollBar);
     return true;
   });
@@ -466,7 +453,7 @@ void KcStructureView::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar)
 }
 
 void KcStructureView::OnVScroll(UINT code, UINT position, CScrollBar* scrollBar) {
-  structure_view::WithTool(m_tool, [&](KcCanvasTool* tool) {
+  WithTool(m_tool, [&](KcCanvasTool* tool) {
     tool->OnVScroll(code, position, scrollBar);
     return true;
   });
