@@ -140,7 +140,7 @@
 #define IDS_ITEMS_DELETED 17172
 // Clipboard data that cannot be read (the shared library's 12048 says
 // something else).
-#define IDS_CLIPBOARD_DATA_MISSING 17174
+#define IDS_CLIPBOARD_DATA_MISSING 17175
 // The scene commands: delete the shown level of detail, page setup.
 #define ID_DELETE_LEVEL 47083
 #define ID_SCENE_PAGE_SETUP 57605

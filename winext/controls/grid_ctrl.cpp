@@ -794,7 +794,9 @@ void KcGridCtrl::OnCancelMode() {
 }
 
 void KcGridCtrl::OnDestroy() {
+  // The grid can join a new window later: that one starts without columns.
   m_bInitialized = false;
+  m_nColumns = 0;
   m_pCurCellCtrl = nullptr;
   CListCtrl::OnDestroy();
 }

@@ -68,6 +68,7 @@ class KcActionLaunchApp : public KcAction {
   bool InitFromStatement(const KcAxlStmt* statement, const CString& sourceTexts) override;
 
   KcPropertyValue* GetCommandLine() const { return m_commandLine; }
+  KcPropertyValue* GetWaitForExit() const { return m_waitForExit; }
   void SetCommandLine(KcPropertyValue* value);
   void SetWaitForExit(KcPropertyValue* value);
 
@@ -202,6 +203,7 @@ class KcActionExecScript : public KcAction {
   // From a script statement of an older file.
   bool InitFromStatement(const KcAxlStmt* statement, const CString& sourceTexts) override;
 
+  KcPropertyValue* GetScript() const { return m_script; }
   KcPropertyValue* GetScriptType() const { return m_scriptType; }
   KcPropertyValue* GetObjectName() const { return m_objectName; }
   KcPropertyValue* GetRefreshOnCompletion() const { return m_refresh; }

@@ -2,17 +2,17 @@
 
 #include "axl/world/viewpoint.h"
 #include "client/korbench/actions/action_kinds.h"
+#include "client/korbench/actions/action_page_support.h"
 #include "client/korbench/actions/action_pages.h"
 #include "client/korbench/actions/event_methods_dlg.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/props/param_setting.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
-#include "datapak/ui_utilities.h"
 #include "gpk/props/field_types.h"
-#include "platform/afx/module_state.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "platform/afx/dialog.h"
 #include "platform/user/dialog.h"
-#include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/axl_world.h"
 
@@ -20,25 +20,7 @@
 #define WM_POSTACTION 0x1400
 #endif
 
-namespace {
-
-CString ItemText(HWND page, int id) {
-  const HWND control = ::GetDlgItem(page, id);
-  const int length = ::GetWindowTextLengthA(control);
-  CString text;
-  ::GetWindowTextA(control, text.GetBuffer(length + 1), length + 1);
-  text.ReleaseBuffer();
-  return text;
-}
-
-void AskForValue(HWND page, int id) {
-  CString message;
-  message.LoadString(IDS_SUPPLY_A_VALUE);
-  KcUtils::KorMessageBox(message, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-  ::SetFocus(::GetDlgItem(page, id));
-}
-
-}  // namespace
+using namespace korvane::studio::actions;
 
 BEGIN_MESSAGE_MAP(KcActionJumpPpg, KcActionPpg)
 ON_CBN_SELCHANGE(IDC_JUMP_SCENE, OnSceneChange)
@@ -51,11 +33,11 @@ END_MESSAGE_MAP()
 KcActionJumpPpg::KcActionJumpPpg(CWnd* owner, KcEventActionPpg* actionPage)
     : KcActionPpg(IDD_ACTION_JUMP_PAGE, owner, actionPage) {}
 
-namespace {
-
-KcEventMethodsDlg* OwnerDialog(CWnd* owner) { return dynamic_cast<KcEventMethodsDlg*>(owner); }
-
-}  // namespace
+void KcActionJumpPpg::DoDataExchange(CDataExchange* pDX) {
+  // The grid joins its window before the base saves (SaveAction reads it).
+  if (m_grid.GetSafeHwnd() == nullptr && GetSafeHwnd() != nullptr) DDX_Control(pDX, IDC_PARAMETER_GRID, m_grid);
+  KcActionPpg::DoDataExchange(pDX);
+}
 
 BOOL KcActionJumpPpg::OnInitDialog() {
   KcActionPpg::OnInitDialog();
@@ -81,8 +63,20 @@ BOOL KcActionJumpPpg::OnInitDialog() {
     ::SendMessageA(scenes, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
   else
     ::SetWindowTextA(scenes, m_sceneText);
-  if (!FillViewpoints(document != nullptr ? document->FindDrawing(m_sceneText, false) : nullptr)) return FALSE;
+  KcDrawing* target = document != nullptr ? document->FindDrawing(m_sceneText, false) : nullptr;
+  if (!FillViewpoints(target)) return FALSE;
   ::SetWindowTextA(::GetDlgItem(page, IDC_JUMP_VIEWPOINT), m_viewpointText);
+  if (!m_grid.Initialize(owner)) return FALSE;
+  // A page made anew starts its grid from the held action.
+  m_grid.ClearRows();
+  m_grid.LoadSettings(nullptr, nullptr);
+  if (IsOtherScene(m_sceneText)) {
+    const auto* jump = dynamic_cast<const KcActionJump*>(m_action);
+    m_grid.LoadSettings(target, jump != nullptr ? jump->GetSettings() : nullptr);
+    m_grid.ShowWindow(SW_SHOW);
+  } else {
+    m_grid.ShowWindow(SW_HIDE);
+  }
   return TRUE;
 }
 
@@ -91,6 +85,10 @@ void KcActionJumpPpg::ResetPage() {
   KcDrawing* current = owner != nullptr ? owner->GetCurrentScene() : nullptr;
   m_sceneText = current != nullptr ? current->GetObjectName() : CString();
   m_viewpointText.LoadString(IDS_DEFAULT_VIEWPOINT);
+  if (m_grid.GetSafeHwnd() != nullptr) {
+    m_grid.ClearRows();
+    m_grid.LoadSettings(current, nullptr);
+  }
   ClearAction();
 }
 
@@ -112,34 +110,49 @@ bool KcActionJumpPpg::LoadAction(const KcAction* action) {
 
 bool KcActionJumpPpg::SaveAction() {
   const HWND page = GetSafeHwnd();
-  KcEventMethodsDlg* owner = OwnerDialog(m_owner);
-  const CString scene = ItemText(page, IDC_JUMP_SCENE);
+  const CString scene = ControlText(page, IDC_JUMP_SCENE);
   if (scene.IsEmpty()) {
     AskForValue(page, IDC_JUMP_SCENE);
     return false;
   }
-  const CString viewpoint = ItemText(page, IDC_JUMP_VIEWPOINT);
+  const CString viewpoint = ControlText(page, IDC_JUMP_VIEWPOINT);
   if (viewpoint.IsEmpty()) {
     AskForValue(page, IDC_JUMP_VIEWPOINT);
     return false;
   }
-  if (owner == nullptr) return false;
-  std::unique_ptr<KcPropertyValue> sceneValue(owner->ParseValue(scene, SFString));
-  if (sceneValue == nullptr || sceneValue->GetType() != PropertyText) {
-    ::SetFocus(::GetDlgItem(page, IDC_JUMP_SCENE));
-    return false;
-  }
-  std::unique_ptr<KcPropertyValue> viewpointValue(owner->ParseValue(viewpoint, SFString));
-  if (viewpointValue == nullptr || viewpointValue->GetType() != PropertyText) {
-    ::SetFocus(::GetDlgItem(page, IDC_JUMP_VIEWPOINT));
-    return false;
+  if (m_grid.GetSafeHwnd() != nullptr && !m_grid.SaveCurrentCellValue()) return false;
+  std::unique_ptr<KcPropertyValue> sceneValue = ParseStringOrFocus(m_owner, page, IDC_JUMP_SCENE, scene);
+  if (sceneValue == nullptr) return false;
+  std::unique_ptr<KcPropertyValue> viewpointValue = ParseStringOrFocus(m_owner, page, IDC_JUMP_VIEWPOINT, viewpoint);
+  if (viewpointValue == nullptr) return false;
+  // A value that does not parse for its parameter would compile into
+  // nothing: its cell opens again and the jump is not saved.
+  if (IsOtherScene(scene) && m_grid.GetSafeHwnd() != nullptr) {
+    int row = 0;
+    for (POSITION position = m_grid.GetSettingList()->GetHeadPosition(); position != nullptr;) {
+      const KcParamSetting* setting = m_grid.GetSettingList()->GetNext(position);
+      if (setting->IsValid()) continue;
+      for (row = 0; row < m_grid.GetItemCount(); ++row)
+        if (m_grid.GetItemText(row, 0) == setting->GetName()) break;
+      if (row < m_grid.GetItemCount()) m_grid.ActivateCell(row, 1, true);
+      return false;
+    }
   }
   m_sceneText = scene;
   m_viewpointText = viewpoint;
   KcActionJump jump;
   jump.SetScene(sceneValue.release());
   jump.SetViewpoint(viewpointValue.release());
+  if (IsOtherScene(scene) && m_grid.GetSafeHwnd() != nullptr && !m_grid.GetSettingList()->IsEmpty() &&
+      !m_grid.GetSettings(jump.GetSettings()))
+    return false;
   return SetAction(&jump);
+}
+
+bool KcActionJumpPpg::IsOtherScene(const CString& name) const {
+  KcEventMethodsDlg* owner = OwnerDialog(m_owner);
+  KcDrawing* current = owner != nullptr ? owner->GetCurrentScene() : nullptr;
+  return current == nullptr || current->GetObjectName().CompareNoCase(name) != 0;
 }
 
 KcDrawing* KcActionJumpPpg::GetTargetScene() const {
@@ -149,7 +162,7 @@ KcDrawing* KcActionJumpPpg::GetTargetScene() const {
     return reinterpret_cast<KcDrawing*>(::SendMessageA(scenes, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
   KcEventMethodsDlg* owner = OwnerDialog(m_owner);
   KcProjectDoc* document = owner != nullptr ? owner->GetDocument() : nullptr;
-  return document != nullptr ? document->FindDrawing(ItemText(GetSafeHwnd(), IDC_JUMP_SCENE), false) : nullptr;
+  return document != nullptr ? document->FindDrawing(ControlText(GetSafeHwnd(), IDC_JUMP_SCENE), false) : nullptr;
 }
 
 bool KcActionJumpPpg::FillViewpoints(KcDrawing* scene) {
@@ -178,7 +191,26 @@ void KcActionJumpPpg::OnSceneChange() {
 
 void KcActionJumpPpg::OnViewpointChange() { SetModified(); }
 
+void KcActionJumpPpg::ShowGridFor(KcDrawing* target) {
+  if (target != nullptr && !IsOtherScene(target->GetObjectName())) {
+    m_grid.ShowWindow(SW_HIDE);
+    m_grid.ClearRows();
+    m_grid.LoadSettings(nullptr, nullptr);
+    return;
+  }
+  if (target == nullptr && m_grid.GetLoadedScene() == nullptr && m_grid.IsWindowVisible()) return;
+  const auto* jump = dynamic_cast<const KcActionJump*>(m_action);
+  const KcParamSettingDLP* settings = nullptr;
+  if (target != nullptr && jump != nullptr && target->GetObjectName() == m_sceneText) settings = jump->GetSettings();
+  if (target == nullptr) m_grid.ClearRows();
+  m_grid.LoadSettings(target, settings);
+  m_grid.ShowWindow(SW_SHOW);
+}
+
 LRESULT KcActionJumpPpg::OnPostAction(WPARAM wParam, LPARAM) {
-  if (wParam == IDC_JUMP_SCENE && GetSafeHwnd() != nullptr) FillViewpoints(GetTargetScene());
+  if (wParam != IDC_JUMP_SCENE || GetSafeHwnd() == nullptr) return 0;
+  KcDrawing* target = GetTargetScene();
+  FillViewpoints(target);
+  ShowGridFor(target);
   return 0;
 }

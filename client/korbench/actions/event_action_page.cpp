@@ -26,11 +26,20 @@ ON_MESSAGE(WM_POSTACTION, OnPostAction)
 END_MESSAGE_MAP()
 
 KcEventActionPpg::KcEventActionPpg(CWnd* owner)
-    : KcEmbeddedDialogWnd(IDD_EVENT_ACTION_PAGE, owner), m_jumpPage(new KcActionJumpPpg(owner, this)) {}
+    : KcEmbeddedDialogWnd(IDD_EVENT_ACTION_PAGE, owner),
+      m_launchPage(new KcActionLaunchAppPpg(owner, this)),
+      m_shellPage(new KcActionShellExcPpg(owner, this)),
+      m_jumpPage(new KcActionJumpPpg(owner, this)),
+      m_wormholePage(new KcActionWormholePpg(owner, this)),
+      m_sqlPage(new KcActionExecSqlPpg(owner, this)),
+      m_scriptPage(new KcActionExecScriptPpg(owner, this, true)),
+      m_pages{m_launchPage, m_shellPage, m_jumpPage, m_wormholePage, m_sqlPage, m_scriptPage} {}
 
 KcEventActionPpg::~KcEventActionPpg() {
-  if (m_jumpPage->GetSafeHwnd() != nullptr) m_jumpPage->DestroyWindow();
-  delete m_jumpPage;
+  for (KcActionPpg* page : m_pages) {
+    if (page->GetSafeHwnd() != nullptr) page->DestroyWindow();
+    delete page;
+  }
   delete m_keptAction;
 }
 
@@ -71,8 +80,15 @@ bool KcEventActionPpg::SelectKind(int kind) {
 }
 
 KcActionPpg* KcEventActionPpg::GetPageForKind(int kind) const {
-  if (kind == KcAction::Jump) return m_jumpPage;
-  return nullptr;
+  switch (kind) {
+    case KcAction::Jump: return m_jumpPage;
+    case KcAction::LaunchApp: return m_launchPage;
+    case KcAction::EnterWormhole: return m_wormholePage;
+    case KcAction::ExecSql: return m_sqlPage;
+    case KcAction::ExecScript: return m_scriptPage;
+    case KcAction::ShellExc: return m_shellPage;
+    default: return nullptr;
+  }
 }
 
 bool KcEventActionPpg::ShowPageForKind(int kind) {
@@ -84,6 +100,8 @@ bool KcEventActionPpg::ShowPageForKind(int kind) {
   const HWND placeholder = ::GetDlgItem(GetSafeHwnd(), IDC_ACTION_PLACEHOLDER);
   ::GetWindowRect(placeholder, &area);
   ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&area), 2);
+  // The element-action dialog keeps a script's object name hidden.
+  if (kind == KcAction::ExecScript) m_scriptPage->ShowObjectName(false);
   if (!m_shownPage->Create(this)) {
     m_shownPage = nullptr;
     return false;
@@ -94,7 +112,7 @@ bool KcEventActionPpg::ShowPageForKind(int kind) {
 }
 
 bool KcEventActionPpg::SetAction(const KcAction* action) {
-  m_jumpPage->ResetPage();
+  for (KcActionPpg* page : m_pages) page->ResetPage();
   delete m_keptAction;
   m_keptAction = nullptr;
   const int kind = action != nullptr ? action->GetType() : 0;
@@ -127,7 +145,7 @@ bool KcEventActionPpg::GetAction(KcAction*& action) {
     return action != nullptr;
   }
   if (kind == 0) return true;
-  // A kind this dialog cannot edit yet: the action it was given, unchanged.
+  // A kind no page edits: the action it was given, unchanged.
   if (m_keptAction != nullptr && m_keptAction->GetType() == kind) {
     action = m_keptAction->Clone();
     return action != nullptr;

@@ -4,13 +4,18 @@
 // chosen kind, made anew each time its kind is shown so that it starts
 // from the action it holds.
 //
-// A kind whose page is not made yet keeps the action it was given, so that
-// applying the dialog never drops an action this page cannot show.
+// A kind that no page shows (the tool tip) keeps the action it was given,
+// so that applying the dialog never drops an action this page cannot show.
 #pragma once
 
 #include "client/korbench/actions/embedded_page.h"
 
+class KcActionExecScriptPpg;
+class KcActionExecSqlPpg;
 class KcActionJumpPpg;
+class KcActionLaunchAppPpg;
+class KcActionShellExcPpg;
+class KcActionWormholePpg;
 
 class KcEventActionPpg : public KcEmbeddedDialogWnd {
  public:
@@ -35,6 +40,9 @@ class KcEventActionPpg : public KcEmbeddedDialogWnd {
   bool ValidateCurrentPage();
   KcActionPpg* GetShownPage() const { return m_shownPage; }
 
+  // The six pages, in the order they are made.
+  KcActionPpg* const* GetPages() const { return m_pages; }
+
   bool IsModified() const { return m_modified; }
   void SetModified(bool modified) { m_modified = modified; }
 
@@ -46,7 +54,14 @@ class KcEventActionPpg : public KcEmbeddedDialogWnd {
  private:
   bool m_initialized = false;
   bool m_modified = false;
+  // The six pages, in the order they are made.
+  KcActionLaunchAppPpg* m_launchPage;
+  KcActionShellExcPpg* m_shellPage;
   KcActionJumpPpg* m_jumpPage;
+  KcActionWormholePpg* m_wormholePage;
+  KcActionExecSqlPpg* m_sqlPage;
+  KcActionExecScriptPpg* m_scriptPage;
+  KcActionPpg* m_pages[6];
   KcActionPpg* m_shownPage = nullptr;
   // The action last given, when no page of its kind shows it.
   KcAction* m_keptAction = nullptr;

@@ -68,6 +68,11 @@ class KcEventMethodsDlg : public KcDialog, public KcFunctionParserSite {
   // Whether a page holds changes not applied.
   bool IsModified() const;
   const CString& GetLastError() const { return m_lastError; }
+  // The edited scene's visible parameters and query columns, and the
+  // current event's arguments: the names the grids offer in formulas.
+  KcVariableDLP* GetParameters() const { return m_parameters; }
+  KcVariableDLP* GetArguments() const { return m_arguments; }
+  KcColumnDLP* GetColumns() const { return m_columns; }
 
   // The formula site.
   bool GetParseOptions(DWORD& options) override;

@@ -48,6 +48,6 @@ HGLOBAL MakeUnicodeTextBlock(const CString& text);
 bool PutUnicodeTextOnClipboard(const CString& text);
 // Closes the clipboard through the application and writes 12047 ("Failed
 // to open Clipboard!") to the output window as a warning; the other
-// writes 17174 ("Failed to get Clipboard data!") for data that cannot be read.
+// writes 17175 ("Failed to get Clipboard data!") for data that cannot be read.
 void ReportClipboardOpenFailure();
 void ReportClipboardDataMissing();
