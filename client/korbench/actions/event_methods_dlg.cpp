@@ -268,7 +268,9 @@ void KcEventMethodsDlg::ShowPage(KcEmbeddedDialogWnd* page) {
   area.bottom -= 12 + 5;
   ::SetWindowPos(page->GetSafeHwnd(), nullptr, area.left, area.top, area.right - area.left - 1, area.bottom - area.top,
                  SWP_NOZORDER | SWP_SHOWWINDOW);
-  ::SetWindowPos(page->GetSafeHwnd(), tabs, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Above the tab control, which clips itself around it: the page shows
+  // and takes the mouse over the tab's body.
+  ::SetWindowPos(page->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   m_shownPage = page;
 }
 
