@@ -43,6 +43,10 @@
 //       insert-shape S LEVEL rectangle|text NAME [GROUP]
 //                            a rectangle, or a text showing NAME, at the
 //                            level's top or in its composite GROUP
+//       insert-rectangle S LEVEL NAME INCHES RRGGBB
+//                            a square of that side and colour centred at
+//                            the origin
+//       insert-wormhole S LEVEL NAME DEST   a wormhole into the scene DEST
 //       group S LEVEL NAME NODE NODE...   the level's nodes into a
 //                            composite named NAME
 //       insert-parameter S|- [NAME]    delete-parameter S|- P
@@ -135,6 +139,7 @@
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/factories/chart_factories.h"
@@ -423,6 +428,8 @@ class KcProjectScript {
     if (drawing == nullptr) return false;
     if (op == "insert-level") return m_document->NewLevel(drawing, false) != nullptr;
     if (op == "insert-shape" && (words.size() == 5 || words.size() == 6)) return InsertShape(drawing, words);
+    if (op == "insert-rectangle" && words.size() == 6) return InsertRectangle(drawing, words);
+    if (op == "insert-wormhole" && words.size() == 5) return InsertWormhole(drawing, words);
     if (op == "group" && words.size() >= 6) return Group(drawing, words);
     if (op == "delete-scene") return m_document->DeleteDrawing(drawing);
     if (op == "rename-scene") return words.size() >= 3 && m_document->RenameDrawing(drawing, word(2));
@@ -463,6 +470,39 @@ class KcProjectScript {
     }
     if (node == nullptr) return false;
     const bool inserted = m_document->InsertShape(level, node, parent, nullptr, nullptr, nullptr);
+    const bool named = inserted && (node->GetName() == name || m_document->RenameShape(level, node, name));
+    node->Release();
+    return named;
+  }
+
+  // insert-rectangle S LEVEL NAME INCHES RRGGBB, through the undoable
+  // insert of insert-shape.
+  bool InsertRectangle(KcDrawing* drawing, const std::vector<std::string>& words) {
+    KcDrawingLevel* level = Level(drawing, words[2]);
+    const double side = std::atof(words[4].c_str());
+    const unsigned long rgb = std::strtoul(words[5].c_str(), nullptr, 16);
+    if (level == nullptr || side <= 0) return false;
+    KcDrawingNode* node = KcRectangleNodeFactory::CreateRectangleNode(
+        nullptr, 0.0, 0.0, side, side, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    return InsertNamed(level, node, CString(words[3].c_str()));
+  }
+
+  // insert-wormhole S LEVEL NAME DEST.
+  bool InsertWormhole(KcDrawing* drawing, const std::vector<std::string>& words) {
+    KcDrawingLevel* level = Level(drawing, words[2]);
+    KcDrawing* destination = Scene(words[4]);
+    if (level == nullptr || destination == nullptr) return false;
+    auto* node = new KcWormholeNode(destination);
+    node->SetWidth(KcDimension(3));
+    node->SetHeight(KcDimension(2));
+    node->SetLocation(KcDimension(-4), KcDimension(-4));
+    node->SetDocument(m_document);
+    return InsertNamed(level, node, CString(words[3].c_str()));
+  }
+
+  bool InsertNamed(KcDrawingLevel* level, KcDrawingNode* node, const CString& name) {
+    if (node == nullptr) return false;
+    const bool inserted = m_document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr);
     const bool named = inserted && (node->GetName() == name || m_document->RenameShape(level, node, name));
     node->Release();
     return named;
