@@ -288,7 +288,8 @@ bool KcActionExecSqlPpg::SaveAction() {
       return false;
     }
     const HWND parameters = ::GetDlgItem(page, IDC_SQL_RESULT_PARAMETER);
-    if (::SendMessageA(parameters, CB_GETCURSEL, 0, 0) < 0) {
+    // A name typed rather than chosen: the edit's text is no item's.
+    if (::SendMessageA(parameters, CB_GETCURSEL, 0, 0) < 0 || action_pages_sql::FindExact(parameters, parameterName) < 0) {
       CString question;
       question.LoadString(IDS_CREATE_RESULT_PARAMETER);
       if (KcUtils::KorMessageBox(question, AfxGetAppName(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;

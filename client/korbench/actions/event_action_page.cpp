@@ -144,8 +144,14 @@ bool KcEventActionPpg::GetAction(KcAction*& action) {
     action = CreateAction(kind);
     return action != nullptr;
   }
+  // No item chosen after a kind no item offers (the tool tip): the action
+  // it was given, unchanged, so that applying the dialog does not drop it.
+  const bool chosen = ::SendDlgItemMessageA(GetSafeHwnd(), IDC_ACTION_KIND, CB_GETCURSEL, 0, 0) >= 0;
+  if (!chosen && m_keptAction != nullptr) {
+    action = m_keptAction->Clone();
+    return action != nullptr;
+  }
   if (kind == 0) return true;
-  // A kind no page edits: the action it was given, unchanged.
   if (m_keptAction != nullptr && m_keptAction->GetType() == kind) {
     action = m_keptAction->Clone();
     return action != nullptr;

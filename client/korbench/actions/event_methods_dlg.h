@@ -73,6 +73,8 @@ class KcEventMethodsDlg : public KcDialog, public KcFunctionParserSite {
   KcVariableDLP* GetParameters() const { return m_parameters; }
   KcVariableDLP* GetArguments() const { return m_arguments; }
   KcColumnDLP* GetColumns() const { return m_columns; }
+  KcEventSettingsPpg* GetSettingsPage() const { return m_settingsPage; }
+  KcEventActionPpg* GetActionPage() const { return m_actionPage; }
 
   // The formula site.
   bool GetParseOptions(DWORD& options) override;
