@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "axl/charts3d/hidden_hosts.h"
 #include "axl/controls/script_obj.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/actions/action_page_support.h"
@@ -22,6 +23,45 @@ namespace action_pages_script {
 // The script type of a VBScript action; any other number is JScript.
 constexpr int kVbScript = 1;
 constexpr int kJScript = 2;
+
+// Class-name ids of the controls a script may name: 300-319 the kinds of 3D
+// chart, 320 the 3D text, 321 the 3D clock, 322 the 3D legend.
+constexpr int kFirstChartId = 300;
+constexpr int kText3DId = 320;
+constexpr int kClock3DId = 321;
+constexpr int kLegend3DId = 322;
+
+// Runs the procedure with a hidden control of the kind added to the script
+// under the name; false, running nothing, when the host cannot be made.
+template <class Host>
+bool RunWithControl(CScriptControl* control, const CString& name, const char* procedure,
+                    bool (*create)(const CString&, Host**), bool (*release)(Host*)) {
+  Host* host = nullptr;
+  if (!create(name, &host) || host == nullptr) return false;
+  IDispatch* dispatch = host->GetDispatch();
+  try {
+    if (dispatch != nullptr) control->AddObject(name, dispatch, TRUE);
+    control->Run(procedure);
+  } catch (...) {
+    if (dispatch != nullptr) dispatch->Release();
+    release(host);
+    throw;
+  }
+  if (dispatch != nullptr) dispatch->Release();
+  release(host);
+  return true;
+}
+
+bool RunWithControlOfClass(CScriptControl* control, int classId, const CString& name, const char* procedure) {
+  if (name.IsEmpty() || classId < kFirstChartId || classId > kLegend3DId) return false;
+  switch (classId) {
+    case kText3DId: return RunWithControl(control, name, procedure, &CreateDynamicText3D, &ReleaseDynamicText3D);
+    case kClock3DId: return RunWithControl(control, name, procedure, &CreateDynamicClock3D, &ReleaseDynamicClock3D);
+    case kLegend3DId:
+      return RunWithControl(control, name, procedure, &CreateDynamicLegend3D, &ReleaseDynamicLegend3D);
+    default: return RunWithControl(control, name, procedure, &CreateDynamicChart3D, &ReleaseDynamicChart3D);
+  }
+}
 
 CString WrapScript(const CString& script, bool vbScript) {
   if (vbScript) return "Sub KorvaneVBSub()\r\n" + script + "\r\nEnd Sub";
@@ -132,9 +172,12 @@ bool KcActionExecScriptPpg::OnTest() {
     control->SetLanguage("");
     control->SetLanguage(vbScript ? "VBScript" : "JScript");
     control->AddCode(action_pages_script::WrapScript(text, vbScript));
-    // The 3D controls whose object a script may name are not hosted by this
-    // test: the script runs without the object.
-    control->Run(vbScript ? "KorvaneVBSub" : "KorvaneJFunc");
+    const char* procedure = vbScript ? "KorvaneVBSub" : "KorvaneJFunc";
+    // With the named 3D control when the edited object is one, else (or
+    // when its host cannot be made) without any object.
+    if (!action_pages_script::RunWithControlOfClass(control, m_objectClassId, ControlText(page, IDC_SCRIPT_OBJECT_NAME),
+                                                    procedure))
+      control->Run(procedure);
   } catch (COleDispatchException* e) {
     failed = true;
     if (!host->IsErrorReported()) {

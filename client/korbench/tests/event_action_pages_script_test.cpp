@@ -243,8 +243,9 @@ TEST_F(EventActionPagesScript, ALaunchActionAsksBeforeTheProgramStarts) {
   EXPECT_TRUE(std::filesystem::exists(launched)) << agreed.output;
 }
 
-// The shell page offers Open only; the wormhole page lists Main's wormhole
-// and saves an enter-wormhole action on DblClick.
+// The shell page offers Open only (and Escape in it cancels the dialog);
+// the wormhole page lists Main's wormhole and saves an enter-wormhole
+// action on DblClick.
 TEST_F(EventActionPagesScript, TheShellPageOffersOpenAndTheWormholePageListsTheLevelsWormholes) {
   const std::string shop = Shop();
   const korvane::test::StudioRun shell =
@@ -252,9 +253,15 @@ TEST_F(EventActionPagesScript, TheShellPageOffersOpenAndTheWormholePageListsTheL
                     "select dialog/#17016/#7136 Execute shell command\n"
                     "wait-idle\n"
                     "select dialog/#17016/#30076/#7202 Print\n"
-                    "click dialog/#2 5 5\n",
+                    "type dialog/#17016/#30076/#7133 /tmp\n"
+                    "key dialog/#17016/#30076/#7133 Escape\n"
+                    "wait-idle\n"
+                    "dump windows dialog\n",
                 "\"" + shop + "\"");
   EXPECT_NE(shell.output.find("no item Print"), std::string::npos) << shell.output;
+  // Escape in a page cancels the dialog.
+  EXPECT_NE(shell.output.find("failed: no window dialog"), std::string::npos) << shell.output;
+  EXPECT_EQ(Methods(shop), "");
 
   const korvane::test::StudioRun wormhole =
       RunStudio("select bar:World/#17133 Shop.kpx>Scenes>Main>Level1>Rect1\n"

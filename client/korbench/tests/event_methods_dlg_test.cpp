@@ -22,6 +22,8 @@
 #include "client/korbench/tests/project_test_support.h"
 #include "common/dblink/conn_info.h"
 #include "gpk/props/variable.h"
+#include "platform/afx/ole/occ_manager.h"
+#include "platform/ole/com.h"
 #include "platform/user/dialog.h"
 #include "resources/korbenchres/resource.h"
 
@@ -182,6 +184,33 @@ TEST_F(EventMethodsDialog, TheSqlPageKeepsItsConnectionAndCreatesTheResultParame
   answers.boxButtons = {IDNO};
   EXPECT_FALSE(sqlPage->SaveAction());
   EXPECT_EQ(document->GetGlobalParameters()->GetVariable("Later"), nullptr);
+}
+
+// Test runs the typed script with the named 3D control of the edited
+// object's class added to it; without that class the name is unknown.
+TEST_F(EventMethodsDialog, TheScriptTestAddsTheNamed3DControl) {
+  CoInitialize(nullptr);
+  AfxEnableControlContainer();
+  ASSERT_NE(Open(), nullptr);
+  KcEventActionPpg* page = dialog->GetActionPage();
+  ASSERT_TRUE(page->SelectKind(KcAction::ExecScript));
+  ASSERT_TRUE(page->ShowPageForKind(KcAction::ExecScript));
+  auto* scriptPage = dynamic_cast<KcActionExecScriptPpg*>(page->GetShownPage());
+  ASSERT_NE(scriptPage, nullptr);
+  ::SetWindowTextA(PageItem(scriptPage, IDC_ACTION_TEXT), "if (typeof Words == \"undefined\") throw \"no control\";");
+  ::SetWindowTextA(PageItem(scriptPage, IDC_SCRIPT_OBJECT_NAME), "Words");
+  const struct {
+    int classId;
+    bool ran;
+  } cases[] = {{320, true}, {321, true}, {0, false}, {323, false}};
+  for (const auto& c : cases) {
+    answers.boxes.clear();
+    scriptPage->SetObjectClassId(c.classId);
+    EXPECT_EQ(scriptPage->OnTest(), c.ran) << c.classId;
+    ASSERT_EQ(answers.boxes.size(), 1u) << c.classId;
+    EXPECT_EQ(answers.boxes[0] == "The script ran successfully.", c.ran) << answers.boxes[0];
+  }
+  CoUninitialize();
 }
 
 // Names the set-values grid takes and refuses, and a setting loaded without
