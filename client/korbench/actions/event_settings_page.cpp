@@ -83,7 +83,9 @@ bool KcEventSettingsGridCtrl::Initialize(KcEventMethodsDlg* dialog, KcEventSetti
 }
 
 bool KcEventSettingsGridCtrl::LoadSettings(const KcParamSettingDLP* settings) {
-  SetRedraw(FALSE);
+  // Redrawing switched back on would show a hidden grid.
+  const bool visible = (GetStyle() & WS_VISIBLE) != 0;
+  if (visible) SetRedraw(FALSE);
   KcGridCtrl::OnEditCancel();
   DeleteAllItems();
   m_settings->DeleteAll();
@@ -92,7 +94,7 @@ bool KcEventSettingsGridCtrl::LoadSettings(const KcParamSettingDLP* settings) {
   for (POSITION position = settings != nullptr ? settings->GetHeadPosition() : nullptr; position != nullptr; ++row) {
     const KcParamSetting* setting = settings->GetNext(position);
     if (InsertItem(row, setting->GetName()) < 0) {
-      SetRedraw(TRUE);
+      if (visible) SetRedraw(TRUE);
       return false;
     }
     SetItemData(row, static_cast<DWORD_PTR>(setting->GetType()));
@@ -100,7 +102,7 @@ bool KcEventSettingsGridCtrl::LoadSettings(const KcParamSettingDLP* settings) {
     SetItemText(row, 1, setting->GetValue()->GetText());
     if (KcParamSetting* copy = setting->Clone()) m_settings->AddTail(copy);
   }
-  SetRedraw(TRUE);
+  if (visible) SetRedraw(TRUE);
   if (IsWindowVisible()) Invalidate();
   return true;
 }

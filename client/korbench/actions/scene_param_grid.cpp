@@ -70,7 +70,9 @@ void KcSceneParamGridCtrl::SetFreeNames(bool free) {
 
 bool KcSceneParamGridCtrl::LoadSettings(KcDrawing* scene, const KcParamSettingDLP* settings) {
   if (scene != nullptr && scene == m_scene) return true;
-  SetRedraw(FALSE);
+  // Redrawing switched back on would show a hidden grid.
+  const bool visible = (GetStyle() & WS_VISIBLE) != 0;
+  if (visible) SetRedraw(FALSE);
   ClearRows();
   m_scene = scene;
   bool loaded = true;
@@ -111,7 +113,7 @@ bool KcSceneParamGridCtrl::LoadSettings(KcDrawing* scene, const KcParamSettingDL
       if (KcParamSetting* copy = setting->Clone()) m_settings->AddTail(copy);
     }
   }
-  SetRedraw(TRUE);
+  if (visible) SetRedraw(TRUE);
   if (IsWindowVisible()) Invalidate();
   return loaded;
 }
@@ -252,6 +254,8 @@ void KcSceneParamGridCtrl::StartNewRow(int row) {
   m_addingRow = true;
   SetItemState(at, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   OnClickItem(at, 0, CPoint(0, 0));
+  // The row shows "***" under its open name editor.
+  SetItemText(at, 0, "***");
 }
 
 void KcSceneParamGridCtrl::DeleteRow(int row) {

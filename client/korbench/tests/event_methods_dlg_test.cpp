@@ -137,6 +137,25 @@ TEST_F(EventMethodsDialog, TheKindsOfferTheirPagesAndAPageIsMadeAgainFromItsActi
   EXPECT_FALSE(jumpPage->GetGrid().IsFreeNames());
   ASSERT_EQ(jumpPage->GetGrid().GetItemCount(), 1);
   EXPECT_EQ(std::string(jumpPage->GetGrid().GetItemText(0, 0)), "Region");
+
+  // A name that is no scene: free names, where Insert starts a row showing
+  // "***" and Escape takes it away again.
+  KcSceneParamGridCtrl& grid = jumpPage->GetGrid();
+  ::SendMessageA(PageItem(jumpPage, IDC_JUMP_SCENE), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  ::SetWindowTextA(PageItem(jumpPage, IDC_JUMP_SCENE), "Nowhere");
+  jumpPage->SendMessage(0x1400, IDC_JUMP_SCENE, 0);
+  EXPECT_TRUE(grid.IsFreeNames());
+  EXPECT_EQ(grid.GetItemCount(), 0);
+  MSG insert{grid.GetSafeHwnd(), WM_KEYDOWN, VK_INSERT, 0, 0, {}};
+  EXPECT_TRUE(grid.PreTranslateMessage(&insert));
+  ASSERT_EQ(grid.GetItemCount(), 1);
+  EXPECT_EQ(std::string(grid.GetItemText(0, 0)), "***");
+  grid.OnEditCancel();
+  EXPECT_EQ(grid.GetItemCount(), 0);
+  // The edited scene: no grid, and a jump without settings.
+  ::SetWindowTextA(PageItem(jumpPage, IDC_JUMP_SCENE), "Scene1");
+  jumpPage->SendMessage(0x1400, IDC_JUMP_SCENE, 0);
+  EXPECT_EQ(grid.GetStyle() & WS_VISIBLE, 0u);
 }
 
 // The SQL page lists the project's ODBC connection and the host connection
