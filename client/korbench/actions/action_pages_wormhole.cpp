@@ -41,12 +41,16 @@ int FindItemNoCase(HWND combo, const CString& text) {
   return -1;
 }
 
-// A name in matching quotes becomes the string formula of that name.
+// A name in matching quotes becomes the string formula of that name. One
+// holding a double quote stays the constant it is: the formula would not
+// parse and saving would drop it.
 void QuotedToFormula(CString& text) {
   if (text.GetLength() < 2) return;
   const char first = text[0];
-  if ((first == '"' || first == '\'') && text[text.GetLength() - 1] == first)
-    text = "=\"" + text.Mid(1, text.GetLength() - 2) + "\"";
+  if ((first != '"' && first != '\'') || text[text.GetLength() - 1] != first) return;
+  const CString inner = text.Mid(1, text.GetLength() - 2);
+  if (inner.Find('"') >= 0) return;
+  text = "=\"" + inner + "\"";
 }
 
 }  // namespace action_pages_wormhole

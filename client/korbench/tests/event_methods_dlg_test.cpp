@@ -232,6 +232,40 @@ TEST_F(EventMethodsDialog, TheScriptTestAddsTheNamed3DControl) {
   CoUninitialize();
 }
 
+// Saving again keeps what a page cannot offer: the shell's verb Print, a
+// wormhole name in quotes holding a double quote (one without becomes a
+// string formula).
+TEST_F(EventMethodsDialog, PagesKeepWhatTheyCannotOfferWhenSavedAgain) {
+  ASSERT_NE(Open(), nullptr);
+  KcEventActionPpg* page = dialog->GetActionPage();
+  KcActionShellExc shell;
+  shell.SetCommandLine(new KcStringPropValue(CString("/tmp/report.pdf")));
+  shell.SetVerb(new KcStringPropValue(CString("Print")));
+  page->SetAction(&shell);
+  ASSERT_NE(page->GetShownPage(), nullptr);
+  const HWND verbs = PageItem(page->GetShownPage(), IDC_SHELL_VERB);
+  EXPECT_EQ(Items(verbs), (std::vector<std::string>{"Open", "Print"}));
+  EXPECT_EQ(Text(verbs), "Print");
+  ASSERT_TRUE(page->GetShownPage()->SaveAction());
+  const auto* saved = dynamic_cast<const KcActionShellExc*>(page->GetShownPage()->GetHeldAction());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(std::string(saved->GetVerb()->GetText()), "Print");
+
+  const struct {
+    const char* stored;
+    const char* shown;
+  } names[] = {{"'W'", "=\"W\""}, {"\"W\"", "=\"W\""}, {"'a\"b'", "'a\"b'"}, {"W", "W"}};
+  for (const auto& c : names) {
+    KcActionEnterWormhole enter;
+    enter.SetWormholeName(new KcStringPropValue(CString(c.stored)));
+    page->SetAction(&enter);
+    auto* wormholePage = dynamic_cast<KcActionWormholePpg*>(page->GetShownPage());
+    ASSERT_NE(wormholePage, nullptr);
+    EXPECT_EQ(std::string(wormholePage->GetWormholeText()), c.shown) << c.stored;
+    ASSERT_TRUE(wormholePage->SaveAction()) << c.stored;
+  }
+}
+
 // Names the set-values grid takes and refuses, and a setting loaded without
 // value that GetSettings leaves out.
 TEST_F(EventMethodsDialog, TheSettingsGridChecksNamesAndKeepsOnlyValuedSettings) {
