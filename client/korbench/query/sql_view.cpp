@@ -244,6 +244,8 @@ ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 KcSqlView::KcSqlView() = default;
@@ -561,6 +563,22 @@ BOOL KcSqlView::OnPreparePrinting(CPrintInfo* pInfo) {
   if (pInfo->m_bPreview)
     if (KcMainFrame* frame = GetStudioMainFrame()) frame->ShowBar(ID_EDITOR_TASK_BAR, false);
   return DoPreparePrinting(pInfo);
+}
+
+void KcSqlView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  if (pInfo->m_bPreview) pInfo->m_nNumPreviewPages = 1;
+  CSyntaxEditView::OnBeginPrinting(pDC, pInfo);
+}
+
+LRESULT KcSqlView::OnCommandHelp(WPARAM, LPARAM lParam) {
+  if (lParam == 0) lParam = static_cast<LPARAM>(kHelpTopicBase + GetWindowContextHelpId());
+  if (lParam != 0)
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(static_cast<DWORD_PTR>(lParam), HELP_CONTEXT);
+  return TRUE;
+}
+
+LRESULT KcSqlView::OnHelpHitTest(WPARAM, LPARAM) {
+  return static_cast<LRESULT>(kHelpTopicBase + GetWindowContextHelpId());
 }
 
 void KcSqlView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) {

@@ -52,13 +52,18 @@ class DatasheetScript : public korvane::test::StudioScriptTest {
     Shell("sqlite3 " + database + " < " + folder + "/make.sql 2>&1");
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
-    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
-                                        << "\nDatabase=" << database << "\n";
+    // KvStep hands rows over as SQLite makes them, not once the whole
+    // result is made.
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\nKvStep=SQLite3\n\n[KvLite]\nDriver="
+                                        << driver << "\nDatabase=" << database << "\n\n[KvStep]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\nStepAPI=1\n";
   }
   // A world with the queries (NAME and SQL each) and the row limit line.
-  std::string World(const std::vector<std::pair<std::string, std::string>>& queries, const std::string& limit) {
+  std::string World(const std::vector<std::pair<std::string, std::string>>& queries, const std::string& limit,
+                    const std::string& source = "KvLite") {
     std::ofstream script(folder + "/world.txt");
-    for (const auto& [name, sql] : queries) script << "insert-query " << name << " KvLite KvLite \"" << sql << "\"\n";
+    for (const auto& [name, sql] : queries)
+      script << "insert-query " << name << " " << source << " " << source << " \"" << sql << "\"\n";
     script << limit << "\nsave " << folder << "/w/w.kpx\n";
     script.close();
     const std::string built = Shell(Environment() + kBin + "/korproj script " + folder + "/world.txt 2>&1");
@@ -160,6 +165,57 @@ TEST_F(DatasheetScript, QueryGroupsAreSavedWithTheirQueries) {
   const std::string dump = Shell(Environment() + kBin + "/korproj open " + world + " --dump 2>&1");
   EXPECT_NE(dump.find("querygroup A QueryGroup1\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("querygroup B QueryGroup1\n"), std::string::npos) << dump;
+}
+
+}  // namespace
+
+namespace {
+
+// The right button's menu switches to the SQL page; an edit there is
+// followed by the data sheet (the query follows the text); printing the
+// sheet on the default (PDF) printer writes its header and rows.
+TEST_F(DatasheetScript, TheMenuSwitchesPagesEditsReloadAndPrintingWritesAPdf) {
+  const std::string printFolder = folder + "/printed";
+  std::filesystem::create_directories(printFolder);
+  preamble = "export KORVANE_PRINT_DIR=" + printFolder + "; ";
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"}}, "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\n" + Open("Q") +                                    // 0-5
+                                 "rclick view 40 40\nmenu SQL\ndump text view\n" +           // 6-8
+                                 "command 57642\ntype view SELECT id FROM wide ORDER BY id\n" +  // 9-10
+                                 "command 47033\nwait-idle\nwait-idle\ndump grid view\n" +  // 11-14
+                                 "command 57608\n",                                          // 15
+                             world, folder + "/studio.err");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 16u) << run.output;
+  EXPECT_EQ(sections[8], "text SELECT n, label FROM big ORDER BY n\nok\n") << sections[8];
+  EXPECT_EQ(sections[14].rfind("grid 2 1 top 1 left 1\nrow 0: id\nrow 1: 1\nrow 2: 2\n", 0), 0u) << sections[14];
+  std::vector<std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(printFolder))
+    if (entry.path().extension() == ".pdf") printed.push_back(entry.path().string());
+  ASSERT_EQ(printed.size(), 1u) << run.output << Shell("cat " + folder + "/studio.err");
+  const std::string text = Shell("pdftotext -layout '" + printed[0] + "' - 2>&1");
+  EXPECT_NE(text.find("id"), std::string::npos) << text;
+  EXPECT_NE(text.find("2"), std::string::npos) << text;
+}
+
+// Cancel during a load keeps the rows already shown, says so, and lets
+// Reload run again.
+TEST_F(DatasheetScript, CancelKeepsTheRowsShown) {
+  // Each row takes a count over the whole table, so the rows come slowly,
+  // as SQLite makes them.
+  const std::string world =
+      World({{"C", "SELECT a.n, (SELECT count(*) FROM big b WHERE b.label <> a.label) FROM big a"}}, "rowlimit off",
+            "KvStep");
+  const auto run = RunStudio("wait-idle\nselect " + kTree + " w.kpx>Queries>C\nkey " + kTree +
+                                 " Return\ncommand 47033\n"                  // 0-3
+                                 "wait-rows view 60 100\ndump grid view 1 1\ndump grid view 1 1\n"  // 4-6
+                                 "command 30108\ndump grid view 1 1\ndump output\n",            // 7-9
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 10u) << run.output;
+  EXPECT_EQ(sections[7], "ok\n") << run.output;
+  EXPECT_NE(sections[8].find("row 1: 1|24999\n"), std::string::npos) << sections[8];
+  EXPECT_EQ(CountLines(sections[9], "1 Loading the data sheet was cancelled by the user."), 1) << sections[9];
 }
 
 }  // namespace
