@@ -285,3 +285,5 @@ void BM_SqlKeystroke(benchmark::State& state) {
 BENCHMARK(BM_SqlKeystroke)->Arg('x')->Arg(' ')->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
