@@ -150,7 +150,7 @@ void BM_DatasheetRows(benchmark::State& state) {
   std::ofstream(script) << "wait-idle\nselect " << tree << " w.kpx>Queries>Q\nkey " << tree
                         << " Return\ncommand 47033\nwait-rows view 600 100\nwait-rows view 3600 " << rows
                         << "\nkey view Ctrl+End\ndump grid view " << rows << " " << rows << "\n";
-  double first = 0, end = 0, scroll = 0, fetch = 0, peak = 0;
+  double first = 0, end = 0, scroll = 0, fetch = 0, peak = 0, fetchPeak = 0;
   bool lastRowShown = false;
   for (auto _ : state) {
     const TimedRun sheet = RunTimed(world.Environment() + kBin + "/korbench --headless --size 900x700 --script " +
@@ -175,6 +175,7 @@ void BM_DatasheetRows(benchmark::State& state) {
     const TimedRun query = RunTimed(world.Environment() + kBin + "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" +
                                     kSelect + "\" 2>/dev/null");
     fetch = Ms(query.Last(" final ") - query.First(" issue "));
+    fetchPeak = query.peakMegabytes;
     state.SetIterationTime((end + fetch) / 1000.0);
   }
   state.counters["first_rows_ms"] = first;
@@ -183,6 +184,7 @@ void BM_DatasheetRows(benchmark::State& state) {
   state.counters["fetch_ms"] = fetch;
   state.counters["x_fetch"] = fetch > 0 ? end / fetch : 0;
   state.counters["peak_MB"] = peak;
+  state.counters["fetch_peak_MB"] = fetchPeak;
   state.counters["last_row_shown"] = lastRowShown ? 1 : 0;
   if (rows <= 10000) g_peakOf10k = peak;
   if (rows > 10000 && g_peakOf10k > 0) state.counters["rss_above_10k_MB"] = peak - g_peakOf10k;

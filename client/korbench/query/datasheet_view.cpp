@@ -366,7 +366,11 @@ void KcDatasheetView::ShowNextBatch() {
   AppendRows(*batch, count, false, cut);
   LockUpdate(locked);
   UpdateScrollBars();
-  Invalidate(FALSE);
+  // Rows that land below the window change only the scroll bars: painting
+  // the cells again for each batch would cost more than the rows.
+  CRect client;
+  GetClientRect(&client);
+  if (shown + 1 <= m_grid.GetTopRow() + m_grid.GetRowsInView(client.Height())) Invalidate(FALSE);
 }
 
 void KcDatasheetView::ReportRowLimit(bool bPosted) {
