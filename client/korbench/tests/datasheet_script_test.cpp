@@ -14,6 +14,7 @@
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
 namespace {
@@ -216,6 +217,41 @@ TEST_F(DatasheetScript, CancelKeepsTheRowsShown) {
   EXPECT_EQ(sections[7], "ok\n") << run.output;
   EXPECT_NE(sections[8].find("row 1: 1|24999\n"), std::string::npos) << sections[8];
   EXPECT_EQ(CountLines(sections[9], "1 Loading the data sheet was cancelled by the user."), 1) << sections[9];
+}
+
+}  // namespace
+
+namespace {
+
+// On PostgreSQL a numeric(38,10) shows every digit, and a header and values
+// in UTF-8 show as written. (The world script doubles a quote in a quoted
+// word.)
+TEST_F(DatasheetScript, PostgresNumericsKeepEveryDigitAndUtf8Shows) {
+  korvane::test::PostgresServer postgres;
+  ASSERT_TRUE(postgres.Start()) << postgres.Error();
+  std::ofstream(folder + "/pg.sql") << "CREATE TABLE exact(v numeric(38,10));\n"
+                                       "INSERT INTO exact VALUES (12345678901234567890.1234567890);\n"
+                                       "CREATE TABLE \"Straßen\"(\"Länge\" text);\n"
+                                       "INSERT INTO \"Straßen\" VALUES ('Süd');\n";
+  const std::string made = Shell(std::string(korvane::test::PostgresServer::kBinaries) +
+                                 "/psql -X -q -v ON_ERROR_STOP=1 -h " + postgres.SocketFolder() + " -p " +
+                                 std::to_string(postgres.Port()) + " -d " + korvane::test::PostgresServer::kDatabase +
+                                 " -f " + folder + "/pg.sql 2>&1");
+  ASSERT_EQ(made, "");
+  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                       << postgres.SocketDataSource("PgUnicode");
+  const std::string world =
+      World({{"N", "SELECT v FROM exact"}, {"S", "SELECT \"\"Länge\"\" FROM \"\"Straßen\"\""}}, "rowlimit on 1000",
+            "KvPg");
+  const auto run = RunStudio("wait-idle\n" + Open("N") + "dump grid view\n" + Open("S") + "dump grid view\n", world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 13u) << run.output;
+  EXPECT_EQ(sections[6], "grid 1 1 top 1 left 1\nrow 0: v\nrow 1: 12345678901234567890.1234567890\nok\n") << sections[6];
+  EXPECT_EQ(sections[12], "grid 1 1 top 1 left 1\nrow 0: Länge\nrow 1: Süd\nok\n") << sections[12];
 }
 
 }  // namespace
