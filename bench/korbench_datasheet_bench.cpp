@@ -7,7 +7,12 @@
 //   the same select, from its request to its final batch. Counters: the
 //   times in ms, "x_fetch" (load to the end / fetch), the process's peak
 //   resident memory and, over 1,000,000 rows, its excess over the run of
-//   10,000 rows ("rss_above_10k_MB");
+//   10,000 rows ("rss_above_10k_MB"), beside kbquery's peak. Each size runs
+//   with the SQLite driver's default (the whole result built in the
+//   driver's memory first) and with its step mode (StepAPI=1, rows as
+//   SQLite makes them), since the driver's own copy is not the sheet's;
+//   "first_rows_ms" is the first script line after the first batch, which
+//   a busy load can hold back (lines wait for an empty queue);
 // - one keystroke in the SQL page over a query text of 50 KB in a world of
 //   200 scenes (a letter, which extends the typing step, and a blank, which
 //   ends it and has the query read its parameters again) beside the
@@ -110,9 +115,12 @@ std::string Shell(const std::string& command) {
 // A folder with the SQLite table of `rows` rows, the data source KvLite over
 // it and a world whose query Q selects them with the row limit off.
 struct SheetWorld {
-  explicit SheetWorld(long rows) {
+  // With `step`, the driver hands rows over as SQLite makes them (StepAPI=1)
+  // rather than once it has built the whole result in its own memory.
+  SheetWorld(long rows, bool step) {
     folder = std::filesystem::temp_directory_path() /
-             ("korvane-datasheet-bench-" + std::to_string(getpid()) + "-" + std::to_string(rows));
+             ("korvane-datasheet-bench-" + std::to_string(getpid()) + "-" + std::to_string(rows) + "-" +
+              std::to_string(step));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "home");
     std::ofstream(folder / "make.sql") << "CREATE TABLE big(n integer primary key, label text, x real);\n"
@@ -122,7 +130,8 @@ struct SheetWorld {
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
     std::ofstream(folder / "odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
-                                       << "\nDatabase=" << (folder / "lite.db").string() << "\n";
+                                       << "\nDatabase=" << (folder / "lite.db").string() << "\n"
+                                       << (step ? "StepAPI=1\n" : "");
     std::ofstream(folder / "world.txt") << "insert-query Q KvLite KvLite \"" << kSelect << "\"\nrowlimit off\nsave "
                                         << (folder / "w" / "w.kpx").string() << "\n";
     Shell(Environment() + kBin + "/korproj script " + (folder / "world.txt").string() + " 2>&1");
@@ -138,13 +147,15 @@ struct SheetWorld {
   std::filesystem::path folder;
 };
 
-double g_peakOf10k = 0;
+// The peak of the run over 10,000 rows, by the driver's mode.
+double g_peakOf10k[2] = {0, 0};
 
 // Lines of the script: 0 wait-idle, 1 select, 2 Return, 3 Data Sheet,
 // 4 the first 100 rows, 5 every row, 6 Ctrl+End, 7 the last row's dump.
 void BM_DatasheetRows(benchmark::State& state) {
   const long rows = state.range(0);
-  SheetWorld world(rows);
+  const bool step = state.range(1) != 0;
+  SheetWorld world(rows, step);
   const std::string tree = "bar:World/#17133";
   const std::filesystem::path script = world.folder / "rows.txt";
   std::ofstream(script) << "wait-idle\nselect " << tree << " w.kpx>Queries>Q\nkey " << tree
@@ -186,10 +197,18 @@ void BM_DatasheetRows(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
   state.counters["fetch_peak_MB"] = fetchPeak;
   state.counters["last_row_shown"] = lastRowShown ? 1 : 0;
-  if (rows <= 10000) g_peakOf10k = peak;
-  if (rows > 10000 && g_peakOf10k > 0) state.counters["rss_above_10k_MB"] = peak - g_peakOf10k;
+  if (rows <= 10000) g_peakOf10k[step] = peak;
+  if (rows > 10000 && g_peakOf10k[step] > 0) state.counters["rss_above_10k_MB"] = peak - g_peakOf10k[step];
 }
-BENCHMARK(BM_DatasheetRows)->Arg(10000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: rows, and the driver's step mode.
+BENCHMARK(BM_DatasheetRows)
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({1000000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------- keystrokes
 
