@@ -3,6 +3,9 @@
 // beyond the memory window, Ctrl+End to the last row), an empty result, a
 // parameter without a default value, a bound default, and values cut to
 // 255 characters in the first rows.
+#include <cairo.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,10 +15,12 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
 
 namespace {
 
@@ -252,6 +257,52 @@ TEST_F(DatasheetScript, PostgresNumericsKeepEveryDigitAndUtf8Shows) {
   ASSERT_EQ(sections.size(), 13u) << run.output;
   EXPECT_EQ(sections[6], "grid 1 1 top 1 left 1\nrow 0: v\nrow 1: 12345678901234567890.1234567890\nok\n") << sections[6];
   EXPECT_EQ(sections[12], "grid 1 1 top 1 left 1\nrow 0: Länge\nrow 1: Süd\nok\n") << sections[12];
+}
+
+}  // namespace
+
+namespace {
+
+// On an X server: the sheet's rows on the screen, the header row shaded and
+// the text dark, in the studio's main window.
+TEST_F(DatasheetScript, OnAnXServerTheSheetShowsItsRows) {
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"}}, "rowlimit on 1000");
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 783));
+  const std::string png = folder + "/sheet.png";
+  const std::string scriptPath = folder + "/screen.txt";
+  std::ofstream(scriptPath) << "wait-idle\n" << Open("Q") << "wait-idle 2\npng view " << png << "\n";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath + " " +
+                              world + " >" + folder + "/screen.out 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << Shell("cat " + folder + "/screen.out");
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  // The header row (its first rows of pixels) is shaded over its two
+  // columns of 100 pixels: neither white nor dark; the data rows below hold
+  // dark text pixels.
+  int shaded = 0;
+  int dark = 0;
+  for (int x = 0; x < width; ++x) {
+    const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + 3 * stride + x * 4) & 0xFFFFFF;
+    shaded += pixel != 0xFFFFFF && ((pixel >> 16) & 0xFF) > 0x80;
+  }
+  for (int y = 20; y < 80; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+      dark += ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GE(shaded, 180);
+  EXPECT_GT(dark, 20);
 }
 
 }  // namespace
