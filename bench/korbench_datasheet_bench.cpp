@@ -2,7 +2,8 @@
 // - the data sheet (korbench --script, headless, the row limit off) over an
 //   SQLite table big(n, label, x) of 1,000,000 rows and of 10,000 rows:
 //   from Data Sheet to the first rows shown, to the last row loaded, and the
-//   scroll to the last row (Ctrl+End), beside kbquery's fetch path (the
+//   scroll to the last row (Ctrl+End), all from the selection of the query
+//   in the world tree before it opens, beside kbquery's fetch path (the
 //   studio's data-request manager, batches of 100, no row limit) fetching
 //   the same select, from its request to its final batch. Counters: the
 //   times in ms, "x_fetch" (load to the end / fetch), the process's peak
@@ -179,8 +180,11 @@ void BM_DatasheetRows(benchmark::State& state) {
       state.SkipWithError("the data sheet script did not run to its end");
       return;
     }
-    first = Ms(oks[4] - oks[3]);
-    end = Ms(oks[5] - oks[3]);
+    // From the line before the Return that opens the frame (on its data
+    // sheet, whose load starts at once): a load keeps the queue busy, so
+    // the lines after the Return may only finish once it has ended.
+    first = Ms(oks[4] - oks[1]);
+    end = Ms(oks[5] - oks[1]);
     scroll = Ms(oks[6] - oks[5]);
     peak = sheet.peakMegabytes;
     const TimedRun query = RunTimed(world.Environment() + kBin + "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" +
