@@ -450,6 +450,31 @@ void KcSqlView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   ScrollColumns(change);
 }
 
+BOOL KcSqlView::OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll) {
+  if (GetEditModel() == nullptr) return FALSE;
+  const int height = GetLineHeight();
+  const int width = GetCharWidth();
+  const CSize size = GetViewportSize();
+  const int firstLine = GetViewportOrigin().y / height;
+  const int lastLine = GetTextHeight() / height - std::max(1, static_cast<int>(size.cy) / height);
+  const int firstColumn = GetViewportOrigin().x / width;
+  const int lastColumn = GetTextWidth() / width - std::max(1, static_cast<int>(size.cx - GetLeftMargin()) / width);
+  const UINT across = LOBYTE(nScrollCode);
+  const UINT down = HIBYTE(nScrollCode);
+  int columns = 0;
+  int lines = 0;
+  if (across == SB_LINELEFT && firstColumn > 0) columns = -1;
+  if (across == SB_LINERIGHT && firstColumn < lastColumn) columns = 1;
+  if (down == SB_LINEUP && firstLine > 0) lines = -1;
+  if (down == SB_LINEDOWN && firstLine < lastLine) lines = 1;
+  if (columns == 0 && lines == 0) return FALSE;
+  if (bDoScroll) {
+    ScrollColumns(columns);
+    ScrollLines(lines);
+  }
+  return TRUE;
+}
+
 BOOL KcSqlView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL);
   if (!CSyntaxEditView::PreCreateWindow(cs)) return FALSE;

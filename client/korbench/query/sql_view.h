@@ -114,6 +114,9 @@ class KcSqlView : public CSyntaxEditView, public KcQueryObserver {
   void DrawPageHeader(CDC* pDC, CPrintInfo* pInfo, const CRect& page) override;
   int GetPageHeaderLines() const override { return 2; }
 
+  // Auto-scroll while text is dragged near an edge: one line or column
+  // toward it when there is more text that way; whether it could.
+  BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnInitialUpdate() override;
