@@ -272,4 +272,15 @@ TEST_F(SqlPageScript, DraggedTextMovesAsOneUndoableStep) {
   EXPECT_NE(dump.find(" n FROM bigSELECT"), std::string::npos) << dump;
 }
 
+// Paste with nothing on the clipboard (a run-time folder of the test's own)
+// changes nothing and records no step.
+TEST_F(SqlPageScript, AnEmptyPasteRecordsNothing) {
+  std::filesystem::create_directories(folder + "/run");
+  std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
+  preamble = "export XDG_RUNTIME_DIR=" + folder + "/run; ";
+  const std::string output = Korbench(NewSqlQuery() + "type view ab\ncommand 57637\ndump text view\ndump undo\n");
+  EXPECT_EQ(LinesWith(output, "text "), "text ab\n") << output;
+  EXPECT_EQ(LinesWith(output, "undo "), "undo Typing\nundo New Query\n") << output;
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
