@@ -252,6 +252,10 @@ void KcEditorTaskBar::SetButtonName(const CString& name, CMDIChildWnd* pWnd) {
   if (m_windows.GetSize() == 0) return;
   const int nTab = FindTab(pWnd);
   if (nTab < 0) return;
+  // Frames tell their names at every idle moment: an unchanged name
+  // repaints nothing.
+  for (INT_PTR i = 0; i < m_windows.GetSize(); ++i)
+    if (m_windows[i] == pWnd && m_names[i] == name) return;
   TCITEM item{};
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<LPTSTR>(static_cast<LPCTSTR>(name));

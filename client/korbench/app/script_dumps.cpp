@@ -19,6 +19,7 @@
 #include "client/korbench/project/project_dump.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/code_view.h"
+#include "platform/afx/frames/frame_wnd.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
@@ -345,6 +346,15 @@ bool DumpText(const std::vector<std::string>& arguments, std::ostream& out, std:
   return true;
 }
 
+// "help N": the help topic the window answers to a help hit test (0 when
+// it has none).
+bool DumpHelp(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  HWND window = ResolveWindow(arguments.empty() ? "view" : arguments[0], error);
+  if (window == nullptr) return false;
+  out << "help " << ::SendMessage(window, WM_HELPHITTEST, 0, 0) << "\n";
+  return true;
+}
+
 bool DumpCode(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   KcMainFrame* main = GetStudioMainFrame();
   auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
@@ -446,6 +456,7 @@ void RegisterStudioDumps() {
     RegisterDump("tool", DumpTool);
     RegisterDump("grid", DumpGrid);
     RegisterDump("text", DumpText);
+    RegisterDump("help", DumpHelp);
   });
 }
 

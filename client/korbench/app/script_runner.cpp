@@ -18,6 +18,7 @@
 #include "platform/user/range_controls.h"
 #include "platform/user/synthetic_input.h"
 #include "platform/user/window.h"
+#include "winext/controls/grid_view.h"
 #include "winext/views/view_tabs.h"
 
 namespace korvane::studio::script {
@@ -282,6 +283,7 @@ ScriptRunner::Outcome ScriptRunner::RunLine(const Line& line, const korvane::Dry
   if (kind == "select") return Select(line);
   if (kind == "wait-idle") return WaitIdle(line);
   if (kind == "wait-item") return WaitItem(line);
+  if (kind == "wait-rows") return WaitRows(line);
   if (kind == "png") return Png(line);
   if (kind == "dump") return Dump(line);
   return Outcome::Failed("unknown line " + kind);
@@ -599,6 +601,32 @@ ScriptRunner::Outcome ScriptRunner::WaitItem(const Line& line) {
   m_continuation = [window, path, limit](const korvane::DryPass&) {
     if (!::IsWindow(window)) return Outcome::Failed("no window");
     if (FindTreeItem(window, path, false) != nullptr) return Outcome::Ok();
+    if (Clock::now() >= limit) return Outcome::Failed("timeout");
+    return Outcome::Wait();
+  };
+  return m_continuation({});
+}
+
+ScriptRunner::Outcome ScriptRunner::WaitRows(const Line& line) {
+  double seconds = 0;
+  long rows = 0;
+  char* end = nullptr;
+  if (line.words.size() == 4) {
+    seconds = std::strtod(line.words[2].c_str(), &end);
+    if (*end != '\0') seconds = 0;
+    rows = std::strtol(line.words[3].c_str(), &end, 10);
+    if (*end != '\0') rows = 0;
+  }
+  if (seconds <= 0 || seconds > 3600 || rows <= 0) return Outcome::Failed("wait-rows W SECONDS N");
+  std::string error;
+  HWND window = ResolveWindow(line.words[1], error);
+  if (window == nullptr) return Outcome::Failed(error);
+  if (dynamic_cast<KcGridView*>(CWnd::FromHandlePermanent(window)) == nullptr) return Outcome::Failed("not a grid view");
+  const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  m_continuation = [window, rows, limit](const korvane::DryPass&) {
+    auto* grid = ::IsWindow(window) ? dynamic_cast<KcGridView*>(CWnd::FromHandlePermanent(window)) : nullptr;
+    if (grid == nullptr) return Outcome::Failed("no window");
+    if (grid->GetGrid().GetRowCount() >= rows) return Outcome::Ok();
     if (Clock::now() >= limit) return Outcome::Failed("timeout");
     return Outcome::Wait();
   };

@@ -33,6 +33,8 @@
 //                         that long
 //   wait-item W SECONDS PATH  until the tree view W has the item at PATH
 //                         (as select names it), at most SECONDS ("timeout")
+//   wait-rows W SECONDS N  until the grid view W shows at least N data
+//                         rows, at most SECONDS ("timeout")
 //   png W FILE            W as PrintWindow composes it
 //   dump KIND [ARGS]      see script_dumps.h
 // W is a window path of script_windows.h.
@@ -117,6 +119,7 @@ class ScriptRunner : public korvane::ModalResponder {
   Outcome Select(const Line& line);
   Outcome WaitIdle(const Line& line);
   Outcome WaitItem(const Line& line);
+  Outcome WaitRows(const Line& line);
   Outcome Png(const Line& line);
   Outcome Dump(const Line& line);
 

@@ -11,6 +11,8 @@
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/text_print_setup.h"
+#include "client/korbench/shell/tree_context_menu.h"
 #include "common/dblink/conn_info.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
@@ -32,6 +34,7 @@ BEGIN_MESSAGE_MAP(KcDatasheetView, KcGridView)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_WM_RBUTTONUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(KcDatasheetThread::kLoadDoneMessage, OnLoadDoneMessage)
 ON_COMMAND(ID_GO_RELOAD, OnReloadData)
@@ -41,7 +44,7 @@ ON_UPDATE_COMMAND_UI(ID_GO_STOP, OnUpdateCancelReload)
 ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnPageSetup)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrintDirect)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
@@ -363,7 +366,11 @@ void KcDatasheetView::ShowNextBatch() {
   AppendRows(*batch, count, false, cut);
   LockUpdate(locked);
   UpdateScrollBars();
-  Invalidate(FALSE);
+  // Rows that land below the window change only the scroll bars: painting
+  // the cells again for each batch would cost more than the rows.
+  CRect client;
+  GetClientRect(&client);
+  if (shown + 1 <= m_grid.GetTopRow() + m_grid.GetRowsInView(client.Height())) Invalidate(FALSE);
 }
 
 void KcDatasheetView::ReportRowLimit(bool bPosted) {
@@ -545,6 +552,14 @@ void KcDatasheetView::OnDeleteQuery() {
     command->Release();
 }
 
+void KcDatasheetView::OnRButtonUp(UINT nFlags, CPoint point) {
+  KcGridView::OnRButtonUp(nFlags, point);
+  // The page switches, which the data frame handles.
+  CPoint screen(point.x + 2, point.y + 2);
+  ClientToScreen(&screen);
+  if (CWnd* main = GetStudioMainWnd()) TrackContextMenu(main, IDR_DATASHEET_POPUP, screen);
+}
+
 void KcDatasheetView::OnPageSetup() {
   if (auto* document = dynamic_cast<KcProjectDoc*>(GetDocument())) document->EditPageSetup(KcPageSetup::DATASHEET);
 }
@@ -553,9 +568,18 @@ BOOL KcDatasheetView::OnPreparePrinting(CPrintInfo* pInfo) {
   pInfo->m_pPD->m_pd.Flags |= PD_NOSELECTION;
   auto* document = dynamic_cast<KcProjectDoc*>(GetDocument());
   if (document == nullptr) return FALSE;
-  if (document->GetPageSetup(KcPageSetup::DATASHEET) == nullptr) {
+  KcPageSetup* setup = document->GetPageSetup(KcPageSetup::DATASHEET);
+  if (setup == nullptr) {
     KcUtils::KorMessageBox(LoadStudioString(IDS_PRINTER_NOT_READY), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
+  }
+  // The printer takes the data sheet's paper and orientation.
+  CWinApp* app = AfxGetApp();
+  PRINTDLGA defaults{};
+  defaults.lStructSize = sizeof defaults;
+  if (app != nullptr && app->GetPrinterDeviceDefaults(&defaults)) {
+    if (defaults.hDevMode == nullptr) return FALSE;
+    ApplyTextPageSetup(*setup, defaults.hDevMode, pInfo->m_pPD->m_pd.hDC);
   }
   if (pInfo->m_bPreview)
     if (KcMainFrame* main = GetStudioMainFrame()) main->ShowBar(ID_EDITOR_TASK_BAR, false);

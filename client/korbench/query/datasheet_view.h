@@ -83,6 +83,7 @@ class KcDatasheetView : public KcGridView, public KcQueryObserver, public KiGrid
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLoadDoneMessage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnReloadData();

@@ -244,6 +244,8 @@ ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 KcSqlView::KcSqlView() = default;
@@ -448,6 +450,31 @@ void KcSqlView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   ScrollColumns(change);
 }
 
+BOOL KcSqlView::OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll) {
+  if (GetEditModel() == nullptr) return FALSE;
+  const int height = GetLineHeight();
+  const int width = GetCharWidth();
+  const CSize size = GetViewportSize();
+  const int firstLine = GetViewportOrigin().y / height;
+  const int lastLine = GetTextHeight() / height - std::max(1, static_cast<int>(size.cy) / height);
+  const int firstColumn = GetViewportOrigin().x / width;
+  const int lastColumn = GetTextWidth() / width - std::max(1, static_cast<int>(size.cx - GetLeftMargin()) / width);
+  const UINT across = LOBYTE(nScrollCode);
+  const UINT down = HIBYTE(nScrollCode);
+  int columns = 0;
+  int lines = 0;
+  if (across == SB_LINELEFT && firstColumn > 0) columns = -1;
+  if (across == SB_LINERIGHT && firstColumn < lastColumn) columns = 1;
+  if (down == SB_LINEUP && firstLine > 0) lines = -1;
+  if (down == SB_LINEDOWN && firstLine < lastLine) lines = 1;
+  if (columns == 0 && lines == 0) return FALSE;
+  if (bDoScroll) {
+    ScrollColumns(columns);
+    ScrollLines(lines);
+  }
+  return TRUE;
+}
+
 BOOL KcSqlView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL);
   if (!CSyntaxEditView::PreCreateWindow(cs)) return FALSE;
@@ -561,6 +588,22 @@ BOOL KcSqlView::OnPreparePrinting(CPrintInfo* pInfo) {
   if (pInfo->m_bPreview)
     if (KcMainFrame* frame = GetStudioMainFrame()) frame->ShowBar(ID_EDITOR_TASK_BAR, false);
   return DoPreparePrinting(pInfo);
+}
+
+void KcSqlView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  if (pInfo->m_bPreview) pInfo->m_nNumPreviewPages = 1;
+  CSyntaxEditView::OnBeginPrinting(pDC, pInfo);
+}
+
+LRESULT KcSqlView::OnCommandHelp(WPARAM, LPARAM lParam) {
+  if (lParam == 0) lParam = static_cast<LPARAM>(kHelpTopicBase + GetWindowContextHelpId());
+  if (lParam != 0)
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(static_cast<DWORD_PTR>(lParam), HELP_CONTEXT);
+  return TRUE;
+}
+
+LRESULT KcSqlView::OnHelpHitTest(WPARAM, LPARAM) {
+  return static_cast<LRESULT>(kHelpTopicBase + GetWindowContextHelpId());
 }
 
 void KcSqlView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) {

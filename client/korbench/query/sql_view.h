@@ -73,6 +73,9 @@ class KcQueryEditController : public CSyntaxEditController {
 class KcSqlView : public CSyntaxEditView, public KcQueryObserver {
   DECLARE_DYNCREATE(KcSqlView)
  public:
+  // The page's help topics are numbered from here.
+  static constexpr DWORD kHelpTopicBase = 0x50000;
+
   KcSqlView();
   ~KcSqlView() override;
 
@@ -111,6 +114,9 @@ class KcSqlView : public CSyntaxEditView, public KcQueryObserver {
   void DrawPageHeader(CDC* pDC, CPrintInfo* pInfo, const CRect& page) override;
   int GetPageHeaderLines() const override { return 2; }
 
+  // Auto-scroll while text is dragged near an edge: one line or column
+  // toward it when there is more text that way; whether it could.
+  BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnInitialUpdate() override;
@@ -118,6 +124,8 @@ class KcSqlView : public CSyntaxEditView, public KcQueryObserver {
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnDraw(CDC* pDC) override;
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  // The preview shows one page at a time.
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) override;
 
   // KcQueryObserver
@@ -135,6 +143,9 @@ class KcSqlView : public CSyntaxEditView, public KcQueryObserver {
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnFilePageSetup();
   afx_msg void OnDeleteQuery();
+  // Help on the page: topic 0x50000 + the window's context help id.
+  afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

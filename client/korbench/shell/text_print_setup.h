@@ -1,6 +1,7 @@
-// The text views' printing (the code view, the SQL page) takes the world's
-// text page setup: its paper and orientation go into the application's
-// printer settings, and a printer context made already follows them.
+// The printing of the code view, the SQL page and the data sheet takes a
+// page setup of the world (text, or data sheet): its paper and orientation
+// go into the application's printer settings, and a printer context made
+// already follows them.
 #pragma once
 
 #include "gpk/canvas/page_setup.h"

@@ -3,6 +3,9 @@
 // beyond the memory window, Ctrl+End to the last row), an empty result, a
 // parameter without a default value, a bound default, and values cut to
 // 255 characters in the first rows.
+#include <cairo.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +15,12 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
 
 namespace {
 
@@ -52,13 +58,18 @@ class DatasheetScript : public korvane::test::StudioScriptTest {
     Shell("sqlite3 " + database + " < " + folder + "/make.sql 2>&1");
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
-    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
-                                        << "\nDatabase=" << database << "\n";
+    // KvStep hands rows over as SQLite makes them, not once the whole
+    // result is made.
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\nKvStep=SQLite3\n\n[KvLite]\nDriver="
+                                        << driver << "\nDatabase=" << database << "\n\n[KvStep]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\nStepAPI=1\n";
   }
   // A world with the queries (NAME and SQL each) and the row limit line.
-  std::string World(const std::vector<std::pair<std::string, std::string>>& queries, const std::string& limit) {
+  std::string World(const std::vector<std::pair<std::string, std::string>>& queries, const std::string& limit,
+                    const std::string& source = "KvLite") {
     std::ofstream script(folder + "/world.txt");
-    for (const auto& [name, sql] : queries) script << "insert-query " << name << " KvLite KvLite \"" << sql << "\"\n";
+    for (const auto& [name, sql] : queries)
+      script << "insert-query " << name << " " << source << " " << source << " \"" << sql << "\"\n";
     script << limit << "\nsave " << folder << "/w/w.kpx\n";
     script.close();
     const std::string built = Shell(Environment() + kBin + "/korproj script " + folder + "/world.txt 2>&1");
@@ -160,6 +171,138 @@ TEST_F(DatasheetScript, QueryGroupsAreSavedWithTheirQueries) {
   const std::string dump = Shell(Environment() + kBin + "/korproj open " + world + " --dump 2>&1");
   EXPECT_NE(dump.find("querygroup A QueryGroup1\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("querygroup B QueryGroup1\n"), std::string::npos) << dump;
+}
+
+}  // namespace
+
+namespace {
+
+// The right button's menu switches to the SQL page; an edit there is
+// followed by the data sheet (the query follows the text); printing the
+// sheet on the default (PDF) printer writes its header and rows.
+TEST_F(DatasheetScript, TheMenuSwitchesPagesEditsReloadAndPrintingWritesAPdf) {
+  const std::string printFolder = folder + "/printed";
+  std::filesystem::create_directories(printFolder);
+  preamble = "export KORVANE_PRINT_DIR=" + printFolder + "; ";
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"}}, "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\n" + Open("Q") +                                    // 0-5
+                                 "rclick view 40 40\nmenu SQL\ndump text view\n" +           // 6-8
+                                 "command 57642\ntype view SELECT id FROM wide ORDER BY id\n" +  // 9-10
+                                 "command 47033\nwait-idle\nwait-idle\ndump grid view\n" +  // 11-14
+                                 "command 57608\n",                                          // 15
+                             world, folder + "/studio.err");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 16u) << run.output;
+  EXPECT_EQ(sections[8], "text SELECT n, label FROM big ORDER BY n\nok\n") << sections[8];
+  EXPECT_EQ(sections[14].rfind("grid 2 1 top 1 left 1\nrow 0: id\nrow 1: 1\nrow 2: 2\n", 0), 0u) << sections[14];
+  std::vector<std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(printFolder))
+    if (entry.path().extension() == ".pdf") printed.push_back(entry.path().string());
+  ASSERT_EQ(printed.size(), 1u) << run.output << Shell("cat " + folder + "/studio.err");
+  const std::string text = Shell("pdftotext -layout '" + printed[0] + "' - 2>&1");
+  EXPECT_NE(text.find("id"), std::string::npos) << text;
+  EXPECT_NE(text.find("2"), std::string::npos) << text;
+}
+
+// Cancel during a load keeps the rows already shown, says so, and lets
+// Reload run again.
+TEST_F(DatasheetScript, CancelKeepsTheRowsShown) {
+  // Each row takes a count over the whole table, so the rows come slowly,
+  // as SQLite makes them.
+  const std::string world =
+      World({{"C", "SELECT a.n, (SELECT count(*) FROM big b WHERE b.label <> a.label) FROM big a"}}, "rowlimit off",
+            "KvStep");
+  const auto run = RunStudio("wait-idle\nselect " + kTree + " w.kpx>Queries>C\nkey " + kTree +
+                                 " Return\ncommand 47033\n"                  // 0-3
+                                 "wait-rows view 60 100\ndump grid view 1 1\ndump grid view 1 1\n"  // 4-6
+                                 "command 30108\ndump grid view 1 1\ndump output\n",            // 7-9
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 10u) << run.output;
+  EXPECT_EQ(sections[7], "ok\n") << run.output;
+  EXPECT_NE(sections[8].find("row 1: 1|24999\n"), std::string::npos) << sections[8];
+  EXPECT_EQ(CountLines(sections[9], "1 Loading the data sheet was cancelled by the user."), 1) << sections[9];
+}
+
+}  // namespace
+
+namespace {
+
+// On PostgreSQL a numeric(38,10) shows every digit, and a header and values
+// in UTF-8 show as written. (The world script doubles a quote in a quoted
+// word.)
+TEST_F(DatasheetScript, PostgresNumericsKeepEveryDigitAndUtf8Shows) {
+  korvane::test::PostgresServer postgres;
+  ASSERT_TRUE(postgres.Start()) << postgres.Error();
+  std::ofstream(folder + "/pg.sql") << "CREATE TABLE exact(v numeric(38,10));\n"
+                                       "INSERT INTO exact VALUES (12345678901234567890.1234567890);\n"
+                                       "CREATE TABLE \"Straßen\"(\"Länge\" text);\n"
+                                       "INSERT INTO \"Straßen\" VALUES ('Süd');\n";
+  const std::string made = Shell(std::string(korvane::test::PostgresServer::kBinaries) +
+                                 "/psql -X -q -v ON_ERROR_STOP=1 -h " + postgres.SocketFolder() + " -p " +
+                                 std::to_string(postgres.Port()) + " -d " + korvane::test::PostgresServer::kDatabase +
+                                 " -f " + folder + "/pg.sql 2>&1");
+  ASSERT_EQ(made, "");
+  const std::string lite = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+  const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+  std::ofstream(folder + "/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDriver=" << lite << "\n\n[PgUnicode]\nDriver=" << pg << "\n";
+  std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                       << postgres.SocketDataSource("PgUnicode");
+  const std::string world =
+      World({{"N", "SELECT v FROM exact"}, {"S", "SELECT \"\"Länge\"\" FROM \"\"Straßen\"\""}}, "rowlimit on 1000",
+            "KvPg");
+  const auto run = RunStudio("wait-idle\n" + Open("N") + "dump grid view\n" + Open("S") + "dump grid view\n", world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 13u) << run.output;
+  EXPECT_EQ(sections[6], "grid 1 1 top 1 left 1\nrow 0: v\nrow 1: 12345678901234567890.1234567890\nok\n") << sections[6];
+  EXPECT_EQ(sections[12], "grid 1 1 top 1 left 1\nrow 0: Länge\nrow 1: Süd\nok\n") << sections[12];
+}
+
+}  // namespace
+
+namespace {
+
+// On an X server: the sheet's rows on the screen, the header row shaded and
+// the text dark, in the studio's main window.
+TEST_F(DatasheetScript, OnAnXServerTheSheetShowsItsRows) {
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"}}, "rowlimit on 1000");
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 783));
+  const std::string png = folder + "/sheet.png";
+  const std::string scriptPath = folder + "/screen.txt";
+  std::ofstream(scriptPath) << "wait-idle\n" << Open("Q") << "wait-idle 2\npng view " << png << "\n";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath + " " +
+                              world + " >" + folder + "/screen.out 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << Shell("cat " + folder + "/screen.out");
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  // The header row (its first rows of pixels) is shaded over its two
+  // columns of 100 pixels: neither white nor dark; the data rows below hold
+  // dark text pixels.
+  int shaded = 0;
+  int dark = 0;
+  for (int x = 0; x < width; ++x) {
+    const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + 3 * stride + x * 4) & 0xFFFFFF;
+    shaded += pixel != 0xFFFFFF && ((pixel >> 16) & 0xFF) > 0x80;
+  }
+  for (int y = 20; y < 80; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+      dark += ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GE(shaded, 180);
+  EXPECT_GT(dark, 20);
 }
 
 }  // namespace

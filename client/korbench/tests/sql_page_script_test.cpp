@@ -244,3 +244,43 @@ TEST(SqlEditorLanguage, TheLanguageFileHoldsTheTokenizersKeywords) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A word dragged to the end of the line moves there as one undoable
+// "Drag" step: one undo puts it back, one redo moves it again, and the
+// query keeps the moved text.
+// The page answers help with its own topic (0x50000 + 18303).
+TEST_F(SqlPageScript, DraggedTextMovesAsOneUndoableStep) {
+  // The press that starts the drag is away from the double click, which
+  // would otherwise count as a second double click.
+  const std::string output = Korbench(NewSqlQuery() +
+                                      "type view SELECT n FROM big\n"
+                                      "dblclick view 8 6\n"
+                                      "drag view 20 6 200 6\n"
+                                      "dump text view\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump text view\n"
+                                      "command 57644\n"
+                                      "dump help view\n"
+                                      "command 57603\n");
+  EXPECT_EQ(LinesWith(output, "text "), "text  n FROM bigSELECT\ntext SELECT n FROM big\n") << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Drag\nundo Typing\n", 0), 0u) << output;
+  EXPECT_EQ(LinesWith(output, "help "), "help 345983\n") << output;
+  const std::string dump = RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1");
+  EXPECT_NE(dump.find(" n FROM bigSELECT"), std::string::npos) << dump;
+}
+
+// Paste with nothing on the clipboard (a run-time folder of the test's own)
+// changes nothing and records no step.
+TEST_F(SqlPageScript, AnEmptyPasteRecordsNothing) {
+  std::filesystem::create_directories(folder + "/run");
+  std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
+  preamble = "export XDG_RUNTIME_DIR=" + folder + "/run; ";
+  const std::string output = Korbench(NewSqlQuery() + "type view ab\ncommand 57637\ndump text view\ndump undo\n");
+  EXPECT_EQ(LinesWith(output, "text "), "text ab\n") << output;
+  EXPECT_EQ(LinesWith(output, "undo "), "undo Typing\nundo New Query\n") << output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -4,7 +4,9 @@
 // choosers, and Cancel changing nothing in any of them.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "client/korbench/query/query_groups.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/choice_dialogs.h"
+#include "client/korbench/shell/query_group_dialogs.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "common/dblink/conn_info.h"
@@ -291,6 +294,79 @@ TEST_F(StudioDialogs, QueryGroupsFollowTheQueriesNamesAndGoBackIntoThem) {
   ASSERT_EQ(groups.GetCount(), 1);
   EXPECT_TRUE(groups.GetHead()->IsUnassigned());
   EXPECT_TRUE(groups.GetHead()->GetQueries().IsEmpty());
+  DeleteQueryGroups(groups);
+}
+
+// The add-group dialog, watched round by round: what its name edit shows
+// and whether OK is enabled, before each answer is given.
+class GroupDialogWatcher : public korvane::ModalResponder {
+ public:
+  struct Seen {
+    std::string name;
+    bool okEnabled;
+  };
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    char name[64] = {};
+    ::GetDlgItemTextA(dialog.window, IDC_QG_NAME, name, sizeof name);
+    seen.push_back({name, ::IsWindowEnabled(::GetDlgItem(dialog.window, IDOK)) != FALSE});
+    if (answers.empty()) return korvane::DialogAnswer{{}, IDCANCEL};
+    korvane::DialogAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::vector<Seen> seen;
+  std::deque<korvane::DialogAnswer> answers;
+};
+
+// A new group is proposed as the first free "QueryGroup" number (case
+// ignored); OK waits for a query and refuses a name that another group has
+// in any case, and an empty one.
+TEST_F(StudioDialogs, TheAddGroupDialogProposesAFreeNameAndEnablesOkForAGoodGroup) {
+  for (const char* name : {"A", "B"}) {
+    auto* query = new KcQuery;
+    query->SetName(name);
+    query->SetConnectionName("KvLite");
+    query->SetDocument(document);
+    document->GetQueries()->AddTail(query);
+    query->Release();
+  }
+  const struct {
+    std::vector<const char*> taken;
+    const char* proposed;
+  } cases[] = {{{}, "QueryGroup1"}, {{"QueryGroup1", "querygroup2"}, "QueryGroup3"}, {{"QueryGroup2"}, "QueryGroup1"}};
+  for (const auto& c : cases) {
+    KcQueryGroupList groups;
+    BuildQueryGroups(document, groups);
+    for (const char* name : c.taken) groups.AddTail(new KcQueryGroup(name));
+    GroupDialogWatcher watcher;
+    korvane::ScopedModalResponder scope(watcher);
+    KcQueryGroup group{CString()};
+    KcAddQueryGroup dialog(nullptr, false, &groups, &group);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].name, c.proposed);
+    EXPECT_FALSE(watcher.seen[0].okEnabled);  // no query yet
+    DeleteQueryGroups(groups);
+  }
+  KcQueryGroupList groups;
+  BuildQueryGroups(document, groups);
+  groups.AddTail(new KcQueryGroup("Sales"));
+  GroupDialogWatcher watcher;
+  korvane::ScopedModalResponder scope(watcher);
+  using korvane::DialogControlValue;
+  watcher.answers = {korvane::DialogAnswer{{}, IDC_QG_ADD_ALL},
+                     korvane::DialogAnswer{{DialogControlValue::Text(IDC_QG_NAME, "sales")}, 0},
+                     korvane::DialogAnswer{{DialogControlValue::Text(IDC_QG_NAME, "  ")}, 0},
+                     korvane::DialogAnswer{{DialogControlValue::Text(IDC_QG_NAME, " North ")}, 0},
+                     korvane::DialogAnswer{{}, IDOK}};
+  KcQueryGroup group{CString()};
+  KcAddQueryGroup dialog(nullptr, false, &groups, &group);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  std::vector<bool> enabled;
+  for (const auto& seen : watcher.seen) enabled.push_back(seen.okEnabled);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, false, true}));
+  EXPECT_EQ(std::string(group.GetName()), "North");
+  EXPECT_EQ(group.GetQueries().GetCount(), 2);
   DeleteQueryGroups(groups);
 }
 
