@@ -122,6 +122,10 @@ void KcNavTree::KcCanvasEventSink::OnEndMoveObj(KcGraphicCanvas*, KcGraphicObjDL
 
 KcNavItem* KcNavTree::GetRootItem() const { return static_cast<KcNavItem*>(GetRoot()); }
 
+KcNavTreeInfo* KcNavTree::GetLayoutRecords() const {
+  return m_document != nullptr ? m_document->GetNavTreeInfo() : nullptr;
+}
+
 bool KcNavTree::IsNavNode(const KcPropertyBag* node) {
   if (node == nullptr) return false;
   if (dynamic_cast<const KcDataNode*>(node) != nullptr) return true;
@@ -390,7 +394,10 @@ void KcNavTree::CollectItemObjs(const std::vector<KcNavItem*>& items, TRefPtrLis
 // ----------------------------------------------------------------- visitors
 
 KcNavTreeVisitor::KcNavTreeVisitor(KcNavTree* tree, KcProjectDoc* document)
-    : KcTraversePathVisitor(nullptr, nullptr), m_tree(tree), m_document(document) {}
+    : KcTraversePathVisitor(nullptr, nullptr),
+      m_tree(tree),
+      m_document(document),
+      m_lookups(document != nullptr ? document->GetNavTreeInfo() : nullptr) {}
 
 void KcNavTreeVisitor::PushItem(KcNavItem* item) { m_items.AddTail(item); }
 

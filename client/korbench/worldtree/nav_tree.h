@@ -14,6 +14,7 @@
 
 #include "axl/world/canvas_sink.h"
 #include "client/korbench/scene/drawing_visitor.h"
+#include "client/korbench/worldtree/nav_tree_info.h"
 #include "gpk/axes/org_locator.h"
 #include "platform/afx/cstring.h"
 
@@ -61,6 +62,8 @@ class KcNavTree : public KcOrgTree {
   std::vector<KcNavItem*> ItemsOfObjects(const KcGraphicObjDLP* objects) const;
 
   KcProjectDoc* GetDocument() const { return m_document; }
+  // The document's layout records; null without a document.
+  KcNavTreeInfo* GetLayoutRecords() const;
   KcNavItem* GetRootItem() const;
 
   // The general level and one closed item per scene; false when memory ran
@@ -133,6 +136,10 @@ class KcNavTreeVisitor : public KcTraversePathVisitor {
   KcNavTree* m_tree;
   KcProjectDoc* m_document;
   TRefPtrList<KcNavItem> m_items;
+
+ private:
+  // A walk makes items and renames nothing.
+  KcNavTreeInfo::KcLookupBatch m_lookups;
 };
 
 class KcNavTreeInitVisitor : public KcNavTreeVisitor {
