@@ -13,6 +13,7 @@
 #include "platform/kernel/crt.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/registry_stamp.h"
 #include "platform/user/message_box.h"
 
 namespace {

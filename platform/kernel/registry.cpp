@@ -17,6 +17,7 @@
 #include "platform/kernel/registry_batch.h"
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/registry_provider.h"
+#include "platform/kernel/registry_stamp.h"
 #include "platform/kernel/settings_file.h"
 
 namespace korvane {
