@@ -283,7 +283,7 @@ void BM_NavHover(benchmark::State& state) {
   for (auto _ : state) {
     const CPoint& point = points[next++ % points.size()];
     InstructionCount::Region region(instructions);
-    auto* item = static_cast<KcNavItem*>(chart->PointToItem(point, nullptr));
+    KcNavItem* item = chart->ItemAt(point);
     KcNavTextBox* row = item != nullptr ? item->HitTestBox(KcSPoint(point.x, point.y)) : nullptr;
     rows += row != nullptr;
     benchmark::DoNotOptimize(row);

@@ -172,6 +172,51 @@ TEST_F(NavChart, RecordsAreFoundAgainAfterTheirObjectsAreRenamed) {
   again->Release();
 }
 
+// The hover's look-up answers as the walk does over a grid of points, also
+// after a box moved since the boxes were listed and after an item closed.
+TEST_F(NavChart, TheItemUnderAPointFollowsMovesAndLayouts) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  for (const char* name : {"Data1", "Data2"}) {
+    auto* data = new KcDataSetNode;
+    data->SetName(name);
+    scene->GetLevelAt(0)->AddNode(data);
+    data->Release();
+  }
+  ASSERT_TRUE(tree->Build(document));
+  korvane::nav::OpenEveryItemOnce(tree);
+  auto sameAsTheWalk = [&](const char* when) {
+    int hits = 0;
+    for (int y = 0; y < 720; y += 6)
+      for (int x = 0; x < 960; x += 6) {
+        const CPoint point(x, y);
+        KcTLItem* walked = tree->PointToItem(point, nullptr);
+        ASSERT_EQ(tree->ItemAt(point), walked) << when << " at " << x << "," << y;
+        hits += walked != nullptr;
+      }
+    EXPECT_GT(hits, 0) << when;
+  };
+  sameAsTheWalk("built");
+  KcNavItem* sceneItem = tree->GetRootItem()->GetFirstChild();
+  ASSERT_NE(sceneItem, nullptr);
+  KcNavItem* data = sceneItem->GetFirstChild();
+  ASSERT_NE(data, nullptr);
+  const KcWBox before = data->GetItemObj()->get_bbox();
+  KcSPoint old;
+  canvas->Convert(before.center(), old);
+  EXPECT_EQ(tree->ItemAt(CPoint(old.x, old.y)), data);
+  data->SetOffset(KcWPoint(3, -2), false);
+  EXPECT_NE(tree->ItemAt(CPoint(old.x, old.y)), data) << "the box moved away";
+  KcSPoint moved;
+  canvas->Convert(data->GetItemObj()->get_bbox().center(), moved);
+  EXPECT_EQ(tree->ItemAt(CPoint(moved.x, moved.y)), data);
+  sameAsTheWalk("moved");
+  ASSERT_TRUE(tree->CloseItem(sceneItem));
+  EXPECT_NE(tree->ItemAt(CPoint(moved.x, moved.y)), data) << "closed";
+  sameAsTheWalk("closed");
+}
+
 TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {
   ASSERT_TRUE(made);
   KcDrawing* scene = Scene("Scene1");

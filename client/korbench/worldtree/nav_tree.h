@@ -10,6 +10,7 @@
 // the walk's path, which names each item's layout record.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "axl/world/canvas_sink.h"
@@ -99,15 +100,32 @@ class KcNavTree : public KcOrgTree {
   // Lays the chart out in a fresh context.
   void Relayout();
 
+  // KcTreeObj::PointToItem's answer (the first item of the visible order
+  // whose object's box holds the device point), from a list of the shown
+  // items' world boxes made at the first look-up after a layout and kept
+  // while no glyph of the canvas changed its world box (the canvas counts
+  // those changes). The hover asks at every mouse move; the walk followed
+  // every item and its object through the heap.
+  KcNavItem* ItemAt(const CPoint& point);
+
  protected:
   ~KcNavTree() override;
 
  private:
+  struct KcShownBox {
+    KcWBox box;
+    KcNavItem* item;  // with a reference
+  };
+
   void RecreateChildren(KcNavItem* item);
+  void DropShownBoxes();
 
   KcCanvasEventSink m_sink{this};
   KcProjectDoc* m_document;
   std::vector<KcParamLink> m_paramLinks;
+  std::vector<KcShownBox> m_shownBoxes;
+  bool m_shownBoxesMade = false;
+  uint64_t m_shownBoxesWorldChanges = 0;  // the canvas's count when they were made
 };
 
 // The base of the chart's visitors: the item stack follows the path.
