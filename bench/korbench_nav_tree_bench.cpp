@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/instruction_count.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -199,8 +200,13 @@ void BM_NavChartBuildAndLayout(benchmark::State& state) {
   KcGraphicCanvas* canvas = MakeCanvas();
   int items = 0;
   size_t links = 0;
+  InstructionCount instructions("NavChart/" + std::to_string(SceneCount()));
   for (auto _ : state) {
-    KcNavTree* tree = BuildChart(canvas, world.document);
+    KcNavTree* tree = nullptr;
+    {
+      InstructionCount::Region region(instructions);
+      tree = BuildChart(canvas, world.document);
+    }
     state.PauseTiming();
     items = CountItems(tree);
     links = tree->GetParamLinks().size();
@@ -219,14 +225,19 @@ void BM_PlainOrgLayout(benchmark::State& state) {
   KcGraphicCanvas* canvas = MakeCanvas();
   KcNavTree* chart = BuildChart(canvas, world.document);
   int items = 0;
+  // Named as the chart's "walk" for bench/count_instructions.sh's ratio.
+  InstructionCount instructions("NavChartWalk/" + std::to_string(SceneCount()));
   for (auto _ : state) {
     auto* plain = new KcOrgTree(canvas);
-    plain->SetRedraw(false);
-    PlainItem* root = MirrorItem(plain, canvas, chart->GetRootItem());
-    plain->SetRoot(root);
-    root->Release();
-    KcPropertyContext context;
-    plain->UpdateLayout(&context);
+    {
+      InstructionCount::Region region(instructions);
+      plain->SetRedraw(false);
+      PlainItem* root = MirrorItem(plain, canvas, chart->GetRootItem());
+      plain->SetRoot(root);
+      root->Release();
+      KcPropertyContext context;
+      plain->UpdateLayout(&context);
+    }
     state.PauseTiming();
     items = CountItems(plain);
     plain->Release();
@@ -268,9 +279,11 @@ void BM_NavHover(benchmark::State& state) {
   const std::vector<CPoint> points = HoverPoints(canvas, chart);
   size_t next = 0;
   int rows = 0;
+  InstructionCount instructions("NavHover/" + std::to_string(SceneCount()));
   for (auto _ : state) {
     const CPoint& point = points[next++ % points.size()];
-    auto* item = static_cast<KcNavItem*>(chart->PointToItem(point, nullptr));
+    InstructionCount::Region region(instructions);
+    KcNavItem* item = chart->ItemAt(point);
     KcNavTextBox* row = item != nullptr ? item->HitTestBox(KcSPoint(point.x, point.y)) : nullptr;
     rows += row != nullptr;
     benchmark::DoNotOptimize(row);
@@ -292,8 +305,10 @@ void BM_HoverWalk(benchmark::State& state) {
   for (KcTLItem* item = chart->FindFirst(); item != nullptr; item = chart->FindNext(item))
     if (KcGraphicObj* object = item->GetItemObj()) boxes.push_back(object->get_bbox());
   size_t next = 0;
+  InstructionCount instructions("NavHoverWalk/" + std::to_string(SceneCount()));
   for (auto _ : state) {
     const CPoint& point = points[next++ % points.size()];
+    InstructionCount::Region region(instructions);
     KcWPoint at;
     canvas->Convert(KcSPoint(point.x, point.y), at);
     const KcWBox* found = nullptr;

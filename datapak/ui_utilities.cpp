@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/afx/controls/calendar_rebar.h"
@@ -11,6 +13,7 @@
 #include "platform/kernel/crt.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/registry_stamp.h"
 #include "platform/user/message_box.h"
 
 namespace {
@@ -76,10 +79,26 @@ bool KcUtils::IsAppBiDiEnabled() { return false; }
 TCHAR KcUtils::GetLeftToRightMarker() { return '\0'; }
 
 CString KcUtils::GetDefaultUIFontFace() {
-  const CString face = ReadFontFaceSetting();
-  if (!face.IsEmpty() && CanCreateFont(face)) return face;
-  SetDefaultUIFontFace(kFallbackFace);
-  return kFallbackFace;
+  // Every text object of a canvas asks, so the answer is kept with the
+  // registry's stamp taken before the setting was read, and only a change of
+  // the hive (by this process or another) or of the settings folder reads it
+  // again.
+  static auto* mutex = new std::mutex;
+  static auto* kept = new std::optional<std::pair<korvane::RegistryStamp, CString>>;
+  korvane::RegistryStamp stamp = korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE);
+  {
+    std::lock_guard<std::mutex> guard(*mutex);
+    if (kept->has_value() && (*kept)->first == stamp) return (*kept)->second;
+  }
+  CString face = ReadFontFaceSetting();
+  if (face.IsEmpty() || !CanCreateFont(face)) {
+    // Writing the fallback back changes the stamp: the next call reads it.
+    SetDefaultUIFontFace(kFallbackFace);
+    face = kFallbackFace;
+  }
+  std::lock_guard<std::mutex> guard(*mutex);
+  *kept = std::make_pair(std::move(stamp), face);
+  return face;
 }
 
 CFont* KcUtils::GetDefaultUIFont() {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "datapak/tests/result_data_test_support.h"
@@ -160,6 +166,47 @@ TEST(UserInterfaceFont, FaceComesFromTheSettingOrFallsBackToTahoma) {
   KcUtils::SetDefaultUIFontFace(CString('F', 40));
   EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "Tahoma");
   EXPECT_EQ(AsString(StoredFontFace()), "Tahoma");
+}
+
+// The face is kept with the registry's stamp: a change that leaves the
+// hive file's stamp as it was (rewritten in place with its size and times)
+// is not read, which shows that the registry was not read again; a file
+// replaced by another writer is.
+TEST(UserInterfaceFont, TheFaceIsKeptUntilTheRegistryChanges) {
+  datapak_test::ScopedTestFolder folder;
+  KcUtils::SetDefaultUIFontFace("DejaVu Sans");
+  EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "DejaVu Sans");
+  const std::string hive = folder.File("HKEY_LOCAL_MACHINE.reg");
+  auto readHive = [&] {
+    std::ifstream in(hive, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string text = readHive();
+  const size_t at = text.find("DejaVu Sans");
+  ASSERT_NE(at, std::string::npos) << text;
+
+  struct stat before {};
+  ASSERT_EQ(stat(hive.c_str(), &before), 0);
+  text.replace(at, 11, "DejaVu Mono");
+  {
+    std::ofstream out(hive, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(0);
+    out << text;
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, hive.c_str(), times, 0), 0);
+  EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "DejaVu Sans") << "kept: the stamp is unchanged";
+
+  text.replace(at, 11, "Verdana");
+  const std::string replacement = hive + ".new";
+  {
+    std::ofstream out(replacement, std::ios::binary);
+    out << text;
+  }
+  ASSERT_EQ(std::rename(replacement.c_str(), hive.c_str()), 0);
+  EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "Verdana") << "the file was replaced";
+  KcUtils::SetDefaultUIFontFace("DejaVu Sans");
+  EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "DejaVu Sans");
 }
 
 // Runs `draw` on a memory context over a new 16 x 16 bitmap, which it

@@ -67,6 +67,9 @@ class KcHitTestIndex {
   void NoteChange();
   // A glyph of the canvas is about to change its world box.
   void NoteWorldChange() { ++m_worldChanges; }
+  // How many world-box changes were noted: a cache of the canvas's world
+  // boxes stays true while the count stands.
+  uint64_t WorldChanges() const { return m_worldChanges; }
 
   // Fills `candidates` (cleared first) with the objects of the list that may
   // be hit at the point, from the top of the list down, and answers true;

@@ -81,6 +81,7 @@ void KcPictureObj::ReleaseImages() {
   if (m_selectedImage != nullptr) m_selectedImage->Release();
   if (m_image != nullptr) m_image->Release();
   m_selectedImage = nullptr;
+  m_selectedIndex = -1;
   m_image = nullptr;
 }
 
@@ -109,10 +110,14 @@ int KcPictureObj::GetImageCount() const {
 
 bool KcPictureObj::SelectImage(int index) {
   if (m_image == nullptr || index < 0 || index >= GetImageCount()) return false;
+  // The image shown already: nothing is drawn out of the list again (a
+  // tree's buttons are told their state over and over).
+  if (index == m_selectedIndex && m_selectedImage != nullptr) return true;
   KcPicture* selected = m_image->SelectImage(index);
   if (selected == nullptr) return false;
   if (m_selectedImage != nullptr) m_selectedImage->Release();
   m_selectedImage = selected;
+  m_selectedIndex = index;
   return true;
 }
 

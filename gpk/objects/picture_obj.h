@@ -102,6 +102,7 @@ class KcPictureObj : public KcGraphicObj {
 
   KcPicture* m_image = nullptr;
   KcPicture* m_selectedImage = nullptr;
+  int m_selectedIndex = -1;  // of m_selectedImage in m_image's list
   CString m_loadedName;
   KcSFPath m_path;
   KcSFVec2 m_location;

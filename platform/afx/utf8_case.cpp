@@ -51,7 +51,19 @@ class CaseMappedCharacter {
 std::string MapCase(std::string_view text, char32_t (*map)(char32_t)) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) out += CaseMappedCharacter(text, pos, map).Bytes();
+  for (std::size_t pos = 0; pos < text.size();) {
+    // An ASCII character that maps into ASCII (every one does) is one byte
+    // in and one out: no decoding (names are mostly ASCII).
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      if (const char32_t mapped = map(byte); mapped < 0x80) {
+        out.push_back(static_cast<char>(mapped));
+        ++pos;
+        continue;
+      }
+    }
+    out += CaseMappedCharacter(text, pos, map).Bytes();
+  }
   return out;
 }
 

@@ -1,12 +1,17 @@
 #include "platform/gdi/text_output.h"
 
+#include <atomic>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gdi/device_reach.h"
 
 namespace korvane::gdi {
 
 namespace {
+
+std::atomic<unsigned long long> g_textsShaped{0};
 
 struct Glyph {
   size_t start;
@@ -44,14 +49,55 @@ std::vector<int> ExtraAdvances(const DeviceContext& dc, std::string_view text) {
   return extras;
 }
 
+// The text's extents in a font at a scale, as the font alone gives them.
+struct ShapedText {
+  std::shared_ptr<const RealizedFont> font;
+  std::vector<int> byteExtents;
+  int width = 0;
+};
+
+// The texts this thread measured last, by font, scale and text: canvases
+// measure the same labels over and over (every box of a chart its title,
+// every word of a wrapped text at each layout), and shaping a line through
+// Pango costs thousands of times a look-up. The installed fonts and the face
+// map do not change while the process runs, so an answer stays true; the
+// cache is emptied when it grows past its bound.
+class ShapedTextCache {
+ public:
+  const ShapedText& Measure(const LOGFONTA& logFont, const CoordinateMapping& mapping, std::string_view text) {
+    std::string key;
+    const double scales[2] = {mapping.ScaleX(), mapping.ScaleY()};
+    key.reserve(sizeof logFont + sizeof scales + text.size());
+    key.append(reinterpret_cast<const char*>(&logFont), sizeof logFont);
+    key.append(reinterpret_cast<const char*>(scales), sizeof scales);
+    key.append(text);
+    if (auto found = m_texts.find(key); found != m_texts.end()) return found->second;
+    if (m_texts.size() >= kBound) m_texts.clear();
+    ShapedText shaped;
+    shaped.font = RealizedFont::Realize(logFont, mapping);
+    TextLine line(*shaped.font, text);
+    shaped.byteExtents = line.ByteExtents();
+    shaped.width = line.Width();
+    ++g_textsShaped;
+    return m_texts.emplace(std::move(key), std::move(shaped)).first->second;
+  }
+
+ private:
+  static constexpr size_t kBound = 4096;
+  std::unordered_map<std::string, ShapedText> m_texts;
+};
+
 }  // namespace
 
+unsigned long long TextsShaped() { return g_textsShaped.load(std::memory_order_relaxed); }
+
 TextMeasure MeasureText(const DeviceContext& dc, std::string_view text) {
+  thread_local ShapedTextCache cache;
+  const ShapedText& shaped = cache.Measure(dc.State().font->LogFont(), dc.State().mapping, text);
   TextMeasure measure;
-  measure.font = RealizedFont::Realize(dc.State().font->LogFont(), dc.State().mapping);
-  TextLine line(*measure.font, text);
-  measure.byteExtents = line.ByteExtents();
-  measure.width = line.Width();
+  measure.font = shaped.font;
+  measure.byteExtents = shaped.byteExtents;
+  measure.width = shaped.width;
   std::vector<int> extras = ExtraAdvances(dc, text);
   int added = 0;
   size_t character = 0;

@@ -20,8 +20,12 @@ struct TextMeasure {
 };
 
 // The extents of the text with the context's font, character extra and
-// justification.
+// justification. What the font alone gives is kept per thread for texts
+// measured again.
 TextMeasure MeasureText(const DeviceContext& dc, std::string_view text);
+// How many texts MeasureText has shaped rather than found kept, in every
+// thread (for tests).
+unsigned long long TextsShaped();
 
 // ExtTextOut: draws the text at the logical reference point (or the current
 // position with TA_UPDATECP), with ETO_OPAQUE and ETO_CLIPPED applied to the

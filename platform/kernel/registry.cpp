@@ -1,6 +1,7 @@
 #include "platform/kernel/registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/kernel/registry_batch.h"
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/registry_provider.h"
+#include "platform/kernel/registry_stamp.h"
 #include "platform/kernel/settings_file.h"
 
 namespace korvane {
@@ -40,6 +42,9 @@ std::vector<Mount>& AllMounts() {
 
 // Counts changes of the mounts, so that hives graft again.
 unsigned long long g_mountGeneration = 0;
+
+// Counts the changes this process made to any hive (RegistryStamp).
+std::atomic<unsigned long long> g_hiveChanges{0};
 
 std::vector<Mount> MountsOf(HKEY root, unsigned long long& generation) {
   std::lock_guard<std::mutex> guard(MountMutex());
@@ -203,6 +208,7 @@ class Hive {
     bool changed = false;
     status = writer(*m_root, changed);
     if (!changed) return status;
+    g_hiveChanges.fetch_add(1, std::memory_order_relaxed);
     int edits = 0;
     for (size_t index = 0; index < m_mounts.size(); ++index) {
       RegistryProvider::Path path;
@@ -516,6 +522,23 @@ RegistryWriteBatch::~RegistryWriteBatch() {
 std::optional<std::string> RegistryDamage(HKEY root) {
   if (HiveFileName(root) == nullptr) return std::nullopt;
   return HiveOf(root)->Damage();
+}
+
+RegistryStamp GetRegistryStamp(HKEY root) {
+  RegistryStamp stamp;
+  const char* name = HiveFileName(root);
+  if (name == nullptr) return stamp;
+  // The count first: a change made while the file is looked at shows in the
+  // next stamp.
+  stamp.changes = g_hiveChanges.load(std::memory_order_relaxed);
+  stamp.hiveFile = JoinPath(SettingsFolder(), name);
+  const FileStamp file = StampOfPath(stamp.hiveFile);
+  stamp.exists = file.exists;
+  stamp.device = static_cast<unsigned long long>(file.device);
+  stamp.inode = static_cast<unsigned long long>(file.inode);
+  stamp.size = file.size;
+  stamp.modifiedNs = file.modifiedNs;
+  return stamp;
 }
 
 }  // namespace korvane

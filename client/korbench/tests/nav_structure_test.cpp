@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -124,6 +125,96 @@ TEST_F(NavChart, OffsetsReachEveryBoxOfTheRecord) {
   root->SetOffset(KcWPoint(0.25, 0), false);
   EXPECT_NEAR(first->GetShownBox().left(), child.left() + 0.25, 1e-9);
   EXPECT_DOUBLE_EQ(first->GetOffset().x, 1.0);
+}
+
+// The chart finds its items' layout records through an index while it is
+// built; a scene and a data set renamed after one chart was built are found
+// by the next under their new names: no record is made twice, and the moved
+// offsets come back.
+TEST_F(NavChart, RecordsAreFoundAgainAfterTheirObjectsAreRenamed) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  auto* data = new KcDataSetNode;
+  data->SetName("Data1");
+  scene->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  ASSERT_TRUE(tree->Build(document));
+  korvane::nav::OpenEveryItemOnce(tree);
+  const std::string before = Chart();
+  ASSERT_NE(before.find("\n    data Scene1.Level 1.Data1"), std::string::npos) << before;
+  KcNavTreeInfo* layout = document->GetNavTreeInfo();
+  const INT_PTR records = layout->GetRecords().GetCount();
+  KcNavItem* sceneItem = tree->GetRootItem()->GetFirstChild();
+  ASSERT_NE(sceneItem, nullptr);
+  KcNavItem* dataItem = sceneItem->GetFirstChild();
+  ASSERT_NE(dataItem, nullptr);
+  sceneItem->SetOffset(KcWPoint(0.5, 0), true);
+  dataItem->SetOffset(KcWPoint(0.25, 0), true);
+  KcNavItemInfo* sceneRecord = sceneItem->GetItemInfo();
+  KcNavItemInfo* dataRecord = dataItem->GetItemInfo();
+
+  ASSERT_TRUE(document->RenameNode(scene, "Plan"));
+  data->SetName("Sales");
+  auto* again = new KcNavTree(canvas, document);
+  ASSERT_TRUE(again->Build(document));
+  korvane::nav::OpenEveryItemOnce(again);
+  const std::string after = korvane::nav::ListChart(again, korvane::nav::InchesText);
+  EXPECT_NE(after.find("\n    data Plan.Level 1.Sales"), std::string::npos) << after;
+  EXPECT_EQ(layout->GetRecords().GetCount(), records) << "a record was made again";
+  KcNavItem* renamedScene = again->GetRootItem()->GetFirstChild();
+  ASSERT_NE(renamedScene, nullptr);
+  ASSERT_NE(renamedScene->GetFirstChild(), nullptr);
+  EXPECT_EQ(renamedScene->GetItemInfo(), sceneRecord);
+  EXPECT_EQ(renamedScene->GetFirstChild()->GetItemInfo(), dataRecord);
+  EXPECT_DOUBLE_EQ(renamedScene->GetOffset().x, 0.5);
+  EXPECT_DOUBLE_EQ(renamedScene->GetFirstChild()->GetOffset().x, 0.25);
+  again->Release();
+}
+
+// The hover's look-up answers as the walk does over a grid of points, also
+// after a box moved since the boxes were listed and after an item closed.
+TEST_F(NavChart, TheItemUnderAPointFollowsMovesAndLayouts) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  for (const char* name : {"Data1", "Data2"}) {
+    auto* data = new KcDataSetNode;
+    data->SetName(name);
+    scene->GetLevelAt(0)->AddNode(data);
+    data->Release();
+  }
+  ASSERT_TRUE(tree->Build(document));
+  korvane::nav::OpenEveryItemOnce(tree);
+  auto sameAsTheWalk = [&](const char* when) {
+    int hits = 0;
+    for (int y = 0; y < 720; y += 6)
+      for (int x = 0; x < 960; x += 6) {
+        const CPoint point(x, y);
+        KcTLItem* walked = tree->PointToItem(point, nullptr);
+        ASSERT_EQ(tree->ItemAt(point), walked) << when << " at " << x << "," << y;
+        hits += walked != nullptr;
+      }
+    EXPECT_GT(hits, 0) << when;
+  };
+  sameAsTheWalk("built");
+  KcNavItem* sceneItem = tree->GetRootItem()->GetFirstChild();
+  ASSERT_NE(sceneItem, nullptr);
+  KcNavItem* data = sceneItem->GetFirstChild();
+  ASSERT_NE(data, nullptr);
+  const KcWBox before = data->GetItemObj()->get_bbox();
+  KcSPoint old;
+  canvas->Convert(before.center(), old);
+  EXPECT_EQ(tree->ItemAt(CPoint(old.x, old.y)), data);
+  data->SetOffset(KcWPoint(3, -2), false);
+  EXPECT_NE(tree->ItemAt(CPoint(old.x, old.y)), data) << "the box moved away";
+  KcSPoint moved;
+  canvas->Convert(data->GetItemObj()->get_bbox().center(), moved);
+  EXPECT_EQ(tree->ItemAt(CPoint(moved.x, moved.y)), data);
+  sameAsTheWalk("moved");
+  ASSERT_TRUE(tree->CloseItem(sceneItem));
+  EXPECT_NE(tree->ItemAt(CPoint(moved.x, moved.y)), data) << "closed";
+  sameAsTheWalk("closed");
 }
 
 TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {

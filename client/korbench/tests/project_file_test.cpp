@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -966,6 +968,56 @@ TEST(WindowStates, OlderListsConvertTheirObjects) {
 }
 
 class NavLayout : public korbench_test::ProjectFixture {};
+
+// In a batch the records are found through an index made at the first
+// look-up; it answers as the walk over the records does (the first record of
+// a path, letter case ignored, records made in the batch too) and goes with
+// the batch, so names changed afterwards are read again.
+TEST_F(NavLayout, ABatchFindsWhatTheWalkFindsAndForgetsItsIndexAtItsEnd) {
+  KcNavTreeInfo layout(document);
+  KcPropertyBagDLP scene;
+  scene.AddTail(Scene("Scene1"));
+  KcNavItemInfo* first = layout.CreateItemInfo(scene);
+  KcNavItemInfo* second = layout.CreateItemInfo(scene);
+  ASSERT_NE(first, second);
+  KcPropertyBagDLP lower;
+  lower.AddTail(Scene("scene1"));
+  for (bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "in a batch" : "walked");
+    std::optional<KcNavTreeInfo::KcLookupBatch> batch;
+    if (batched) batch.emplace(&layout);
+    EXPECT_EQ(layout.FindItemInfo(scene), first);
+    EXPECT_EQ(layout.FindItemInfo(lower), first) << "letter case is ignored";
+    EXPECT_EQ(layout.FindItemInfo(KcPropertyBagDLP()), nullptr);
+    KcNavItemInfo* general = layout.CreateItemInfo(KcPropertyBagDLP());
+    EXPECT_EQ(layout.FindItemInfo(KcPropertyBagDLP()), general) << "a record made after the first look-up";
+    layout.CreateItemInfo(KcPropertyBagDLP());
+    EXPECT_EQ(layout.FindItemInfo(KcPropertyBagDLP()), general) << "the first record of the path";
+    layout.RemoveAll();
+    EXPECT_EQ(layout.FindItemInfo(scene), nullptr) << "emptied";
+    first = layout.CreateItemInfo(scene);
+    second = layout.CreateItemInfo(scene);
+  }
+  {
+    KcNavTreeInfo::KcLookupBatch outer(&layout);
+    EXPECT_EQ(layout.FindItemInfo(scene), first);
+  }
+  // Renamed between batches: found under the new name only.
+  ASSERT_TRUE(document->RenameNode(Scene("Scene1"), "Plan"));
+  KcNavTreeInfo::KcLookupBatch outer(&layout);
+  {
+    KcNavTreeInfo::KcLookupBatch inner(&layout);
+    EXPECT_EQ(layout.FindItemInfo(scene), first);
+  }
+  KcPropertyBagDLP other;
+  other.AddTail(Scene("Plan"));
+  EXPECT_EQ(layout.FindItemInfo(other), first);
+  auto* named = new KcDrawing("Scene1");
+  KcPropertyBagDLP unrelated;
+  unrelated.AddTail(named);
+  named->Release();
+  EXPECT_EQ(layout.FindItemInfo(unrelated), nullptr) << "the old name no longer leads to the record";
+}
 
 TEST_F(NavLayout, RecordsStoreNamesAndOffsetsAndDropWhatNoLongerResolves) {
   KcNavTreeInfo layout(document);

@@ -66,13 +66,18 @@ void OpenEveryItemOnce(KcNavTree* tree) {
   if (tree == nullptr || tree->GetRootItem() == nullptr) return;
   const bool redraw = tree->GetRedraw();
   tree->SetRedraw(false);
-  for (TTreeItemIter<KcNavItem> it(tree->GetRootItem()); !it.IsDone(); it.Next()) {
-    KcNavItem* item = it.CurrentItem();
-    if (!item->IsChildButtonWanted() || item->IsOpen()) continue;
-    bool repeated = false;
-    for (KcNavItem* up = item->GetParent(); up != nullptr && !repeated; up = up->GetParent())
-      repeated = item->GetDrawing() != nullptr && up->GetDrawing() == item->GetDrawing();
-    if (!repeated) tree->OpenItem(item, false);
+  {
+    KcNavTreeInfo::KcLookupBatch lookups(tree->GetLayoutRecords());
+    for (TTreeItemIter<KcNavItem> it(tree->GetRootItem()); !it.IsDone(); it.Next()) {
+      KcNavItem* item = it.CurrentItem();
+      if (!item->IsChildButtonWanted() || item->IsOpen()) continue;
+      bool repeated = false;
+      for (KcNavItem* up = item->GetParent(); up != nullptr && !repeated; up = up->GetParent())
+        repeated = item->GetDrawing() != nullptr && up->GetDrawing() == item->GetDrawing();
+      // The item's own opening, without the tree's layout after each one
+      // (which made opening every item cost items²): one layout follows.
+      if (!repeated) item->OnOpen();
+    }
   }
   tree->SetRedraw(redraw);
   tree->Relayout();

@@ -26,7 +26,7 @@ std::string ListChart(KcNavTree* tree, const PointWriter& write);
 std::string InchesText(const KcWPoint& inches);
 // Opens every item that has an expand button once, items made by an
 // opening too, except where the item's scene already shows above it (a
-// wormhole back into an enclosing scene), then lays the chart out.
+// wormhole back into an enclosing scene), then lays the chart out once.
 void OpenEveryItemOnce(KcNavTree* tree);
 
 }  // namespace korvane::nav

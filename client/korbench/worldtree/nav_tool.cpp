@@ -130,7 +130,7 @@ int KcNavTool::OnCanvasMouseEvent(KeMouseEvent event, const KcSPoint& point) {
   // The canvas goes on either way: a press on a box selects and moves it,
   // one on empty space starts the band.
   if (event == MouseDown && m_tree != nullptr && GetGlyph(point, nullptr) == nullptr &&
-      m_tree->PointToItem(CPoint(point.x, point.y), nullptr) == nullptr)
+      m_tree->ItemAt(CPoint(point.x, point.y)) == nullptr)
     m_tree->UnselectAll();
   return 0;
 }
@@ -157,7 +157,7 @@ void KcNavTool::OnAreaSelected(const KcSPoint& from, const KcSPoint& to) {
 KcNavItem* KcNavTool::ItemAt(const CPoint& point, KcNavTextBox** box) const {
   *box = nullptr;
   if (m_tree == nullptr) return nullptr;
-  auto* item = static_cast<KcNavItem*>(m_tree->PointToItem(point, nullptr));
+  KcNavItem* item = m_tree->ItemAt(point);
   if (item != nullptr) *box = item->HitTestBox(KcSPoint(point.x, point.y));
   return item;
 }

@@ -16,6 +16,7 @@
 #include "gpk/canvas/canvas_connection_point.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/hit_test_index.h"
 #include "gpk/links/link_obj.h"
 #include "gpk/links/link_obj_list.h"
 #include "gpk/links/spline_link_obj.h"
@@ -60,7 +61,39 @@ KcNavTree::KcNavTree(KcGraphicCanvas* canvas, KcProjectDoc* document) : KcOrgTre
   SetMovable(false, false);
 }
 
-KcNavTree::~KcNavTree() { UnadviseAll(); }
+KcNavTree::~KcNavTree() {
+  DropShownBoxes();
+  UnadviseAll();
+}
+
+void KcNavTree::DropShownBoxes() {
+  const std::vector<KcShownBox> boxes = std::move(m_shownBoxes);
+  m_shownBoxes.clear();
+  m_shownBoxesMade = false;
+  for (const KcShownBox& shown : boxes) shown.item->Release();
+}
+
+KcNavItem* KcNavTree::ItemAt(const CPoint& point) {
+  KcGraphicCanvas* canvas = GetCanvas();
+  const KcHitTestIndex* index = canvas != nullptr ? canvas->GetHitTestIndex() : nullptr;
+  if (index == nullptr) return static_cast<KcNavItem*>(PointToItem(point, nullptr));
+  if (!m_shownBoxesMade || m_shownBoxesWorldChanges != index->WorldChanges()) {
+    DropShownBoxes();
+    for (KcTLItem* item = FindFirst(); item != nullptr; item = FindNext(item)) {
+      KcGraphicObj* object = item->GetItemObj();
+      if (object == nullptr) continue;
+      item->AddRef();
+      m_shownBoxes.push_back({object->get_bbox(), static_cast<KcNavItem*>(item)});
+    }
+    m_shownBoxesMade = true;
+    m_shownBoxesWorldChanges = index->WorldChanges();
+  }
+  KcWPoint world;
+  canvas->Convert(KcSPoint(point.x, point.y), world);
+  for (const KcShownBox& shown : m_shownBoxes)
+    if (shown.box.Contains(&world)) return shown.item;
+  return nullptr;
+}
 
 void KcNavTree::AdviseCanvas(KcGraphicCanvas* canvas) {
   ULONG_PTR cookie = 0;
@@ -94,7 +127,7 @@ bool KcNavTree::KcCanvasEventSink::OnBeginMoveObj(KcGraphicCanvas*, KcGraphicObj
   std::vector<KcNavItem*> items = tree->ItemsOfObjects(objects);
   // A press on a part of a box (its title, a row) moves the whole box.
   if (items.empty()) {
-    auto* item = static_cast<KcNavItem*>(tree->PointToItem(CPoint(x, y), nullptr));
+    KcNavItem* item = tree->ItemAt(CPoint(x, y));
     if (item == nullptr || item->GetItemObj() == nullptr) return true;
     objects->RemoveAll();
     objects->AddTail(item->GetItemObj());
@@ -121,6 +154,10 @@ void KcNavTree::KcCanvasEventSink::OnEndMoveObj(KcGraphicCanvas*, KcGraphicObjDL
 }
 
 KcNavItem* KcNavTree::GetRootItem() const { return static_cast<KcNavItem*>(GetRoot()); }
+
+KcNavTreeInfo* KcNavTree::GetLayoutRecords() const {
+  return m_document != nullptr ? m_document->GetNavTreeInfo() : nullptr;
+}
 
 bool KcNavTree::IsNavNode(const KcPropertyBag* node) {
   if (node == nullptr) return false;
@@ -291,6 +328,8 @@ void KcNavTree::UpdateHighlightState(KcTLItem* item, bool selected, bool) {
 }
 
 void KcNavTree::UpdateConnections(KcPropertyContext* context) {
+  // Every layout ends here: the items shown or their order may have changed.
+  DropShownBoxes();
   KcOrgTree::UpdateConnections(context);
   m_paramLinks.clear();
   for (KcTLItem* base = FindFirst(); base != nullptr; base = FindNext(base)) {
@@ -390,7 +429,10 @@ void KcNavTree::CollectItemObjs(const std::vector<KcNavItem*>& items, TRefPtrLis
 // ----------------------------------------------------------------- visitors
 
 KcNavTreeVisitor::KcNavTreeVisitor(KcNavTree* tree, KcProjectDoc* document)
-    : KcTraversePathVisitor(nullptr, nullptr), m_tree(tree), m_document(document) {}
+    : KcTraversePathVisitor(nullptr, nullptr),
+      m_tree(tree),
+      m_document(document),
+      m_lookups(document != nullptr ? document->GetNavTreeInfo() : nullptr) {}
 
 void KcNavTreeVisitor::PushItem(KcNavItem* item) { m_items.AddTail(item); }
 

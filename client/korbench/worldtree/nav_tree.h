@@ -10,10 +10,12 @@
 // the walk's path, which names each item's layout record.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "axl/world/canvas_sink.h"
 #include "client/korbench/scene/drawing_visitor.h"
+#include "client/korbench/worldtree/nav_tree_info.h"
 #include "gpk/axes/org_locator.h"
 #include "platform/afx/cstring.h"
 
@@ -61,6 +63,8 @@ class KcNavTree : public KcOrgTree {
   std::vector<KcNavItem*> ItemsOfObjects(const KcGraphicObjDLP* objects) const;
 
   KcProjectDoc* GetDocument() const { return m_document; }
+  // The document's layout records; null without a document.
+  KcNavTreeInfo* GetLayoutRecords() const;
   KcNavItem* GetRootItem() const;
 
   // The general level and one closed item per scene; false when memory ran
@@ -96,15 +100,32 @@ class KcNavTree : public KcOrgTree {
   // Lays the chart out in a fresh context.
   void Relayout();
 
+  // KcTreeObj::PointToItem's answer (the first item of the visible order
+  // whose object's box holds the device point), from a list of the shown
+  // items' world boxes made at the first look-up after a layout and kept
+  // while no glyph of the canvas changed its world box (the canvas counts
+  // those changes). The hover asks at every mouse move; the walk followed
+  // every item and its object through the heap.
+  KcNavItem* ItemAt(const CPoint& point);
+
  protected:
   ~KcNavTree() override;
 
  private:
+  struct KcShownBox {
+    KcWBox box;
+    KcNavItem* item;  // with a reference
+  };
+
   void RecreateChildren(KcNavItem* item);
+  void DropShownBoxes();
 
   KcCanvasEventSink m_sink{this};
   KcProjectDoc* m_document;
   std::vector<KcParamLink> m_paramLinks;
+  std::vector<KcShownBox> m_shownBoxes;
+  bool m_shownBoxesMade = false;
+  uint64_t m_shownBoxesWorldChanges = 0;  // the canvas's count when they were made
 };
 
 // The base of the chart's visitors: the item stack follows the path.
@@ -133,6 +154,10 @@ class KcNavTreeVisitor : public KcTraversePathVisitor {
   KcNavTree* m_tree;
   KcProjectDoc* m_document;
   TRefPtrList<KcNavItem> m_items;
+
+ private:
+  // A walk makes items and renames nothing.
+  KcNavTreeInfo::KcLookupBatch m_lookups;
 };
 
 class KcNavTreeInitVisitor : public KcNavTreeVisitor {

@@ -7,6 +7,7 @@
 #include "client/korbench/worldtree/nav_items.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"
+#include "platform/afx/utf8_case.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
@@ -170,6 +171,28 @@ KcNavTreeInfo::KcNavTreeInfo(KcProjectDoc* document)
 
 KcNavTreeInfo::~KcNavTreeInfo() { delete m_records; }
 
+KcNavTreeInfo::KcLookupBatch::KcLookupBatch(KcNavTreeInfo* layout) : m_layout(layout) {
+  if (m_layout != nullptr) ++m_layout->m_batches;
+}
+
+KcNavTreeInfo::KcLookupBatch::~KcLookupBatch() {
+  if (m_layout != nullptr && --m_layout->m_batches == 0) m_layout->DropIndex();
+}
+
+std::string KcNavTreeInfo::IndexKey(const CString& path) {
+  return korvane::Utf8ToLower(std::string_view(path.GetString(), static_cast<size_t>(path.GetLength())));
+}
+
+void KcNavTreeInfo::DropIndex() {
+  m_index.clear();
+  m_indexed = false;
+}
+
+void KcNavTreeInfo::RemoveAll() {
+  DropIndex();
+  m_records->RemoveAll();
+}
+
 void KcNavTreeInfo::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kLayoutVersion << static_cast<DWORD>(m_records->GetCount());
@@ -177,6 +200,7 @@ void KcNavTreeInfo::Serialize(CArchive& ar) {
       m_records->GetNext(position)->Serialize(ar);
     return;
   }
+  DropIndex();
   ReadVersion(ar, kLayoutVersion);
   DWORD count = 0;
   ar >> count;
@@ -196,6 +220,7 @@ void KcNavTreeInfo::Serialize(CArchive& ar) {
 }
 
 void KcNavTreeInfo::DropUnresolved() {
+  DropIndex();
   TRefPtrList<KcNavItemInfo> unresolved;
   for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
     KcNavItemInfo* record = m_records->GetNext(position);
@@ -207,6 +232,17 @@ void KcNavTreeInfo::DropUnresolved() {
 
 KcNavItemInfo* KcNavTreeInfo::FindItemInfo(const KcPropertyBagDLP& path) const {
   const CString wanted = KcPropertyBag::MakeObjectPath(path, false);
+  if (m_batches > 0) {
+    if (!m_indexed) {
+      for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
+        KcNavItemInfo* record = m_records->GetNext(position);
+        m_index.emplace(IndexKey(record->GetPathString()), record);
+      }
+      m_indexed = true;
+    }
+    const auto found = m_index.find(IndexKey(wanted));
+    return found != m_index.end() ? found->second : nullptr;
+  }
   for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
     KcNavItemInfo* record = m_records->GetNext(position);
     if (record->GetPathString().CompareNoCase(wanted) == 0) return record;
@@ -219,6 +255,8 @@ KcNavItemInfo* KcNavTreeInfo::CreateItemInfo(const KcPropertyBagDLP& path) {
     auto* record = new KcNavItemInfo(path);
     m_records->AddTail(record);
     record->Release();
+    // A later record of the same path stays behind the first, as in the list.
+    if (m_indexed) m_index.emplace(IndexKey(record->GetPathString()), record);
     return record;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemoryMessage();

@@ -12,6 +12,9 @@
 // records read before stay.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "client/korbench/props/property_bag.h"
 #include "datapak/ptr_list.h"
 #include "gpk/canvas/world_geometry.h"
@@ -95,18 +98,38 @@ class KcNavTreeInfo {
  public:
   static constexpr WORD kLayoutVersion = 0x100;
 
+  // While a batch lives, FindItemInfo answers from an index of the records'
+  // path strings, made at its first lookup, instead of building every
+  // record's path string for every lookup (a chart of n items made n
+  // records and n² path strings). The names a path string reads belong to
+  // live objects that a rename changes without telling the records, so the
+  // index lives only as long as the outermost batch: batches span the
+  // chart's building, which renames nothing, and a lookup after a rename
+  // reads the current names again. Batches nest.
+  class KcLookupBatch {
+   public:
+    explicit KcLookupBatch(KcNavTreeInfo* layout);
+    KcLookupBatch(const KcLookupBatch&) = delete;
+    KcLookupBatch& operator=(const KcLookupBatch&) = delete;
+    ~KcLookupBatch();
+
+   private:
+    KcNavTreeInfo* m_layout;
+  };
+
   explicit KcNavTreeInfo(KcProjectDoc* document);
   KcNavTreeInfo(const KcNavTreeInfo&) = delete;
   KcNavTreeInfo& operator=(const KcNavTreeInfo&) = delete;
   virtual ~KcNavTreeInfo();
 
-  void RemoveAll() { m_records->RemoveAll(); }
+  void RemoveAll();
   // Loading appends the records read.
   void Serialize(CArchive& ar);
   // Removes every record whose path no longer resolves in the project.
   void DropUnresolved();
   // The first record whose path string is the objects' dotted path, case
-  // ignored; no reference added. Null when none.
+  // ignored; no reference added. Null when none. In a batch, through the
+  // index.
   KcNavItemInfo* FindItemInfo(const KcPropertyBagDLP& path) const;
   // A new record for the path, appended (the list's reference is the only
   // one); null after 12001 when memory runs out.
@@ -115,6 +138,15 @@ class KcNavTreeInfo {
   KcProjectDoc* GetDocument() const { return m_document; }
 
  private:
+  // The index's key of a path string: its lower-case form, equal for two
+  // paths exactly when they compare equal with case ignored.
+  static std::string IndexKey(const CString& path);
+  void DropIndex();
+
   KcProjectDoc* m_document;
   TRefPtrList<KcNavItemInfo>* m_records;
+  int m_batches = 0;
+  // In a batch, once a lookup made it: each key's first record.
+  mutable bool m_indexed = false;
+  mutable std::unordered_map<std::string, KcNavItemInfo*> m_index;
 };

@@ -117,7 +117,7 @@ void KcStructureView::OnContextMenu(CWnd*, CPoint point) {
   if (m_tree == nullptr) return;
   CPoint client = point;
   ScreenToClient(&client);
-  auto* item = static_cast<KcNavItem*>(m_tree->PointToItem(client, nullptr));
+  KcNavItem* item = m_tree->ItemAt(client);
   if (item == nullptr) return;
   if (!item->IsSelected()) {
     m_tree->UnselectAll();

@@ -2,12 +2,14 @@
 // ExtTextOut's options, DrawText's formats, tabs, fonts and glyph outlines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/text_output.h"
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
@@ -190,6 +192,46 @@ TEST(TextMeasuring, ExtentsFitCountsAndCharacterSpacing) {
   ABC abcW;
   ASSERT_TRUE(GetCharABCWidthsA(dc, 'W', 'W', &abcW));
   EXPECT_NEAR(abcW.abcA + static_cast<int>(abcW.abcB) + abcW.abcC, wide, 1);
+}
+
+// A text measured again in the same font at the same scale is not shaped
+// again, and gives the same extents; another font, size or mapping is.
+TEST(TextMeasuring, ATextMeasuredAgainIsNotShapedAgain) {
+  TextCanvas canvas(10, 10, Font("Arial", -20));
+  HDC dc = canvas.dc();
+  const char* text = "Kept measure \xC3\xA9 1";
+  const int length = static_cast<int>(std::strlen(text));
+  int first[32];
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointA(dc, text, length, 0, nullptr, first, &size));
+  const unsigned long long shaped = TextsShaped();
+  int again[32];
+  SIZE sizeAgain{};
+  ASSERT_TRUE(GetTextExtentExPointA(dc, text, length, 0, nullptr, again, &sizeAgain));
+  EXPECT_EQ(TextsShaped(), shaped) << "measured again";
+  EXPECT_EQ(sizeAgain.cx, size.cx);
+  EXPECT_EQ(sizeAgain.cy, size.cy);
+  EXPECT_TRUE(std::equal(first, first + length, again));
+  // The character extra still applies to a kept measure.
+  SetTextCharacterExtra(dc, 3);
+  EXPECT_EQ(canvas.Extent(text).cx, size.cx + 3 * 16);
+  SetTextCharacterExtra(dc, 0);
+  EXPECT_EQ(TextsShaped(), shaped);
+
+  HFONT larger = Font("Arial", -30);
+  HGDIOBJ previous = SelectObject(dc, larger);
+  EXPECT_GT(canvas.Extent(text).cx, size.cx);
+  EXPECT_EQ(TextsShaped(), shaped + 1) << "another font";
+  SelectObject(dc, previous);
+  DeleteObject(larger);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 1, 1, nullptr);
+  SetViewportExtEx(dc, 2, 2, nullptr);
+  canvas.Extent(text);
+  EXPECT_EQ(TextsShaped(), shaped + 2) << "another scale";
+  SetMapMode(dc, MM_TEXT);
+  EXPECT_EQ(canvas.Extent(text).cx, size.cx);
+  EXPECT_EQ(TextsShaped(), shaped + 2);
 }
 
 TEST(TextOutput, AJustificationOfNoExtraLeavesARightToLeftLineShapedWhole) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/kernel/registry_batch.h"
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/registry_provider.h"
+#include "platform/kernel/registry_stamp.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 #include "platform/kernel/tests/file_text.h"
 
@@ -508,6 +510,47 @@ TEST_F(RegistryTest, WritesBesideAMountedKeyDoNotLoadItAgain) {
   RegCloseKey(mounted);
   RegCloseKey(other);
   korvane::MountRegistryProvider(HKEY_CURRENT_USER, "Software\\Test\\Mounted", nullptr);
+}
+
+// A cache of values read from a hive keeps the hive's stamp beside them: the
+// stamp stays while the hive is only read, and changes with every change this
+// process makes (inside a batch too, before the file is written), with a
+// write of the file by another process and with the settings folder.
+TEST_F(RegistryTest, TheStampChangesWhenTheHiveMayHaveChanged) {
+  HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Stamped");
+  const korvane::RegistryStamp first = korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE);
+  EXPECT_NE(first.hiveFile.find("HKEY_LOCAL_MACHINE.reg"), std::string::npos);
+  HKEY read = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Stamped", 0, KEY_READ, &read), ERROR_SUCCESS);
+  RegCloseKey(read);
+  EXPECT_EQ(korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE), first) << "reading changes nothing";
+
+  ASSERT_EQ(SetValue(key, {"Face", REG_SZ, BYTES("Tahoma\0")}), ERROR_SUCCESS);
+  const korvane::RegistryStamp written = korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE);
+  EXPECT_NE(written, first);
+  {
+    korvane::RegistryWriteBatch batch;
+    ASSERT_EQ(SetValue(key, {"Face", REG_SZ, BYTES("Arial\0")}), ERROR_SUCCESS);
+    EXPECT_NE(korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE), written) << "held back by the batch";
+  }
+  const korvane::RegistryStamp mine = korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE);
+  const pid_t child = StartChild([] {
+    HKEY own = nullptr;
+    return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Stamped", 0, KEY_WRITE, &own) == ERROR_SUCCESS &&
+           SetValue(own, {"Face", REG_SZ, BYTES("Verdana\0")}) == ERROR_SUCCESS;
+  });
+  ASSERT_EQ(FinishChild(child), 0);
+  EXPECT_NE(korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE), mine) << "written by another process";
+
+  const std::string home = HiveFile("elsewhere");
+  const std::string before = std::getenv("KORVANE_HOME");
+  setenv("KORVANE_HOME", home.c_str(), 1);
+  const korvane::RegistryStamp elsewhere = korvane::GetRegistryStamp(HKEY_LOCAL_MACHINE);
+  setenv("KORVANE_HOME", before.c_str(), 1);
+  EXPECT_FALSE(elsewhere.exists);
+  EXPECT_NE(elsewhere.hiveFile, first.hiveFile);
+  EXPECT_EQ(korvane::GetRegistryStamp(nullptr), korvane::RegistryStamp()) << "no root key";
+  RegCloseKey(key);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
