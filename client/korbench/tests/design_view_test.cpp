@@ -285,6 +285,37 @@ TEST_F(DesignViewTest, TheGridErasesOnlyThePartToRepaint) {
   EXPECT_EQ(inside, written);
 }
 
+// A window partly off its owner's surface draws through a context whose
+// origin is shifted: the erase still writes straight, the same picture of
+// the client area, moved with the origin and cut by the image.
+TEST_F(DesignViewTest, TheGridErasesStraightThroughAShiftedOrigin) {
+  m_view->ShowGrid(true);
+  m_view->SetZoom(KcWPoint(0.2, 0.1), 3.0);
+  CRect client;
+  m_view->GetClientRect(&client);
+  const int w = client.Width();
+  const int h = client.Height();
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 100);
+  PictureDC drawn(m_view);
+  drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
+  KcDesignGrid lines(m_view);
+  lines.Draw(&drawn.dc);
+  constexpr int dx = -37;
+  constexpr int dy = 25;
+  PictureDC erased(m_view);
+  erased.dc.FillSolidRect(0, 0, 400, 300, RGB(1, 2, 3));
+  erased.dc.SetViewportOrg(dx, dy);
+  m_view->EraseBkgnd(&erased.dc);
+  erased.dc.SetViewportOrg(0, 0);
+  EXPECT_EQ(m_view->GetGrid()->GetPixelsWritten(), (w + dx) * (std::min(h + dy, 300) - dy));
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const bool inside = x - dx < w && y - dy >= 0 && y - dy < h;
+      ASSERT_EQ(erased.dc.GetPixel(x, y), inside ? drawn.dc.GetPixel(x - dx, y - dy) : RGB(1, 2, 3)) << x << "," << y;
+    }
+}
+
 TEST_F(DesignViewTest, UndoInTheViewTakesBackTheShownScenesNewestChangeNotAnotherScenes) {
   GetStudioCommandMgr()->AddCommand(nullptr);
   auto* document = new KcProjectDoc;
