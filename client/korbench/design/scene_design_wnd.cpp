@@ -256,9 +256,11 @@ bool KcSceneDesignWnd::ShowPaneOfView(CView* view) {
 }
 
 void KcSceneDesignWnd::CopyStateFrom(const KcSceneDesignWnd& other) {
-  KcDesignView* mine = GetDesignView();
-  const KcDesignView* theirs = other.GetDesignView();
-  if (mine != nullptr && theirs != nullptr) mine->CopyDisplaySettings(*theirs);
+  const auto copy = [](KcDesignView* mine, const KcDesignView* theirs) {
+    if (mine != nullptr && theirs != nullptr) mine->CopyDisplaySettings(*theirs);
+  };
+  copy(GetDesignView(), other.GetDesignView());
+  copy(GetDataTemplateView(), other.GetDataTemplateView());
 }
 
 CWnd* KcSceneDesignWnd::GetActivePane(int* pRow, int* pCol) {

@@ -122,8 +122,8 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   // Makes sure the view's row is shown and gets at least half the height;
   // true.
   bool ShowPaneOfView(CView* view);
-  // Copies the editor view's display settings from another window of the
-  // same scene.
+  // Copies the display settings of the editor's view and of the
+  // data-template view from another window of the same scene.
   void CopyStateFrom(const KcSceneDesignWnd& other);
   // Whether row 1 (the data-template window) is shown.
   bool IsDataTemplateShown() const;

@@ -705,7 +705,19 @@ TEST(SceneDesignWnd, EachRowsViewMovesItsRowsBarsAndTheRemainingViewTheWindowsOw
   EXPECT_NE(editorView->GetScrollBarCtrl(SB_VERT), ownBar);
   EXPECT_FALSE(shown(templates->GetVertScrollBar()));
   EXPECT_FALSE(shown(editor->GetVertScrollBar()));
+
+  // A second window of the scene takes both views' display settings.
+  auto* second = new KcSceneDesignWnd;
+  ASSERT_TRUE(second->Create(&host, &context, AFX_IDW_PANE_FIRST + 1));
+  editorView->ShowGrid(false);
+  templateView->ShowGuides(false);
+  second->CopyStateFrom(*window);
+  EXPECT_FALSE(second->GetDesignView()->IsGridShown());
+  EXPECT_TRUE(second->GetDesignView()->AreGuidesShown());
+  EXPECT_TRUE(second->GetDataTemplateView()->IsGridShown());
+  EXPECT_FALSE(second->GetDataTemplateView()->AreGuidesShown());
   host.DestroyWindow();
+  delete second;
   delete window;
 }
 
