@@ -34,9 +34,28 @@
 //   Aim 1x: about held (0.92-1.28x, at the edge under this load): each
 //   pixel is written once, as by the fill, but read from a kept row in the
 //   cache where the fill writes one colour.
+//
+// Through the drawing layer's DcPixels, rows of the background alone filled
+// and the others copied with 32-byte stores (release preset, thread CPU,
+// medians of 10 runs of 0.3 s, load 12-16 with other sessions' builds):
+//   Grid erase at 20 subdivisions 180 us beside 176 us (1.02x),
+//                                183 us beside 169 us (1.08x),
+//                                198 us beside 196 us (1.01x),
+//                                188 us beside 188 us (1.00x, 5 runs);
+//   after a scroll               303 us.
+//   Instructions (bench/count_instructions.sh): the erase 0.83 M per erase
+//   (0.43 per pixel), after a scroll 1.15 M; the fill 31.7 M, but under
+//   valgrind the fill takes the image library's generic path, so that
+//   ratio says nothing of the fill's native speed.
+//   Aim 1x: held at parity, not by a sure margin: both write every pixel
+//   once and are bound by the stores into the cache; a copied row (or one
+//   made from a one-bit mask) costs 20-30 % more than a filled one in a
+//   separate test, so three quarters of the rows being copies leaves the
+//   erase level with the fill, not below it.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_surface.h"
+#include "bench/instruction_count.h"
 #include "bench/studio_texts.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
@@ -143,7 +162,11 @@ void BM_GridEraseAt20Subdivisions(benchmark::State& state) {
   editor.view->ShowGrid(true);
   editor.view->SetZoom(KcWPoint(0, 0), 8.0);
   BenchSurface surface(kWidth, kHeight);
-  for (auto _ : state) editor.view->EraseBkgnd(&surface.dc);
+  InstructionCount instructions("GridErase/20");
+  for (auto _ : state) {
+    InstructionCount::Region region(instructions);
+    editor.view->EraseBkgnd(&surface.dc);
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GridEraseAt20Subdivisions)->Unit(benchmark::kMicrosecond);
@@ -156,8 +179,10 @@ void BM_GridEraseAfterAScroll(benchmark::State& state) {
   editor.view->ShowGrid(true);
   BenchSurface surface(kWidth, kHeight);
   int step = 0;
+  InstructionCount instructions("GridEraseAfterAScroll/20");
   for (auto _ : state) {
     editor.view->SetZoom(KcWPoint((step++ % 7) * 0.5, 0), 8.0);
+    InstructionCount::Region region(instructions);
     editor.view->EraseBkgnd(&surface.dc);
   }
   state.SetItemsProcessed(state.iterations());
@@ -167,7 +192,11 @@ BENCHMARK(BM_GridEraseAfterAScroll)->Unit(benchmark::kMicrosecond);
 void BM_Baseline_EmptyErase(benchmark::State& state) {
   Editor& editor = TheEditor();
   BenchSurface surface(kWidth, kHeight);
-  for (auto _ : state) surface.dc.FillSolidRect(0, 0, kWidth, kHeight, editor.view->GetCanvasBkColor());
+  InstructionCount instructions("EmptyErase/20");
+  for (auto _ : state) {
+    InstructionCount::Region region(instructions);
+    surface.dc.FillSolidRect(0, 0, kWidth, kHeight, editor.view->GetCanvasBkColor());
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Baseline_EmptyErase)->Unit(benchmark::kMicrosecond);

@@ -145,7 +145,8 @@ void KcSplitterScrollWnd::SetScrollBarsPosition(int cx, int cy) {
       m_wndVertScroll.SetWindowPos(nullptr, cx, 0, v, cy,
                                    SWP_NOACTIVATE | SWP_NOZORDER |
                                        (m_bVertVisible ? SWP_SHOWWINDOW : 0));
-    } else if (m_wndVertScroll.IsWindowVisible()) {
+    } else if ((m_wndVertScroll.GetStyle() & WS_VISIBLE) != 0) {
+      // Hidden by its own style, also while this window is not shown yet.
       m_wndVertScroll.ShowWindow(SW_HIDE);
     }
   }
@@ -154,7 +155,7 @@ void KcSplitterScrollWnd::SetScrollBarsPosition(int cx, int cy) {
       m_pScrollBar->SetWindowPos(nullptr, 0, cy, cx, h,
                                  SWP_NOACTIVATE | SWP_NOZORDER |
                                      (m_bHorzVisible ? SWP_SHOWWINDOW : 0));
-    } else if (m_pScrollBar->IsWindowVisible()) {
+    } else if ((m_pScrollBar->GetStyle() & WS_VISIBLE) != 0) {
       m_pScrollBar->ShowWindow(SW_HIDE);
     }
   }

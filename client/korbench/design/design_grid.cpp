@@ -10,8 +10,7 @@
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/dc.h"
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/pixels.h"
+#include "platform/gdi/dc_pixels.h"
 
 namespace {
 
@@ -193,7 +192,13 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
       if (sameAs[earlier] == earlier && std::equal(row, row + width, m_rows.data() + static_cast<size_t>(earlier) * width))
         sameAs[index] = earlier;
   }
-  for (int& index : m_rowOf) index = sameAs[index];
+  // Rows of the background alone are filled, not copied.
+  std::vector<bool> plain(kept);
+  for (int index = 0; index < kept; ++index) {
+    const uint32_t* row = m_rows.data() + static_cast<size_t>(index) * width;
+    plain[index] = std::all_of(row, row + width, [back](uint32_t pixel) { return pixel == back; });
+  }
+  for (int& index : m_rowOf) index = plain[sameAs[index]] ? kBackgroundRow : sameAs[index];
   m_rowsLines = lines;
   m_rowsBackground = background;
   m_rowsSize = size;
@@ -205,22 +210,9 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
 bool KcDesignGrid::EraseWithGrid(CDC* dc) {
   m_pixelsWritten = 0;
   if (m_view == nullptr || m_view->GetCanvas() == nullptr) return false;
-  // Only an image whose device pixels are the client's own, in their
-  // logical units, can be written straight; a DIB section or a monochrome
-  // bitmap keeps bits of its own that drawing through the context updates.
-  const std::shared_ptr<korvane::gdi::DeviceContext> target = korvane::gdi::LookupDC(dc->GetSafeHdc());
-  if (target == nullptr || !target->HasPixels()) return false;
-  using korvane::gdi::DcKind;
-  if (target->Type() == DcKind::Memory) {
-    const auto& bitmap = target->State().bitmap;
-    if (bitmap == nullptr || bitmap->IsDibSection() || bitmap->BitsPixel() != 32) return false;
-  } else if (target->Type() != DcKind::Surface) {
-    return false;
-  }
   CRect client;
   m_view->GetClientRect(&client);
   if (client.IsRectEmpty()) return true;
-  if (target->IsMirrored() || CRect(target->ToDeviceRect(client)) != client) return false;
   const int resolution = dc->GetDeviceCaps(LOGPIXELSX);
   const COLORREF background = m_view->GetCanvasBkColor();
   // The lines are computed again only when what they follow from changes.
@@ -234,23 +226,28 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
   const bool same = m_rowsValid && m_rowsSize == client.Size() && m_rowsBackground == background &&
                     m_rowsLines == m_lines;
   if (!same && !BuildRows(m_lines, background, client.Size())) return false;
-  const korvane::gdi::PixelView pixels = target->Pixels();
-  if (pixels.data == nullptr) return false;
-  // The clip (the part to repaint, bounded by the device) within the client
-  // area and the image.
-  const CRect bounds(0, 0, std::min<int>(client.right, pixels.width), std::min<int>(client.bottom, pixels.height));
-  const korvane::gdi::RegionData area = korvane::gdi::RegionData::Combine(
-      target->EffectiveClip(), korvane::gdi::RegionData::FromRect(bounds), RGN_AND);
+  // The pixels of the part to repaint (the clip within the client area and
+  // the image), each written once: rows of the background alone filled,
+  // the others copied from their kept row.
+  const korvane::gdi::DcPixels target(dc->GetSafeHdc());
+  if (!target.IsOpen()) return false;
+  const korvane::gdi::PixelView& pixels = target.View();
+  const POINT offset = target.Offset();
+  const uint32_t back = PixelOf(background);
   const int width = client.Width();
-  for (const RECT& rect : area.Rects()) {
-    const size_t bytes = static_cast<size_t>(rect.right - rect.left) * sizeof(uint32_t);
+  for (const RECT& rect : target.WritableRects(client)) {
+    const int count = rect.right - rect.left;
+    const int column = rect.left - offset.x;
     for (int y = rect.top; y < rect.bottom; ++y) {
-      const uint32_t* from = m_rows.data() + static_cast<size_t>(m_rowOf[y]) * width + rect.left;
-      std::memcpy(pixels.Row(y) + rect.left, from, bytes);
+      uint32_t* to = pixels.Row(y) + rect.left;
+      const int kept = m_rowOf[y - offset.y];
+      if (kept < 0)
+        korvane::gdi::FillPixels(to, count, back);
+      else
+        korvane::gdi::CopyPixels(to, m_rows.data() + static_cast<size_t>(kept) * width + column, count);
     }
-    m_pixelsWritten += static_cast<long>(rect.right - rect.left) * (rect.bottom - rect.top);
+    m_pixelsWritten += static_cast<long>(count) * (rect.bottom - rect.top);
   }
-  target->PixelsChanged();
   return true;
 }
 

@@ -6,13 +6,14 @@
 //
 // Erasing with the grid writes the background and the dots together, row by
 // row, straight into the pixels of the part of the view the context may draw
-// on: every row is a copy of one of a few rows kept for the current lines
-// (a row crossed by a horizontal line, or a row of the vertical lines' dots
-// at one of the eight phases of their patterns), so each pixel is written
-// once, as in a plain fill, and a scroll only makes those few rows again.
-// A context whose pixels cannot be written so (a printer, a metafile, a
-// mapped or mirrored context, a DIB section) gets the fill and the lines
-// through the context instead, which draws the same picture.
+// on (through the drawing layer's DcPixels): a row of the background alone
+// is filled, every other row is a copy of one of a few rows kept for the
+// current lines (a row crossed by a horizontal line, or a row of the
+// vertical lines' dots at one of the eight phases of their patterns), so
+// each pixel is written once, as in a plain fill, and a scroll only makes
+// those few rows again. A context whose pixels cannot be written so (a
+// printer, a metafile, a scaled or mirrored context) gets the fill and the
+// lines through the context instead, which draws the same picture.
 #pragma once
 
 #include <array>
@@ -102,8 +103,10 @@ class KcDesignGrid {
   std::vector<KsLine> m_lines;
   KsLinesKey m_linesKey{};
   bool m_linesKnown = false;
-  // The kept rows (each a client area's width of pixels), the client row
-  // each one is copied to, and what they were made for.
+  // The kept rows (each a client area's width of pixels), the kept row of
+  // each client row (kBackgroundRow for a row of the background alone,
+  // which is filled), and what they were made for.
+  static constexpr int kBackgroundRow = -1;
   std::vector<uint32_t> m_rows;
   std::vector<int> m_rowOf;
   std::vector<KsLine> m_rowsLines;

@@ -9,7 +9,9 @@
 #include "client/korbench/shell/drawing_selector_tree.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/kernel/crt.h"
+#include "platform/user/system_metrics.h"
 #include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
@@ -17,6 +19,7 @@ IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
 
 BEGIN_MESSAGE_MAP(KcDataTemplateWnd, CWnd)
 ON_WM_SIZE()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 KcDataTemplateWnd::KcDataTemplateWnd()
@@ -133,27 +136,56 @@ void KcDataTemplateWnd::OnSize(UINT nType, int cx, int cy) {
   Layout();
 }
 
+int KcDataTemplateWnd::SelectorWidth(const CRect& client) const {
+  if (!m_selectorShown) return 0;
+  if (!m_editorShown || m_container->GetSafeHwnd() == nullptr) return client.Width();
+  return std::min(kSelectorWidth, std::max(0, client.Width() - kColumnGap) / 2);
+}
+
+CRect KcDataTemplateWnd::GetColumnGap() const {
+  if (GetSafeHwnd() == nullptr || !m_selectorShown || !m_editorShown || m_container->GetSafeHwnd() == nullptr)
+    return CRect();
+  CRect client;
+  GetClientRect(&client);
+  const int split = SelectorWidth(client);
+  return CRect(split, 0, split + kColumnGap, client.Height());
+}
+
+void KcDataTemplateWnd::PaintColumnGap(CDC* dc, const CRect& gap) {
+  if (gap.IsRectEmpty()) return;
+  dc->FillSolidRect(gap, ::GetSysColor(COLOR_BTNFACE));
+  dc->FillSolidRect(gap.left, gap.top, 1, gap.Height(), ::GetSysColor(COLOR_BTNSHADOW));
+}
+
+void KcDataTemplateWnd::OnPaint() {
+  CPaintDC dc(this);
+  PaintColumnGap(&dc, GetColumnGap());
+}
+
 void KcDataTemplateWnd::Layout() {
   if (GetSafeHwnd() == nullptr || m_tree->GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
   const bool selector = m_selectorShown;
   const bool editor = m_editorShown && m_container->GetSafeHwnd() != nullptr;
-  int split = selector ? (editor ? std::min(kSelectorWidth, client.Width() / 2) : client.Width()) : 0;
+  const int split = SelectorWidth(client);
+  const int editorLeft = selector && editor ? split + kColumnGap : 0;
   m_title->MoveWindow(0, 0, split, std::min(kTitleHeight, client.Height()));
   m_tree->MoveWindow(0, kTitleHeight, split, std::max(0, client.Height() - kTitleHeight));
   m_title->ShowWindow(selector ? SW_SHOW : SW_HIDE);
   m_tree->ShowWindow(selector ? SW_SHOW : SW_HIDE);
   if (m_container->GetSafeHwnd() != nullptr) {
-    m_container->MoveWindow(split, 0, std::max(0, client.Width() - split), client.Height());
+    m_container->MoveWindow(editorLeft, 0, std::max(0, client.Width() - editorLeft), client.Height());
     m_container->ShowWindow(editor ? SW_SHOW : SW_HIDE);
   }
+  Invalidate(FALSE);
 }
 
 BEGIN_MESSAGE_MAP(KcSceneDesignWnd, KcPaneSplitterWnd)
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_WM_SIZE()
+ON_WM_PAINT()
 ON_COMMAND(ID_FOCUS_SCENE_EDITOR, OnFocusSceneEditor)
 ON_COMMAND(ID_FOCUS_TEMPLATE_EDITOR, OnFocusTemplateEditor)
 ON_COMMAND(ID_FOCUS_TEMPLATE_SELECTOR, OnFocusTemplateSelector)
@@ -224,9 +256,11 @@ bool KcSceneDesignWnd::ShowPaneOfView(CView* view) {
 }
 
 void KcSceneDesignWnd::CopyStateFrom(const KcSceneDesignWnd& other) {
-  KcDesignView* mine = GetDesignView();
-  const KcDesignView* theirs = other.GetDesignView();
-  if (mine != nullptr && theirs != nullptr) mine->CopyDisplaySettings(*theirs);
+  const auto copy = [](KcDesignView* mine, const KcDesignView* theirs) {
+    if (mine != nullptr && theirs != nullptr) mine->CopyDisplaySettings(*theirs);
+  };
+  copy(GetDesignView(), other.GetDesignView());
+  copy(GetDataTemplateView(), other.GetDataTemplateView());
 }
 
 CWnd* KcSceneDesignWnd::GetActivePane(int* pRow, int* pCol) {
@@ -271,13 +305,76 @@ void KcSceneDesignWnd::SetActivePane(int row, int col, CWnd* pWnd) {
 
 void KcSceneDesignWnd::AttachScrollBars(int rows) {
   if (m_editor->GetSafeHwnd() == nullptr) return;
-  const bool own = rows == 2;
-  m_editor->SetScrollStyles(own ? WS_HSCROLL | WS_VSCROLL : 0);
+  const bool two = rows == 2;
+  // The window's own vertical bars: shown with one row only.
+  SetScrollStyle(two ? 0 : WS_VSCROLL);
+  for (int row = 0; row < 2; ++row)
+    if (CWnd* bar = GetDlgItem(AFX_IDW_VSCROLL_FIRST + row); bar != nullptr && two) bar->ShowWindow(SW_HIDE);
+  m_editor->SetScrollStyles(two ? WS_HSCROLL | WS_VSCROLL : 0);
   m_editor->RecalcLayout();
-  if (KcDesignView* view = m_editor->GetDesignView()) {
-    view->SetScrollBarCtrl(SB_HORZ, own ? m_editor->GetHorzScrollBar().GetSafeHwnd() : nullptr);
-    view->SetScrollBarCtrl(SB_VERT, own ? m_editor->GetVertScrollBar().GetSafeHwnd() : nullptr);
+  KcDesignViewContainer* templates = m_template->GetContainer();
+  if (templates->GetSafeHwnd() != nullptr) {
+    templates->SetScrollStyles(two ? WS_VSCROLL : 0);
+    templates->RecalcLayout();
   }
+  CWnd* firstBar = two ? nullptr : GetDlgItem(AFX_IDW_VSCROLL_FIRST);
+  HWND ownBar = firstBar != nullptr ? firstBar->GetSafeHwnd() : nullptr;
+  // With one row the pane that stays is the editor, unless its own row is
+  // the one deleted (a deleted pane has given up its id).
+  const bool editorStays = m_editor->GetDlgCtrlID() != 0;
+  if (KcDesignView* view = m_editor->GetDesignView()) {
+    view->SetScrollBarCtrl(SB_HORZ, two ? m_editor->GetHorzScrollBar().GetSafeHwnd() : nullptr);
+    view->SetScrollBarCtrl(SB_VERT, two ? m_editor->GetVertScrollBar().GetSafeHwnd() : editorStays ? ownBar : nullptr);
+  }
+  if (KcDesignView* view = GetDataTemplateView()) {
+    // The switcher's horizontal bar in either case.
+    view->SetScrollBarCtrl(SB_HORZ, nullptr);
+    view->SetScrollBarCtrl(SB_VERT, two ? templates->GetVertScrollBar().GetSafeHwnd() : editorStays ? nullptr : ownBar);
+  }
+}
+
+CRect KcSceneDesignWnd::GetRowBar() const {
+  if (GetRowCount() != 2) return CRect();
+  CRect inside;
+  GetInsideRect(inside);
+  int top = 0;
+  int minimum = 0;
+  GetRowInfo(0, top, minimum);
+  return CRect(inside.left, inside.top + top, inside.right, inside.top + top + m_cySplitterGap);
+}
+
+void KcSceneDesignWnd::OnPaint() {
+  CPaintDC dc(this);
+  DoPaint(&dc);
+}
+
+void KcSceneDesignWnd::DoPaint(CDC* pDC) {
+  KcPaneSplitterWnd::DoPaint(pDC);
+  const CRect bar = GetRowBar();
+  if (bar.IsRectEmpty()) return;
+  // The data-template window's column gap reaches up through the bar, under
+  // its top edge, so that the two columns meet the scene editor's row.
+  if (m_template->GetSafeHwnd() != nullptr && m_template->IsWindowVisible()) {
+    CRect gap = m_template->GetColumnGap();
+    if (!gap.IsRectEmpty()) {
+      m_template->MapWindowPoints(this, &gap);
+      KcDataTemplateWnd::PaintColumnGap(pDC, CRect(gap.left, bar.top + 1, gap.right, gap.top));
+    }
+  }
+  // A parent with a sunken client edge shows each row sunk on its own: the
+  // edge is raised beside the bar.
+  CWnd* parent = GetParent();
+  if (parent == nullptr || (parent->GetExStyle() & WS_EX_CLIENTEDGE) == 0) return;
+  CRect window;
+  parent->GetWindowRect(&window);
+  CRect onParent = bar;
+  ClientToScreen(&onParent);
+  onParent.OffsetRect(-window.left, -window.top);
+  const int edge = ::GetSystemMetrics(SM_CXEDGE);
+  CWindowDC dc(parent);
+  for (const int left : {0, window.Width() - edge})
+    dc.Draw3dRect(CRect(left, onParent.top, left + edge, onParent.bottom), ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                  ::GetSysColor(COLOR_BTNSHADOW));
 }
 
 BOOL KcSceneDesignWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -289,8 +386,11 @@ BOOL KcSceneDesignWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
 }
 
 CView* KcSceneDesignWnd::GetScrolledView() const {
-  if (GetRowCount() == 2 && m_template->IsWindowVisible() && GetDataTemplateView() != nullptr)
+  if (GetRowCount() == 2) {
+    if (m_template->IsWindowVisible() && GetDataTemplateView() != nullptr) return GetDataTemplateView();
+  } else if (GetPane(0, 0) == m_template) {
     return GetDataTemplateView();
+  }
   return m_editor->GetView();
 }
 

@@ -26,14 +26,17 @@ class KcDrawingSelectorTree;
 // The lower row: at its left the selector tree of the scene's levels,
 // graphs and data templates under the "Scene Levels" title; at its right a
 // design view container that edits one level of the current template
-// drawing. Choosing a level in the tree makes its drawing the template and
-// shows the level in the container.
+// drawing, a column gap between the two while both are shown. Choosing a
+// level in the tree makes its drawing the template and shows the level in
+// the container.
 class KcDataTemplateWnd : public CWnd {
   DECLARE_DYNAMIC(KcDataTemplateWnd)
  public:
   // The ideal width of the selector column.
   static constexpr int kSelectorWidth = 150;
   static constexpr int kTitleHeight = 18;
+  // The gap between the selector and the editor, as wide as a splitter's.
+  static constexpr int kColumnGap = 4;
 
   KcDataTemplateWnd();
   // Releases the template scene and level.
@@ -55,15 +58,23 @@ class KcDataTemplateWnd : public CWnd {
   bool IsSelectorShown() const { return m_selectorShown; }
   void ShowEditor(bool show);
   void ShowSelector(bool show);
+  // The gap between the two parts in the window's client area; empty
+  // unless both are shown.
+  CRect GetColumnGap() const;
+  // Paints a column gap: the face colour with a shadow line at its left.
+  static void PaintColumnGap(CDC* dc, const CRect& gap);
   // Passes the project's hints to the tree.
   void OnProjectUpdate(CView* sender, LPARAM hint, CObject* hintObject);
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
   void Layout();
+  // The width of the selector column in a client area of that size.
+  int SelectorWidth(const CRect& client) const;
   // The tree's choice: its drawing becomes the template, the level shown.
   void OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level);
   static bool OnContainerLevel(KcDesignViewContainer* container, KcDrawingLevel* level, CWnd* owner);
@@ -111,8 +122,8 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   // Makes sure the view's row is shown and gets at least half the height;
   // true.
   bool ShowPaneOfView(CView* view);
-  // Copies the editor view's display settings from another window of the
-  // same scene.
+  // Copies the display settings of the editor's view and of the
+  // data-template view from another window of the same scene.
   void CopyStateFrom(const KcSceneDesignWnd& other);
   // Whether row 1 (the data-template window) is shown.
   bool IsDataTemplateShown() const;
@@ -129,17 +140,25 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   // The frame activates the scene editor's view or the data-template view
   // of the pane; any other window takes the focus.
   void SetActivePane(int row, int col, CWnd* pWnd = nullptr) override;
-  // The scroll bars for the rows shown. With two, the scene editor shows
-  // its own horizontal and vertical bars and its view moves them; with
-  // one, the editor shows none and its view lets go of them, so that it
-  // moves the switcher's bars again.
+  // The scroll bars for the rows shown. With two, the window shows no bar
+  // of its own, the scene editor shows its own horizontal and vertical
+  // bars and its view moves them, and the data-template editor shows a
+  // vertical bar, which its view moves with the switcher's horizontal bar.
+  // With one, the window shows its own vertical bar (59920), the editors
+  // show none, and the view of the pane that remains moves the window's
+  // vertical bar and the switcher's horizontal one; the other view lets go.
   void AttachScrollBars(int rows);
+  // The splitter bars, then the data-template window's column gap where it
+  // meets the bar between the rows, and the parent's sunken client edge
+  // raised beside that bar.
+  void DoPaint(CDC* pDC);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
   afx_msg void OnFocusSceneEditor();
   afx_msg void OnFocusTemplateEditor();
   afx_msg void OnFocusTemplateSelector();
@@ -156,6 +175,8 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   void Activate(CView* view, CWnd* window);
   // The view the switcher's scroll bars move.
   CView* GetScrolledView() const;
+  // The bar between the two rows in the client area; empty with one row.
+  CRect GetRowBar() const;
 
   KcDesignViewContainer* m_editor;
   KcDataTemplateWnd* m_template;

@@ -11,6 +11,7 @@
 #include "winext/views/splitter_scroll_wnd.h"
 
 class KcDesignView;
+class KcDesignViewContainer;
 class KcRuntimeView;
 
 class KcDrawingSwitcherScrollBar : public KcSwitcherScrollBar {
@@ -36,6 +37,9 @@ class KcDrawingSwitcherWnd : public KcSwitcherScrollWnd {
   // Both bars, the run-time view as the page.
   void ShowRunMode();
   KcDesignView* GetDesignView() const { return m_sceneDesign.GetDesignView(); }
+  KcDesignViewContainer* GetDesignViewContainer() const { return m_sceneDesign.GetSceneEditor(); }
+  // The data-template window's view (null before it is made).
+  KcDesignView* GetTemplateView() const { return m_sceneDesign.GetDataTemplateView(); }
   KcSceneDesignWnd& GetSceneDesignWnd() { return m_sceneDesign; }
   KcRuntimeView* GetRuntimeView() const { return m_runtimeView; }
 

@@ -20,6 +20,7 @@
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/scene_design_wnd.h"
+#include "client/korbench/design/design_view_container.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
@@ -283,6 +284,37 @@ TEST_F(DesignViewTest, TheGridErasesOnlyThePartToRepaint) {
       ASSERT_EQ(erased.dc.GetPixel(x, y), clipped ? drawn.dc.GetPixel(x, y) : RGB(1, 2, 3)) << x << "," << y;
     }
   EXPECT_EQ(inside, written);
+}
+
+// A window partly off its owner's surface draws through a context whose
+// origin is shifted: the erase still writes straight, the same picture of
+// the client area, moved with the origin and cut by the image.
+TEST_F(DesignViewTest, TheGridErasesStraightThroughAShiftedOrigin) {
+  m_view->ShowGrid(true);
+  m_view->SetZoom(KcWPoint(0.2, 0.1), 3.0);
+  CRect client;
+  m_view->GetClientRect(&client);
+  const int w = client.Width();
+  const int h = client.Height();
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 100);
+  PictureDC drawn(m_view);
+  drawn.dc.FillSolidRect(0, 0, 400, 300, m_view->GetCanvasBkColor());
+  KcDesignGrid lines(m_view);
+  lines.Draw(&drawn.dc);
+  constexpr int dx = -37;
+  constexpr int dy = 25;
+  PictureDC erased(m_view);
+  erased.dc.FillSolidRect(0, 0, 400, 300, RGB(1, 2, 3));
+  erased.dc.SetViewportOrg(dx, dy);
+  m_view->EraseBkgnd(&erased.dc);
+  erased.dc.SetViewportOrg(0, 0);
+  EXPECT_EQ(m_view->GetGrid()->GetPixelsWritten(), (w + dx) * (std::min(h + dy, 300) - dy));
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const bool inside = x - dx < w && y - dy >= 0 && y - dy < h;
+      ASSERT_EQ(erased.dc.GetPixel(x, y), inside ? drawn.dc.GetPixel(x - dx, y - dy) : RGB(1, 2, 3)) << x << "," << y;
+    }
 }
 
 TEST_F(DesignViewTest, UndoInTheViewTakesBackTheShownScenesNewestChangeNotAnotherScenes) {
@@ -611,6 +643,82 @@ TEST_F(DesignViewTest, AnotherLevelKeepsTheRangesAndAnotherScenesLevelStoresTheO
   m_view->SetLevel(nullptr);
   first->Release();
   second->Release();
+}
+
+// With the data-template row each row's view moves the bars of its own
+// editor (the template view its vertical one and the switcher's horizontal
+// one); with one row the view that remains moves the window's own
+// vertical bar, and the other lets go. The template's two columns leave a
+// gap between them only while both are shown.
+TEST(SceneDesignWnd, EachRowsViewMovesItsRowsBarsAndTheRemainingViewTheWindowsOwn) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr,
+                            0));
+  auto* window = new KcSceneDesignWnd;
+  CCreateContext context;
+  ASSERT_TRUE(window->Create(&host, &context, AFX_IDW_PANE_FIRST));
+  window->MoveWindow(0, 0, 500, 400);
+  korvane::DispatchPendingMessages();
+  KcDesignViewContainer* editor = window->GetSceneEditor();
+  KcDesignViewContainer* templates = window->GetDataTemplateWnd()->GetContainer();
+  KcDesignView* editorView = window->GetDesignView();
+  KcDesignView* templateView = window->GetDataTemplateView();
+  ASSERT_NE(editorView, nullptr);
+  ASSERT_NE(templateView, nullptr);
+  CWnd* ownBar = window->GetDlgItem(AFX_IDW_VSCROLL_FIRST);
+  const auto shown = [](CWnd& bar) { return bar.GetSafeHwnd() != nullptr && (bar.GetStyle() & WS_VISIBLE) != 0; };
+
+  // One row: the window's own bar serves the scene editor.
+  ASSERT_NE(ownBar, nullptr);
+  EXPECT_TRUE(shown(*ownBar));
+  EXPECT_EQ(editorView->GetScrollBarCtrl(SB_VERT), ownBar);
+  EXPECT_FALSE(shown(editor->GetVertScrollBar()));
+
+  // Two rows.
+  ASSERT_TRUE(window->ShowPaneOfView(templateView));
+  korvane::DispatchPendingMessages();
+  ASSERT_EQ(window->GetRowCount(), 2);
+  EXPECT_FALSE(shown(*ownBar));
+  EXPECT_EQ(editorView->GetScrollBarCtrl(SB_HORZ), &editor->GetHorzScrollBar());
+  EXPECT_EQ(editorView->GetScrollBarCtrl(SB_VERT), &editor->GetVertScrollBar());
+  EXPECT_EQ(templateView->GetScrollBarCtrl(SB_VERT), &templates->GetVertScrollBar());
+  EXPECT_NE(templateView->GetScrollBarCtrl(SB_HORZ), &templates->GetHorzScrollBar());
+  EXPECT_TRUE(shown(templates->GetVertScrollBar()));
+  EXPECT_FALSE(shown(templates->GetHorzScrollBar()));
+  EXPECT_EQ(templates->GetScrollStyles(), static_cast<DWORD>(WS_VSCROLL));
+  const CRect gap = window->GetDataTemplateWnd()->GetColumnGap();
+  EXPECT_EQ(gap.left, KcDataTemplateWnd::kSelectorWidth);
+  EXPECT_EQ(gap.Width(), KcDataTemplateWnd::kColumnGap);
+  CRect placed;
+  templates->GetWindowRect(&placed);
+  window->GetDataTemplateWnd()->ScreenToClient(&placed);
+  EXPECT_EQ(placed.left, gap.right);
+  window->GetDataTemplateWnd()->ShowSelector(false);
+  EXPECT_TRUE(window->GetDataTemplateWnd()->GetColumnGap().IsRectEmpty());
+  window->GetDataTemplateWnd()->ShowSelector(true);
+
+  // The scene editor's row deleted: the template view takes the window's bar.
+  window->DeleteRow(0);
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(shown(*ownBar));
+  EXPECT_EQ(templateView->GetScrollBarCtrl(SB_VERT), ownBar);
+  EXPECT_NE(editorView->GetScrollBarCtrl(SB_VERT), ownBar);
+  EXPECT_FALSE(shown(templates->GetVertScrollBar()));
+  EXPECT_FALSE(shown(editor->GetVertScrollBar()));
+
+  // A second window of the scene takes both views' display settings.
+  auto* second = new KcSceneDesignWnd;
+  ASSERT_TRUE(second->Create(&host, &context, AFX_IDW_PANE_FIRST + 1));
+  editorView->ShowGrid(false);
+  templateView->ShowGuides(false);
+  second->CopyStateFrom(*window);
+  EXPECT_FALSE(second->GetDesignView()->IsGridShown());
+  EXPECT_TRUE(second->GetDesignView()->AreGuidesShown());
+  EXPECT_TRUE(second->GetDataTemplateView()->IsGridShown());
+  EXPECT_FALSE(second->GetDataTemplateView()->AreGuidesShown());
+  host.DestroyWindow();
+  delete second;
+  delete window;
 }
 
 TEST(DataTemplateWnd, HoldsATemplateSceneAndOnlyALevelOfIt) {

@@ -430,4 +430,59 @@ TEST_F(SceneEditorScript, TheSceneEditorShowsItsOwnScrollBarsOnlyBesideTheTempla
   EXPECT_EQ(sections[6].rfind("zoom 200.0000 centre ", 0), 0u) << sections[6];
 }
 
+// A dump windows line's screen rectangle.
+CRect RectOf(const std::string& line) {
+  CRect rect;
+  const size_t quote = line.rfind('"');
+  if (quote != std::string::npos)
+    std::sscanf(line.c_str() + quote + 1, " %d,%d,%d,%d", &rect.left, &rect.top, &rect.right, &rect.bottom);
+  return rect;
+}
+
+// With one row the scene design window's own vertical bar scrolls the
+// scene editor. With the data-template row shown, the template's column
+// gap (a shadow line at its left) is painted up through the bar between
+// the rows, and the switcher's sunken edge is raised beside that bar.
+TEST_F(SceneEditorScript, TheWindowsOwnBarScrollsTheEditorAndTheTemplatesGapMeetsTheRowBar) {
+  const std::string project = Sample();
+  const std::string pictures = folder + "/rows_";
+  const korvane::test::StudioRun run = RunStudio(
+      "key view Next\n"                                     // 0 zoomed: the view can scroll
+      "dump windows frame/KcDrawingSwitcherWnd\n"           // 1
+      "dump zoom\n"                                         // 2
+      "click frame/KcSceneDesignWnd/#59920 8 220\n"         // 3 the bar's lower arrow
+      "dump zoom\n"                                         // 4
+      "command 47043\n"                                     // 5 the template row
+      "dump windows frame/KcDrawingSwitcherWnd\n"           // 6
+      "png frame/KcSceneDesignWnd " + pictures + "split.png\n"     // 7
+      "png frame/KcDrawingSwitcherWnd " + pictures + "switcher.png\n",  // 8
+      "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 9u) << run.output;
+  // The window's own bar, a child of its own (not a container's).
+  const std::string bar = WindowLine(sections[1], "CScrollBar #59920");
+  ASSERT_EQ(bar.find("    CScrollBar"), 0u) << sections[1];
+  ASSERT_GT(RectOf(bar).Height(), 224) << sections[1];
+  EXPECT_EQ(sections[3], "ok\n");
+  EXPECT_NE(sections[2], sections[4]) << "the centre moved down";
+  // Two rows: no bar of the window's own.
+  EXPECT_EQ(WindowLine(sections[6], "KcSceneDesignWnd").find("  KcSceneDesignWnd"), 0u) << sections[6];
+  EXPECT_EQ(Inside(sections[6], "KcSceneDesignWnd").find("\n    CScrollBar #59920"), std::string::npos) << sections[6];
+  const CRect switcher = RectOf(WindowLine(sections[6], "KcDrawingSwitcherWnd"));
+  const CRect design = RectOf(WindowLine(sections[6], "KcSceneDesignWnd"));
+  const CRect lower = RectOf(WindowLine(sections[6], "KcDataTemplateWnd"));
+  ASSERT_GT(lower.Height(), 0) << sections[6];
+  korvane::test::Picture split;
+  ASSERT_TRUE(split.Load(pictures + "split.png"));
+  const int gapX = lower.left - design.left + 150;
+  const int barY = lower.top - design.top - 2;
+  EXPECT_NE(split.At(gapX, barY), split.At(gapX - 3, barY)) << "the gap's shadow line in the bar";
+  EXPECT_EQ(split.At(gapX + 1, barY), split.At(gapX - 3, barY)) << "the gap's face";
+  EXPECT_EQ(split.At(gapX, lower.top - design.top + 30), split.At(gapX, barY)) << "the same line in the row below";
+  korvane::test::Picture outer;
+  ASSERT_TRUE(outer.Load(pictures + "switcher.png"));
+  const int rowBarOnSwitcher = lower.top - switcher.top - 3;
+  EXPECT_NE(outer.At(0, rowBarOnSwitcher), outer.At(0, rowBarOnSwitcher - 10)) << "the edge raised beside the bar";
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
