@@ -1,0 +1,139 @@
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
+
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
+#include "platform/afx/exceptions.h"
+#include "resources/korbenchres/resource.h"
+#include "workbook/workbook_table.h"
+
+// ------------------------------------------------------------ KcQueryDiagramCmd
+
+KcQueryDiagramCmd::KcQueryDiagramCmd(KcProjectDoc* document, KcQuery* query, UINT nameId)
+    : KcQueryCmd(document, query, nameId, true) {}
+
+bool KcQueryDiagramCmd::Do() { return KcQueryCmd::Do(); }
+
+bool KcQueryDiagramCmd::Undo() { return KcQueryCmd::Undo(); }
+
+bool KcQueryDiagramCmd::Redo() { return KcQueryCmd::Redo(); }
+
+KcQueryDiagramObj* KcQueryDiagramCmd::GetDiagram() const {
+  return GetQuery() != nullptr ? GetQuery()->GetDiagram() : nullptr;
+}
+
+KcQueryTablesView* KcQueryDiagramCmd::FindTablesView() const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  return pDiagram != nullptr ? pDiagram->GetTablesView() : nullptr;
+}
+
+KcQueryMainGridCtrl* KcQueryDiagramCmd::FindGridControl() const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  KcQueryGridView* pView = pDiagram != nullptr ? pDiagram->GetGridView() : nullptr;
+  return pView != nullptr ? &pView->GetGrid() : nullptr;
+}
+
+KcQueryListBoxInfo* KcQueryDiagramCmd::FindBox(const CString& strAlias) const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  return pDiagram != nullptr ? pDiagram->GetBoxes().FindByAlias(strAlias) : nullptr;
+}
+
+void KcQueryDiagramCmd::NotifyChanged() const {
+  if (KcQueryDiagramObj* pDiagram = GetDiagram()) pDiagram->NotifyDesignerChanged();
+}
+
+bool KcQueryDiagramCmd::SaveGridState(CString& strState) const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr) return false;
+  strState = pDiagram->GetCells().SaveState();
+  return true;
+}
+
+bool KcQueryDiagramCmd::RestoreGridState(const CString& strState) const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  return pDiagram != nullptr && pDiagram->GetCells().RestoreState(strState);
+}
+
+// ----------------------------------------------------------- KcQDInsertTableCmd
+
+KcQDInsertTableCmd::KcQDInsertTableCmd(KcProjectDoc* document, KcQuery* query, const KcWorkbookTable* pTable)
+    : KcQueryDiagramCmd(document, query, IDS_CMD_INSERT), m_pTable(pTable != nullptr ? pTable->Clone() : nullptr) {
+  if (pTable != nullptr && m_pTable == nullptr) AfxThrowMemoryException();
+}
+
+KcQDInsertTableCmd::~KcQDInsertTableCmd() { delete m_pTable; }
+
+bool KcQDInsertTableCmd::Execute(KcQueryTablesView* pView) {
+  if (pView == nullptr || m_pTable == nullptr || !KcQueryDiagramCmd::Do()) return false;
+  KcQueryListBoxInfo* pBox = pView->AddTable(m_pTable, nullptr);
+  if (pBox == nullptr) return false;
+  m_strAlias = pBox->GetAlias();
+  NotifyChanged();
+  EnableRedo();
+  return true;
+}
+
+bool KcQDInsertTableCmd::Undo() {
+  if (!KcQueryDiagramCmd::Undo()) return false;
+  KcQueryTablesView* pView = FindTablesView();
+  KcQueryListBoxInfo* pBox = FindBox(m_strAlias);
+  if (pView == nullptr || pBox == nullptr) return false;
+  pView->RemoveBox(pBox);
+  NotifyChanged();
+  return true;
+}
+
+bool KcQDInsertTableCmd::Redo() {
+  if (!KcQueryDiagramCmd::Redo()) return false;
+  KcQueryTablesView* pView = FindTablesView();
+  if (pView == nullptr || pView->AddTable(m_pTable, nullptr) == nullptr) return false;
+  NotifyChanged();
+  return true;
+}
+
+// ----------------------------------------------------------- KcQDGenericGridCmd
+
+KcQDGenericGridCmd::KcQDGenericGridCmd(KcProjectDoc* document, KcQuery* query, UINT nameId)
+    : KcQueryDiagramCmd(document, query, nameId) {}
+
+bool KcQDGenericGridCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr || !SaveGridState(m_strBefore)) return false;
+  m_widthsBefore = pDiagram->GetColumnWidths();
+  return KcQueryDiagramCmd::EnableUndo();
+}
+
+bool KcQDGenericGridCmd::EnableRedo() {
+  if (IsRedoable()) return true;
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr || !SaveGridState(m_strAfter)) return false;
+  m_widthsAfter = pDiagram->GetColumnWidths();
+  return KcQueryDiagramCmd::EnableRedo();
+}
+
+bool KcQDGenericGridCmd::Do() {
+  if (!KcQueryDiagramCmd::Do() || FindGridControl() == nullptr) return false;
+  NotifyChanged();
+  EnableRedo();
+  return true;
+}
+
+bool KcQDGenericGridCmd::ApplyState(const CString& strState, const std::vector<int>& widths) {
+  KcQueryMainGridCtrl* pGrid = FindGridControl();
+  if (pGrid == nullptr) return false;
+  pGrid->DeactivateCurrentCell();
+  if (!RestoreGridState(strState)) return false;
+  GetDiagram()->SetColumnWidths(widths);
+  NotifyChanged();
+  pGrid->SyncFromDiagram();
+  return true;
+}
+
+bool KcQDGenericGridCmd::Undo() {
+  return KcQueryDiagramCmd::Undo() && ApplyState(m_strBefore, m_widthsBefore);
+}
+
+bool KcQDGenericGridCmd::Redo() {
+  return KcQueryDiagramCmd::Redo() && ApplyState(m_strAfter, m_widthsAfter);
+}

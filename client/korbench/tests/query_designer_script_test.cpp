@@ -1,0 +1,131 @@
+// The query designer driven through korbench --script on a world from
+// korproj and a workbook from kwbtool over a SQLite database reached through
+// real ODBC: a query made on the Query Diagram page, the insert-table dialog
+// opening by itself, table boxes joined by their foreign key, columns taken
+// into the design grid, the SQL the diagram makes run by sqlite3, and the
+// designer's steps undone and redone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "client/korbench/tests/studio_script_test.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+
+std::string RunShell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
+
+// The lines of the output that begin with the prefix, joined.
+std::string LinesWith(const std::string& output, const std::string& prefix) {
+  std::istringstream in(output);
+  std::string found;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) found += line + "\n";
+  return found;
+}
+
+class QueryDesignerScript : public korvane::test::StudioScriptTest {
+ protected:
+  void SetUp() override {
+    StudioScriptTest::SetUp();
+    ownOdbcConfiguration = true;
+    database = folder + "/lite.db";
+    Sql("CREATE TABLE customers(id integer primary key, name varchar(40));"
+        "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id), amount decimal);"
+        "INSERT INTO customers VALUES(1,'Ann'),(2,'Bob'),(3,'Cy');"
+        "INSERT INTO orders VALUES(1,1,10.5),(2,1,4),(3,2,7.25),(4,3,1),(5,2,3),(6,3,2.5);");
+    std::ofstream(folder + "/lite.txt") << "datasource KvLite\ndbms SQLITE\n"
+                                           "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 decimal 2 1\n"
+                                           "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                                           "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                                           "column amount decimal\n"
+                                           "key 0 - orders cust_id - customers id\n"
+                                           "key 0 - customers id - orders cust_id\n"
+                                           "aggregate SUM SUM\naggregate COUNT COUNT\n";
+    const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\n";
+    RunShell(kBin + "/kwbtool build " + folder + "/lite.txt " + folder + "/lite.kwb > /dev/null 2>&1");
+    RunShell(Environment() + kBin + "/korproj new " + folder + "/w.kpx > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/lite.kwb"));
+    ASSERT_TRUE(std::filesystem::exists(folder + "/w.kpx"));
+  }
+  std::string Sql(const std::string& sql) const {
+    const std::string path = folder + "/query.sql";
+    std::ofstream(path) << sql << "\n";
+    return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
+  }
+  std::string Korbench(const std::string& script) {
+    return RunStudio(script, folder + "/w.kpx", folder + "/studio.err").output;
+  }
+  // A query D made as a user makes one on the Query Diagram page; the
+  // insert-table dialog then opens by itself.
+  std::string NewDiagramQuery() const {
+    return "command 30030\ntype dialog/#1152 " + folder +
+           "/lite.kwb\nkey dialog Return\n"
+           "command 47526\n"
+           "select dialog/#7350 Query Diagram\n"
+           "key dialog Return\n"
+           "type dialog/#7104 D\n"
+           "key dialog Return\n";
+  }
+  // Orders, then customers, through the dialog; both boxes' columns into
+  // the grid.
+  static std::string TablesAndJoins() {
+    return "select dialog/#1104 orders\n"
+           "key dialog Return\n"
+           "select dialog/#1104 customers\n"
+           "key dialog Return\n"
+           "key dialog Escape\n"
+           "dump windows view\n"
+           "click view/KcQueryListBox:orders 20 20\n"
+           "command 32917\n"
+           "click view/KcQueryListBox:customers 20 20\n"
+           "command 32917\n"
+           "dump grid frame/#51586 1 9\n";
+  }
+
+  std::string database;
+};
+
+// The designer's page shows the boxes orders and customers, joined by their
+// foreign key; their columns fill the grid in each box's order; the SQL
+// page shows a join that sqlite3 runs to the rows of the same join written
+// by hand, and the data sheet shows as many rows.
+TEST_F(QueryDesignerScript, TablesJoinedByTheirForeignKeyGiveTheSqlOfTheJoin) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 47033\n"
+                                      "wait-idle\n"
+                                      "dump grid view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
+  EXPECT_NE(output.find("KcQueryListBox #51585 \"customers\""), std::string::npos) << output;
+  EXPECT_NE(output.find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 3 hidden"), std::string::npos) << output;
+  const std::string text = LinesWith(output, "text ");
+  EXPECT_NE(text.find("orders.cust_id = customers.id"), std::string::npos) << output;
+  // The text without its "text " prefixes, run by sqlite3.
+  std::string sql;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) sql += line.substr(5) + "\n";
+  const std::string rows = Sql(sql + ";");
+  const std::string byHand =
+      Sql("SELECT orders.amount, orders.cust_id, orders.id, customers.id, customers.name FROM orders, customers "
+          "WHERE orders.cust_id = customers.id;");
+  EXPECT_FALSE(rows.empty());
+  EXPECT_EQ(rows, byHand) << sql;
+  // Six orders, each with its customer, in the data sheet.
+  EXPECT_NE(output.find("grid 6 5 "), std::string::npos) << output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,27 @@
+// The query designer: the insert-table dialog, the design grid's row
+// labels, its commands and command names, and its messages.
+#pragma once
+
+// The insert-table dialog: the workbook's tables, Add and Close.
+#define IDD_QUERY_INSERT_TABLE          203
+#define IDC_QD_TABLE_LIST               1104
+#define IDC_QD_ADD_TABLE                1098
+#define IDC_QD_CLOSE                    1099
+// Windows of the designer: the table boxes and the design grid.
+#define IDC_QD_LIST_BOX                 51585
+#define IDC_QD_DESIGN_GRID              51586
+#define IDC_QD_DESIGNER_PAGE            59649
+// Commands.
+#define ID_QD_INCLUDE_FIELD             32916
+#define ID_QD_INCLUDE_ALL               32917
+#define ID_QD_INSERT_TABLE              47475
+#define ID_QD_NO_WORKBOOK               51922
+// The design grid's nine row labels, one a line.
+#define IDS_QD_ROW_LABELS               17956
+// Command names.
+#define IDS_CMD_EDIT_CELL               17324
+#define IDS_CMD_INCLUDE_FIELD           51850
+#define IDS_CMD_INCLUDE_ALL             51851
+// Messages.
+#define IDS_QD_NO_WORKBOOK              30414
+#define IDS_QD_JOIN_EXISTS              30418
