@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
@@ -126,6 +127,46 @@ TEST_F(QueryDesignerScript, TablesJoinedByTheirForeignKeyGiveTheSqlOfTheJoin) {
   EXPECT_EQ(rows, byHand) << sql;
   // Six orders, each with its customer, in the data sheet.
   EXPECT_NE(output.find("grid 6 5 "), std::string::npos) << output;
+}
+
+// Three undos take customers' columns, its join line and its box away
+// (Include All twice, then Insert); three redos bring them back, the line
+// with its condition.
+TEST_F(QueryDesignerScript, EveryDesignerStepIsUndoneAndRedone) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 47035\n"
+                                      "command 47034\n"
+                                      "dump undo\n"
+                                      "command 57643\ncommand 57643\ncommand 57643\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "command 57644\ncommand 57644\ncommand 57644\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  const std::string undo = LinesWith(output, "undo ");
+  EXPECT_EQ(undo.rfind("undo Include All\nundo Include All\nundo Insert\nundo Insert\n", 0), 0u) << output;
+  // The output from each grid dump on: the first, after the undos, after
+  // the redos.
+  std::vector<std::string> dumps;
+  for (size_t at = output.find("grid 9 "); at != std::string::npos;) {
+    const size_t next = output.find("grid 9 ", at + 1);
+    dumps.push_back(output.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << output;
+  // After the undos: no column, no condition, no customers box.
+  EXPECT_NE(dumps[1].find("row 1: |||||||||||\n"), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("row 8: |||"), std::string::npos) << dumps[1];
+  EXPECT_EQ(dumps[1].find("\"customers\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("KcQueryListBox #51585 \"orders\""), std::string::npos) << dumps[1];
+  // After the redos: everything back.
+  EXPECT_NE(dumps[2].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("text WHERE orders.cust_id = customers.id"), std::string::npos) << dumps[2];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
