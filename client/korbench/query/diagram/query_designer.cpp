@@ -236,6 +236,14 @@ void KcQueryTablesView::DestroyBoxes() {
 }
 
 CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
+  CRect client;
+  GetClientRect(&client);
+  return ScanFreePlace(nWidth, nHeight, client.Width(),
+                       [this](const CRect& rect) { return m_pDiagram->IsAreaOccupied(rect, this); });
+}
+
+CRect KcQueryTablesView::ScanFreePlace(int nWidth, int nHeight, int nClientWidth,
+                                       const std::function<bool(const CRect&)>& occupied) {
   const CPoint candidates[] = {{10, 25},
                                {nWidth + 70, 10},
                                {2 * nWidth + 100, 50},
@@ -243,17 +251,15 @@ CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
                                {nWidth + 30, nHeight + 40}};
   for (const CPoint& corner : candidates) {
     const CRect rect(corner.x, corner.y, corner.x + nWidth, corner.y + nHeight);
-    if (!m_pDiagram->IsAreaOccupied(rect, this)) return rect;
+    if (!occupied(rect)) return rect;
   }
-  CRect client;
-  GetClientRect(&client);
-  const int nLimit = std::max(3 * nWidth + 150, client.Width());
+  const int nLimit = std::max(3 * nWidth + 150, nClientWidth);
   // Steps of at least a pixel, so that a tiny box still moves on.
   const int nStepX = std::max(1, nWidth / 2);
   const int nStepY = std::max(1, nHeight / 3);
   int nRowTop = 10;
   CRect rect(10, nRowTop, 10 + nWidth, nRowTop + nHeight);
-  while (m_pDiagram->IsAreaOccupied(rect, this)) {
+  while (occupied(rect)) {
     rect.OffsetRect(nStepX, 0);
     if (rect.right > nLimit) {
       nRowTop += nStepY;

@@ -6,6 +6,7 @@
 // that a query has a designer page; no window of it is ever made.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "client/korbench/design/undo_mgr.h"
@@ -124,6 +125,9 @@ class KcQueryTablesView : public CScrollView {
   // fixed candidates, then a scan in steps of half its width and a third of
   // its height (at least a pixel each).
   CRect FindFreePlace(int nWidth, int nHeight);
+  // The candidates and the scan, with the occupied test given.
+  static CRect ScanFreePlace(int nWidth, int nHeight, int nClientWidth,
+                             const std::function<bool(const CRect&)>& occupied);
   // Offers the insert-table dialog the first time the page shows (posts
   // 47475, or 51922 without a workbook, which repeats the offer).
   void PromptInsertTable();
