@@ -25,3 +25,13 @@
 // Messages.
 #define IDS_QD_NO_WORKBOOK              30414
 #define IDS_QD_JOIN_EXISTS              30418
+#define IDS_QD_MAX_RECORDS              30399
+#define IDS_QD_ALREADY_EXISTS           30401
+#define IDS_QD_NO_SUCH_TABLE            30397
+#define IDS_QD_NO_SUCH_OWNER            30402
+#define IDS_QD_NOT_AN_AGGREGATE         30404
+#define IDS_QD_NOT_AN_OPERATOR          30406
+#define IDS_QD_DISPLAY_NAME_TAKEN       30407
+#define IDS_QD_NOT_A_SORT               30409
+#define IDS_QD_NOT_A_KEY_NUMBER         30410
+#define IDS_QD_KEY_NUMBER_TOO_BIG       30411

@@ -169,4 +169,47 @@ TEST_F(QueryDesignerScript, EveryDesignerStepIsUndoneAndRedone) {
   EXPECT_NE(dumps[2].find("text WHERE orders.cust_id = customers.id"), std::string::npos) << dumps[2];
 }
 
+// Keys reach the name column's sort order (the hidden owner row skipped);
+// DESCENDING is stored in lower case with key number 1 and the SQL sorts
+// by it; "asc" and a table the query lacks are refused with their messages
+// and stay in the cell.
+TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right\n"
+                                      "key frame/#51586 Down Down Down Down\n"
+                                      "type frame/#51586 DESCENDING\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "key frame/#51586 Left\n"
+                                      "type frame/#51586 asc\n"
+                                      "key frame/#51586 Return\n"
+                                      "key frame/#51586 Up\n"
+                                      "key frame/#51586 Escape\n"
+                                      "key frame/#51586 Up Up Up\n"
+                                      "type frame/#51586 nosuch\n"
+                                      "key frame/#51586 Return\n"
+                                      "key frame/#51586 Escape\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("row 6: ||||descending|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 7: ||||1|"), std::string::npos) << output;
+  EXPECT_NE(output.find("message 'asc' is not a valid sort entry; leave it empty for the default.\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("message There is no table nosuch in the query. Check the name or leave the cell empty.\n"),
+            std::string::npos)
+      << output;
+  // The refused entries changed nothing; the one edit is a step.
+  const size_t last = output.rfind("grid 9 ");
+  EXPECT_NE(output.find("row 6: ||||descending|", last), std::string::npos) << output;
+  EXPECT_NE(output.find("row 2: orders|orders|orders|customers|customers|", last), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Include All\n", 0), 0u) << output;
+  const std::string text = LinesWith(output, "text ");
+  EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -20,6 +20,8 @@ IMPLEMENT_DYNAMIC(KcQueryMainGridCtrl, KcGridWnd)
 
 BEGIN_MESSAGE_MAP(KcQueryMainGridCtrl, KcGridWnd)
 ON_WM_PAINT()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 void KcQueryMainGridCtrl::Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView) {
@@ -171,7 +173,19 @@ void KcQueryMainGridCtrl::OnPaint() {
         nCol = nLast;
         continue;
       }
-      drawCell(CRect(x, y, nRight, y + nHeight), nRow == 0 ? CString() : GetCellText(nRow, nCol), nRow == 0);
+      const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
+      const CString strText = bCurrent && m_bEditing ? m_strEdit : nRow == 0 ? CString() : GetCellText(nRow, nCol);
+      const CRect cell(x, y, nRight, y + nHeight);
+      drawCell(cell, strText, nRow == 0);
+      // The current cell of rows 1 to 7 is outlined by an inverted frame.
+      if (bCurrent && GetFocus() == this) {
+        CRect frame = cell;
+        frame.DeflateRect(0, 0, 1, 1);
+        dc.InvertRect(CRect(frame.left, frame.top, frame.right, frame.top + 2));
+        dc.InvertRect(CRect(frame.left, frame.bottom - 2, frame.right, frame.bottom));
+        dc.InvertRect(CRect(frame.left, frame.top + 2, frame.left + 2, frame.bottom - 2));
+        dc.InvertRect(CRect(frame.right - 2, frame.top + 2, frame.right, frame.bottom - 2));
+      }
     }
     y += nHeight;
   }

@@ -13,6 +13,11 @@
 
 class KcQueryDiagramListBox;
 
+// The text of a grid message (codes 1 to 9: alias taken, row limit, no such
+// table, no such owner, not an aggregate, not an operator, display name
+// taken, not a sort entry, key number too big); false for another code.
+bool FormatGridMessage(int nCode, const CString& strText, CString& strOut);
+
 class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   DECLARE_DYNAMIC(KcQueryMainGridCtrl)
  public:
@@ -38,7 +43,26 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   void RemoveTableColumns(const CString& strAlias);
   // The grid height the view gives the window for the visible rows.
   int GetFittingHeight() const;
-  void DeactivateCurrentCell() {}
+  // Ends an entry in progress without storing it.
+  void DeactivateCurrentCell();
+
+  // ----------------------------------------------------------- editing
+  // Typing into the current cell replaces its text; Enter or a move stores
+  // the entry through the row's rules as one "Edit Cell" step, and a
+  // refused entry stays in the cell with the rule's message; Escape drops
+  // it. Arrows skip hidden rows; Up in the row filter goes to row 7,
+  // column 1; Ctrl+Home goes to the first cell.
+  bool IsEditing() const { return m_bEditing; }
+  const CString& GetEditText() const { return m_strEdit; }
+  // Validates and stores the entry in progress; false keeps the cell.
+  bool CommitCurrentCell();
+  // The current cell after a move by the key, hidden rows skipped.
+  void MoveCurrentCell(UINT nChar, bool bCtrl);
+  // The rules of the cell's row applied to the entry (the cells of the
+  // column kept consistent); false, with the row's message, refuses it.
+  bool ApplyEntry(int nRow, int nCol, const CString& strText);
+  // The number of columns that are the column or have a field or a sort.
+  int CountSortableColumns(int nCol) const;
 
   // KiGridCellSource
   CString GetCellText(long nRow, int nCol) override;
@@ -46,15 +70,31 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
 
  protected:
   afx_msg void OnPaint();
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowMessage(int nCode, const CString& strText);
+  void ShowMessageText(const CString& strText);
+  // A sort order given or taken: the key number follows (the smallest free
+  // one, or none).
+  void SyncKeySequence(const CString& strSort, int nCol);
+  // A key number given or taken: the sort order follows.
+  void SyncSortOrder(const CString& strKey, int nCol);
+  bool ApplyKeySequence(int nCol, const CString& strText);
+  bool IsKeyNumberFree(int nCol, int nNumber) const;
+  int NextVisibleRow(int nRow, int nStep) const;
+
   // Writes field, table, owner and the default display name into the
   // column.
   void FillColumn(int nCol, const CString& strTable, const CString& strField, const CString& strOwner);
 
   KcQueryDiagramObj* m_pDiagram = nullptr;
   KcQueryGridView* m_pView = nullptr;
+  bool m_bEditing = false;
+  CString m_strEdit;
+  bool m_bMessageOpen = false;
 };
 
 class KcQueryGridView : public CView {
