@@ -35,3 +35,11 @@
 #define IDS_QD_NOT_A_SORT               30409
 #define IDS_QD_NOT_A_KEY_NUMBER         30410
 #define IDS_QD_KEY_NUMBER_TOO_BIG       30411
+// The query properties dialog.
+#define IDD_QUERY_PROPERTIES            21145
+#define IDC_QP_UNIQUE                   8183
+#define IDC_QP_COUNT                    8212
+#define IDC_QP_LIMIT_ON                 8184
+#define IDC_QP_LIMIT                    8215
+#define IDC_QP_DESCRIPTION              8182
+#define IDS_CMD_EDIT_PROPERTIES         17263

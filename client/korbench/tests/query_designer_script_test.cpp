@@ -212,4 +212,32 @@ TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
   EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
 }
 
+// The query's properties: a row limit of 0 is refused with the largest
+// allowed number and the dialog stays; Escape closes it; a limit of 2 is
+// one undoable step and limits the SQL.
+TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 47025\n"
+                                      "click dialog/#8184 4 4\n"
+                                      "type dialog/#8215 0\n"
+                                      "key dialog Return\n"
+                                      "dump windows dialog\n"
+                                      "key dialog Escape\n"
+                                      "command 47025\n"
+                                      "click dialog/#8184 4 4\n"
+                                      "type dialog/#8215 2\n"
+                                      "key dialog Return\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("message Enter a number greater than 0 and less than 2147483647 as the maximum number of "
+                        "rows to retrieve, or leave the box empty for no limit.\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("CDialog #0 \"Query Properties\""), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Include All\n", 0), 0u) << output;
+  EXPECT_NE(LinesWith(output, "text ").find("LIMIT 2"), std::string::npos) << output;
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

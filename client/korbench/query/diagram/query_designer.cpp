@@ -130,6 +130,8 @@ ON_COMMAND(ID_QD_INCLUDE_FIELD, OnIncludeField)
 ON_COMMAND(ID_QD_INCLUDE_ALL, OnIncludeAll)
 ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_FIELD, OnUpdateInclude)
 ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_ALL, OnUpdateInclude)
+ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
 END_MESSAGE_MAP()
 
 KcQueryTablesView::~KcQueryTablesView() {
@@ -561,3 +563,11 @@ void KcQueryTablesView::OnUpdateInclude(CCmdUI* pCmdUI) {
   KcQueryListBox* pWindow = GetFocusedBox();
   pCmdUI->Enable(pWindow != nullptr && pWindow->GetCount() > 0);
 }
+
+void KcQueryTablesView::OnProperties() {
+  // The table and join property dialogs are not built: every case opens the
+  // query's properties.
+  if (m_pDiagram != nullptr) m_pDiagram->EditProperties(this);
+}
+
+void KcQueryTablesView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }

@@ -149,6 +149,8 @@ class KcQueryTablesView : public CScrollView {
   afx_msg void OnIncludeField();
   afx_msg void OnIncludeAll();
   afx_msg void OnUpdateInclude(CCmdUI* pCmdUI);
+  afx_msg void OnProperties();
+  afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

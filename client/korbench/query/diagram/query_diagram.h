@@ -266,6 +266,10 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   const CString& GetMaxRecords() const { return m_strMaxRecords; }
   void SetMaxRecords(const CString& strText) { m_strMaxRecords = strText; }
   void SetUniqueResults(bool bUnique) { m_bUniqueResults = bUnique ? 1 : 0; }
+  bool GetUniqueResults() const { return m_bUniqueResults != 0; }
+  // The query properties dialog as one "Properties" step of the project;
+  // false when cancelled.
+  bool EditProperties(CWnd* pParent);
 
   // Replaces the data-type, aggregate and operator copies with copies of
   // the query's workbook's (without one, or without a catalogue, they stay).

@@ -3,6 +3,7 @@
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/diagram/query_property_dlgs.h"
 #include "platform/afx/exceptions.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_table.h"
@@ -136,4 +137,78 @@ bool KcQDGenericGridCmd::Undo() {
 
 bool KcQDGenericGridCmd::Redo() {
   return KcQueryDiagramCmd::Redo() && ApplyState(m_strAfter, m_widthsAfter);
+}
+
+// ------------------------------------------------------------ KcQDPropertiesCmd
+
+KcQDPropertiesCmd::KcQDPropertiesCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryDiagramCmd(document, query, IDS_CMD_EDIT_PROPERTIES) {}
+
+KcQDPropertiesCmd::Values KcQDPropertiesCmd::Take() const {
+  Values values;
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr) return values;
+  values.bUnique = pDiagram->GetUniqueResults();
+  values.bCount = pDiagram->HasCountStar();
+  values.strMaxRecords = pDiagram->GetMaxRecords();
+  values.strName = GetQuery()->GetName();
+  values.strDescription = pDiagram->GetDescription();
+  return values;
+}
+
+void KcQDPropertiesCmd::Apply(const Values& values) {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr) return;
+  pDiagram->SetUniqueResults(values.bUnique);
+  pDiagram->SetCountStar(values.bCount);
+  pDiagram->SetMaxRecords(values.strMaxRecords);
+  if (values.strName != GetQuery()->GetName() && !values.strName.IsEmpty())
+    GetProjectDoc()->RenameQuery(GetQuery(), values.strName);
+  pDiagram->SetDescription(values.strDescription);
+}
+
+bool KcQDPropertiesCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  if (GetDiagram() == nullptr) return false;
+  m_before = Take();
+  return KcQueryDiagramCmd::EnableUndo();
+}
+
+bool KcQDPropertiesCmd::EnableRedo() {
+  if (IsRedoable()) return true;
+  if (GetDiagram() == nullptr) return false;
+  m_after = Take();
+  return KcQueryDiagramCmd::EnableRedo();
+}
+
+bool KcQDPropertiesCmd::Execute(CWnd* pParent) {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr || !KcQueryDiagramCmd::Do()) return false;
+  KcQueryPropertyDlg dialog(pParent);
+  dialog.Load(pDiagram);
+  if (dialog.DoModal() != IDOK) return false;
+  Values values;
+  values.bUnique = dialog.m_bUnique;
+  values.bCount = dialog.m_bCount;
+  values.strMaxRecords = dialog.m_bLimitOn ? dialog.m_strLimit : CString();
+  values.strName = dialog.m_strName;
+  values.strDescription = dialog.m_strDescription;
+  Apply(values);
+  EnableRedo();
+  NotifyChanged();
+  return true;
+}
+
+bool KcQDPropertiesCmd::Undo() {
+  if (!KcQueryDiagramCmd::Undo()) return false;
+  Apply(m_before);
+  NotifyChanged();
+  return true;
+}
+
+bool KcQDPropertiesCmd::Redo() {
+  if (!KcQueryDiagramCmd::Redo()) return false;
+  Apply(m_after);
+  NotifyChanged();
+  return true;
 }

@@ -84,3 +84,31 @@ class KcQDGenericGridCmd : public KcQueryDiagramCmd {
   std::vector<int> m_widthsBefore;
   std::vector<int> m_widthsAfter;
 };
+
+// The query's properties from the query properties dialog: unique rows,
+// the row count column, the row limit, the name and the description.
+class KcQDPropertiesCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDPropertiesCmd(KcProjectDoc* document, KcQuery* query);
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // The dialog; on OK its values applied; false when cancelled.
+  bool Execute(CWnd* pParent);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  struct Values {
+    bool bUnique = false;
+    bool bCount = false;
+    CString strMaxRecords;
+    CString strName;
+    CString strDescription;
+  };
+  Values Take() const;
+  void Apply(const Values& values);
+
+  Values m_before;
+  Values m_after;
+};
