@@ -169,12 +169,16 @@ BOOL KcQueryTablesView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
 void KcQueryTablesView::OnInitialUpdate() {
   if (m_pDiagram != nullptr) return;
   KcQuery* pQuery = GetQuery();
-  m_pDiagram = pQuery != nullptr ? pQuery->GetDiagram() : nullptr;
-  m_undoMgr.SetQuery(pQuery);
+  CScrollView::OnInitialUpdate();
+  AttachDiagram(pQuery != nullptr ? pQuery->GetDiagram() : nullptr);
+}
+
+void KcQueryTablesView::AttachDiagram(KcQueryDiagramObj* pDiagram) {
+  if (m_pDiagram != nullptr || pDiagram == nullptr) return;
+  m_pDiagram = pDiagram;
+  m_undoMgr.SetQuery(pDiagram->GetQuery());
   SetScrollSizes(MM_TEXT, CSize(500, 500));
   RecalcScrollSizes();
-  CScrollView::OnInitialUpdate();
-  if (m_pDiagram == nullptr) return;
   m_pDiagram->SetTablesView(this);
   m_pDiagram->RefreshCatalogueCopies();
   CreateBoxes();
@@ -240,8 +244,23 @@ void KcQueryTablesView::DestroyBoxes() {
 CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
   CRect client;
   GetClientRect(&client);
-  return ScanFreePlace(nWidth, nHeight, client.Width(),
-                       [this](const CRect& rect) { return m_pDiagram->IsAreaOccupied(rect, this); });
+  // The diagram's test (a place grown by 10, in logical units, meeting a
+  // box), with the view's text mapping taken once: logical units are client
+  // units plus the scroll position.
+  const CPoint scroll = GetScrollPosition();
+  std::vector<CRect> boxes;
+  for (POSITION position = m_pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;)
+    boxes.push_back(m_pDiagram->GetBoxes().GetNext(position)->GetRect());
+  return ScanFreePlace(nWidth, nHeight, client.Width(), [&](const CRect& rect) {
+    CRect area = rect;
+    area.InflateRect(10, 10);
+    area.OffsetRect(scroll);
+    for (const CRect& box : boxes) {
+      CRect overlap;
+      if (overlap.IntersectRect(&area, &box)) return true;
+    }
+    return false;
+  });
 }
 
 CRect KcQueryTablesView::ScanFreePlace(int nWidth, int nHeight, int nClientWidth,

@@ -88,6 +88,9 @@ class KcQueryTablesView : public CScrollView {
   ~KcQueryTablesView() override;
 
   KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
+  // Shows the diagram (once): the undo manager takes its query, the
+  // scroll sizes and the catalogue copies are set, the box windows made.
+  void AttachDiagram(KcQueryDiagramObj* pDiagram);
   KcQuery* GetQuery() const;
   KcQuerySplitterWnd* GetSplitter() const;
   KcQueryMainGridCtrl* GetDesignGrid() const;
