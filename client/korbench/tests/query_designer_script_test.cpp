@@ -4,6 +4,9 @@
 // opening by itself, table boxes joined by their foreign key, columns taken
 // into the design grid, the SQL the diagram makes run by sqlite3, and the
 // designer's steps undone and redone.
+#include <cairo.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -238,6 +243,46 @@ TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
   EXPECT_NE(output.find("CDialog #0 \"Query Properties\""), std::string::npos) << output;
   EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Include All\n", 0), 0u) << output;
   EXPECT_NE(LinesWith(output, "text ").find("LIMIT 2"), std::string::npos) << output;
+}
+
+// On an X server: the tables-and-joins script shows the two boxes over the
+// button-face background with a dark join line between them, and the main
+// window is found by its title.
+TEST_F(QueryDesignerScript, OnAnXServerTheBoxesAndTheirJoinLineAreShown) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 811));
+  const std::string png = folder + "/diagram.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << NewDiagramQuery() << TablesAndJoins() << "wait-idle 3\n"
+                            << "png view " << png << "\npng view " << png << "\n";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath + " " +
+                              folder + "/w.kpx >" + folder + "/screen.out 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  int face = 0;
+  int dark = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+      if (pixel == 0xD4D0C8) ++face;
+      // Between orders (ending near x 131) and customers (from x 191).
+      if (x > 140 && x < 180 && ((pixel >> 16) & 0xFF) < 64 && ((pixel >> 8) & 0xFF) < 64 && (pixel & 0xFF) < 64)
+        ++dark;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(face, width * height / 3);
+  EXPECT_GT(dark, 20);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
