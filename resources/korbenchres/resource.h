@@ -507,3 +507,4 @@
 #include "sql_editor.h"
 #include "inspector.h"
 #include "event_actions.h"
+#include "query_designer.h"

@@ -33,6 +33,8 @@ class KiGridCellSource {
   virtual ~KiGridCellSource() = default;
   // The text of the cell (row 0 the header; column 1 the first data column).
   virtual CString GetCellText(long nRow, int nCol) = 0;
+  // Whether the row is hidden (height 0); no row is by default.
+  virtual bool IsRowHidden(long) { return false; }
 };
 
 class KcGridCore {

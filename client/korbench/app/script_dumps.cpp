@@ -386,7 +386,7 @@ bool DumpCode(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 // A studio grid: "grid ROWS COLS top T left L", then "row N: V1|V2|..."
 // (columns 1 on) for the header row and the rows in view, or for rows
-// FIRST to LAST.
+// FIRST to LAST; a hidden row is "row N hidden".
 bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   if (arguments.empty()) {
     error = "dump grid W [FIRST LAST]";
@@ -407,6 +407,10 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
   out << "grid " << grid->GetRowCount() << " " << grid->GetColCount() << " top " << grid->GetTopRow() << " left "
       << grid->GetLeftCol() << "\n";
   auto row = [&](long index) {
+    if (grid->GetCellSource() != nullptr && grid->GetCellSource()->IsRowHidden(index)) {
+      out << "row " << index << " hidden\n";
+      return;
+    }
     out << "row " << index << ":";
     for (int col = 1; col <= grid->GetColCount(); ++col) {
       const CString text = grid->GetCellSource() != nullptr ? grid->GetCellSource()->GetCellText(index, col) : CString();

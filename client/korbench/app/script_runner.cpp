@@ -467,8 +467,11 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
     if (index < 0) return Outcome::Failed("no item " + text);
     Defer([=] {
       if (!::IsWindow(window)) return;
-      if ((::GetWindowLongA(window, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0)
-        ::SendMessageA(window, LB_SETSEL, TRUE, index);
+      // A click in an extended-selection list selects that item alone; a
+      // multiple-selection list adds it.
+      const LONG style = ::GetWindowLongA(window, GWL_STYLE);
+      if ((style & LBS_EXTENDEDSEL) != 0) ::SendMessageA(window, LB_SETSEL, FALSE, -1);
+      if ((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0) ::SendMessageA(window, LB_SETSEL, TRUE, index);
       ::SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
       if ((::GetWindowLongA(window, GWL_STYLE) & LBS_NOTIFY) != 0)
         ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(window));

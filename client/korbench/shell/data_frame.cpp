@@ -49,6 +49,7 @@ BOOL KcDataFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) 
   // closes the frame through it.
   CView* page = m_switcher.GetDatasheetPage();
   if (page == nullptr) return FALSE;
+  if (!m_switcher.CreateDiagramPage(pContext)) return FALSE;
   if (!m_switcher.CreateSqlPage(pContext)) return FALSE;
   m_switcher.SetActivePage(page);
   SetActiveView(page, FALSE);

@@ -1,6 +1,11 @@
 #include "client/korbench/shell/data_switcher.h"
 
+#include "datapak/string_list.h"
 #include "client/korbench/query/datasheet_view.h"
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/shell/data_frame.h"
 #include "client/korbench/query/sql_view.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/bars/mode_buttons.h"
@@ -53,4 +58,36 @@ bool KcDataSwitcherWnd::CreateSqlPage(CCreateContext* pContext) {
   // Shown when its mode is chosen.
   if (m_sqlPage != nullptr && m_sqlPage != GetActivePage()) m_sqlPage->ShowWindow(SW_HIDE);
   return m_sqlPage != nullptr;
+}
+
+bool KcDataSwitcherWnd::CreateDiagramPage(CCreateContext* pContext) {
+  CCreateContext context;
+  if (pContext != nullptr) context = *pContext;
+  m_diagramPage =
+      dynamic_cast<KcQuerySplitterWnd*>(CreatePage(RUNTIME_CLASS(KcQuerySplitterWnd), &context, IDC_QD_DESIGNER_PAGE, 0, FALSE));
+  if (m_diagramPage != nullptr && m_diagramPage != GetActivePage()) m_diagramPage->ShowWindow(SW_HIDE);
+  return m_diagramPage != nullptr;
+}
+
+CWnd* KcDataSwitcherWnd::GetActiveView() {
+  CWnd* page = GetActivePage();
+  if (page != nullptr && page == m_diagramPage) return m_diagramPage->GetTablesView();
+  return page;
+}
+
+bool KcDataSwitcherWnd::ShowDiagram() {
+  if (m_diagramPage == nullptr) return false;
+  if (!ShowPage(1, m_diagramPage)) return false;
+  m_diagramPage->OnShowPage();
+  if (KcQueryTablesView* tables = m_diagramPage->GetTablesView()) tables->PromptInsertTable();
+  return true;
+}
+
+bool KcDataSwitcherWnd::CommitGridEdit() {
+  auto* frame = dynamic_cast<KcDataFrame*>(GetParent());
+  KcQuery* query = frame != nullptr ? frame->GetQuery() : nullptr;
+  if (query == nullptr || query->IsSqlMode() || !query->HasValidDiagram()) return true;
+  CString sql;
+  if (query->GetSql(sql)) query->NotifyChanged(query->GetDiagram(), true, false);
+  return true;
 }

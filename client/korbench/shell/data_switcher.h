@@ -1,16 +1,16 @@
 // The data switcher: the client of a query frame, a switcher window whose
 // strip holds three mode buttons (47033 data sheet, 47034 query diagram,
-// 47035 SQL text; texts of 17952, images of bitmap 17120). Its pages (the
-// data sheet 0xE900, the query splitter 59649, the SQL text 59650) come
-// with the query designer's views: until then the switcher shows no page
-// and answers that no page became active. The data sheet page is made with
-// the window.
+// 47035 SQL text; texts of 17952, images of bitmap 17120). Its pages: the
+// data sheet (0xE900, made with the window), the query designer's splitter
+// (59649) and the SQL text (59650). Leaving the designer has the query's SQL
+// made from its diagram again when a designer step changed it.
 #pragma once
 
 #include "winext/views/splitter_scroll_bar.h"
 #include "winext/views/splitter_scroll_wnd.h"
 
 class KcDatasheetView;
+class KcQuerySplitterWnd;
 // The SQL text page's control id.
 #define KC_SQL_PAGE_ID 59650
 
@@ -25,18 +25,24 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
  public:
   bool Create(CWnd* pParent, UINT nID, CCreateContext* pContext);
   CRuntimeClass* GetSplitterScrollBarClass() override;
-  // The active page (the diagram view when the query splitter is active).
-  CWnd* GetActiveView() { return GetActivePage(); }
+  // The active page (the tables view when the query splitter is active).
+  CWnd* GetActiveView();
   // Whether the page became the active one.
   bool ShowDatasheet();
-  bool ShowDiagram() { return ShowPage(1, nullptr); }
+  // Shows the designer page, refreshes it and offers the insert-table
+  // dialog when it has no tables.
+  bool ShowDiagram();
   bool ShowSql() { return ShowPage(2, m_sqlPage); }
   // Makes the SQL text page (59650); false when it cannot be made.
   bool CreateSqlPage(CCreateContext* pContext);
   CWnd* GetSqlPage() const { return m_sqlPage; }
-  // The diagram's consent to be left or entered.
+  // Makes the designer page (59649).
+  bool CreateDiagramPage(CCreateContext* pContext);
+  KcQuerySplitterWnd* GetDiagramPage() const { return m_diagramPage; }
+  // The diagram's consent to be left or entered; leaving it, the query's
+  // SQL is made from the diagram when a designer step changed it.
   bool PrepareDiagram() { return true; }
-  bool CommitGridEdit() { return true; }
+  bool CommitGridEdit();
   // The data sheet page (0xE900), made with the window.
   KcDatasheetView* GetDatasheetPage() const { return m_datasheet; }
 
@@ -45,4 +51,5 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
 
   KcDatasheetView* m_datasheet = nullptr;
   CWnd* m_sqlPage = nullptr;
+  KcQuerySplitterWnd* m_diagramPage = nullptr;
 };

@@ -1233,7 +1233,7 @@ bool KcWorldTree::OpenQueryOfItem(HTREEITEM item) {
   if (query == nullptr || main == nullptr) return false;
   KcDataFrame* frame = main->ShowDataItem(GetItemDocument(item), query, 0x20 | 0x40);
   if (frame == nullptr) return false;
-  frame->SetViewMode(query->GetDiagram() != nullptr ? 1 : 2);
+  frame->SetViewMode(query->HasValidDiagram() ? 1 : 2);
   return true;
 }
 

@@ -210,3 +210,23 @@ KcQueryDiagramObj* ReadQueryDiagramObj(CArchive& ar) {
   }
   return pDiagram;
 }
+
+void KcQueryDiagramObj::SetColumnWidths(const std::vector<int>& widths) {
+  if (widths.empty()) return;
+  m_columnWidths = widths;
+  m_nColumnCount = static_cast<int>(widths.size()) - 1;
+}
+
+void KcQueryDiagramObj::InsertGridColumns(int nColumn, int nCount) {
+  if (nCount <= 0 || nColumn < 1 || nColumn > m_nColumnCount + 1) return;
+  m_cells.InsertCols(nColumn, nCount);
+  m_columnWidths.insert(m_columnWidths.begin() + nColumn, static_cast<size_t>(nCount), kDefaultColumnWidth);
+  m_nColumnCount += nCount;
+}
+
+void KcQueryDiagramObj::RemoveGridColumn(int nColumn) {
+  if (nColumn < 1 || nColumn > m_nColumnCount) return;
+  m_cells.RemoveCol(nColumn);
+  m_columnWidths.erase(m_columnWidths.begin() + nColumn);
+  --m_nColumnCount;
+}

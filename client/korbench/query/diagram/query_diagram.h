@@ -35,6 +35,8 @@ class KcGridCtrl;
 class KcDataFrame;
 class KcQuery;
 class KcQueryModel;
+class KcQueryGridView;
+class KcQueryTablesView;
 class KcProjectDoc;
 class KcWorkbookBase;
 class KcWorkbookTableList;
@@ -81,23 +83,27 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   void OnQueryModified(KcQuery*, bool) override {}
 
   // ---------------------------------------------------------------- views
-  // The studio has no query data frame yet (nor its tables and grid
-  // views): no frame is found, the page is -1 and the view steps below
-  // change only the diagram.
-  KcDataFrame* FindDataFrame() const { return nullptr; }
-  int GetFramePage() const { return -1; }
-  // The upper (tables) and lower (grid) panes of the frame's diagram
-  // splitter: none without a frame.
-  CView* GetTablesView() const { return nullptr; }
-  CView* GetGridView() const { return nullptr; }
+  // The designer's two views tell the diagram they show it (null when they
+  // go); the diagram reaches them only through these pointers.
+  void SetTablesView(KcQueryTablesView* pView) { m_pTablesView = pView; }
+  void SetGridView(KcQueryGridView* pView) { m_pGridView = pView; }
+  KcQueryTablesView* GetTablesView() const { return m_pTablesView; }
+  KcQueryGridView* GetGridView() const { return m_pGridView; }
+  // The data frame that shows the tables view, or null.
+  KcDataFrame* FindDataFrame() const;
+  // The page that frame shows (0 data sheet, 1 diagram, 2 SQL), else -1.
+  int GetFramePage() const;
   // Has the frame show its SQL page; nothing without a frame.
-  void ShowSqlPage() {}
-  // While the frame shows the diagram page, the grid collects the query's
-  // parameters again and the tables view refills its parameter list;
-  // nothing without a frame.
-  void RefreshViews() {}
-  // Has the grid view redraw the grid (now, or at its next refresh).
-  void InvalidateGrid() {}
+  void ShowSqlPage();
+  // The grid view lays out its rows and redraws its grid; nothing without
+  // a grid view.
+  void RefreshViews();
+  // Has the grid view redraw the grid.
+  void InvalidateGrid();
+  // After a designer change: the views refreshed, the query's observers
+  // (but the diagram) told, and the query out of SQL mode, so that its SQL
+  // is made from the diagram again.
+  void NotifyDesignerChanged();
   // Inverts the parameter-list-visible flag (the tables view follows it).
   void ToggleParameterList() { m_bParameterListVisible = m_bParameterListVisible != 0 ? 0 : 1; }
 
@@ -231,6 +237,14 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   void SaveColumnWidths(const KcGridCtrl* pGrid);
   // The width of column 0 to the column count, else 0.
   int GetColumnWidth(int nColumn) const;
+  // The widths of columns 0 to the column count.
+  const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
+  // Takes the widths; the column count follows them.
+  void SetColumnWidths(const std::vector<int>& widths);
+  // nCount empty grid columns before nColumn (1 to count + 1), 128 wide.
+  void InsertGridColumns(int nColumn, int nCount);
+  // Removes the grid column (1 to count) and its width.
+  void RemoveGridColumn(int nColumn);
 
   // ------------------------------------------------------------- settings
   KcQueryListBoxInfoList& GetBoxes() { return m_boxes; }
@@ -242,6 +256,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool IsParameterListVisible() const { return m_bParameterListVisible != 0; }
   bool GetHideTableRow() const { return m_bHideTableRow; }
   bool GetHideOwnerRow() const { return m_bHideOwnerRow; }
+  bool GetHideAggregateRow() const { return m_bHideAggregateRow; }
+  bool GetHideKeySequenceRow() const { return m_bHideKeySequenceRow; }
+  void SetHideTableRow(bool bHide) { m_bHideTableRow = bHide; }
   void SetHideAggregateRow(bool bHide) { m_bHideAggregateRow = bHide; }
   void SetHideKeySequenceRow(bool bHide) { m_bHideKeySequenceRow = bHide; }
   const CString& GetDescription() const { return m_strDescription; }
@@ -249,6 +266,10 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   const CString& GetMaxRecords() const { return m_strMaxRecords; }
   void SetMaxRecords(const CString& strText) { m_strMaxRecords = strText; }
   void SetUniqueResults(bool bUnique) { m_bUniqueResults = bUnique ? 1 : 0; }
+  bool GetUniqueResults() const { return m_bUniqueResults != 0; }
+  // The query properties dialog as one "Properties" step of the project;
+  // false when cancelled.
+  bool EditProperties(CWnd* pParent);
 
   // Replaces the data-type, aggregate and operator copies with copies of
   // the query's workbook's (without one, or without a catalogue, they stay).
@@ -274,6 +295,8 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // brush, 30419 and false.
   static bool FillBackground(CDC* pDC, const CRect& area, CRect& grown);
 
+  KcQueryTablesView* m_pTablesView = nullptr;
+  KcQueryGridView* m_pGridView = nullptr;
   CSize m_extent{kMinExtent, kMinExtent};
   KcQuery* m_pQuery = nullptr;
   int m_bValidDiagram = 1;

@@ -22,6 +22,19 @@ class KcQueryGridCells {
   bool SetValue(int nRow, int nCol, const CString& strText);
   // Empties every cell; the counts stay.
   void Clear();
+  // Inserts nCount empty columns before nCol (1 to count + 1): the texts
+  // of the columns from nCol on move right.
+  void InsertCols(int nCol, int nCount);
+  // Removes the column (1 to count): the columns after it move left.
+  void RemoveCol(int nCol);
+
+  // The whole store as bytes that never leave memory: the counts (two
+  // 32-bit integers), then each cell's length (32 bits) and bytes, row by
+  // row.
+  CString SaveState() const;
+  // Reads a state into a fresh store and takes it only when the whole state
+  // reads back; false (the store unchanged) for damaged bytes.
+  bool RestoreState(const CString& strState);
 
  private:
   // Cells (0..rows) x (0..cols), row by row.

@@ -1,6 +1,8 @@
 // The diagram's join lines and the row filter kept in step with them: a
 // line's condition is one AND-separated part of cell (8, 0); lines are made,
 // removed, given another operator, or read back from the text.
+#include <vector>
+
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
 #include "datapak/query_utilities.h"
@@ -99,8 +101,14 @@ void KcQueryDiagramObj::AppendJoinCriterion(const KcQueryLine* pLine) {
 
 KcQueryLine* KcQueryDiagramObj::LineFromCriterion(const CString& strPart, CString& strOperator) {
   if (strPart.IsEmpty()) return nullptr;
-  for (POSITION position = m_operators.GetHeadPosition(); position != nullptr;) {
-    strOperator = m_operators.GetNext(position)->GetSQLText();
+  // The workbook's comparisons; a workbook that lists none still has the
+  // standard ones (longer texts first, so "<=" is not read as "<").
+  std::vector<CString> operators;
+  for (POSITION position = m_operators.GetHeadPosition(); position != nullptr;)
+    operators.push_back(m_operators.GetNext(position)->GetSQLText());
+  if (operators.empty()) operators = {"<>", "<=", ">=", "=", "<", ">"};
+  for (const CString& strTried : operators) {
+    strOperator = strTried;
     CString strLeft;
     CString strRight;
     if (!KcQueryUtilities::GetOperatorSeparatedStrings(strPart, strOperator, strLeft, strRight)) continue;

@@ -397,6 +397,8 @@ class KcProjectScript {
           m_document->AddConnInfo(new KcDbConnInfoODBC(word(2), word(3), "", "", ""));
         query->SetSqlMode(true);
         query->SetSql(word(4));
+        // Typed SQL is not what the (empty) diagram describes.
+        if (KcQueryDiagramObj* diagram = query->GetDiagram()) diagram->SetValid(false);
       }
       const bool inserted = m_document->InsertQuery(query, false);
       query->Release();

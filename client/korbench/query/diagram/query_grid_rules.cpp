@@ -1,0 +1,357 @@
+// The design grid's entries: typing into a cell, moving between cells, and
+// the rules of each row that accept or refuse an entry and keep the sort
+// order and key sequence of the columns consistent.
+#include <algorithm>
+
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "datapak/ui_utilities.h"
+#include "resources/korbenchres/resource.h"
+#include "workbook/workbook_routines.h"
+
+namespace {
+namespace query_grid_rules {
+
+
+// A whole decimal number (an optional sign, then digits only).
+bool ParseWholeNumber(const CString& strText, long long& nValue) {
+  CString strTrimmed = strText;
+  strTrimmed.Trim();
+  if (strTrimmed.IsEmpty()) return false;
+  int nAt = strTrimmed[0] == '-' || strTrimmed[0] == '+' ? 1 : 0;
+  if (nAt == strTrimmed.GetLength()) return false;
+  nValue = 0;
+  for (; nAt < strTrimmed.GetLength(); ++nAt) {
+    const char ch = strTrimmed[nAt];
+    if (ch < '0' || ch > '9') return false;
+    nValue = nValue * 10 + (ch - '0');
+    if (nValue > 0x7FFFFFFFLL) return false;
+  }
+  if (strTrimmed[0] == '-') nValue = -nValue;
+  return true;
+}
+
+}  // namespace query_grid_rules
+}  // namespace
+
+bool FormatGridMessage(int nCode, const CString& strText, CString& strOut) {
+  UINT nString = 0;
+  bool bQuoted = false;
+  switch (nCode) {
+    case 1: nString = IDS_QD_ALREADY_EXISTS; bQuoted = true; break;
+    case 2: nString = IDS_QD_MAX_RECORDS; break;
+    case 3: nString = IDS_QD_NO_SUCH_TABLE; break;
+    case 4: nString = IDS_QD_NO_SUCH_OWNER; break;
+    case 5: nString = IDS_QD_NOT_AN_AGGREGATE; bQuoted = true; break;
+    case 6: nString = IDS_QD_NOT_AN_OPERATOR; bQuoted = true; break;
+    case 7: nString = IDS_QD_DISPLAY_NAME_TAKEN; break;
+    case 8: nString = IDS_QD_NOT_A_SORT; bQuoted = true; break;
+    case 9: nString = IDS_QD_KEY_NUMBER_TOO_BIG; break;
+    default: return false;
+  }
+  const CString strLoaded = LoadStudioString(nString);
+  if (bQuoted) {
+    strOut = "'" + strText + strLoaded;
+  } else {
+    // The one placeholder takes the text as it stands.
+    const int nAt = strLoaded.Find("%s");
+    strOut = nAt < 0 ? strLoaded : strLoaded.Left(nAt) + strText + strLoaded.Mid(nAt + 2);
+  }
+  return true;
+}
+
+void KcQueryMainGridCtrl::ShowMessageText(const CString& strText) {
+  // One message at a time.
+  if (m_bMessageOpen) return;
+  m_bMessageOpen = true;
+  KcUtils::KorMessageBox(strText, AfxGetAppName(), MB_OK);
+  m_bMessageOpen = false;
+}
+
+void KcQueryMainGridCtrl::ShowMessage(int nCode, const CString& strText) {
+  CString strMessage;
+  if (FormatGridMessage(nCode, strText, strMessage)) ShowMessageText(strMessage);
+}
+
+void KcQueryMainGridCtrl::DeactivateCurrentCell() {
+  m_bEditing = false;
+  m_strEdit.Empty();
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+int KcQueryMainGridCtrl::NextVisibleRow(int nRow, int nStep) const {
+  auto* self = const_cast<KcQueryMainGridCtrl*>(this);
+  for (int nNext = nRow + nStep; nNext >= 1 && nNext <= KcQueryDiagramObj::kGridRows; nNext += nStep)
+    if (!self->IsRowHidden(nNext)) return nNext;
+  return nRow;
+}
+
+void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
+  int nRow = static_cast<int>(m_grid.GetCurrentRow());
+  int nCol = m_grid.GetCurrentCol();
+  switch (nChar) {
+    case VK_UP:
+      if (nRow == KcQueryDiagramObj::kRowFilterRow) {
+        nRow = NextVisibleRow(nRow, -1);
+        nCol = 1;
+      } else {
+        nRow = NextVisibleRow(nRow, -1);
+      }
+      break;
+    case VK_DOWN: nRow = NextVisibleRow(nRow, 1); break;
+    case VK_LEFT: --nCol; break;
+    case VK_RIGHT: ++nCol; break;
+    case VK_HOME:
+      if (bCtrl) nRow = NextVisibleRow(0, 1);
+      nCol = 1;
+      break;
+    case VK_END:
+      if (bCtrl) nRow = NextVisibleRow(KcQueryDiagramObj::kGridRows + 1, -1);
+      nCol = m_grid.GetColCount();
+      break;
+    default: return;
+  }
+  m_grid.SetCurrentCell(nRow, nCol);
+  if (GetSafeHwnd() != nullptr) {
+    CRect client;
+    GetClientRect(&client);
+    m_grid.ScrollToCurrent(client.Width(), client.Height());
+    Invalidate(FALSE);
+  }
+}
+
+void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  switch (nChar) {
+    case VK_RETURN:
+      CommitCurrentCell();
+      return;
+    case VK_ESCAPE:
+      DeactivateCurrentCell();
+      return;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+      // A refused entry keeps the cell.
+      if (m_bEditing && !CommitCurrentCell()) return;
+      MoveCurrentCell(nChar, bCtrl);
+      return;
+    default: KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+  }
+}
+
+void KcQueryMainGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
+  if (m_pDiagram == nullptr) return;
+  if (!m_bEditing) {
+    // Typing replaces the cell's text, as in a drop-down whose whole text
+    // is selected.
+    m_bEditing = true;
+    m_strEdit.Empty();
+  }
+  if (nChar == VK_BACK) {
+    // One whole UTF-8 character goes.
+    int nLength = m_strEdit.GetLength();
+    while (nLength > 0 && (static_cast<unsigned char>(m_strEdit[nLength - 1]) & 0xC0) == 0x80) --nLength;
+    m_strEdit = m_strEdit.Left(std::max(0, nLength - 1));
+  } else if (nChar >= 0x20) {
+    for (UINT nRepeat = 0; nRepeat < std::max(1u, nRepCnt); ++nRepeat) m_strEdit += static_cast<char>(nChar);
+  }
+  (void)nFlags;
+  Invalidate(FALSE);
+}
+
+bool KcQueryMainGridCtrl::CommitCurrentCell() {
+  if (!m_bEditing || m_pDiagram == nullptr) return true;
+  KcQuery* pQuery = m_pDiagram->GetQuery();
+  const int nRow = static_cast<int>(m_grid.GetCurrentRow());
+  const int nCol = m_grid.GetCurrentCol();
+  auto* command = pQuery != nullptr ? new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_EDIT_CELL) : nullptr;
+  if (command != nullptr) command->EnableUndo();
+  if (!ApplyEntry(nRow, nCol, m_strEdit)) {
+    // The entry stays in the cell.
+    if (command != nullptr) command->Release();
+    return false;
+  }
+  m_bEditing = false;
+  m_strEdit.Empty();
+  if (command != nullptr) {
+    if (command->Do() && m_pView != nullptr) m_pView->RecordCommand(command);
+    command->Release();
+  }
+  SyncFromDiagram();
+  return true;
+}
+
+int KcQueryMainGridCtrl::CountSortableColumns(int nCol) const {
+  const KcQueryGridCells& cells = m_pDiagram->GetCells();
+  int nCount = 0;
+  for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt)
+    if (nAt == nCol || !cells.GetValue(KcQueryDiagramObj::kFieldRow, nAt).IsEmpty() ||
+        !cells.GetValue(KcQueryDiagramObj::kSortRow, nAt).IsEmpty())
+      ++nCount;
+  return nCount;
+}
+
+bool KcQueryMainGridCtrl::IsKeyNumberFree(int nCol, int nNumber) const {
+  CString strNumber;
+  strNumber.Format("%d", nNumber);
+  for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt)
+    if (nAt != nCol && m_pDiagram->GetCells().GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt) == strNumber) return false;
+  return true;
+}
+
+void KcQueryMainGridCtrl::SyncKeySequence(const CString& strSort, int nCol) {
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  const CString strKey = cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nCol);
+  if (!strSort.IsEmpty() && strKey.IsEmpty()) {
+    for (int nNumber = 1; nNumber <= CountSortableColumns(nCol); ++nNumber)
+      if (IsKeyNumberFree(nCol, nNumber)) {
+        CString strNumber;
+        strNumber.Format("%d", nNumber);
+        cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, strNumber);
+        return;
+      }
+  } else if (strSort.IsEmpty() && !strKey.IsEmpty()) {
+    cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, CString());
+  }
+}
+
+void KcQueryMainGridCtrl::SyncSortOrder(const CString& strKey, int nCol) {
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  const CString strSort = cells.GetValue(KcQueryDiagramObj::kSortRow, nCol);
+  if (!strKey.IsEmpty() && strSort.IsEmpty())
+    cells.SetValue(KcQueryDiagramObj::kSortRow, nCol, "ascending");
+  else if (strKey.IsEmpty() && !strSort.IsEmpty())
+    cells.SetValue(KcQueryDiagramObj::kSortRow, nCol, CString());
+}
+
+bool KcQueryMainGridCtrl::ApplyKeySequence(int nCol, const CString& strText) {
+  using namespace query_grid_rules;
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  if (strText.IsEmpty()) {
+    cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, CString());
+    SyncSortOrder(CString(), nCol);
+    return true;
+  }
+  long long nValue = 0;
+  if (!ParseWholeNumber(strText, nValue) || nValue <= 0) {
+    ShowMessageText(LoadStudioString(IDS_QD_NOT_A_KEY_NUMBER));
+    return false;
+  }
+  const int nCount = CountSortableColumns(nCol);
+  if (nValue > nCount) {
+    CString strCount;
+    strCount.Format("%d", nCount);
+    ShowMessage(9, strCount);
+    return false;
+  }
+  CString strNumber;
+  strNumber.Format("%d", static_cast<int>(nValue));
+  if (!IsKeyNumberFree(nCol, static_cast<int>(nValue))) {
+    // The other column gives the number up: it takes this column's old
+    // number, else the first free one.
+    const CString strOld = cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nCol);
+    for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt) {
+      if (nAt == nCol || cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt) != strNumber) continue;
+      CString strOther = strOld;
+      if (strOther.IsEmpty()) {
+        cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nAt, CString());
+        for (int nNumber = 1; nNumber <= CountSortableColumns(nAt); ++nNumber) {
+          CString strFree;
+          strFree.Format("%d", nNumber);
+          if (nNumber != nValue && IsKeyNumberFree(nAt, nNumber)) {
+            strOther = strFree;
+            break;
+          }
+        }
+      }
+      cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nAt, strOther);
+      break;
+    }
+  }
+  cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, strNumber);
+  SyncSortOrder(strNumber, nCol);
+  return true;
+}
+
+bool KcQueryMainGridCtrl::ApplyEntry(int nRow, int nCol, const CString& strGiven) {
+  CString strText = strGiven;
+  strText.Trim();
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  KcQueryListBoxInfoList& boxes = m_pDiagram->GetBoxes();
+  switch (nRow) {
+    case KcQueryDiagramObj::kFieldRow: {
+      CString strTable = cells.GetValue(KcQueryDiagramObj::kTableRow, nCol);
+      if (!strTable.IsEmpty() && strText != "*") {
+        KcQueryListBoxInfo* pBox = boxes.FindByAlias(strTable);
+        if (pBox == nullptr || pBox->FindColumn(strText) == nullptr) cells.SetValue(KcQueryDiagramObj::kTableRow, nCol, CString());
+      } else if (KcQueryListBoxInfo* pBox = boxes.FindByColumn(strText)) {
+        cells.SetValue(KcQueryDiagramObj::kTableRow, nCol, pBox->GetAlias());
+      }
+      cells.SetValue(nRow, nCol, strText);
+      if (cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, nCol).IsEmpty() && !strText.IsEmpty())
+        cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, nCol, m_pDiagram->MakeDisplayName(nCol, strText, CString()));
+      return true;
+    }
+    case KcQueryDiagramObj::kTableRow:
+      if (!strText.IsEmpty() && boxes.FindByAlias(strText) == nullptr) {
+        ShowMessage(3, strText);
+        return false;
+      }
+      break;
+    case KcQueryDiagramObj::kOwnerRow:
+      if (!strText.IsEmpty() && !boxes.HasOwner(strText)) {
+        ShowMessage(4, strText);
+        return false;
+      }
+      break;
+    case KcQueryDiagramObj::kDisplayNameRow:
+      if (!strText.IsEmpty() && !m_pDiagram->IsDisplayNameUnique(strText, nCol)) {
+        ShowMessage(7, strText);
+        return false;
+      }
+      if (strText.IsEmpty() || cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol).Right(1) == "*") {
+        const CString strField = cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol);
+        strText = strField.IsEmpty() || strField.Right(1) == "*" ? CString() : m_pDiagram->MakeDisplayName(nCol, strField, CString());
+      }
+      break;
+    case KcQueryDiagramObj::kAggregateRow:
+      if (!strText.IsEmpty()) {
+        const KcWorkbookAggregate* pFound = nullptr;
+        KcWorkbookAggregateList& aggregates = m_pDiagram->GetAggregates();
+        for (POSITION position = aggregates.GetHeadPosition(); position != nullptr;) {
+          const KcWorkbookAggregate* pAggregate = aggregates.GetNext(position);
+          if (pAggregate != nullptr && pAggregate->GetSQLText().CompareNoCase(strText) == 0) pFound = pAggregate;
+        }
+        if (pFound == nullptr) {
+          ShowMessage(5, strText);
+          return false;
+        }
+      }
+      break;
+    case KcQueryDiagramObj::kSortRow: {
+      CString strLower = strText;
+      strLower.MakeLower();
+      if (!strText.IsEmpty() && strLower != "ascending" && strLower != "descending") {
+        ShowMessage(8, strText);
+        return false;
+      }
+      cells.SetValue(nRow, nCol, strLower);
+      SyncKeySequence(strLower, nCol);
+      return true;
+    }
+    case KcQueryDiagramObj::kKeySequenceRow: return ApplyKeySequence(nCol, strText);
+    case KcQueryDiagramObj::kRowFilterRow:
+    case KcQueryDiagramObj::kGroupFilterRow: cells.SetValue(nRow, 0, strText); return true;
+    default: return false;
+  }
+  cells.SetValue(nRow, nCol, strText);
+  return true;
+}

@@ -1,0 +1,316 @@
+#include "client/korbench/query/diagram/query_grid_view.h"
+
+#include <algorithm>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
+#include "client/korbench/query/diagram/query_list_box.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/window_dcs.h"
+#include "resources/korbenchres/resource.h"
+
+// -------------------------------------------------------- KcQueryMainGridCtrl
+
+IMPLEMENT_DYNAMIC(KcQueryMainGridCtrl, KcGridWnd)
+
+BEGIN_MESSAGE_MAP(KcQueryMainGridCtrl, KcGridWnd)
+ON_WM_PAINT()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+void KcQueryMainGridCtrl::Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView) {
+  m_pDiagram = pDiagram;
+  m_pView = pView;
+  m_grid.SetCellSource(this);
+  m_grid.SetRowHeight(0, kHeaderHeight);
+  SyncFromDiagram();
+}
+
+void KcQueryMainGridCtrl::SyncFromDiagram() {
+  if (m_pDiagram == nullptr) return;
+  m_grid.SetRowCount(KcQueryDiagramObj::kGridRows);
+  m_grid.SetColCount(m_pDiagram->GetColumnCount());
+  // Column 0 is the hidden row-header column.
+  m_grid.SetColWidth(0, 0);
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol)
+    m_grid.SetColWidth(nCol, m_pDiagram->GetColumnWidth(nCol));
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+CString KcQueryMainGridCtrl::GetCellText(long nRow, int nCol) {
+  if (m_pDiagram == nullptr || nRow <= 0) return CString();
+  const int nRowIndex = static_cast<int>(nRow);
+  if (nRowIndex == KcQueryDiagramObj::kRowFilterRow || nRowIndex == KcQueryDiagramObj::kGroupFilterRow)
+    return nCol == std::max(1, GetCoveringColumn(nCol)) ? m_pDiagram->GetCells().GetValue(nRowIndex, 0) : CString();
+  return m_pDiagram->GetCells().GetValue(nRowIndex, nCol);
+}
+
+bool KcQueryMainGridCtrl::IsRowHidden(long nRow) {
+  if (m_pDiagram == nullptr) return false;
+  switch (nRow) {
+    case KcQueryDiagramObj::kTableRow: return m_pDiagram->GetHideTableRow();
+    case KcQueryDiagramObj::kOwnerRow: return m_pDiagram->GetHideOwnerRow();
+    case KcQueryDiagramObj::kAggregateRow: return m_pDiagram->GetHideAggregateRow();
+    case KcQueryDiagramObj::kKeySequenceRow: return m_pDiagram->GetHideKeySequenceRow();
+    default: return false;
+  }
+}
+
+int KcQueryMainGridCtrl::GetFittingHeight() const {
+  int nHeight = kHeaderHeight;
+  for (int nRow = 1; nRow <= KcQueryDiagramObj::kGridRows - 1; ++nRow)
+    if (!const_cast<KcQueryMainGridCtrl*>(this)->IsRowHidden(nRow)) nHeight += m_grid.GetRowHeight(nRow);
+  return nHeight + m_grid.GetRowHeight(1) + ::GetSystemMetrics(SM_CYHSCROLL) + 2;
+}
+
+int KcQueryMainGridCtrl::GetFirstFreeColumn() const {
+  if (m_pDiagram == nullptr) return 1;
+  for (int nCol = m_pDiagram->GetColumnCount(); nCol >= 1; --nCol)
+    if (!m_pDiagram->GetCells().GetValue(KcQueryDiagramObj::kFieldRow, nCol).IsEmpty()) return nCol + 1;
+  return 1;
+}
+
+void KcQueryMainGridCtrl::FillColumn(int nCol, const CString& strTable, const CString& strField,
+                                     const CString& strOwner) {
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  cells.SetValue(KcQueryDiagramObj::kFieldRow, nCol, strField);
+  cells.SetValue(KcQueryDiagramObj::kTableRow, nCol, strTable);
+  cells.SetValue(KcQueryDiagramObj::kOwnerRow, nCol, strOwner);
+  cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, nCol, m_pDiagram->MakeDisplayName(nCol, strField, CString()));
+}
+
+bool KcQueryMainGridCtrl::IncludeField(int nCol, const CString& strTable, const CString& strField,
+                                       const CString& strOwner) {
+  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
+  if (pQuery == nullptr) return false;
+  auto* command = new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_INCLUDE_FIELD);
+  command->EnableUndo();
+  if (nCol == 0) nCol = GetFirstFreeColumn();
+  m_pDiagram->InsertGridColumns(nCol, 1);
+  FillColumn(nCol, strTable, strField, strOwner);
+  SyncFromDiagram();
+  const bool bDone = command->Do() && m_pView->RecordCommand(command);
+  command->Release();
+  m_grid.SetCurrentCell(KcQueryDiagramObj::kFieldRow, nCol);
+  return bDone;
+}
+
+bool KcQueryMainGridCtrl::IncludeAllFields(KcQueryDiagramListBox* pList, const CString& strTable,
+                                           const CString& strOwner) {
+  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
+  const int nItems = pList != nullptr ? pList->GetCount() : 0;
+  if (pQuery == nullptr || nItems <= 0) return false;
+  auto* command = new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_INCLUDE_ALL);
+  command->EnableUndo();
+  const int nFirst = GetFirstFreeColumn();
+  m_pDiagram->InsertGridColumns(nFirst, nItems);
+  for (int nItem = 0; nItem < nItems; ++nItem) {
+    CString strField;
+    pList->GetText(nItem, strField);
+    FillColumn(nFirst + nItem, strTable, strField, strOwner);
+  }
+  SyncFromDiagram();
+  const bool bDone = command->Do() && m_pView->RecordCommand(command);
+  command->Release();
+  m_grid.SetCurrentCell(KcQueryDiagramObj::kFieldRow, nFirst + nItems - 1);
+  return bDone;
+}
+
+void KcQueryMainGridCtrl::RemoveTableColumns(const CString& strAlias) {
+  if (m_pDiagram == nullptr) return;
+  for (int nCol = m_pDiagram->GetColumnCount(); nCol >= 1; --nCol)
+    if (m_pDiagram->GetCells().GetValue(KcQueryDiagramObj::kTableRow, nCol) == strAlias)
+      m_pDiagram->RemoveGridColumn(nCol);
+  SyncFromDiagram();
+}
+
+void KcQueryMainGridCtrl::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, RGB(255, 255, 255));
+  if (m_pDiagram == nullptr) return;
+  CFont* pOldFont = dc.SelectObject(KcUtils::GetDefaultUIFont());
+  CPen line(PS_SOLID, 1, RGB(160, 160, 160));
+  CPen* pOldPen = dc.SelectObject(&line);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 0));
+  const int nCols = m_grid.GetColCount();
+  auto columnLeft = [&](int nCol) {
+    int x = client.left;
+    for (int nAt = m_grid.GetLeftCol(); nAt < nCol; ++nAt) x += m_grid.GetColWidth(nAt);
+    return x;
+  };
+  auto drawCell = [&](const CRect& cell, const CString& text, bool bHeader) {
+    if (bHeader) dc.FillSolidRect(&cell, RGB(212, 208, 200));
+    CRect textRect(cell.left + 3, cell.top + 1, cell.right - 3, cell.bottom - 1);
+    dc.DrawText(text, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc.MoveTo(cell.right - 1, cell.top);
+    dc.LineTo(cell.right - 1, cell.bottom - 1);
+    dc.LineTo(cell.left - 1, cell.bottom - 1);
+  };
+  int y = client.top;
+  for (int nRow = 0; nRow <= KcQueryDiagramObj::kGridRows && y < client.bottom; ++nRow) {
+    if (IsRowHidden(nRow)) continue;
+    const int nHeight = nRow == KcQueryDiagramObj::kGroupFilterRow ? std::max(m_grid.GetRowHeight(nRow), client.bottom - y)
+                                                                    : m_grid.GetRowHeight(nRow);
+    const bool bFilter = nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow;
+    for (int nCol = m_grid.GetLeftCol(); nCol <= nCols; ++nCol) {
+      const int x = columnLeft(nCol);
+      if (x >= client.right) break;
+      int nRight = x + m_grid.GetColWidth(nCol);
+      if (bFilter) {
+        // One cell across the rest of the column's 250-column block.
+        const int nLast = std::min(nCols, GetCoveringColumn(nCol) + kCoverBlock - 1);
+        for (int nAt = nCol + 1; nAt <= nLast; ++nAt) nRight += m_grid.GetColWidth(nAt);
+        drawCell(CRect(x, y, nRight, y + nHeight), m_pDiagram->GetCells().GetValue(nRow, 0), false);
+        nCol = nLast;
+        continue;
+      }
+      const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
+      const CString strText = bCurrent && m_bEditing ? m_strEdit : nRow == 0 ? CString() : GetCellText(nRow, nCol);
+      const CRect cell(x, y, nRight, y + nHeight);
+      drawCell(cell, strText, nRow == 0);
+      // The current cell of rows 1 to 7 is outlined by an inverted frame.
+      if (bCurrent && GetFocus() == this) {
+        CRect frame = cell;
+        frame.DeflateRect(0, 0, 1, 1);
+        dc.InvertRect(CRect(frame.left, frame.top, frame.right, frame.top + 2));
+        dc.InvertRect(CRect(frame.left, frame.bottom - 2, frame.right, frame.bottom));
+        dc.InvertRect(CRect(frame.left, frame.top + 2, frame.left + 2, frame.bottom - 2));
+        dc.InvertRect(CRect(frame.right - 2, frame.top + 2, frame.right, frame.bottom - 2));
+      }
+    }
+    y += nHeight;
+  }
+  dc.SelectObject(pOldPen);
+  dc.SelectObject(pOldFont);
+}
+
+// ------------------------------------------------------------ KcQueryGridView
+
+IMPLEMENT_DYNCREATE(KcQueryGridView, CView)
+
+BEGIN_MESSAGE_MAP(KcQueryGridView, CView)
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+KcQueryGridView::~KcQueryGridView() {
+  if (m_pDiagram != nullptr && m_pDiagram->GetGridView() == this) m_pDiagram->SetGridView(nullptr);
+}
+
+KcQuery* KcQueryGridView::GetQuery() const {
+  if (m_pDiagram != nullptr) return m_pDiagram->GetQuery();
+  if (GetSafeHwnd() == nullptr) return nullptr;
+  auto* frame = dynamic_cast<KcDataFrame*>(GetParentFrame());
+  return frame != nullptr ? frame->GetQuery() : nullptr;
+}
+
+BOOL KcQueryGridView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CView::PreCreateWindow(cs);
+}
+
+BOOL KcQueryGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_undoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void KcQueryGridView::OnInitialUpdate() {
+  if (m_pDiagram != nullptr) return;
+  KcQuery* pQuery = GetQuery();
+  m_pDiagram = pQuery != nullptr ? pQuery->GetDiagram() : nullptr;
+  m_undoMgr.SetQuery(pQuery);
+  CView::OnInitialUpdate();
+  if (m_pDiagram == nullptr) return;
+  m_pDiagram->SetGridView(this);
+  auto* pSplitter = dynamic_cast<KcQuerySplitterWnd*>(GetParent());
+  CFont* pFont = pSplitter != nullptr ? pSplitter->GetDesignerFont() : KcUtils::GetDefaultUIFont();
+  SetFont(pFont, FALSE);
+  m_grid.Create(WS_BORDER | WS_HSCROLL, CRect(100, 10, 400, 200), this, IDC_QD_DESIGN_GRID);
+  m_grid.Initialize(m_pDiagram, this);
+  CString strLabels = LoadStudioString(IDS_QD_ROW_LABELS);
+  CClientDC dc(this);
+  CFont* pOld = dc.SelectObject(pFont);
+  int nWidest = 0;
+  int nStart = 0;
+  for (int nRow = 0; nRow < KcQueryDiagramObj::kGridRows; ++nRow) {
+    int nEnd = strLabels.Find('\n', nStart);
+    if (nEnd < 0) nEnd = strLabels.GetLength();
+    const CString strLabel = strLabels.Mid(nStart, nEnd - nStart);
+    nStart = std::min(nEnd + 1, strLabels.GetLength());
+    nWidest = std::max(nWidest, static_cast<int>(dc.GetTextExtent(strLabel).cx));
+    m_labels[nRow].Create(strLabel, WS_CHILD | WS_VISIBLE, CRect(10, 0, 10 + nWidest, 10), this, 0xFFFF);
+    m_labels[nRow].SetFont(pFont, FALSE);
+  }
+  dc.SelectObject(pOld);
+  m_nLabelRight = nWidest + 15;
+  CRect client;
+  GetClientRect(&client);
+  const int nRight = std::max(m_nLabelRight + 5, client.right - ::GetSystemMetrics(SM_CXVSCROLL));
+  m_grid.SetWindowPos(nullptr, m_nLabelRight + 5, 10, nRight - m_nLabelRight - 5, m_grid.GetFittingHeight(),
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+  m_grid.ShowWindow(SW_SHOW);
+  Relayout();
+}
+
+void KcQueryGridView::Relayout() {
+  if (m_grid.GetSafeHwnd() == nullptr) return;
+  CRect grid;
+  m_grid.GetWindowRect(&grid);
+  ScreenToClient(&grid);
+  m_grid.SetWindowPos(nullptr, 0, 0, grid.Width(), m_grid.GetFittingHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int y = grid.top + 1 + KcQueryMainGridCtrl::kHeaderHeight;
+  for (int nRow = 1; nRow <= KcQueryDiagramObj::kGridRows; ++nRow) {
+    CStatic& label = m_labels[nRow - 1];
+    if (m_grid.IsRowHidden(nRow)) {
+      label.ShowWindow(SW_HIDE);
+      continue;
+    }
+    const int nHeight = m_grid.GetGrid().GetRowHeight(nRow);
+    label.SetWindowPos(nullptr, 10, y, m_nLabelRight - 10, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    label.ShowWindow(SW_SHOW);
+    y += nHeight;
+  }
+  m_grid.Invalidate(FALSE);
+}
+
+void KcQueryGridView::Refresh() {
+  m_grid.SyncFromDiagram();
+  Relayout();
+}
+
+int KcQueryGridView::GetGridHeight() const {
+  if (m_grid.GetSafeHwnd() == nullptr) return 0;
+  CRect grid;
+  m_grid.GetWindowRect(&grid);
+  return grid.Height();
+}
+
+bool KcQueryGridView::RecordCommand(KcCommand* command) { return m_undoMgr.AddCommand(command); }
+
+void KcQueryGridView::OnDraw(CDC* pDC) {
+  CRect clip;
+  pDC->GetClipBox(&clip);
+  if (m_pDiagram != nullptr) m_pDiagram->DrawGridBackground(pDC, clip);
+}
+
+BOOL KcQueryGridView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void KcQueryGridView::OnSize(UINT nType, int cx, int cy) {
+  CView::OnSize(nType, cx, cy);
+  if (m_grid.GetSafeHwnd() == nullptr) return;
+  CRect grid;
+  m_grid.GetWindowRect(&grid);
+  ScreenToClient(&grid);
+  const int nRight = std::max(grid.left, cx - ::GetSystemMetrics(SM_CXVSCROLL));
+  m_grid.SetWindowPos(nullptr, 0, 0, nRight - grid.left, grid.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_grid.Invalidate(FALSE);
+}

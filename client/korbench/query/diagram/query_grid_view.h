@@ -1,0 +1,131 @@
+// The lower pane of the query designer: KcQueryGridView with the nine row
+// labels beside the design grid KcQueryMainGridCtrl, a studio grid window
+// over the diagram's cell store (rows 1 to 9: field, table, owner, display
+// name, aggregate, sort order, key sequence, and the row and group filters,
+// which are kept in column 0 and drawn across blocks of 250 columns).
+#pragma once
+
+#include <vector>
+
+#include "client/korbench/query/diagram/query_designer.h"
+#include "platform/afx/controls/standard_controls.h"
+#include "winext/controls/grid_view.h"
+
+class KcQueryDiagramListBox;
+
+// The text of a grid message (codes 1 to 9: alias taken, row limit, no such
+// table, no such owner, not an aggregate, not an operator, display name
+// taken, not a sort entry, key number too big); false for another code.
+bool FormatGridMessage(int nCode, const CString& strText, CString& strOut);
+
+class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
+  DECLARE_DYNAMIC(KcQueryMainGridCtrl)
+ public:
+  static constexpr int kHeaderHeight = 12;
+  static constexpr int kCoverBlock = 250;
+
+  // Attaches the diagram's cells, widths and row flags.
+  void Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView);
+  KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
+  // The counts, widths and hidden rows again from the diagram; redrawn.
+  void SyncFromDiagram();
+  // The first column of the 250-column block of a filter row that holds
+  // the column (the block's cell is drawn across it).
+  static int GetCoveringColumn(int nCol) { return nCol / kCoverBlock * kCoverBlock; }
+  // One past the last column whose field is not empty (1 when all are).
+  int GetFirstFreeColumn() const;
+  // One column inserted (column 0: the first free one) and filled, as one
+  // "Include Field" step.
+  bool IncludeField(int nCol, const CString& strTable, const CString& strField, const CString& strOwner);
+  // A column per item of the box, as one "Include All" step.
+  bool IncludeAllFields(KcQueryDiagramListBox* pList, const CString& strTable, const CString& strOwner);
+  // Removes, last first, every column whose table cell is the box's alias.
+  void RemoveTableColumns(const CString& strAlias);
+  // The grid height the view gives the window for the visible rows.
+  int GetFittingHeight() const;
+  // Ends an entry in progress without storing it.
+  void DeactivateCurrentCell();
+
+  // ----------------------------------------------------------- editing
+  // Typing into the current cell replaces its text; Enter or a move stores
+  // the entry through the row's rules as one "Edit Cell" step, and a
+  // refused entry stays in the cell with the rule's message; Escape drops
+  // it. Arrows skip hidden rows; Up in the row filter goes to row 7,
+  // column 1; Ctrl+Home goes to the first cell.
+  bool IsEditing() const { return m_bEditing; }
+  const CString& GetEditText() const { return m_strEdit; }
+  // Validates and stores the entry in progress; false keeps the cell.
+  bool CommitCurrentCell();
+  // The current cell after a move by the key, hidden rows skipped.
+  void MoveCurrentCell(UINT nChar, bool bCtrl);
+  // The rules of the cell's row applied to the entry (the cells of the
+  // column kept consistent); false, with the row's message, refuses it.
+  bool ApplyEntry(int nRow, int nCol, const CString& strText);
+  // The number of columns that are the column or have a field or a sort.
+  int CountSortableColumns(int nCol) const;
+
+  // KiGridCellSource
+  CString GetCellText(long nRow, int nCol) override;
+  bool IsRowHidden(long nRow) override;
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowMessage(int nCode, const CString& strText);
+  void ShowMessageText(const CString& strText);
+  // A sort order given or taken: the key number follows (the smallest free
+  // one, or none).
+  void SyncKeySequence(const CString& strSort, int nCol);
+  // A key number given or taken: the sort order follows.
+  void SyncSortOrder(const CString& strKey, int nCol);
+  bool ApplyKeySequence(int nCol, const CString& strText);
+  bool IsKeyNumberFree(int nCol, int nNumber) const;
+  int NextVisibleRow(int nRow, int nStep) const;
+
+  // Writes field, table, owner and the default display name into the
+  // column.
+  void FillColumn(int nCol, const CString& strTable, const CString& strField, const CString& strOwner);
+
+  KcQueryDiagramObj* m_pDiagram = nullptr;
+  KcQueryGridView* m_pView = nullptr;
+  bool m_bEditing = false;
+  CString m_strEdit;
+  bool m_bMessageOpen = false;
+};
+
+class KcQueryGridView : public CView {
+  DECLARE_DYNCREATE(KcQueryGridView)
+ public:
+  ~KcQueryGridView() override;
+
+  KcQuery* GetQuery() const;
+  KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
+  KcQueryMainGridCtrl& GetGrid() { return m_grid; }
+  KcQueryDiagramUndoMgr& GetUndoMgr() { return m_undoMgr; }
+  // The grid as high as its visible rows, the labels beside their rows.
+  void Relayout();
+  void Refresh();
+  int GetGridHeight() const;
+  bool RecordCommand(KcCommand* command);
+
+  void OnInitialUpdate() override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ protected:
+  void OnDraw(CDC* pDC) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  KcQueryDiagramUndoMgr m_undoMgr;
+  KcQueryMainGridCtrl m_grid;
+  CStatic m_labels[9];
+  KcQueryDiagramObj* m_pDiagram = nullptr;
+  int m_nLabelRight = 0;
+};

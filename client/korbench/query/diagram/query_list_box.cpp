@@ -1,0 +1,237 @@
+#include "client/korbench/query/diagram/query_list_box.h"
+
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/query.h"
+#include "datapak/query_utilities.h"
+#include "platform/afx/window_dcs.h"
+#include "resources/korbenchres/resource.h"
+#include "workbook/workbook_table.h"
+
+// ------------------------------------------------------- KcQueryDiagramListBox
+
+IMPLEMENT_DYNAMIC(KcQueryDiagramListBox, CDragListBox)
+
+BEGIN_MESSAGE_MAP(KcQueryDiagramListBox, CDragListBox)
+ON_WM_KILLFOCUS()
+ON_WM_SETFOCUS()
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+KcQueryDiagramListBox::KcQueryDiagramListBox(CWnd* pParent) {
+  CreateEx(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, "LISTBOX", "",
+           WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_VSCROLL | WS_THICKFRAME, CRect(0, 0, 10, 10), pParent,
+           IDC_QD_LIST_BOX);
+}
+
+KcQueryDiagramListBox::~KcQueryDiagramListBox() {
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+KcQueryTablesView* KcQueryDiagramListBox::GetTablesView() const {
+  return dynamic_cast<KcQueryTablesView*>(GetParent());
+}
+
+KcQueryDiagramObj* KcQueryDiagramListBox::GetDiagram() const {
+  KcQueryTablesView* pView = GetTablesView();
+  return pView != nullptr ? pView->GetDiagram() : nullptr;
+}
+
+CFont* KcQueryDiagramListBox::GetDesignerFont() const {
+  KcQueryTablesView* pView = GetTablesView();
+  KcQuerySplitterWnd* pSplitter = pView != nullptr ? pView->GetSplitter() : nullptr;
+  return pSplitter != nullptr ? pSplitter->GetDesignerFont() : nullptr;
+}
+
+CSize KcQueryDiagramListBox::GetDefaultSize() {
+  CFont* pFont = GetDesignerFont();
+  if (pFont != nullptr) SetFont(pFont, FALSE);
+  CClientDC dc(this);
+  CFont* pOld = pFont != nullptr ? dc.SelectObject(pFont) : nullptr;
+  const CSize text = dc.GetTextExtent(CString("abcdefghijklmnopqrst"));
+  if (pOld != nullptr) dc.SelectObject(pOld);
+  return CSize(text.cx, 9 * text.cy);
+}
+
+int KcQueryDiagramListBox::InsertSorted(const CString& strText) {
+  const int nCount = GetCount();
+  for (int nIndex = 0; nIndex < nCount; ++nIndex) {
+    CString strItem;
+    GetText(nIndex, strItem);
+    if (strItem.Compare(strText) > 0) return InsertString(nIndex, strText);
+  }
+  return InsertString(-1, strText);
+}
+
+void KcQueryDiagramListBox::Activate() {
+  const int nCaret = static_cast<int>(SendMessage(LB_GETCARETINDEX));
+  if (KcQueryTablesView* pView = GetTablesView())
+    if (KcQuerySplitterWnd* pSplitter = pView->GetSplitter()) pSplitter->SetActivePane(0, 0);
+  BringWindowToTop();
+  UpdateWindow();
+  SetFocus();
+  SetCurSel(nCaret >= 0 ? nCaret : 0);
+}
+
+BOOL KcQueryDiagramListBox::BeginDrag(CPoint point) {
+  m_nDragSource = ItemFromPt(point, TRUE);
+  if (m_nDragSource >= 0 && GetCount() > 0) return TRUE;
+  m_nDragSource = -1;
+  return FALSE;
+}
+
+void KcQueryDiagramListBox::OnKillFocus(CWnd* pNewWnd) {
+  SetCurSel(-1);
+  CDragListBox::OnKillFocus(pNewWnd);
+}
+
+void KcQueryDiagramListBox::OnSetFocus(CWnd* pOldWnd) {
+  if (KcQueryTablesView* pView = GetTablesView()) pView->DeselectLine();
+  CDragListBox::OnSetFocus(pOldWnd);
+}
+
+void KcQueryDiagramListBox::OnLButtonDown(UINT nFlags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (ItemFromPt(screen, FALSE) >= 0) {
+    BringWindowToTop();
+    UpdateWindow();
+  } else if (GetCurSel() < 0) {
+    Activate();
+  }
+  CDragListBox::OnLButtonDown(nFlags, point);
+}
+
+// -------------------------------------------------------------- KcQueryListBox
+
+IMPLEMENT_DYNAMIC(KcQueryListBox, KcQueryDiagramListBox)
+
+BEGIN_MESSAGE_MAP(KcQueryListBox, KcQueryDiagramListBox)
+ON_WM_MOVE()
+ON_WM_SIZE()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_NCLBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+KcQueryListBox::KcQueryListBox(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox)
+    : KcQueryDiagramListBox(pView), m_pBox(pBox) {}
+
+KcQueryListBox::~KcQueryListBox() {
+  if (m_pBox != nullptr) m_pBox->SetListBox(nullptr);
+}
+
+void KcQueryListBox::DetachBox() {
+  if (m_pBox != nullptr) m_pBox->SetListBox(nullptr);
+  m_pBox = nullptr;
+  m_bInitialized = false;
+}
+
+void KcQueryListBox::SetupColumns(bool bShowOwners) {
+  const CSize size = GetDefaultSize();
+  SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  SetWindowText(m_pBox->GetCaption(bShowOwners));
+  if (KcWorkbookTable* pTable = m_pBox->GetTable()) FillColumns(pTable->GetColumns(), CString());
+  m_bInitialized = true;
+}
+
+void KcQueryListBox::FillColumns(const KcWorkbookColumnList* pColumns, const CString& strPrefix) {
+  if (pColumns == nullptr) return;
+  KcQuery* pQuery = m_pBox->GetQuery();
+  const bool bKeywords = pQuery != nullptr && pQuery->IsKeywordSensitiveDbms();
+  for (POSITION position = pColumns->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookColumn* pColumn = pColumns->GetNext(position);
+    if (pColumn == nullptr) break;
+    CString strName = pColumn->GetName();
+    if (!strPrefix.IsEmpty()) KcQueryUtilities::GetDelimitedDbmsIdentifier(strName, bKeywords);
+    CString strText = strPrefix + strName;
+    const int nIndex = InsertSorted(strText);
+    SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pColumn));
+    if (pColumn->GetListColumns() != nullptr && !pColumn->GetListColumns()->IsEmpty()) {
+      if (strPrefix.IsEmpty()) KcQueryUtilities::GetDelimitedDbmsIdentifier(strText, bKeywords);
+      FillColumns(pColumn->GetListColumns(), strText + ".");
+    }
+  }
+}
+
+CRect KcQueryListBox::GetLogicalRect() const {
+  CRect rect;
+  GetWindowRect(&rect);
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return rect;
+  pView->ScreenToClient(&rect);
+  CClientDC dc(pView);
+  pView->OnPrepareDC(&dc);
+  dc.DPtoLP(&rect);
+  return rect;
+}
+
+KcQueryMainGridCtrl* KcQueryListBox::GetDesignGrid() const {
+  KcQueryTablesView* pView = GetTablesView();
+  return pView != nullptr ? pView->GetDesignGrid() : nullptr;
+}
+
+void KcQueryListBox::InvalidateLines() {
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return;
+  KcQueryLineList* pLines = m_pBox->GetLines();
+  for (POSITION position = pLines->GetHeadPosition(); position != nullptr;) {
+    KcQueryLine* pLine = pLines->GetNext(position);
+    CRect area = pLine->GetBoundingRect();
+    pView->RecalcLine(pLine);
+    area.UnionRect(&area, &pLine->GetBoundingRect());
+    pView->InvalidateLogicalRect(area);
+  }
+}
+
+void KcQueryListBox::FollowWindow() {
+  if (!m_bInitialized) return;
+  m_pBox->SetRect(GetLogicalRect());
+  InvalidateLines();
+}
+
+void KcQueryListBox::OnMove(int x, int y) {
+  KcQueryDiagramListBox::OnMove(x, y);
+  FollowWindow();
+}
+
+void KcQueryListBox::OnSize(UINT nType, int cx, int cy) {
+  KcQueryDiagramListBox::OnSize(nType, cx, cy);
+  FollowWindow();
+}
+
+void KcQueryListBox::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  KcQueryDiagramListBox::OnLButtonDblClk(nFlags, point);
+  BringWindowToTop();
+  UpdateWindow();
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const int nItem = ItemFromPt(screen, TRUE);
+  if (nItem < 0) {
+    Activate();
+    return;
+  }
+  CString strText;
+  GetText(nItem, strText);
+  if (KcQueryMainGridCtrl* pGrid = GetDesignGrid())
+    pGrid->IncludeField(0, m_pBox->GetAlias(), strText, m_pBox->GetOwner());
+}
+
+void KcQueryListBox::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
+  KcQueryDiagramListBox::OnNcLButtonDblClk(nHitTest, point);
+  if (nHitTest != HTCAPTION || GetCount() == 0) return;
+  if (KcQueryMainGridCtrl* pGrid = GetDesignGrid()) pGrid->IncludeAllFields(this, m_pBox->GetAlias(), m_pBox->GetOwner());
+}
+
+BOOL KcQueryListBox::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+    const int nItem = GetCurSel();
+    if (nItem >= 0)
+      if (KcQueryMainGridCtrl* pGrid = GetDesignGrid()) {
+        CString strText;
+        GetText(nItem, strText);
+        pGrid->IncludeField(0, m_pBox->GetAlias(), strText, m_pBox->GetOwner());
+      }
+  }
+  return KcQueryDiagramListBox::PreTranslateMessage(pMsg);
+}

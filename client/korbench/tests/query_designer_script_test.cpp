@@ -1,0 +1,288 @@
+// The query designer driven through korbench --script on a world from
+// korproj and a workbook from kwbtool over a SQLite database reached through
+// real ODBC: a query made on the Query Diagram page, the insert-table dialog
+// opening by itself, table boxes joined by their foreign key, columns taken
+// into the design grid, the SQL the diagram makes run by sqlite3, and the
+// designer's steps undone and redone.
+#include <cairo.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/studio_on_screen.h"
+#include "client/korbench/tests/studio_script_test.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+
+std::string RunShell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
+
+// The lines of the output that begin with the prefix, joined.
+std::string LinesWith(const std::string& output, const std::string& prefix) {
+  std::istringstream in(output);
+  std::string found;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) found += line + "\n";
+  return found;
+}
+
+class QueryDesignerScript : public korvane::test::StudioScriptTest {
+ protected:
+  void SetUp() override {
+    StudioScriptTest::SetUp();
+    ownOdbcConfiguration = true;
+    database = folder + "/lite.db";
+    Sql("CREATE TABLE customers(id integer primary key, name varchar(40));"
+        "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id), amount decimal);"
+        "INSERT INTO customers VALUES(1,'Ann'),(2,'Bob'),(3,'Cy');"
+        "INSERT INTO orders VALUES(1,1,10.5),(2,1,4),(3,2,7.25),(4,3,1),(5,2,3),(6,3,2.5);");
+    std::ofstream(folder + "/lite.txt") << "datasource KvLite\ndbms SQLITE\n"
+                                           "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 decimal 2 1\n"
+                                           "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                                           "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                                           "column amount decimal\n"
+                                           "key 0 - orders cust_id - customers id\n"
+                                           "key 0 - customers id - orders cust_id\n"
+                                           "aggregate SUM SUM\naggregate COUNT COUNT\n";
+    const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\n";
+    RunShell(kBin + "/kwbtool build " + folder + "/lite.txt " + folder + "/lite.kwb > /dev/null 2>&1");
+    RunShell(Environment() + kBin + "/korproj new " + folder + "/w.kpx > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/lite.kwb"));
+    ASSERT_TRUE(std::filesystem::exists(folder + "/w.kpx"));
+  }
+  std::string Sql(const std::string& sql) const {
+    const std::string path = folder + "/query.sql";
+    std::ofstream(path) << sql << "\n";
+    return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
+  }
+  std::string Korbench(const std::string& script) {
+    return RunStudio(script, folder + "/w.kpx", folder + "/studio.err").output;
+  }
+  // A query D made as a user makes one on the Query Diagram page; the
+  // insert-table dialog then opens by itself.
+  std::string NewDiagramQuery() const {
+    return "command 30030\ntype dialog/#1152 " + folder +
+           "/lite.kwb\nkey dialog Return\n"
+           "command 47526\n"
+           "select dialog/#7350 Query Diagram\n"
+           "key dialog Return\n"
+           "type dialog/#7104 D\n"
+           "key dialog Return\n";
+  }
+  // Orders, then customers, through the dialog; both boxes' columns into
+  // the grid.
+  static std::string TablesAndJoins() {
+    return "select dialog/#1104 orders\n"
+           "key dialog Return\n"
+           "select dialog/#1104 customers\n"
+           "key dialog Return\n"
+           "key dialog Escape\n"
+           "dump windows view\n"
+           "click view/KcQueryListBox:orders 20 20\n"
+           "command 32917\n"
+           "click view/KcQueryListBox:customers 20 20\n"
+           "command 32917\n"
+           "dump grid frame/#51586 1 9\n";
+  }
+
+  std::string database;
+};
+
+// The designer's page shows the boxes orders and customers, joined by their
+// foreign key; their columns fill the grid in each box's order; the SQL
+// page shows a join that sqlite3 runs to the rows of the same join written
+// by hand, and the data sheet shows as many rows.
+TEST_F(QueryDesignerScript, TablesJoinedByTheirForeignKeyGiveTheSqlOfTheJoin) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 47033\n"
+                                      "wait-idle\n"
+                                      "dump grid view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
+  EXPECT_NE(output.find("KcQueryListBox #51585 \"customers\""), std::string::npos) << output;
+  EXPECT_NE(output.find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 3 hidden"), std::string::npos) << output;
+  const std::string text = LinesWith(output, "text ");
+  EXPECT_NE(text.find("orders.cust_id = customers.id"), std::string::npos) << output;
+  // The text without its "text " prefixes, run by sqlite3.
+  std::string sql;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) sql += line.substr(5) + "\n";
+  const std::string rows = Sql(sql + ";");
+  const std::string byHand =
+      Sql("SELECT orders.amount, orders.cust_id, orders.id, customers.id, customers.name FROM orders, customers "
+          "WHERE orders.cust_id = customers.id;");
+  EXPECT_FALSE(rows.empty());
+  EXPECT_EQ(rows, byHand) << sql;
+  // Six orders, each with its customer, in the data sheet.
+  EXPECT_NE(output.find("grid 6 5 "), std::string::npos) << output;
+}
+
+// Three undos take customers' columns, its join line and its box away
+// (Include All twice, then Insert); three redos bring them back, the line
+// with its condition.
+TEST_F(QueryDesignerScript, EveryDesignerStepIsUndoneAndRedone) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 47035\n"
+                                      "command 47034\n"
+                                      "dump undo\n"
+                                      "command 57643\ncommand 57643\ncommand 57643\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "command 57644\ncommand 57644\ncommand 57644\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  const std::string undo = LinesWith(output, "undo ");
+  EXPECT_EQ(undo.rfind("undo Include All\nundo Include All\nundo Insert\nundo Insert\n", 0), 0u) << output;
+  // The output from each grid dump on: the first, after the undos, after
+  // the redos.
+  std::vector<std::string> dumps;
+  for (size_t at = output.find("grid 9 "); at != std::string::npos;) {
+    const size_t next = output.find("grid 9 ", at + 1);
+    dumps.push_back(output.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << output;
+  // After the undos: no column, no condition, no customers box.
+  EXPECT_NE(dumps[1].find("row 1: |||||||||||\n"), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("row 8: |||"), std::string::npos) << dumps[1];
+  EXPECT_EQ(dumps[1].find("\"customers\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("KcQueryListBox #51585 \"orders\""), std::string::npos) << dumps[1];
+  // After the redos: everything back.
+  EXPECT_NE(dumps[2].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("text WHERE orders.cust_id = customers.id"), std::string::npos) << dumps[2];
+}
+
+// Keys reach the name column's sort order (the hidden owner row skipped);
+// DESCENDING is stored in lower case with key number 1 and the SQL sorts
+// by it; "asc" and a table the query lacks are refused with their messages
+// and stay in the cell.
+TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right\n"
+                                      "key frame/#51586 Down Down Down Down\n"
+                                      "type frame/#51586 DESCENDING\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "key frame/#51586 Left\n"
+                                      "type frame/#51586 asc\n"
+                                      "key frame/#51586 Return\n"
+                                      "key frame/#51586 Up\n"
+                                      "key frame/#51586 Escape\n"
+                                      "key frame/#51586 Up Up Up\n"
+                                      "type frame/#51586 nosuch\n"
+                                      "key frame/#51586 Return\n"
+                                      "key frame/#51586 Escape\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("row 6: ||||descending|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 7: ||||1|"), std::string::npos) << output;
+  EXPECT_NE(output.find("message 'asc' is not a valid sort entry; leave it empty for the default.\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("message There is no table nosuch in the query. Check the name or leave the cell empty.\n"),
+            std::string::npos)
+      << output;
+  // The refused entries changed nothing; the one edit is a step.
+  const size_t last = output.rfind("grid 9 ");
+  EXPECT_NE(output.find("row 6: ||||descending|", last), std::string::npos) << output;
+  EXPECT_NE(output.find("row 2: orders|orders|orders|customers|customers|", last), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Include All\n", 0), 0u) << output;
+  const std::string text = LinesWith(output, "text ");
+  EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
+}
+
+// The query's properties: a row limit of 0 is refused with the largest
+// allowed number and the dialog stays; Escape closes it; a limit of 2 is
+// one undoable step and limits the SQL.
+TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 47025\n"
+                                      "click dialog/#8184 4 4\n"
+                                      "type dialog/#8215 0\n"
+                                      "key dialog Return\n"
+                                      "dump windows dialog\n"
+                                      "key dialog Escape\n"
+                                      "command 47025\n"
+                                      "click dialog/#8184 4 4\n"
+                                      "type dialog/#8215 2\n"
+                                      "key dialog Return\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("message Enter a number greater than 0 and less than 2147483647 as the maximum number of "
+                        "rows to retrieve, or leave the box empty for no limit.\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("CDialog #0 \"Query Properties\""), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Include All\n", 0), 0u) << output;
+  EXPECT_NE(LinesWith(output, "text ").find("LIMIT 2"), std::string::npos) << output;
+}
+
+// On an X server: the tables-and-joins script shows the two boxes over the
+// button-face background with a dark join line between them, and the main
+// window is found by its title.
+TEST_F(QueryDesignerScript, OnAnXServerTheBoxesAndTheirJoinLineAreShown) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 811));
+  const std::string png = folder + "/diagram.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << NewDiagramQuery() << TablesAndJoins() << "wait-idle 3\n"
+                            << "png view " << png << "\npng view " << png << "\n";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath + " " +
+                              folder + "/w.kpx >" + folder + "/screen.out 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  int face = 0;
+  int dark = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+      if (pixel == 0xD4D0C8) ++face;
+      // Between orders (ending near x 131) and customers (from x 191).
+      if (x > 140 && x < 180 && ((pixel >> 16) & 0xFF) < 64 && ((pixel >> 8) & 0xFF) < 64 && (pixel & 0xFF) < 64)
+        ++dark;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(face, width * height / 3);
+  EXPECT_GT(dark, 20);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,144 @@
+// The query designer's rules that need no studio: where a new table box
+// goes, how the page splits between the boxes and the grid, the grid state
+// the undo steps keep, and the filter rows drawn across blocks of 250
+// columns.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_grid_cells.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Boxes already placed, grown by 10 as the diagram's test grows a place.
+struct Placed {
+  std::vector<CRect> boxes;
+  bool operator()(const CRect& place) const {
+    CRect grown = place;
+    grown.InflateRect(10, 10);
+    for (const CRect& box : boxes) {
+      CRect overlap;
+      if (overlap.IntersectRect(&grown, &box)) return true;
+    }
+    return false;
+  }
+};
+
+TEST(QueryDesignerPlaces, TheFirstBoxesTakeTheFixedPlacesThenTheScanGoesOn) {
+  Placed placed;
+  const CRect first = KcQueryTablesView::ScanFreePlace(121, 100, 500, placed);
+  EXPECT_EQ(first, CRect(10, 25, 131, 125));
+  placed.boxes.push_back(first);
+  const CRect second = KcQueryTablesView::ScanFreePlace(121, 100, 500, placed);
+  EXPECT_EQ(second, CRect(191, 10, 312, 110));
+  // With every place taken, 200 boxes never overlap.
+  for (int index = 0; index < 200; ++index) {
+    const CRect place = KcQueryTablesView::ScanFreePlace(121, 100, 500, placed);
+    EXPECT_FALSE(placed(place)) << index;
+    placed.boxes.push_back(place);
+  }
+}
+
+// A box 1 pixel wide and 2 high once stepped by 0 and never moved on.
+TEST(QueryDesignerPlaces, ATinyBoxStillFindsAPlace) {
+  Placed placed;
+  placed.boxes.push_back(CRect(0, 0, 400, 60));
+  for (const CSize size : {CSize(1, 2), CSize(1, 1), CSize(0, 0)}) {
+    const CRect place = KcQueryTablesView::ScanFreePlace(size.cx, size.cy, 300, placed);
+    EXPECT_FALSE(placed(place)) << size.cx << "x" << size.cy;
+  }
+}
+
+TEST(QueryDesignerPlaces, ThePageGivesTheGridItsHeightOrSplitsSixtyForty) {
+  struct Case {
+    int client, grid, top, bottom;
+  } cases[] = {
+      {500, 200, 270, 230},  // 270 left above: the grid's height plus 30 below
+      {330, 200, 100, 230},  // exactly 100 left
+      {329, 200, 197, 132},  // less than 100: 60/40
+      {100, 200, 60, 40},
+  };
+  for (const Case& c : cases) {
+    int top = 0;
+    int bottom = 0;
+    KcQuerySplitterWnd::SplitHeights(c.client, c.grid, top, bottom);
+    EXPECT_EQ(top, c.top) << c.client;
+    EXPECT_EQ(bottom, c.bottom) << c.client;
+  }
+}
+
+TEST(QueryDesignerGridState, AStateReadsBackAndADamagedOneChangesNothing) {
+  KcQueryGridCells cells;
+  cells.SetRowCount(9);
+  cells.SetColCount(3);
+  cells.SetValue(1, 1, "amount");
+  cells.SetValue(8, 0, CString("a = b\0c", 7));
+  const CString state = cells.SaveState();
+  KcQueryGridCells other;
+  other.SetRowCount(2);
+  other.SetColCount(2);
+  other.SetValue(1, 1, "kept");
+  ASSERT_TRUE(other.RestoreState(state));
+  EXPECT_EQ(other.GetColCount(), 3);
+  EXPECT_EQ(other.GetValue(1, 1), "amount");
+  EXPECT_EQ(other.GetValue(8, 0), CString("a = b\0c", 7));
+  // Cut at every length, a count grown past the bytes, a length past the
+  // end: refused, and the store is as it was.
+  std::vector<CString> damaged;
+  for (int length = 0; length < state.GetLength(); length += 7) damaged.push_back(state.Left(length));
+  CString huge = state;
+  huge.SetAt(4, '\x7f');
+  damaged.push_back(huge);
+  CString longCell = state;
+  longCell.SetAt(8, '\x7f');
+  damaged.push_back(longCell);
+  damaged.push_back(state + "x");
+  for (const CString& bytes : damaged) {
+    KcQueryGridCells target;
+    target.SetRowCount(2);
+    target.SetColCount(2);
+    target.SetValue(1, 1, "kept");
+    EXPECT_FALSE(target.RestoreState(bytes)) << bytes.GetLength();
+    EXPECT_EQ(target.GetColCount(), 2);
+    EXPECT_EQ(target.GetValue(1, 1), "kept");
+  }
+}
+
+TEST(QueryDesignerGridState, ColumnsAreInsertedAndRemovedWithTheirTexts) {
+  KcQueryDiagramObj diagram;
+  diagram.GetCells().SetValue(1, 1, "a");
+  diagram.GetCells().SetValue(1, 2, "b");
+  diagram.InsertGridColumns(2, 2);
+  EXPECT_EQ(diagram.GetColumnCount(), 14);
+  EXPECT_EQ(diagram.GetCells().GetColCount(), 14);
+  EXPECT_EQ(diagram.GetCells().GetValue(1, 1), "a");
+  EXPECT_EQ(diagram.GetCells().GetValue(1, 2), "");
+  EXPECT_EQ(diagram.GetCells().GetValue(1, 4), "b");
+  EXPECT_EQ(diagram.GetColumnWidth(3), KcQueryDiagramObj::kDefaultColumnWidth);
+  diagram.RemoveGridColumn(1);
+  EXPECT_EQ(diagram.GetCells().GetValue(1, 3), "b");
+  EXPECT_EQ(diagram.GetColumnCount(), 13);
+}
+
+// The filter rows' texts show in the first cell of each 250-column block.
+TEST(QueryDesignerGridState, FilterRowsCoverBlocksOf250Columns) {
+  for (const int columns : {12, 250, 300}) {
+    KcQueryDiagramObj diagram;
+    diagram.ResizeGrid(columns, KcQueryDiagramObj::kGridRows);
+    diagram.GetCells().SetValue(KcQueryDiagramObj::kRowFilterRow, 0, "x > 1");
+    KcQueryMainGridCtrl grid;
+    grid.Initialize(&diagram, nullptr);
+    std::vector<int> shown;
+    for (int col = 1; col <= columns; ++col)
+      if (grid.GetCellText(KcQueryDiagramObj::kRowFilterRow, col) == "x > 1") shown.push_back(col);
+    EXPECT_EQ(shown, columns < 250 ? std::vector<int>{1} : std::vector<int>({1, 250})) << columns;
+  }
+  EXPECT_EQ(KcQueryMainGridCtrl::GetCoveringColumn(249), 0);
+  EXPECT_EQ(KcQueryMainGridCtrl::GetCoveringColumn(260), 250);
+  EXPECT_EQ(KcQueryMainGridCtrl::GetCoveringColumn(500), 500);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

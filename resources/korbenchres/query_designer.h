@@ -1,0 +1,45 @@
+// The query designer: the insert-table dialog, the design grid's row
+// labels, its commands and command names, and its messages.
+#pragma once
+
+// The insert-table dialog: the workbook's tables, Add and Close.
+#define IDD_QUERY_INSERT_TABLE          203
+#define IDC_QD_TABLE_LIST               1104
+#define IDC_QD_ADD_TABLE                1098
+#define IDC_QD_CLOSE                    1099
+// Windows of the designer: the table boxes and the design grid.
+#define IDC_QD_LIST_BOX                 51585
+#define IDC_QD_DESIGN_GRID              51586
+#define IDC_QD_DESIGNER_PAGE            59649
+// Commands.
+#define ID_QD_INCLUDE_FIELD             32916
+#define ID_QD_INCLUDE_ALL               32917
+#define ID_QD_INSERT_TABLE              47475
+#define ID_QD_NO_WORKBOOK               51922
+// The design grid's nine row labels, one a line.
+#define IDS_QD_ROW_LABELS               17956
+// Command names.
+#define IDS_CMD_EDIT_CELL               17324
+#define IDS_CMD_INCLUDE_FIELD           51850
+#define IDS_CMD_INCLUDE_ALL             51851
+// Messages.
+#define IDS_QD_NO_WORKBOOK              30414
+#define IDS_QD_JOIN_EXISTS              30418
+#define IDS_QD_MAX_RECORDS              30399
+#define IDS_QD_ALREADY_EXISTS           30401
+#define IDS_QD_NO_SUCH_TABLE            30397
+#define IDS_QD_NO_SUCH_OWNER            30402
+#define IDS_QD_NOT_AN_AGGREGATE         30404
+#define IDS_QD_NOT_AN_OPERATOR          30406
+#define IDS_QD_DISPLAY_NAME_TAKEN       30407
+#define IDS_QD_NOT_A_SORT               30409
+#define IDS_QD_NOT_A_KEY_NUMBER         30410
+#define IDS_QD_KEY_NUMBER_TOO_BIG       30411
+// The query properties dialog.
+#define IDD_QUERY_PROPERTIES            21145
+#define IDC_QP_UNIQUE                   8183
+#define IDC_QP_COUNT                    8212
+#define IDC_QP_LIMIT_ON                 8184
+#define IDC_QP_LIMIT                    8215
+#define IDC_QP_DESCRIPTION              8182
+#define IDS_CMD_EDIT_PROPERTIES         17263
