@@ -30,4 +30,19 @@
 #define IDC_OPTION_GROUP_COUNT          8190
 #define IDC_OPTION_GROUP_SPIN           8191
 
+// The palette bar: its pages' captions (also their control ids), the
+// factory pages' item menu and the custom page's menu.
+#define IDS_PALETTE_BASIC               21210
+#define IDS_PALETTE_GRAPHS              21211
+#define IDS_PALETTE_DATA_SYMBOLS        21212
+#define IDS_PALETTE_HOTSPOTS            21213
+#define IDS_PALETTE_CONTROLS            21215
+#define IDS_PALETTE_CONNECTORS          21216
+#define IDS_PALETTE_CUSTOM              21218
+#define IDS_PALETTE_3D_CONTROLS         21219
+#define IDS_NO_ACTIVE_VIEW_FOR_ELEMENT  17604
+#define ID_RESTORE_DEFAULTS             47484
+#define IDR_PALETTE_ITEM_MENU           21169
+#define IDR_CUSTOM_PALETTE_MENU         21218
+
 #endif
