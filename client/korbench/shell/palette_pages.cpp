@@ -106,7 +106,12 @@ KcShapeNodeFactory* KcFactoryPalette::FactoryOfItem(int item) const {
 }
 
 KcShapeNodeFactory* KcFactoryPalette::FactoryAt(CPoint point) const {
-  return FactoryOfItem(HitTest(point));
+  // Anywhere in an item's cell, not only on its icon or label.
+  for (int item = 0; item < GetItemCount(); ++item) {
+    CRect bounds;
+    if (GetItemRect(item, &bounds, LVIR_BOUNDS) && bounds.PtInRect(point)) return FactoryOfItem(item);
+  }
+  return nullptr;
 }
 
 KcShapeNodeFactory* KcFactoryPalette::GetSelectedFactory() const {
@@ -181,7 +186,7 @@ bool KcFactoryPalette::LoadPalette() {
   CString page;
   GetWindowText(page);
   std::vector<BYTE> bytes;
-  if (!LoadPaletteValue(page, bytes)) return false;
+  if (page.IsEmpty() || !LoadPaletteValue(page, bytes)) return false;
   // A damaged value gives the nodes before the damage.
   KcDrawingNodeDLP nodes;
   ReadPaletteRecord(bytes.data(), bytes.size(), nodes);
@@ -192,6 +197,7 @@ bool KcFactoryPalette::LoadPalette() {
 bool KcFactoryPalette::SavePalette() {
   CString page;
   GetWindowText(page);
+  if (page.IsEmpty()) return false;
   KcDrawingNodeDLP nodes;
   GetTemplateNodes(nodes);
   std::vector<BYTE> bytes;
