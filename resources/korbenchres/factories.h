@@ -45,4 +45,23 @@
 #define IDR_PALETTE_ITEM_MENU           21169
 #define IDR_CUSTOM_PALETTE_MENU         21218
 
+// The number format dialog's categories, their templates (multi-strings)
+// and the drop list's last entry.
+#define IDS_NUMBER_FORMAT_GENERAL              2365
+#define IDS_NUMBER_FORMAT_ALL                  2366
+#define IDS_NUMBER_FORMAT_NUMBER               2367
+#define IDS_NUMBER_FORMAT_CURRENCY             2368
+#define IDS_NUMBER_FORMAT_DATE                 2369
+#define IDS_NUMBER_FORMAT_TIME                 2370
+#define IDS_NUMBER_FORMAT_PERCENT              2371
+#define IDS_NUMBER_FORMAT_SCIENTIFIC           2372
+#define IDS_NUMBER_FORMAT_CUSTOM               2373
+#define IDS_NUMBER_FORMAT_MORE_FORMATS         21
+#define IDS_NUMBER_FORMAT_NUMBER_TEMPLATES     51983
+#define IDS_NUMBER_FORMAT_CURRENCY_TEMPLATES   51984
+#define IDS_NUMBER_FORMAT_DATE_TEMPLATES       51985
+#define IDS_NUMBER_FORMAT_TIME_TEMPLATES       51986
+#define IDS_NUMBER_FORMAT_PERCENT_TEMPLATES    51987
+#define IDS_NUMBER_FORMAT_SCIENTIFIC_TEMPLATES 51988
+
 #endif
