@@ -221,3 +221,37 @@ TEST_F(PaletteBarScript, TheCustomPageKeepsPastedObjectsAndEveryPageKeepsItsTemp
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Price's template "0" opens Number with it; "0.00" chosen is applied;
+// Hello takes no format: the notice shows, and a template typed there joins
+// the user's own.
+TEST_F(PaletteBarScript, TheNumberFormatDialogAppliesAndKeepsTemplates) {
+  const std::vector<std::string> sections = Run(std::string(kOpenShapes) +
+                                                "click view 20 20\n"              // 2
+                                                "click view 137 262\n"            // 3 Price
+                                                "command 47485\n"                 // 4
+                                                "dump windows dialog\n"           // 5
+                                                "dump items dialog/#8275\n"       // 6
+                                                "select dialog/#8273 0.00\n"      // 7
+                                                "key dialog Return\n"             // 8
+                                                "dump nodes\n"                    // 9
+                                                "click view 329 262\n"            // 10 Hello
+                                                "command 47485\n"                 // 11
+                                                "dump windows dialog\n"           // 12
+                                                "type dialog/#8271 #.#\n"         // 13
+                                                "key dialog Return\n"             // 14
+                                                "dump nodes\n");                  // 15
+  EXPECT_NE(LineWith(sections[5], {"\"Number Format\""}), "") << sections[5];
+  EXPECT_NE(LineWith(sections[5], {"Edit #8271 \"0\""}), "") << sections[5];
+  EXPECT_NE(LineWith(sections[5], {"#8277", "disabled"}), "") << sections[5];
+  EXPECT_EQ(LineWith(sections[5], {"#8298"}), "") << sections[5];
+  EXPECT_NE(LineWith(sections[6], {"Number\t", "selected"}), "") << sections[6];
+  EXPECT_NE(sections[9].find("prop 3 =formatnum(\"0.00\", 12.5)\tText"), std::string::npos) << sections[9];
+  EXPECT_NE(LineWith(sections[12], {"Static #8298"}), "") << sections[12];
+  EXPECT_NE(sections[15].find("prop 3 Hello | Hello\tText"), std::string::npos) << sections[15];
+  EXPECT_NE(Settings().find("\"CustomNumberFormat\"=sz:\"#.#|\""), std::string::npos);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,11 +1,12 @@
 // The palette pages' profile record: its bytes, what a damaged record still
 // gives, the factories' templates it comes from; the in-place editor's size
-// steps.
+// steps; the number format dialog's kept templates and previews.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "client/korbench/design/in_place_text_edit.h"
+#include "client/korbench/design/number_format_dlg.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/palette_record.h"
 #include "client/korbench/factories/shape_palette_factories.h"
@@ -116,6 +117,25 @@ TEST(InPlaceTextEditSizes, GrowAndShrinkFollowTheSizeTable) {
   const std::pair<double, double> shrink[] = {{12, 11}, {13, 12}, {60, 48}, {72, 48},
                                               {100, 72}, {5, 4},   {1.5, 0.75}, {7.5, 7}};
   for (const auto& [from, to] : shrink) EXPECT_EQ(KcInPlaceTextEdit::ShrinkSize(from), to) << from;
+}
+
+TEST(NumberFormatTemplates, CustomTemplatesAndPreviews) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"A|B|", {"A", "B"}}, {"A|B|rest", {"A", "B"}}, {"", {}}, {"||x|", {"x"}}};
+  for (const auto& [text, expected] : cases) {
+    CStringArray templates;
+    KcNumberFormatDlg::ReadCustomTemplates(text, templates);
+    std::vector<std::string> read;
+    for (INT_PTR i = 0; i < templates.GetSize(); ++i) read.emplace_back(templates[i].GetString());
+    EXPECT_EQ(read, expected) << text;
+  }
+  CStringArray two;
+  two.Add("#.#");
+  two.Add("0.000");
+  EXPECT_EQ(KcNumberFormatDlg::WriteCustomTemplates(two), CString("#.#|0.000|"));
+  EXPECT_EQ(KcNumberFormatDlg::Preview("0.00", "1000"), CString("1000.00"));
+  EXPECT_EQ(KcNumberFormatDlg::Preview("0.00", "many"), CString());
+  EXPECT_EQ(KcNumberFormatDlg::Preview("0%", "0.5"), CString("50%"));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
