@@ -255,3 +255,28 @@ TEST_F(PaletteBarScript, TheNumberFormatDialogAppliesAndKeepsTemplates) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A taken name and a blank one keep the dialog open; a free one adds the
+// scene.
+TEST_F(PaletteBarScript, TheNewSceneDialogRefusesTakenAndBlankNames) {
+  const std::vector<std::string> sections = Run(
+      "menu Insert>New Scene\n"                                    // 0
+      "type dialog/#7104 Scene1\n"                                 // 1
+      "key dialog Return\n"                                        // 2
+      "dump windows dialog\n"                                      // 3
+      "key dialog/#7104 Home Shift+End Delete space space\n"       // 4
+      "key dialog Return\n"                                        // 5
+      "dump windows dialog\n"                                      // 6
+      "type dialog/#7104 Fresh\n"                                  // 7
+      "key dialog Return\n"                                        // 8
+      "dump nodes Fresh\n");                                       // 9
+  EXPECT_NE(LineWith(sections[2], {"message ", "Scene1", "already exists"}), "") << sections[2];
+  EXPECT_NE(LineWith(sections[3], {"\"New Scene\""}), "") << sections[3];
+  EXPECT_NE(LineWith(sections[5], {"message Please supply a value"}), "") << sections[5];
+  EXPECT_NE(LineWith(sections[6], {"Edit #7104"}), "") << sections[6];
+  EXPECT_EQ(sections[9].rfind("scene Fresh\n  level Level1", 0), 0u) << sections[9];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
