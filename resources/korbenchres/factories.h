@@ -64,4 +64,8 @@
 #define IDS_NUMBER_FORMAT_PERCENT_TEMPLATES    51987
 #define IDS_NUMBER_FORMAT_SCIENTIFIC_TEMPLATES 51988
 
+// The paste-special dialog and its list of formats (a multi-string).
+#define IDD_PASTE_SPECIAL               17061
+#define IDS_PASTE_SPECIAL_FORMATS       17973
+
 #endif

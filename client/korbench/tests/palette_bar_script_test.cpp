@@ -280,3 +280,22 @@ TEST_F(PaletteBarScript, TheNewSceneDialogRefusesTakenAndBlankNames) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A copied text offers unformatted text and the studio's objects, the
+// latter chosen; pasting it so adds a copy of the node.
+TEST_F(PaletteBarScript, PasteSpecialOffersTheClipboardsFormats) {
+  const std::vector<std::string> sections = Run(std::string(kOpenShapes) +
+                                                "click view 20 20\n"             // 2
+                                                "click view 329 262\n"           // 3 Hello
+                                                "menu Edit>Copy\n"               // 4
+                                                "menu Edit>Paste Special...\n"   // 5
+                                                "dump items dialog/#7203\n"      // 6
+                                                "key dialog Return\n"            // 7
+                                                "dump selection\n");             // 8
+  EXPECT_EQ(sections[6], "Unformatted Text\t0,0,259,16\nKorvane Object\t0,16,259,32\tselected\nok\n");
+  EXPECT_EQ(sections[8].rfind("node 40 text Hello1 ", 0), 0u) << sections[8];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,17 +1,20 @@
 // The palette pages' profile record: its bytes, what a damaged record still
 // gives, the factories' templates it comes from; the in-place editor's size
-// steps; the number format dialog's kept templates and previews.
+// steps; the number format dialog's kept templates and previews; the
+// paste-special dialog's formats.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "client/korbench/design/in_place_text_edit.h"
 #include "client/korbench/design/number_format_dlg.h"
+#include "client/korbench/design/paste_special_dlg.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/palette_record.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "platform/user/clipboard.h"
 #include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -136,6 +139,27 @@ TEST(NumberFormatTemplates, CustomTemplatesAndPreviews) {
   EXPECT_EQ(KcNumberFormatDlg::Preview("0.00", "1000"), CString("1000.00"));
   EXPECT_EQ(KcNumberFormatDlg::Preview("0.00", "many"), CString());
   EXPECT_EQ(KcNumberFormatDlg::Preview("0%", "0.5"), CString("50%"));
+}
+
+TEST(PasteSpecialFormats, TheListFollowsTheClipboard) {
+  const struct {
+    std::vector<UINT> available;
+    bool objects;
+    std::vector<UINT> offered;
+    UINT choice;
+  } cases[] = {
+      {{CF_UNICODETEXT, CF_ENHMETAFILE}, false, {CF_UNICODETEXT, CF_ENHMETAFILE}, CF_UNICODETEXT},
+      {{CF_METAFILEPICT, CF_ENHMETAFILE}, false, {CF_METAFILEPICT}, CF_METAFILEPICT},
+      {{CF_UNICODETEXT}, true, {CF_UNICODETEXT, 1043}, 1043},
+      {{CF_DIB, CF_BITMAP}, false, {CF_BITMAP, CF_DIB}, CF_BITMAP},
+      {{}, false, {}, 0},
+  };
+  for (const auto& c : cases) {
+    UINT choice = 99;
+    EXPECT_EQ(KcPasteSpecialDlg::FindFormats(c.available, c.objects, &choice), c.offered);
+    EXPECT_EQ(choice, c.choice);
+  }
+  EXPECT_EQ(KcPasteSpecialDlg::TextIndexOf(CF_ENHMETAFILE), KcPasteSpecialDlg::TextIndexOf(CF_METAFILEPICT));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
