@@ -12,8 +12,11 @@
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/palette_record.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/mem_file.h"
 #include "platform/user/clipboard.h"
 #include "resources/korbenchres/resource.h"
 
@@ -160,6 +163,30 @@ TEST(PasteSpecialFormats, TheListFollowsTheClipboard) {
     EXPECT_EQ(choice, c.choice);
   }
   EXPECT_EQ(KcPasteSpecialDlg::TextIndexOf(CF_ENHMETAFILE), KcPasteSpecialDlg::TextIndexOf(CF_METAFILEPICT));
+}
+
+// Saved window states: types 0 to 3 only; a stored type 4 is refused.
+TEST(SavedWindowStates, OnlyTheFourTypesAreMade) {
+  for (int type = 0; type < 4; ++type) {
+    KcPersistentStateEx* state = CreatePersistentState(type);
+    ASSERT_NE(state, nullptr) << type;
+    EXPECT_EQ(state->GetKind(), type);
+    EXPECT_EQ(state->GetWindow(), nullptr);
+    state->Release();
+  }
+  EXPECT_EQ(CreatePersistentState(4), nullptr);
+  EXPECT_EQ(CreatePersistentState(-1), nullptr);
+  BYTE record[] = {0x04, 0x00, 0x00, 0x02};
+  CMemFile file(record, sizeof record);
+  CArchive ar(&file, CArchive::load);
+  bool refused = false;
+  try {
+    KcPersistentStateEx::Read(ar);
+  } catch (CUserException* e) {
+    e->Delete();
+    refused = true;
+  }
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
