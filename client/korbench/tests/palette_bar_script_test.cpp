@@ -3,6 +3,9 @@
 // into at 200 %, a text edited in place, the custom page filled by pasting
 // and kept in the profile, a fixed page's templates read from the profile
 // and restored to the defaults.
+#include <cairo.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +16,9 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -296,6 +301,51 @@ TEST_F(PaletteBarScript, PasteSpecialOffersTheClipboardsFormats) {
                                                 "dump selection\n");             // 8
   EXPECT_EQ(sections[6], "Unformatted Text\t0,0,259,16\nKorvane Object\t0,16,259,32\tselected\nok\n");
   EXPECT_EQ(sections[8].rfind("node 40 text Hello1 ", 0), 0u) << sections[8];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The custom page's script on an X server: the main window shows, the page
+// takes the pasted items, and the bar's picture is mostly the pages' grey.
+TEST_F(PaletteBarScript, OnAnXServerThePaletteIsDrawn) {
+  World();
+  const std::string png = folder + "/palette.png";
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 780));
+  const std::string paste = "rclick bar:Palette/#21218 20 20\nmenu Paste\n";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << kOpenShapes << "click view 137 70\nmenu Edit>Copy\n"
+                            << "select bar:Palette/SysTabControl32 Custom\n"
+                            << paste << paste << "wait-idle 1\ndump items bar:Palette/#21218\npng bar:Palette " << png
+                            << "\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env " + preamble + "KORVANE_HOME=" + folder + "/home TMP=" + folder +
+                              "/home/tmp DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
+                              std::string(KORVANE_OUTPUT_DIR) + "/korbench --size 1000x800 --script " + scriptPath +
+                              " \"" + World() + "\" >" + outPath + " 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name '^demo.kpx - Korvane Studio$' 2>/dev/null");
+  screen.Stop();
+  std::ifstream in(outPath);
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << out;
+  EXPECT_NE(out.find("Box\t0,0,76,68\nBox1\t76,0,152,68\nok\n"), std::string::npos) << out;
+
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  int grey = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) == 0x4D4D4D) ++grey;
+  cairo_surface_destroy(picture);
+  EXPECT_GE(3 * grey, width * height) << grey << " of " << width * height;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
