@@ -115,6 +115,15 @@ TEST(PaletteRecord, FactoriesCloneTheirTemplates) {
   EXPECT_EQ(made->GetName(), CString("Shaped"));
   EXPECT_NE(made, static_cast<KcDrawingNode*>(arrow.GetTemplateNode()));
   made->Release();
+  // Without a template the arrow is a line that names the arrow factory.
+  KcDoubleArrowNodeFactory doubleArrow;
+  KcDrawingNode* drawn = doubleArrow.CreateNode(nullptr, nullptr);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_NE(dynamic_cast<KcLineNode*>(drawn), nullptr);
+  EXPECT_EQ(drawn->GetDefaultNameId(), static_cast<UINT>(IDS_DOUBLE_ARROW_NODE_NAME));
+  EXPECT_EQ(model.FindFactory(drawn->GetDefaultNameId())->GetResourceId(),
+            static_cast<UINT>(IDS_DOUBLE_ARROW_NODE_NAME));
+  drawn->Release();
 }
 
 TEST(InPlaceTextEditSizes, GrowAndShrinkFollowTheSizeTable) {
