@@ -127,13 +127,11 @@
 #define ID_TEXT_TOP 47434
 #define ID_TEXT_MIDDLE 47435
 #define ID_TEXT_BOTTOM 47436
-// The number format of the selected texts, its dialog and the formula put
-// on the clipboard when no selected node takes one (the notice keeps a
-// number of its own: the refresh dialog already has 8298).
+// The number format of the selected texts and its dialog (its other
+// controls are numbered in the dialog's class).
 #define ID_NUMBER_FORMAT 47485
 #define IDD_NUMBER_FORMAT 21307
 #define IDC_NUMBER_FORMAT_TEXT 8271
-#define IDC_NUMBER_FORMAT_NO_ITEMS 8278
 // The status texts of copy, cut and delete.
 #define IDS_ITEMS_COPIED 17170
 #define IDS_ITEMS_CUT 17171

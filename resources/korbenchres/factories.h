@@ -30,4 +30,42 @@
 #define IDC_OPTION_GROUP_COUNT          8190
 #define IDC_OPTION_GROUP_SPIN           8191
 
+// The palette bar: its pages' captions (also their control ids), the
+// factory pages' item menu and the custom page's menu.
+#define IDS_PALETTE_BASIC               21210
+#define IDS_PALETTE_GRAPHS              21211
+#define IDS_PALETTE_DATA_SYMBOLS        21212
+#define IDS_PALETTE_HOTSPOTS            21213
+#define IDS_PALETTE_CONTROLS            21215
+#define IDS_PALETTE_CONNECTORS          21216
+#define IDS_PALETTE_CUSTOM              21218
+#define IDS_PALETTE_3D_CONTROLS         21219
+#define IDS_NO_ACTIVE_VIEW_FOR_ELEMENT  17604
+#define ID_RESTORE_DEFAULTS             47484
+#define IDR_PALETTE_ITEM_MENU           21169
+#define IDR_CUSTOM_PALETTE_MENU         21218
+
+// The number format dialog's categories, their templates (multi-strings)
+// and the drop list's last entry.
+#define IDS_NUMBER_FORMAT_GENERAL              2365
+#define IDS_NUMBER_FORMAT_ALL                  2366
+#define IDS_NUMBER_FORMAT_NUMBER               2367
+#define IDS_NUMBER_FORMAT_CURRENCY             2368
+#define IDS_NUMBER_FORMAT_DATE                 2369
+#define IDS_NUMBER_FORMAT_TIME                 2370
+#define IDS_NUMBER_FORMAT_PERCENT              2371
+#define IDS_NUMBER_FORMAT_SCIENTIFIC           2372
+#define IDS_NUMBER_FORMAT_CUSTOM               2373
+#define IDS_NUMBER_FORMAT_MORE_FORMATS         21
+#define IDS_NUMBER_FORMAT_NUMBER_TEMPLATES     51983
+#define IDS_NUMBER_FORMAT_CURRENCY_TEMPLATES   51984
+#define IDS_NUMBER_FORMAT_DATE_TEMPLATES       51985
+#define IDS_NUMBER_FORMAT_TIME_TEMPLATES       51986
+#define IDS_NUMBER_FORMAT_PERCENT_TEMPLATES    51987
+#define IDS_NUMBER_FORMAT_SCIENTIFIC_TEMPLATES 51988
+
+// The paste-special dialog and its list of formats (a multi-string).
+#define IDD_PASTE_SPECIAL               17061
+#define IDS_PASTE_SPECIAL_FORMATS       17973
+
 #endif

@@ -176,7 +176,7 @@
 #endif
 #define IDD_COLOR_MAP                   17037
 #define IDD_COLOR_SEQUENCE              19030
-#define IDD_NEW_SCENE                   17040
+#define IDD_NEW_SCENE                   30063
 #define IDC_ITEM_NAME                   7100
 #define IDD_RENAME                      17018
 #define IDC_RENAME_NAME                 7104

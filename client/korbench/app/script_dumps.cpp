@@ -17,6 +17,9 @@
 #include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/code_view.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -429,6 +432,91 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
   return true;
 }
 
+
+// ----------------------------------------------------------------- items
+
+// Per item of a list box, combo box or list view: its text (a list view's
+// first column), a tab, its rectangle "L,T,R,B" in the window's client
+// pixels (a combo box's drop list: its own), and a tab and "selected" when
+// selected.
+bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.size() != 1) {
+    error = "dump items W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  char name[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  const std::string className = name;
+  const auto line = [&](const std::string& text, const RECT& box, bool selected) {
+    out << text << "\t" << box.left << "," << box.top << "," << box.right << "," << box.bottom
+        << (selected ? "\tselected" : "") << "\n";
+  };
+  if (className == "ListBox" || className == "ComboBox") {
+    const bool list = className == "ListBox";
+    const int count = static_cast<int>(::SendMessageA(window, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    const bool multiple = list && (::GetWindowLongA(window, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    const int current = static_cast<int>(::SendMessageA(window, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      const int length = static_cast<int>(::SendMessageA(window, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, index, 0));
+      std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+      ::SendMessageA(window, list ? LB_GETTEXT : CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+      text.resize(static_cast<size_t>(std::max(length, 0)));
+      RECT box{};
+      if (list) ::SendMessageA(window, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&box));
+      const bool selected = multiple ? ::SendMessageA(window, LB_GETSEL, index, 0) > 0 : index == current;
+      line(text, box, selected);
+    }
+    return true;
+  }
+  if (className == WC_LISTVIEWA) {
+    const int count = static_cast<int>(::SendMessageA(window, LVM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      char buffer[512] = {};
+      LVITEMA item{};
+      item.iSubItem = 0;
+      item.pszText = buffer;
+      item.cchTextMax = sizeof buffer;
+      ::SendMessageA(window, LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+      RECT box{};
+      box.left = LVIR_BOUNDS;
+      ::SendMessageA(window, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+      const bool selected =
+          (::SendMessageA(window, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+      line(buffer, box, selected);
+    }
+    return true;
+  }
+  error = "no items in " + WindowClassOf(window);
+  return false;
+}
+
+// ----------------------------------------------------------------- nodes
+
+// Every level of the scene of the active world (by default the active
+// frame's scene) as kvscene tree --props lists a scene.
+bool DumpNodes(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  KcKorbenchApp* app = GetStudioApp();
+  auto* document = app != nullptr ? dynamic_cast<KcProjectDoc*>(app->GetActiveDocument()) : nullptr;
+  if (document == nullptr) {
+    error = "no world";
+    return false;
+  }
+  KcDrawing* scene = nullptr;
+  if (!arguments.empty()) {
+    scene = document->FindDrawing(arguments[0].c_str(), false);
+  } else if (KcDesignView* view = ActiveDesignView(); view != nullptr && view->GetLevel() != nullptr) {
+    scene = view->GetLevel()->GetDrawing();
+  }
+  if (scene == nullptr) {
+    error = arguments.empty() ? "no scene" : "no scene " + arguments[0];
+    return false;
+  }
+  ListScene(scene, true, out);
+  return true;
+}
+
 }  // namespace
 
 void RegisterDump(const std::string& kind, DumpWriter writer) { Table()[kind] = std::move(writer); }
@@ -461,6 +549,8 @@ void RegisterStudioDumps() {
     RegisterDump("grid", DumpGrid);
     RegisterDump("text", DumpText);
     RegisterDump("help", DumpHelp);
+    RegisterDump("items", DumpItems);
+    RegisterDump("nodes", DumpNodes);
   });
 }
 

@@ -405,6 +405,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnEditCut();
   afx_msg void OnEditDelete();
   afx_msg void OnEditPaste();
+  // Paste Special (57639): the format chosen in the paste-special dialog.
+  afx_msg void OnEditPasteSpecial();
   afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
   afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
   afx_msg void OnDeleteLevel();

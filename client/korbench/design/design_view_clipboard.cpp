@@ -8,6 +8,7 @@
 #include "client/korbench/design/app_clipboard.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/in_place_text_edit.h"
+#include "client/korbench/design/paste_special_dlg.h"
 #include "client/korbench/factories/insert_image_factories.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"
@@ -252,6 +253,25 @@ void KcDesignView::OnEditPaste() {
     group = dynamic_cast<KcGroupNode*>(m_selection.GetHead());
   }
   PasteAtCentre(data, kind, group, nullptr);
+  ::GlobalFree(data);
+}
+
+void KcDesignView::OnEditPasteSpecial() {
+  KcPasteSpecialDlg dialog(this);
+  if (dialog.DoModal() != IDOK || dialog.GetFormat() < 0) return;
+  const auto format = static_cast<UINT>(dialog.GetFormat());
+  if (!KcApplication::OpenClipboard()) {
+    ReportClipboardOpenFailure();
+    return;
+  }
+  // The clipboard's handles last only until it is opened again.
+  const UINT clipboardFormat = format == KcPasteSpecialDlg::kDrawingObjects ? GetDrawingClipboardFormat() : format;
+  HGLOBAL data = format == CF_BITMAP || format == CF_ENHMETAFILE ? nullptr
+                                                                  : CopyGlobalBlock(::GetClipboardData(clipboardFormat));
+  KcApplication::CloseClipboard();
+  if (data == nullptr) return;
+  PasteAtCentre(data, format == KcPasteSpecialDlg::kDrawingObjects ? static_cast<UINT>(ClipboardShapes) : format, nullptr,
+                nullptr);
   ::GlobalFree(data);
 }
 

@@ -1,5 +1,9 @@
 #include "client/korbench/design/in_place_text_edit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "platform/afx/docview/command_ids.h"
@@ -28,7 +32,102 @@ ON_COMMAND(ID_EDIT_CUT, OnCut)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateAlways)
 ON_COMMAND(ID_EDIT_PASTE, OnPaste)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateAlways)
+ON_COMMAND(ID_FONT_GROW, OnGrowFont)
+ON_UPDATE_COMMAND_UI(ID_FONT_GROW, OnUpdateAlways)
+ON_COMMAND(ID_FONT_SHRINK, OnShrinkFont)
+ON_UPDATE_COMMAND_UI(ID_FONT_SHRINK, OnUpdateAlways)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 END_MESSAGE_MAP()
+
+namespace {
+namespace in_place_text_edit {
+
+constexpr double kSizeSteps[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+}  // namespace in_place_text_edit
+}  // namespace
+
+using namespace in_place_text_edit;
+
+double KcInPlaceTextEdit::GrowSize(double points) {
+  if (points < kSizeSteps[0]) return kSizeSteps[0];
+  const double* next = std::upper_bound(std::begin(kSizeSteps), std::end(kSizeSteps), points);
+  if (next != std::end(kSizeSteps)) return *next;
+  return (std::floor(points / 36.0) + 1.0) * 36.0;
+}
+
+double KcInPlaceTextEdit::ShrinkSize(double points) {
+  if (points <= kSizeSteps[0]) {
+    if (points < 2.0) return points / 2.0;
+    return points == std::floor(points) ? points - 1.0 : std::floor(points);
+  }
+  if (points >= 72.0) return points == 72.0 ? 48.0 : 72.0;
+  const double* at = std::lower_bound(std::begin(kSizeSteps), std::end(kSizeSteps), points);
+  return *(at - 1);
+}
+
+bool KcInPlaceTextEdit::GrowFont(bool grow) {
+  if (GetSafeHwnd() == nullptr) return false;
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  GetDefaultCharFormat(format);
+  const double current = format.yHeight * 0.05;
+  const long twips = std::lround((grow ? GrowSize(current) : ShrinkSize(current)) * 20.0);
+  if (twips == format.yHeight) return false;
+  PushSnapshot(m_undo);
+  format.dwMask = CFM_SIZE;
+  format.yHeight = twips;
+  SetDefaultCharFormat(format);
+  m_changedAttributes |= CFM_SIZE;
+  Invalidate();
+  return true;
+}
+
+void KcInPlaceTextEdit::PushSnapshot(std::deque<Snapshot>& list) {
+  if (GetSafeHwnd() == nullptr) return;
+  Snapshot snapshot;
+  GetWindowText(snapshot.text);
+  GetSel(snapshot.start, snapshot.end);
+  snapshot.firstLine = GetFirstVisibleLine();
+  snapshot.changed = m_changedAttributes;
+  snapshot.format.cbSize = sizeof snapshot.format;
+  GetDefaultCharFormat(snapshot.format);
+  list.push_back(snapshot);
+  while (list.size() > kUndoLimit) list.pop_front();
+}
+
+void KcInPlaceTextEdit::RestoreSnapshot(const Snapshot& snapshot) {
+  SetWindowText(snapshot.text);
+  SetSel(snapshot.start, snapshot.end);
+  const int lines = snapshot.firstLine - GetFirstVisibleLine();
+  if (lines != 0) LineScroll(lines);
+  m_changedAttributes = snapshot.changed;
+  CHARFORMATA format = snapshot.format;
+  format.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE;
+  SetDefaultCharFormat(format);
+  Invalidate();
+}
+
+bool KcInPlaceTextEdit::Undo() {
+  if (m_undo.empty()) return false;
+  PushSnapshot(m_redo);
+  const Snapshot snapshot = m_undo.back();
+  m_undo.pop_back();
+  RestoreSnapshot(snapshot);
+  return true;
+}
+
+bool KcInPlaceTextEdit::Redo() {
+  if (m_redo.empty()) return false;
+  PushSnapshot(m_undo);
+  const Snapshot snapshot = m_redo.back();
+  m_redo.pop_back();
+  RestoreSnapshot(snapshot);
+  return true;
+}
 
 KcInPlaceTextEdit::~KcInPlaceTextEdit() { SetNode(nullptr); }
 
@@ -37,6 +136,8 @@ void KcInPlaceTextEdit::SetNode(KcTextNode* node) {
   if (m_node != nullptr) m_node->Release();
   m_node = node;
   m_changedAttributes = 0;
+  m_undo.clear();
+  m_redo.clear();
   if (node == nullptr) return;
   m_autoWidth = node->GetFitWidth();
   m_autoHeight = node->GetFitHeight();
@@ -75,6 +176,7 @@ void KcInPlaceTextEdit::ToggleEffect(DWORD mask) {
   format.cbSize = sizeof format;
   GetDefaultCharFormat(format);
   const bool on = (format.dwEffects & mask) == 0;
+  PushSnapshot(m_undo);
   format.dwMask = mask;
   format.dwEffects = on ? mask : 0;
   SetDefaultCharFormat(format);
@@ -106,6 +208,7 @@ void KcInPlaceTextEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 void KcInPlaceTextEdit::OnChar(UINT character, UINT repeat, UINT flags) {
   // Tab and Escape end the editing (OnKeyDown); they are not typed.
   if (character == '\t' || character == 0x1B) return;
+  PushSnapshot(m_undo);
   CRichEditCtrl::OnChar(character, repeat, flags);
 }
 
@@ -145,7 +248,8 @@ void KcFinishEdit::Run(KcDrawingView* view) {
   auto* designView = dynamic_cast<KcDesignView*>(view);
   if (designView == nullptr) return;
   // An editing of another node (or none) is not this action's to end.
-  const KcInPlaceTextEdit* editor = designView->GetInPlaceEdit();
+  KcInPlaceTextEdit* editor = designView->GetInPlaceEdit();
   if (editor == nullptr || editor->GetNode() != m_node) return;
+  if (m_node->GetLevel() == nullptr || m_node->GetLevel() != designView->GetLevel()) editor->DiscardChanges();
   designView->EndInPlaceEdit();
 }

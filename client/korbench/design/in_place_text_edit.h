@@ -11,6 +11,8 @@
 // action runs, never inside the editor's own message.
 #pragma once
 
+#include <deque>
+
 #include "client/korbench/design/drawing_view.h"
 #include "platform/afx/controls/range_controls.h"
 #include "platform/user/rich_edit.h"
@@ -53,6 +55,33 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   void ToggleEffect(DWORD mask);
   bool HasEffect(DWORD mask) const;
 
+  // The font size steps of the editor's grow and shrink (points): the
+  // table 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, then
+  // multiples of 36; below 8 whole points down, halves below 2.
+  static double GrowSize(double points);
+  static double ShrinkSize(double points);
+  // Sets the default size one step up or down; false when it stays.
+  bool GrowFont(bool grow);
+
+  // The editor's own undo: a snapshot of the text, the selection, the
+  // first visible line, the changed mask and the default format is taken
+  // before each typed character and format change; at most 64 are kept.
+  static constexpr size_t kUndoLimit = 64;
+  struct Snapshot {
+    CString text;
+    long start = 0;
+    long end = 0;
+    int firstLine = 0;
+    DWORD changed = 0;
+    CHARFORMATA format{};
+  };
+  void PushSnapshot(std::deque<Snapshot>& list);
+  void RestoreSnapshot(const Snapshot& snapshot);
+  bool Undo();
+  bool Redo();
+  size_t GetUndoCount() const { return m_undo.size(); }
+  size_t GetRedoCount() const { return m_redo.size(); }
+
   // Posts the end of the editing to the parent view (mode 0 end, 1 and 2
   // end and go to the next or previous table cell); nothing without a node.
   void FinishEdit(int mode);
@@ -73,6 +102,12 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   afx_msg void OnCut() { Cut(); }
   afx_msg void OnPaste() { Paste(); }
   afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
+  afx_msg void OnGrowFont() { GrowFont(true); }
+  afx_msg void OnShrinkFont() { GrowFont(false); }
+  afx_msg void OnEditUndo() { Undo(); }
+  afx_msg void OnEditRedo() { Redo(); }
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_undo.empty()); }
+  afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_redo.empty()); }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -83,6 +118,8 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   DWORD m_changedAttributes = 0;
   bool m_discarded = false;
   CString m_startText;
+  std::deque<Snapshot> m_undo;
+  std::deque<Snapshot> m_redo;
 };
 
 // The end of an in-place editing, run by the scene editor it was posted
@@ -92,6 +129,8 @@ class KcFinishEdit : public KcPostAction {
  public:
   KcFinishEdit(int mode, KcTextNode* node);
   ~KcFinishEdit() override;
+  // A node that left its level meanwhile (deleted, undone) ends the
+  // editing without a change to the scene.
   void Run(KcDrawingView* view) override;
 
  private:

@@ -8,6 +8,12 @@
 // two shapes by the connector tool, which then attaches its ends.
 #include "client/korbench/design/connector_tool.h"
 #include "client/korbench/design/creation_tools.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/shapes/text_node.h"
+#include "gpk/canvas/canvas_objects.h"
+#include "gpk/canvas/glyph.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/bounded_text_obj.h"
 #include "client/korbench/design/polygon_tool.h"
 #include "client/korbench/factories/connection_point_factories.h"
 #include "client/korbench/factories/control_node_factories.h"
@@ -73,4 +79,36 @@ KcCanvasTool* KcSplineConnPtFactory::CreateTool(KcCanvasView* view) {
 
 void KcConnectionPointFactory::OnNodeCreated(KcCanvasView* view, KcShapeNode* node, KcCanvasTool* tool) {
   if (auto* connector = dynamic_cast<KcCreateConnectorTool*>(tool)) connector->AttachEnds(view, node);
+}
+
+void KcBoundedTextNodeFactory::ScaleForZoom(KcTextNode* node, double zoom) {
+  if (node == nullptr || zoom <= 0 || zoom == 1.0) return;
+  node->SetFontSize(12.0 / zoom);
+  node->SetMargins(0.1 / zoom, 0.05 / zoom, 0.1 / zoom, 0.05 / zoom);
+}
+
+void KcBoundedTextNodeFactory::OnNodeCreated(KcCanvasView* view, KcShapeNode* node, KcCanvasTool* tool) {
+  auto* text = dynamic_cast<KcTextNode*>(node);
+  if (view == nullptr || text == nullptr) return;
+  // The in-place editor starts empty.
+  if (tool != nullptr) text->SetTextValue(CString());
+  const double elevation = view->GetCurrentElevation();
+  if (elevation > 0) ScaleForZoom(text, 100.0 / elevation);
+}
+
+void KcBoundedTextNodeFactory::OnNodeShown(KcCanvasView* view, KcDrawingLevel* level, KcShapeNode* node,
+                                           KcCanvasTool* tool) {
+  KcBasicShapeNodeFactory::OnNodeShown(view, level, node, tool);
+  auto* design = dynamic_cast<KcDesignView*>(view);
+  auto* text = dynamic_cast<KcTextNode*>(node);
+  if (tool == nullptr || design == nullptr || text == nullptr || design->GetCanvas() == nullptr) return;
+  auto* bounded = dynamic_cast<KcBoundedTextObj*>(design->FindNodeGlyph(text));
+  if (bounded == nullptr) return;
+  KcSBox screen;
+  design->GetCanvas()->Convert(bounded->get_bbox(), screen);
+  CRect box(screen.left(), screen.top(), screen.right(), screen.bottom());
+  box.NormalizeRect();
+  KcCanvasFont* font = bounded->GetCreateFont();
+  design->BeginInPlaceEdit(text, box, font, bounded->GetFontColor());
+  if (font != nullptr) font->Release();
 }

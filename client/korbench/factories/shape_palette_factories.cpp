@@ -167,6 +167,9 @@ KcDrawingNode* KcBasicShapeNodeFactory::CreateNode(KcProjectDoc* document, KcDra
   if (GetTemplateNode() != nullptr) return KcShapeNodeFactory::CreateNode(document, level);
   KcShapeNode* node = m_maker();
   if (!GetName().IsEmpty()) node->SetName(GetName());
+  // An arrow is a line that names its own factory, so that a palette finds
+  // that factory again for it.
+  node->SetDefaultNameId(GetResourceId(), false);
   // A new text says what it is until the designer types its own.
   if (auto* text = dynamic_cast<KcTextNode*>(node); text != nullptr && !GetName().IsEmpty())
     text->SetTextValue(GetName());

@@ -69,6 +69,15 @@ class KcBoundedTextNodeFactory : public KcBasicShapeNodeFactory {
  public:
   KcBoundedTextNodeFactory();
   KcShapeNodeFactory* Clone() const override { return new KcBoundedTextNodeFactory(*this); }
+  // A text drawn with the tool starts empty; at a zoom z other than 100 %
+  // the text is made to look as at 100 %: 12/z points, margins 0.1/z
+  // (left, top) and 0.05/z (right, bottom) inch.
+  void OnNodeCreated(KcCanvasView* view, KcShapeNode* node, KcCanvasTool* tool) override;
+  // A text drawn with the tool is typed into at once: the scene editor's
+  // in-place editor opens over it in its font and colour.
+  void OnNodeShown(KcCanvasView* view, KcDrawingLevel* level, KcShapeNode* node, KcCanvasTool* tool) override;
+  // The font size and margins of a text shown at the zoom factor.
+  static void ScaleForZoom(KcTextNode* node, double zoom);
   // A text node at the point holding the text, named with the factory's
   // name (a reference for the caller).
   static KcTextNode* CreateTextNode(KcShapeNodeFactory* factory, double x, double y, const CString& text);

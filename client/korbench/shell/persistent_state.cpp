@@ -61,6 +61,8 @@ void KcPersistentStateEx::Serialize(CArchive& ar) {
   if (ar.IsLoading()) m_document = static_cast<CDocument*>(ar.m_pDocument);
 }
 
+KcPersistentStateEx* CreatePersistentState(int type) { return KcPersistentStateEx::CreateByKind(type); }
+
 KcPersistentStateEx* KcPersistentStateEx::CreateByKind(int kind) {
   switch (kind) {
     case QueryFrame:
@@ -85,7 +87,7 @@ KcPersistentStateEx* KcPersistentStateEx::Read(CArchive& ar) {
   short kind = 0;
   ar >> kind;
   if (kind == -1) return nullptr;
-  KcPersistentStateEx* state = CreateByKind(kind);
+  KcPersistentStateEx* state = CreatePersistentState(kind);
   if (state == nullptr) AfxThrowUserException();
   try {
     state->Serialize(ar);

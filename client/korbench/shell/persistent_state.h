@@ -78,6 +78,11 @@ class KcPersistentStateEx {
   ULONG m_refCount = 1;
 };
 
+// A new state of the type (0 query frame, 1 scene frame, 2 world frame, 3
+// world tree), unattached to a window or document; none for any other
+// number.
+KcPersistentStateEx* CreatePersistentState(int type);
+
 class KcChildFrameStateEx : public KcPersistentStateEx {
  public:
   void Serialize(CArchive& ar) override;

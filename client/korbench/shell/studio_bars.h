@@ -10,6 +10,7 @@
 
 #include "dockui/splitter_dialog_bar.h"
 #include "client/korbench/shell/object_inspector_bar.h"
+#include "client/korbench/shell/palette_bar.h"
 #include "client/korbench/shell/parameter_bar.h"
 #include "dockui/tabbed_dialog_bar.h"
 #include "platform/afx/bars/bars.h"
@@ -23,36 +24,6 @@ inline constexpr LPCTSTR kDesignBarLayout = "MainFrameBars";
 inline constexpr LPCTSTR kRunBarLayout = "MainFrameBarsRT";
 class KcProjectDoc;
 class KcPropertyBag;
-
-// One page of the palette: the factories of one group of the drawing
-// model, by name. Choosing one gives the active scene editor that
-// factory's creation tool.
-class KcPaletteList : public CListBox {
- public:
-  explicit KcPaletteList(int group) : m_group(group) {}
-  int GetGroup() const { return m_group; }
-  // LBN_SELCHANGE: the chosen factory's tool.
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
- private:
-  int m_group;
-};
-
-// The palette: a wide tabbed bar with one page per group of factories.
-class KcPaletteManagerBar : public KcTabbedDialogBar {
-  DECLARE_DYNAMIC(KcPaletteManagerBar)
- public:
-  KcPaletteManagerBar() : KcTabbedDialogBar(true) {}
-  ~KcPaletteManagerBar() override;
-  UINT GetTitleStringID() override;
-  // The ten groups' lists, in the drawing model's order.
-  bool OnInitPages() override;
-  // Whether the palette has a page for views of the class.
-  bool IsForViewClass(const CRuntimeClass*) const { return false; }
-
- private:
-  std::vector<KcPaletteList*> m_lists;
-};
 
 // The format bar: font, size and colour of the selected text.
 // The format bar: the font name box (32771) and the font size box (32772)

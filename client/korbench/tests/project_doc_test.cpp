@@ -184,10 +184,13 @@ TEST_F(Project, NamesAreCheckedAlike) {
   EXPECT_FALSE(document->ValidateName("", "", IDS_SCENE_KIND, false, true));
   EXPECT_EQ(recorder.Beeps().size(), 1u);
   EXPECT_TRUE(answers.boxes.empty());
-  // A blank scene name shows 17741 and nothing is added.
+  // A blank scene name keeps the new-scene dialog open with 15312; Cancel
+  // adds nothing.
+  answers.dialogAnswers.push_back(korvane::DialogAnswer{});
+  answers.dialogAnswers.push_back(korvane::DialogAnswer{{}, IDCANCEL});
   EXPECT_EQ(document->InsertNewDrawing(" \t", false), nullptr);
   ASSERT_EQ(answers.boxes.size(), 1u);
-  EXPECT_NE(answers.boxes[0].find("is not a valid name"), std::string::npos);
+  EXPECT_EQ(answers.boxes[0], "Please supply a value");
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Scene1"}));
   // A scene keeps its own name; a taken name names the element it would
   // replace.
@@ -198,7 +201,7 @@ TEST_F(Project, NamesAreCheckedAlike) {
   KcVariable* viewerX = document->GetGlobalParameters()->GetVariable("ViewerX");
   auto* loose = new KcVariable("Loose", false, SFInt);
   EXPECT_FALSE(document->CheckParameterName(nullptr, loose, "viewerx", true));
-  EXPECT_EQ(answers.boxes.back(), "A Parameter named viewerx exists already. Please choose another name.");
+  EXPECT_EQ(answers.boxes.back(), "A Parameter named 'viewerx' already exists. Choose another name.");
   EXPECT_TRUE(document->CheckParameterName(nullptr, viewerX, "ViewerX", true));
   loose->Release();
 }

@@ -123,6 +123,7 @@
 #include "client/korbench/tools/common/tool_support.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/shell/output_sink.h"
+#include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/scene/scene_render.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/design/lod_cmds.h"
@@ -596,37 +597,6 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
 
 std::string Quoted(const std::string& text);
 
-void PrintProperties(KcPropertyBag* object, const std::string& indent) { ListProperties(*object, indent, std::cout); }
-
-void PrintNode(KcDrawingNode* node, int depth, bool props) {
-  const std::string indent(static_cast<size_t>(2 * depth), ' ');
-  KcDrawingNodeClass nodeClass;
-  node->GetClass(nodeClass);
-  std::cout << indent << "node " << nodeClass.m_number << " " << Str(node->GetClassName()) << " "
-            << Str(node->GetName());
-  if (auto* link = dynamic_cast<KcDataLinkNode*>(node)) std::cout << " query " << Quoted(Str(link->GetQueryName()));
-  std::cout << "\n";
-  if (props) PrintProperties(node, indent + "  ");
-  if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node))
-    PrintNode(wormhole->GetSettings(), depth + 1, props);
-  if (auto* group = dynamic_cast<KcGroupNode*>(node)) {
-    for (POSITION position = group->GetChildren().GetHeadPosition(); position != nullptr;)
-      PrintNode(group->GetChildren().GetNext(position), depth + 1, props);
-  }
-  if (auto* control = dynamic_cast<KcControlNode*>(node); control != nullptr && control->GetDataLink() != nullptr)
-    PrintNode(control->GetDataLink(), depth + 1, props);
-  // A data node: its link, then its template's levels.
-  if (auto* data = dynamic_cast<KcDataNode*>(node)) {
-    if (data->GetDataLink() != nullptr) PrintNode(data->GetDataLink(), depth + 1, props);
-    for (int i = 0; i < data->GetTemplate()->GetLevelCount(); ++i) {
-      const KcDrawingLevel* level = data->GetTemplate()->GetLevelAt(i);
-      std::cout << indent << "  template level " << Str(level->GetName()) << "\n";
-      for (POSITION at = level->GetChildren().GetHeadPosition(); at != nullptr;)
-        PrintNode(level->GetChildren().GetNext(at), depth + 2, props);
-    }
-  }
-}
-
 std::string BoundText(const KcNftn* bound) {
   CString text;
   if (bound == nullptr || !bound->Write(text)) return "none";
@@ -636,28 +606,7 @@ std::string BoundText(const KcNftn* bound) {
 int Tree(const std::string& path, bool props) {
   KcDrawingDLP scenes;
   if (!ReadSceneList(path, scenes)) return 1;
-  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
-    KcDrawing* scene = scenes.GetNext(position);
-    std::cout << "scene " << QuoteWord(Str(scene->GetName())) << "\n";
-    if (props) PrintProperties(scene, "  ");
-    for (POSITION at = scene->GetSceneNodes().GetHeadPosition(); at != nullptr;)
-      PrintNode(scene->GetSceneNodes().GetNext(at), 1, props);
-    for (int i = 0; i < scene->GetLevelCount(); ++i) {
-      KcDrawingLevel* level = scene->GetLevelAt(i);
-      std::cout << "  level " << Str(level->GetName()) << " "
-                << BoundText(i == 0 ? scene->GetTopBound() : scene->GetTransitionOfLevel(level)) << "\n";
-      for (POSITION at = level->GetAxisMap().GetHeadPosition(); at != nullptr;) {
-        KcAxisLocatorMap* entry = level->GetAxisMap().GetNext(at);
-        std::cout << "    entry (" << Str(entry->GetAxisText()) << "):";
-        std::string separator = " ";
-        for (POSITION n = entry->m_nodes.GetHeadPosition(); n != nullptr; separator = ", ")
-          std::cout << separator << Str(entry->m_nodes.GetNext(n)->GetName());
-        std::cout << "\n";
-      }
-      for (POSITION at = level->GetChildren().GetHeadPosition(); at != nullptr;)
-        PrintNode(level->GetChildren().GetNext(at), 2, props);
-    }
-  }
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) ListScene(scenes.GetNext(position), props, std::cout);
   return 0;
 }
 

@@ -1,0 +1,355 @@
+#include "client/korbench/shell/palette_pages.h"
+
+#include <vector>
+
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/factories/palette_record.h"
+#include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/scene/drawing_clipboard.h"
+#include "client/korbench/shell/graphics_frame.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/tree_context_menu.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/objects/shape_outline.h"
+#include "platform/afx/app/app_services.h"
+#include "platform/afx/controls/standard_controls.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/window_dcs.h"
+#include "platform/kernel/errors.h"
+#include "resources/korbenchres/resource.h"
+
+namespace {
+namespace palette_pages {
+
+// The system's text for running out of memory, or for data in a format
+// that cannot be written (DV_E_CLIPFORMAT), with the information icon.
+void ShowWriteFailure(bool outOfMemory) {
+  const DWORD error = outOfMemory ? ERROR_NOT_ENOUGH_MEMORY : static_cast<DWORD>(0x8004006A);
+  char text[161] = {};
+  ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                   nullptr);
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace palette_pages
+}  // namespace
+
+using namespace palette_pages;
+
+IMPLEMENT_DYNAMIC(KcPalettePanel, CListCtrl)
+IMPLEMENT_DYNAMIC(KcFactoryPalette, KcPalettePanel)
+IMPLEMENT_DYNAMIC(KcConnectorsPalette, KcFactoryPalette)
+IMPLEMENT_DYNAMIC(KcControlsPalette, KcFactoryPalette)
+IMPLEMENT_DYNAMIC(KcActiveXControlsPalette, KcFactoryPalette)
+IMPLEMENT_DYNAMIC(KcDataSymbolsPalette, KcFactoryPalette)
+IMPLEMENT_DYNAMIC(KcLayoutsPalette, KcFactoryPalette)
+IMPLEMENT_DYNAMIC(KcPortalsPalette, KcFactoryPalette)
+IMPLEMENT_DYNAMIC(KcBasicShapesPalette, KcFactoryPalette)
+
+// ------------------------------------------------------------ KcPalettePanel
+
+BEGIN_MESSAGE_MAP(KcPalettePanel, CListCtrl)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL KcPalettePanel::CreatePage(CWnd* parent) {
+  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | LVS_ICON | LVS_AUTOARRANGE |
+                      LVS_SHOWSELALWAYS | LVS_SINGLESEL;
+  if (!Create(style, CRect(0, 0, 50, 50), parent, GetPaletteId())) return FALSE;
+  ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+  SetFont(KcUtils::GetDefaultUIFont());
+  return OnPageCreated() ? TRUE : FALSE;
+}
+
+bool KcPalettePanel::OnPageCreated() {
+  SetWindowText(LoadStudioString(GetPaletteId()));
+  SetBkColor(kBackground);
+  SetTextBkColor(kBackground);
+  SetTextColor(RGB(255, 255, 255));
+  CWaitCursor wait;
+  LoadPalette();
+  Populate();
+  return true;
+}
+
+void KcPalettePanel::OnDestroy() {
+  SavePalette();
+  CListCtrl::OnDestroy();
+}
+
+// ---------------------------------------------------------- KcFactoryPalette
+
+BEGIN_MESSAGE_MAP(KcFactoryPalette, KcPalettePanel)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
+ON_WM_CONTEXTMENU()
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+ON_COMMAND(ID_RESTORE_DEFAULTS, OnRestoreDefaults)
+ON_UPDATE_COMMAND_UI(ID_RESTORE_DEFAULTS, OnUpdateRestoreDefaults)
+END_MESSAGE_MAP()
+
+KcGraphicsFrame* KcFactoryPalette::ActiveSceneFrame() {
+  KcMainFrame* main = GetStudioMainFrame();
+  return main != nullptr ? dynamic_cast<KcGraphicsFrame*>(main->MDIGetActive()) : nullptr;
+}
+
+KcDesignView* KcFactoryPalette::ActiveSceneEditor() {
+  KcGraphicsFrame* frame = ActiveSceneFrame();
+  return frame != nullptr ? frame->GetDesignView() : nullptr;
+}
+
+KcShapeNodeFactory* KcFactoryPalette::FactoryOfItem(int item) const {
+  if (item < 0 || item >= GetItemCount()) return nullptr;
+  return reinterpret_cast<KcShapeNodeFactory*>(GetItemData(item));
+}
+
+KcShapeNodeFactory* KcFactoryPalette::FactoryAt(CPoint point) const {
+  // Anywhere in an item's cell, not only on its icon or label.
+  for (int item = 0; item < GetItemCount(); ++item) {
+    CRect bounds;
+    if (GetItemRect(item, &bounds, LVIR_BOUNDS) && bounds.PtInRect(point)) return FactoryOfItem(item);
+  }
+  return nullptr;
+}
+
+KcShapeNodeFactory* KcFactoryPalette::GetSelectedFactory() const {
+  return FactoryOfItem(GetNextItem(-1, LVNI_SELECTED));
+}
+
+bool KcFactoryPalette::Populate() {
+  KcShapeNodeFactoryDLP* factories = GetSafeHwnd() != nullptr ? GetFactories() : nullptr;
+  if (factories == nullptr) return false;
+  if (factories->IsEmpty() && GetItemCount() == 0) return true;
+  m_repopulating = true;
+  DeleteAllItems();
+  SetImageList(nullptr, LVSIL_NORMAL);
+  m_images.DeleteImageList();
+  CSize size(32, 30);
+  if (!factories->IsEmpty())
+    if (CBitmap* first = factories->GetHead()->GetBitmap()) {
+      BITMAP info{};
+      if (first->GetBitmap(&info)) size = CSize(info.bmWidth, info.bmHeight);
+    }
+  m_images.Create(size.cx, size.cy, ILC_MASK | ILC_COLOR8, static_cast<int>(factories->GetCount()), 1);
+  CClientDC screen(nullptr);
+  int index = 0;
+  for (POSITION position = factories->GetHeadPosition(); position != nullptr; ++index) {
+    KcShapeNodeFactory* factory = factories->GetNext(position);
+    InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, factory->GetName(), 0, 0, index,
+               reinterpret_cast<LPARAM>(factory));
+    // The bitmap copied into one of the image size; a factory without one
+    // shows the mask colour, that is nothing.
+    CBitmap image;
+    image.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+    CDC target;
+    target.CreateCompatibleDC(&screen);
+    CBitmap* old = target.SelectObject(&image);
+    target.FillSolidRect(0, 0, size.cx, size.cy, GetMaskColor());
+    if (CBitmap* bitmap = factory->GetBitmap()) {
+      CDC source;
+      source.CreateCompatibleDC(&screen);
+      CBitmap* oldSource = source.SelectObject(bitmap);
+      target.BitBlt(0, 0, size.cx, size.cy, &source, 0, 0, SRCCOPY);
+      source.SelectObject(oldSource);
+    }
+    target.SelectObject(old);
+    m_images.Add(&image, GetMaskColor());
+  }
+  SetImageList(&m_images, LVSIL_NORMAL);
+  m_repopulating = false;
+  return true;
+}
+
+void KcFactoryPalette::SetTemplatesFromNodes(KcDrawingNodeDLP& nodes) {
+  KcDrawingModel* model = GetDrawingModel();
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    KcShapeNodeFactory* factory = node->IsShape() ? model->FindFactory(node->GetDefaultNameId()) : nullptr;
+    if (factory == nullptr) return;
+    factory->SetTemplateNode(static_cast<KcShapeNode*>(node));
+  }
+}
+
+void KcFactoryPalette::GetTemplateNodes(KcDrawingNodeDLP& nodes) {
+  if (KcShapeNodeFactoryDLP* factories = GetFactories()) CollectTemplateNodes(*factories, nodes);
+}
+
+void KcFactoryPalette::GetFactoryNames(CStringList& names) {
+  if (KcShapeNodeFactoryDLP* factories = GetFactories())
+    for (POSITION position = factories->GetHeadPosition(); position != nullptr;)
+      names.AddTail(factories->GetNext(position)->GetName());
+}
+
+bool KcFactoryPalette::LoadPalette() {
+  CString page;
+  GetWindowText(page);
+  std::vector<BYTE> bytes;
+  if (page.IsEmpty() || !LoadPaletteValue(page, bytes)) return false;
+  // A damaged value gives the nodes before the damage.
+  KcDrawingNodeDLP nodes;
+  ReadPaletteRecord(bytes.data(), bytes.size(), nodes);
+  SetTemplatesFromNodes(nodes);
+  return true;
+}
+
+bool KcFactoryPalette::SavePalette() {
+  CString page;
+  GetWindowText(page);
+  if (page.IsEmpty()) return false;
+  KcDrawingNodeDLP nodes;
+  GetTemplateNodes(nodes);
+  std::vector<BYTE> bytes;
+  try {
+    bytes = WritePaletteRecord(nodes);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowWriteFailure(true);
+    return false;
+  } catch (CException* e) {
+    e->Delete();
+    ShowWriteFailure(false);
+    return false;
+  }
+  // Only a record written whole replaces the stored one.
+  return StorePaletteValue(page, bytes);
+}
+
+UINT KcFactoryPalette::GetHelpIdAt(CPoint point) {
+  KcShapeNodeFactory* factory = FactoryAt(point);
+  return factory != nullptr ? factory->GetResourceId() : GetPaletteId();
+}
+
+UINT KcFactoryPalette::GetMenuIdAt(CPoint point) { return FactoryAt(point) != nullptr ? IDR_PALETTE_ITEM_MENU : 0; }
+
+void KcFactoryPalette::CancelSelection() {
+  for (int item = GetNextItem(-1, LVNI_SELECTED); item >= 0; item = GetNextItem(item, LVNI_SELECTED))
+    SetItemState(item, 0, LVIS_SELECTED);
+  m_armed = nullptr;
+}
+
+void KcFactoryPalette::OnActiveFrameChanged() {
+  KcGraphicsFrame* frame = ActiveSceneFrame();
+  if (frame != m_lastFrame) CancelSelection();
+  m_lastFrame = frame;
+}
+
+void KcFactoryPalette::ArmFactory(KcShapeNodeFactory* factory) {
+  m_armed = factory;
+  KcGraphicsFrame* frame = ActiveSceneFrame();
+  if (factory == nullptr || frame == nullptr) return;
+  m_lastFrame = frame;
+  for (KcDesignView* view : {frame->GetDesignView(), frame->GetDataTemplateView()}) {
+    if (view == nullptr || view->GetSafeHwnd() == nullptr) continue;
+    if (KcCanvasTool* tool = factory->CreateTool(view)) {
+      view->SetTool(tool);
+      tool->Release();
+    }
+  }
+}
+
+void KcFactoryPalette::CancelTool() {
+  if (KcGraphicsFrame* frame = ActiveSceneFrame())
+    for (KcDesignView* view : {frame->GetDesignView(), frame->GetDataTemplateView()})
+      if (view != nullptr && view->GetSafeHwnd() != nullptr) view->CreateDefaultTool();
+  CancelSelection();
+}
+
+void KcFactoryPalette::WriteNodeRecord(CArchive& ar, KcShapeNode* node) {
+  KcShapeOutlineDLP outlines;
+  outlines.Serialize(ar);
+  KcDrawingNodeDLP nodes;
+  nodes.AddTail(node);
+  nodes.Serialize(ar);
+}
+
+bool KcFactoryPalette::CopyNode(KcShapeNode* node) {
+  if (node == nullptr && m_armed != nullptr) node = m_armed->GetTemplateNode();
+  if (node == nullptr) return false;
+  HGLOBAL block = nullptr;
+  try {
+    block = MakeDrawingClipboardBlock(ClipboardShapes, [&](CArchive& ar) { WriteNodeRecord(ar, node); });
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowWriteFailure(true);
+    return false;
+  } catch (CException* e) {
+    e->Delete();
+    ShowWriteFailure(false);
+    return false;
+  }
+  return block != nullptr && PutDrawingClipboardBlock(block);
+}
+
+void KcFactoryPalette::OnLButtonDown(UINT nFlags, CPoint point) {
+  KcPalettePanel::OnLButtonDown(nFlags, point);
+  KcShapeNodeFactory* factory = FactoryAt(point);
+  if (factory == nullptr)
+    m_armed = nullptr;
+  else
+    ArmFactory(factory);
+}
+
+void KcFactoryPalette::OnItemChanged(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  // An item selected from the keyboard or by a script arms its factory as
+  // a press on it does.
+  const auto* notice = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+  if (m_repopulating || (notice->uChanged & LVIF_STATE) == 0) return;
+  if ((notice->uNewState & LVIS_SELECTED) != 0 && (notice->uOldState & LVIS_SELECTED) == 0) {
+    KcShapeNodeFactory* factory = FactoryOfItem(notice->iItem);
+    if (factory != nullptr && factory != m_armed) ArmFactory(factory);
+  }
+}
+
+void KcFactoryPalette::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  KcPalettePanel::OnLButtonDblClk(nFlags, point);
+  if (m_armed == nullptr) return;
+  KcDesignView* editor = ActiveSceneEditor();
+  if (editor == nullptr) {
+    KcUtils::KorMessageBox(LoadStudioString(IDS_NO_ACTIVE_VIEW_FOR_ELEMENT), AfxGetAppName(),
+                           MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  KcShapeNodeFactory* factory = m_armed;
+  CancelTool();
+  editor->InsertFromFactory(factory, true);
+}
+
+void KcFactoryPalette::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_ESCAPE) {
+    CancelTool();
+    return;
+  }
+  KcPalettePanel::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void KcFactoryPalette::RunContextMenu(CPoint screen) {
+  CPoint client = screen;
+  ScreenToClient(&client);
+  const UINT menu = GetMenuIdAt(client);
+  if (menu != 0) TrackContextMenu(this, menu, screen + CPoint(2, 2));
+}
+
+void KcFactoryPalette::OnContextMenu(CWnd*, CPoint point) {
+  if (point.x == -1 && point.y == -1) {
+    CRect rect;
+    const int item = GetNextItem(-1, LVNI_SELECTED);
+    if (item >= 0 && GetItemRect(item, &rect, LVIR_ICON))
+      point = rect.CenterPoint();
+    else
+      point = CPoint(0, 0);
+    ClientToScreen(&point);
+  }
+  RunContextMenu(point);
+}
+
+void KcFactoryPalette::OnRestoreDefaults() {
+  if (KcShapeNodeFactory* factory = GetSelectedFactory()) factory->SetTemplateNode(nullptr);
+}
+
+void KcFactoryPalette::OnUpdateRestoreDefaults(CCmdUI* pCmdUI) {
+  KcShapeNodeFactory* factory = GetSelectedFactory();
+  pCmdUI->Enable(factory != nullptr && factory->GetTemplateNode() != nullptr);
+}
