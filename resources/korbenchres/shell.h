@@ -45,6 +45,13 @@
 // The format bar's size box refusing a size.
 #define IDS_INVALID_NUMBER 51610
 #define IDS_INVALID_FONT_SIZE 51611
+// The formula bar's controls and commands.
+#define IDC_FORMULA_PICKER 7400
+#define IDC_FORMULA_VALUE_EDIT 7401
+#define IDC_QUERY_FORMULA_EDIT 7406
+#define ID_FORMULA_CANCEL 47467
+#define ID_FORMULA_ENTER 47468
+#define ID_EDIT_FORMULA 47126
 #define IDS_WORKBOOKS_PAGE 17132
 
 #define IDI_WORKBOOKS_TAB 17129
