@@ -506,4 +506,5 @@
 #include "datasheet.h"
 #include "sql_editor.h"
 #include "inspector.h"
+#include "drilldown.h"
 #include "event_actions.h"
