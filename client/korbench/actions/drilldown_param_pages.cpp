@@ -64,7 +64,12 @@ bool KcDrilldownProposals::Fill(const CStringArray& fields, KcDrawing* target, c
     KcPropertyValue* value = m_parser(row.text);
     const int type = FieldTypeToPropertyType(drilldown_param_pages::kStringField);
     const bool valid = value != nullptr && value->GetType() == type;
-    if (value != nullptr) m_settings->AddTail(new KcParamSetting(name, type, value));
+    // A value that is not a string makes no setting, so that no parameter
+    // comes of the row.
+    if (valid)
+      m_settings->AddTail(new KcParamSetting(name, type, value));
+    else
+      delete value;
     row.type = valid ? type : 0;
     m_rows.push_back(row);
     if (!valid) return false;
