@@ -1,15 +1,21 @@
 // The object inspector's event sheet driven by korbench --script on the
 // sample world: a Click jump set through the element-action dialog, then
 // removed from the sheet with Delete (one step that Edit>Undo takes back),
-// the element-action dialog opened with Insert, and the context menu's
-// commands disabled where nothing suitable is selected.
+// the element-action dialog opened with Insert (also on an X server, where
+// it is a window of its own), and the context menu's commands disabled
+// where nothing suitable is selected.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -105,6 +111,52 @@ TEST_F(EventSheetScript, InsertOpensTheElementActionDialogAndTheMenuFollowsTheSe
   EXPECT_NE(sections[first + 13].find("\"Element Action\""), std::string::npos) << sections[first + 13];
   // The dialog opens on the event the sheet had selected.
   EXPECT_NE(korvane::test::LineWith(sections[first + 13], {"#7196", "Click"}), "") << sections[first + 13];
+}
+
+// On an X server of the test's own: Insert on the sheet opens the
+// element-action dialog as a window of its own, and the sheet's picture
+// shows its events (dark text on the light list).
+TEST_F(EventSheetScript, OnAnXServerInsertOpensTheElementActionWindow) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 1105));
+  const std::string project = Sample();
+  const std::string png = folder + "/e.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << kJumpOnText
+                            << "select \"bar:Object Inspector/#7206\" Click\n"
+                               "png \"bar:Object Inspector/#7206\" "
+                            << png
+                            << "\n"
+                               "key \"bar:Object Inspector/#7206\" Insert\n"
+                               "wait-idle 1\n"
+                               "dump windows dialog\n"
+                               "click dialog/#2 5 5\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env " + Environment() + "DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
+                              std::string(KORVANE_OUTPUT_DIR) + "/korbench --size 900x700 --script " + scriptPath +
+                              " \"" + project + "\" >" + outPath + " 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name '^Element Action$' 2>/dev/null");
+  screen.Stop();
+  std::stringstream out;
+  out << std::ifstream(outPath).rdbuf();
+  EXPECT_FALSE(run.search.empty()) << out.str();
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << out.str();
+  EXPECT_NE(out.str().find("\"Element Action\""), std::string::npos) << out.str();
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  int dark = 0;
+  // The first seven rows of 14 pixels hold the seven events.
+  for (int y = 0; y < std::min(7 * 14, cairo_image_surface_get_height(picture)); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(picture); ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 200) ++dark;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(dark, 50);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
