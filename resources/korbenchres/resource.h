@@ -506,5 +506,6 @@
 #include "datasheet.h"
 #include "sql_editor.h"
 #include "inspector.h"
+#include "drilldown.h"
 #include "event_actions.h"
 #include "query_designer.h"

@@ -299,6 +299,24 @@ bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::str
   return true;
 }
 
+// ----------------------------------------------------------- formula bar
+
+// The formula bar: its mode (0 property, 1 query, 2 inactive), the picker's
+// text and item count, and how many times it told the views of a pick.
+bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcMainFrame* main = GetStudioMainFrame();
+  KcFormulaBar* bar = main != nullptr ? main->GetFormulaBar() : nullptr;
+  if (bar == nullptr || bar->GetSafeHwnd() == nullptr) {
+    error = "no formula bar";
+    return false;
+  }
+  CString picked;
+  bar->GetPicker().GetWindowText(picked);
+  out << "mode " << bar->GetMode() << "\npicker " << Str(picked) << "\nitems " << bar->GetPicker().GetItemTotal()
+      << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\n";
+  return true;
+}
+
 // ---------------------------------------------------------------- output
 
 bool DumpOutput(const std::vector<std::string>&, std::ostream& out, std::string& error) {
@@ -542,6 +560,7 @@ void RegisterStudioDumps() {
     RegisterDump("undo", DumpUndo);
     RegisterDump("zoom", DumpZoom);
     RegisterDump("properties", DumpProperties);
+    RegisterDump("formula-bar", DumpFormulaBar);
     RegisterDump("output", DumpOutput);
     RegisterDump("status", DumpStatus);
     RegisterDump("code", DumpCode);

@@ -348,6 +348,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnUpdateOpenTemplate(CCmdUI* pCmdUI);
   // The element-action dialog on the selected object.
   afx_msg void OnObjectEvents();
+  // 47504: the drill-down wizard on the selected element of a data set's
+  // template.
+  afx_msg void OnInsertDrilldown();
+  afx_msg void OnUpdateInsertDrilldown(CCmdUI* pCmdUI);
   afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
   afx_msg void OnInsertLevel();
   afx_msg void OnInsertFromFactory(UINT id);

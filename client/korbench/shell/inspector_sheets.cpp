@@ -7,7 +7,6 @@
 #include "gpk/props/property_info.h"
 
 IMPLEMENT_DYNAMIC(KcPropertySheet, CListCtrl)
-IMPLEMENT_DYNAMIC(KcEventSheet, CWnd)
 
 // ------------------------------------------------------------ properties
 
@@ -113,20 +112,4 @@ BOOL KcPropertySheet::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
     if (header != nullptr && header->code == static_cast<UINT>(LVN_ITEMCHANGED)) LoadEdit();
   }
   return CListCtrl::OnChildNotify(message, wParam, lParam, pResult);
-}
-
-// ---------------------------------------------------------------- events
-
-KcEventSheet::~KcEventSheet() { ShowObject(nullptr); }
-
-bool KcEventSheet::CreateSheet(CWnd* parent, UINT id, DWORD style) {
-  return CWnd::Create(nullptr, "", style, CRect(0, 0, 10, 10), parent, id) != FALSE;
-}
-
-bool KcEventSheet::ShowObject(KcPropertyBag* object) {
-  if (object != nullptr) object->AddRef();
-  if (m_object != nullptr) m_object->Release();
-  m_object = object;
-  if (GetSafeHwnd() != nullptr) Invalidate();
-  return true;
 }

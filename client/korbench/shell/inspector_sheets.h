@@ -1,5 +1,5 @@
-// The two sheets of the object inspector's tray, in the small form the
-// inspector needs until the full property and event sheets replace them.
+// The property sheet of the object inspector's tray, in the small form the
+// inspector needs until the full property sheet replaces it.
 //
 // KcPropertySheet is a report list of one row per published property of
 // the object shown: the property's dotted path name and the text of its
@@ -7,8 +7,6 @@
 // Beside the list, the value edit (its own control number) takes a new
 // text for the selected row; Return in it hands the text to the
 // inspector's EditValue.
-//
-// KcEventSheet shows nothing yet: it keeps the object it was given.
 #pragma once
 
 #include <vector>
@@ -69,21 +67,4 @@ class KcPropertySheet : public CListCtrl {
   KcPropertyBag* m_object = nullptr;
   std::vector<KcPropertyInfo*> m_rows;
   CEdit m_edit;
-};
-
-class KcEventSheet : public CWnd {
-  DECLARE_DYNAMIC(KcEventSheet)
- public:
-  KcEventSheet() = default;
-  ~KcEventSheet() override;
-  bool CreateSheet(CWnd* parent, UINT id, DWORD style);
-  void InitSheet(KcObjectInspectorBar* bar) { m_bar = bar; }
-  // Keeps the object with a reference.
-  bool ShowObject(KcPropertyBag* object);
-  void Clear() { ShowObject(nullptr); }
-  KcPropertyBag* GetObject() const { return m_object; }
-
- private:
-  KcObjectInspectorBar* m_bar = nullptr;
-  KcPropertyBag* m_object = nullptr;
 };

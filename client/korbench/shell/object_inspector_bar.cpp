@@ -15,6 +15,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/event_sheet.h"
 #include "client/korbench/shell/graphics_frame.h"
 #include "client/korbench/shell/inspector_sheets.h"
 #include "client/korbench/shell/korbench_app.h"

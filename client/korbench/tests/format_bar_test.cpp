@@ -1,0 +1,82 @@
+// The format bar's size box: the size rule in twips and how a size shows,
+// and, driven by korbench --script on the sample world, the sizes it
+// refuses with a message (the last valid size coming back), the half
+// points it rounds to, and a font name completed from its first letters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/korbench/shell/format_bar.h"
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::test::Sections;
+
+TEST(FormatBarSizes, TextsReadInTwipsAndShowInHalfPoints) {
+  struct Case {
+    const char* text;
+    int twips;
+    const char* shown;  // TwipsToPointString of the twips
+  };
+  const Case cases[] = {
+      {"10.5", 210, "10.5"}, {"10.4", 208, "10.5"}, {"11", 220, "11"},     {"12+", 240, "12"},
+      {" 12 + x", 240, "12"}, {"12 pt", -2, ""},      {"pt", -2, ""},       {"", -1, ""},
+      {"  \t", -1, ""},       {"-3", 0, "0"},         {"0.5", 10, "0.5"},     {"1639", 32780, "1639"},
+      {"1638", 32760, "1638"}, {"8.25", 165, "8.5"},  {"8.2", 164, "8"},    {"8.3", 166, "8.5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KcSizeComboBoxEx::ParseTwips(c.text), c.twips) << c.text;
+    EXPECT_EQ(std::string(KcSizeComboBoxEx::TwipsToPointString(c.twips).GetString()), c.shown) << c.text;
+  }
+  EXPECT_EQ(KcFormatBar::ParsePointSize("10.5"), 10);
+  EXPECT_EQ(KcFormatBar::ParsePointSize("12 pt"), -2);
+}
+
+class FormatBarScript : public korvane::test::StudioScriptTest {};
+
+TEST_F(FormatBarScript, BadSizesAreRefusedAndTheLastValidSizeComesBack) {
+  const std::string project = Sample();
+  const std::string size = "frame/#36889/#32772";
+  const std::vector<std::string> script = {
+      "select bar:World/#17133 demo.kpx>Scenes>Scene1>Level1>Text",  // 0
+      "key bar:World/#17133 Return",                                // 1
+      "wait-idle",                                                  // 2
+      "type " + size + " 0.5",                                      // 3 10 twips
+      "key " + size + " Tab",                                       // 4
+      "dump windows frame/#36889",                                  // 5
+      "type " + size + " 1639",                                     // 6 32780 twips
+      "key " + size + " Tab",                                       // 7
+      "type " + size + " 12 p",                                     // 8 not a number alone
+      "key " + size + " Tab",                                       // 9
+      "type " + size + " 1638",                                     // 10 the largest
+      "key " + size + " Tab",                                       // 11
+      "dump windows frame/#36889",                                  // 12
+      "type " + size + " 10.4",                                     // 13
+      "key " + size + " Tab",                                       // 14
+      "dump windows frame/#36889",                                  // 15
+      "type frame/#36889/#32771 dejavu s",                          // 16
+      "key frame/#36889/#32771 Tab",                                // 17
+      "dump windows frame/#36889",                                  // 18
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  const size_t first = sections.size() - script.size();
+  ASSERT_GE(sections.size(), script.size()) << run.output;
+  EXPECT_NE(sections[first + 4].find("message Invalid font size.\n"), std::string::npos) << sections[first + 4];
+  // The text's own size (10 points) is back.
+  EXPECT_NE(sections[first + 5].find("CComboBox #32772 \"10\""), std::string::npos) << sections[first + 5];
+  EXPECT_NE(sections[first + 7].find("message Invalid font size.\n"), std::string::npos) << sections[first + 7];
+  EXPECT_NE(sections[first + 9].find("message Invalid number.\n"), std::string::npos) << sections[first + 9];
+  EXPECT_EQ(sections[first + 11], "ok\n");
+  EXPECT_NE(sections[first + 12].find("CComboBox #32772 \"1638\""), std::string::npos) << sections[first + 12];
+  EXPECT_NE(sections[first + 15].find("CComboBox #32772 \"10.5\""), std::string::npos) << sections[first + 15];
+  // The first font beginning with the letters, in the list's spelling.
+  EXPECT_NE(sections[first + 18].find("CComboBox #32771 \"DejaVu Sans\""), std::string::npos) << sections[first + 18];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

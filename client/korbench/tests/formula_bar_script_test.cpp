@@ -1,0 +1,72 @@
+// The formula bar driven by korbench --script on the sample world: the
+// picker lists the objects of the level the scene editor shows, picking a
+// property tells the views once, Tab moves between the picker and the value
+// edit, Return stores a value (a rename rebuilds the list under the new
+// name) and a multiple selection shows as "(Selection)" until one object is
+// selected again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::test::Sections;
+
+class FormulaBarScript : public korvane::test::StudioScriptTest {};
+
+TEST_F(FormulaBarScript, ThePickerFollowsTheLevelAndTheValueEditStoresFormulas) {
+  const std::string project = Sample();
+  const std::string picker = "frame/#36888/#7400";
+  const std::string edit = "frame/#36888/#7401";
+  const std::vector<std::string> script = {
+      "dump formula-bar",                                            // 0 the scene opened at start
+      "select bar:World/#17133 demo.kpx>Scenes>Scene1>Level1>Text",  // 1
+      "key bar:World/#17133 Return",                                 // 2
+      "wait-idle",                                                   // 3
+      "dump windows frame/#36888",                                   // 4
+      "select " + picker + " Text.Font.Size",                        // 5
+      "dump formula-bar",                                            // 6
+      "key " + picker + " Tab",                                      // 7
+      "dump windows frame/#36888",                                   // 8
+      "key " + edit + " Tab",                                        // 9
+      "dump windows frame/#36888",                                   // 10
+      "type " + edit + " =6*4",                                      // 11
+      "key " + edit + " Return",                                     // 12
+      "wait-idle",                                                   // 13
+      "dump properties",                                             // 14
+      "type " + edit + " 99",                                        // 15
+      "key " + edit + " Escape",                                     // 16
+      "dump windows frame/#36888",                                   // 17
+      "select " + picker + " Text.Name",                             // 18
+      "type " + edit + " Caption",                                   // 19
+      "key " + edit + " Return",                                     // 20
+      "wait-idle",                                                   // 21
+      "dump formula-bar",                                            // 22
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  const size_t first = sections.size() - script.size();
+  ASSERT_GE(sections.size(), script.size()) << run.output;
+  // The scene's own item comes first, with its first property picked.
+  EXPECT_NE(sections[first + 0].find("mode 0\npicker Scene1.Name\n"), std::string::npos) << sections[first + 0];
+  // The node opened from the tree is the picked object.
+  EXPECT_NE(korvane::test::LineWith(sections[first + 4], {"CComboBox #7400", "\"Text."}), "") << sections[first + 4];
+  EXPECT_NE(sections[first + 6].find("mode 0\npicker Text.Font.Size\n"), std::string::npos) << sections[first + 6];
+  EXPECT_NE(sections[first + 6].find("broadcasts 1\n"), std::string::npos) << sections[first + 6];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 8], {"CEdit #7401", "\"10\"", "focus"}), "") << sections[first + 8];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 10], {"CComboBox #7400", "focus"}), "") << sections[first + 10];
+  EXPECT_NE(sections[first + 14].find("Font.Size\t=6*4\n"), std::string::npos) << sections[first + 14];
+  // Escape puts the stored formula back.
+  EXPECT_NE(korvane::test::LineWith(sections[first + 17], {"CEdit #7401", "\"=6*4\""}), "") << sections[first + 17];
+  EXPECT_NE(sections[first + 22].find("picker Caption.Name\n"), std::string::npos) << sections[first + 22];
+  // Picking by script is the only pick that told the views.
+  EXPECT_NE(sections[first + 22].find("broadcasts 2\n"), std::string::npos) << sections[first + 22];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,19 @@
+// Ids of the drill-down wizard: its pages' templates and its texts. The
+// pages' controls (8291 to 8299) are numbers of the templates alone.
+#ifndef KORBENCHRES_DRILLDOWN_H
+#define KORBENCHRES_DRILLDOWN_H
+
+#define IDD_DRILLDOWN_FIELDS 21317
+#define IDD_DRILLDOWN_SCENE 21319
+#define IDD_DRILLDOWN_TARGET_PARAMS 21320
+#define IDD_DRILLDOWN_NEW_PARAMS 21321
+#define IDD_DRILLDOWN_START 21322
+
+#define IDS_DRILLDOWN_NO_SCENE 8
+#define IDS_DRILLDOWN_NEW_SCENE 2362
+#define IDS_DRILLDOWN_REPLACE_CLICK 2363
+#define IDS_IDENTIFIER_DEFINED 17738
+#define IDS_DRILLDOWN_PARAMETERS_PROBLEM 22003
+#define IDS_DRILLDOWN_WIZARD 51942
+
+#endif
