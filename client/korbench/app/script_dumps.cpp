@@ -17,6 +17,9 @@
 #include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
+#include "client/korbench/propsheet/property_controls.h"
+#include "client/korbench/propsheet/property_sheet.h"
+#include "client/korbench/shell/object_inspector_bar.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/code_view.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -290,9 +293,53 @@ bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::str
   }
   if (const CString& shown = main->GetObjectInspectorBar()->GetShownName(); !shown.IsEmpty())
     out << "object " << Str(shown) << "\n";
-  for (const KcObjectInspectorBar::Row& row : main->GetObjectInspectorBar()->GetRows())
-    out << Str(row.name) << "\t" << Str(row.text) << "\n";
+  // Each shown row: its path name, its text and its Value cell "L,T,R,B"
+  // in the sheet's client pixels.
+  KcPropertySheet* sheet = main->GetObjectInspectorBar()->GetPropertySheet();
+  if (sheet == nullptr || sheet->GetSafeHwnd() == nullptr) return true;
+  for (int row = 0; row < sheet->GetRowCount(); ++row) {
+    const CRect cell = sheet->GetValueRect(row);
+    out << Str(sheet->GetRowName(row)) << "\t" << Str(sheet->GetRowText(row)) << "\t" << cell.left << ","
+        << cell.top << "," << cell.right << "," << cell.bottom << "\n";
+  }
   return true;
+}
+
+// ----------------------------------------------------------------- items
+
+// The entries of a list-like window, one a line: a drop-down list combo
+// box's list, a list box's or a system combo box's strings.
+bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.size() != 1) {
+    error = "dump items W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  CListBox* list = nullptr;
+  if (auto* combo = dynamic_cast<KcComboBoxList*>(CWnd::FromHandlePermanent(window))) list = combo->GetDropDownList();
+  if (list == nullptr) list = dynamic_cast<CListBox*>(CWnd::FromHandlePermanent(window));
+  if (list != nullptr && list->GetSafeHwnd() != nullptr) {
+    for (int index = 0; index < list->GetCount(); ++index) {
+      CString text;
+      list->GetText(index, text);
+      out << Str(text) << "\n";
+    }
+    return true;
+  }
+  char className[64] = {};
+  ::GetClassNameA(window, className, sizeof className);
+  if (std::string(className) == "ComboBox") {
+    const int count = static_cast<int>(::SendMessageA(window, CB_GETCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      char buffer[512] = {};
+      ::SendMessageA(window, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+      out << buffer << "\n";
+    }
+    return true;
+  }
+  error = "no items in " + arguments[0];
+  return false;
 }
 
 // ---------------------------------------------------------------- output
@@ -440,6 +487,7 @@ void RegisterStudioDumps() {
     RegisterDump("undo", DumpUndo);
     RegisterDump("zoom", DumpZoom);
     RegisterDump("properties", DumpProperties);
+    RegisterDump("items", DumpItems);
     RegisterDump("output", DumpOutput);
     RegisterDump("status", DumpStatus);
     RegisterDump("code", DumpCode);
