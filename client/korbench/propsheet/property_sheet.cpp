@@ -219,6 +219,19 @@ int KcPropertySheet::RowIndexOf(int item) const {
   return index >= 0 && index < static_cast<int>(m_rows.size()) ? index : -1;
 }
 
+int KcPropertySheet::RowFromPoint(CPoint point) const {
+  CRect client;
+  GetClientRect(&client);
+  if (!client.PtInRect(point)) return -1;
+  for (int item = std::max(0, GetTopIndex()); item < GetItemCount(); ++item) {
+    CRect bounds;
+    if (!GetItemRect(item, &bounds, LVIR_BOUNDS)) return -1;
+    if (point.y < bounds.top) return -1;
+    if (point.y < bounds.bottom) return item;
+  }
+  return -1;
+}
+
 int KcPropertySheet::ItemOfRowIndex(int index) const {
   for (int item = 0; item < GetItemCount(); ++item)
     if (RowIndexOf(item) == index) return item;
@@ -585,7 +598,7 @@ void KcPropertySheet::OnLButtonDown(UINT nFlags, CPoint point) {
     InvertDivider(m_dragX);
     return;
   }
-  const int item = HitTest(point);
+  const int item = RowFromPoint(point);
   if (item >= 0 && OnExpander(item, point)) {
     StoreEditorTextInRow();
     HideEditor();
@@ -652,7 +665,7 @@ BOOL KcPropertySheet::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
       ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
       return TRUE;
     }
-    const int item = HitTest(point);
+    const int item = RowFromPoint(point);
     if (item >= 0 && point.x > name && IsRowEditable(item) && m_editor != nullptr &&
         m_editor->GetControlWindow(GetRowInfo(item)) != nullptr) {
       ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
@@ -795,7 +808,7 @@ int KcPropertySheet::CharPosFromPoint(int row, int x) {
 }
 
 bool KcPropertySheet::DropText(int x, int y, const CString& text, bool prefixEquals, bool intoEditor) {
-  const int row = HitTest(CPoint(x, y));
+  const int row = RowFromPoint(CPoint(x, y));
   if (row < 0) return false;
   if (intoEditor) {
     const int position = CharPosFromPoint(row, x);

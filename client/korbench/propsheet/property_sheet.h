@@ -133,6 +133,8 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   // The index into m_rows of a shown row, or -1.
   int RowIndexOf(int item) const;
   int ItemOfRowIndex(int index) const;
+  // The shown row under a client point (any column), or -1.
+  int RowFromPoint(CPoint point) const;
   bool OnExpander(int item, CPoint point) const;
   void ToggleRow(int item, bool expand, bool collapse);
   void ExpandDeep(int item);

@@ -215,7 +215,6 @@ bool KcPropertyValueEditorCtrl::Apply() {
       if (!node->BuildPropertyInfos(&infos)) continue;
       KcPropertyInfo* matching = property_value_editor::FindMatchingInfo(infos, info);
       if (matching != nullptr) stored = StoreValue(node, matching, value.get(), text);
-      for (POSITION held = infos.GetHeadPosition(); held != nullptr;) infos.GetNext(held)->Release();
     }
   }
   if (stored) stored = StoreValue(object, info, value.get(), text);

@@ -87,7 +87,8 @@ bool KcObjectSheetTray::CreateTray(CWnd* parent) {
                     parent, AFX_IDW_PANE_FIRST))
     return false;
   ModifyStyleEx(0, WS_EX_CLIENTEDGE);
-  if (!m_propertySheet->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), this,
+  // An empty rectangle: the first real width sets the Name column's.
+  if (!m_propertySheet->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
                                IDC_PROPERTY_SHEET) ||
       !m_propertySheet->Initialize(m_bar))
     return false;
@@ -112,6 +113,9 @@ void KcObjectSheetTray::Layout() {
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
+  // A tray not given its size yet lays nothing out: the sheet's first
+  // width sets its Name column's.
+  if (client.Height() <= kTabHeight) return;
   CRect sheet = client;
   sheet.bottom = std::max(sheet.top, sheet.bottom - kTabHeight);
   m_propertySheet->MoveWindow(sheet);
