@@ -105,6 +105,9 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
                                   "menu Edit>Redo",                                          // 13
                                   "png view " + redone,                                      // 14
                                   "dump undo",                                               // 15
+                                  "drag " + kSheet + " " + std::to_string(row.left) + " 5 " +
+                                      std::to_string(row.left - 40) + " 5",                  // 16
+                                  "dump properties",                                         // 17
                               });
   const korvane::test::StudioRun run = RunStudio(Script(second), project);
   sections = Sections(run.output);
@@ -117,6 +120,15 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
   EXPECT_LT(CountRed(undone), 100);
   EXPECT_GT(CountRed(redone), 5000);
   EXPECT_EQ(sections[15].rfind("undo Edit Property: FillStyle.ForegroundColor\n", 0), 0u) << sections[15];
+  // The divider dragged 40 pixels left moves every Value cell's left edge.
+  int moved = 0;
+  for (const char* path : {"Name", "Width", "FillStyle.ForegroundColor"}) {
+    Row dragged;
+    ASSERT_TRUE(FindRow(sections[17], path, dragged)) << sections[17];
+    EXPECT_NEAR(dragged.left, row.left - 40, 2) << path;
+    ++moved;
+  }
+  EXPECT_EQ(moved, 3);
 }
 
 TEST_F(PropertySheetScript, FormulasStoreMarkErrorsAndEscapeStoresNothing) {
