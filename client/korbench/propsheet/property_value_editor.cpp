@@ -9,6 +9,7 @@
 #include "client/korbench/nodes/selection_node.h"
 #include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/propsheet/insert_formula_dlgs.h"
 #include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
@@ -621,3 +622,74 @@ LRESULT KcPropertyValueEditor::OnSetFont(WPARAM wParam, LPARAM lParam) {
       control->GetControlWnd()->SendMessage(WM_SETFONT, wParam, lParam);
   return Default();
 }
+
+// ------------------------------------------------------------ inserting
+
+void KcPropertyValueEditor::InsertIntoFormula(const CString& text, int start, int end, const CString& name,
+                                              CString& result, int& selectionStart, int& selectionEnd) {
+  int first = 0;
+  while (first < text.GetLength() && (text[first] == ' ' || text[first] == '\t')) ++first;
+  if (first >= text.GetLength() || text[first] != '=') {
+    result = "=" + name;
+    selectionStart = 0;
+    selectionEnd = result.GetLength();
+    return;
+  }
+  const int length = text.GetLength();
+  if (start < 0 || start > length) start = length;
+  if (end < 0 || end > length) end = length;
+  if (end < start) end = start;
+  // Never in front of the formula's "=".
+  if (start <= first) {
+    if (end <= first) end = first + 1;
+    start = first + 1;
+  }
+  result = text.Left(start) + name + text.Mid(end);
+  selectionStart = start;
+  selectionEnd = start + name.GetLength();
+}
+
+bool KcPropertyValueEditor::InsertFromDialog(bool variable) {
+  KcPropertyValueEditorCtrl* control = m_current;
+  if (control == nullptr) return false;
+  control->SaveSelection();
+  if (variable) RefreshVariables();
+  const bool notify = control->SetNotify(false);
+  CString name;
+  bool chosen = false;
+  if (variable) {
+    KcInsertFormulaVariableDlg dialog(this, m_variables.get(), m_columns.get());
+    chosen = dialog.DoModal() == IDOK;
+    name = dialog.m_name;
+  } else {
+    KcInsertFormulaFunctionDlg dialog(this);
+    chosen = dialog.DoModal() == IDOK;
+    name = dialog.m_signature;
+  }
+  control->SetNotify(notify);
+  CEdit* edit = control->GetEditWindow();
+  if (!chosen || edit == nullptr || edit->GetSafeHwnd() == nullptr) {
+    SetFocus();
+    control->RestoreSelection();
+    return false;
+  }
+  int start = 0;
+  int end = 0;
+  edit->GetSel(start, end);
+  CString text;
+  edit->GetWindowText(text);
+  CString result;
+  int selectionStart = 0;
+  int selectionEnd = 0;
+  InsertIntoFormula(text, start, end, name, result, selectionStart, selectionEnd);
+  edit->SetWindowText(result);
+  SetFocus();
+  edit->SetSel(selectionStart, selectionEnd);
+  control->SaveSelection();
+  control->OnControlChange();
+  return true;
+}
+
+bool KcPropertyValueEditor::InsertVariable() { return InsertFromDialog(true); }
+
+bool KcPropertyValueEditor::InsertFunction() { return InsertFromDialog(false); }

@@ -140,6 +140,15 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
 
   bool Apply();
   bool RevertIfModified();
+  // The formula bar's insert commands: a variable or a function call from
+  // its dialog into the current control's text.
+  bool InsertVariable();
+  bool InsertFunction();
+  // Where an inserted name goes in the text: behind the first "=" of a
+  // formula (the selection moved there when it lay before it); the whole
+  // text "=" + name otherwise. The new text and the selection of the name.
+  static void InsertIntoFormula(const CString& text, int start, int end, const CString& name, CString& result,
+                                int& selectionStart, int& selectionEnd);
 
   KcPropertyValueEditorCtrl* GetControlForInfo(KcPropertyInfo* info);
   KcPropertyValueEditorCtrl* GetCurrentControl() const { return m_current; }
@@ -180,6 +189,9 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
   // The focus to the active view of the active scene frame, else the frame.
   void FocusActiveView();
   KcPropertyValueEditorCtrl* ControlOfWindow(HWND window) const;
+  // Runs the dialog with the control's notifications off and inserts the
+  // name it gives.
+  bool InsertFromDialog(bool variable);
 
   CWnd* m_owner;
   std::map<int, KcPropertyValueEditorCtrl*> m_controlMap;
