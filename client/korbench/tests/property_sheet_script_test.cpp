@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -58,6 +65,10 @@ int CountRed(const std::string& path) {
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) red += picture.At(x, y) == 0xFF0000 ? 1 : 0;
   return red;
+}
+
+std::string CellCentre(const Row& r) {
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
 }
 
 const std::vector<std::string> kRectangle = {
@@ -232,6 +243,54 @@ TEST_F(PropertySheetScript, TwoSelectedRectanglesTakeOneColourAndUndoBringsBothB
   const korvane::test::StudioRun back = RunStudio(Script(undo), project);
   EXPECT_EQ(Sections(back.output).size(), undo.size()) << back.output;
   EXPECT_LT(CountRed(undone), 100);
+}
+
+// The colour script's lines after the rectangle: the cell clicked, Red
+// chosen and stored, the view saved.
+std::vector<std::string> ColourScript(const Row& cell, const std::string& png) {
+  std::vector<std::string> script = kRectangle;
+  script.insert(script.end(), {"select " + kSheet + " FillStyle.ForegroundColor", "click " + kSheet + " " +
+                               CellCentre(cell), "select " + kColour + " Red", "key " + kColour + " Return",
+                               "wait-idle", "png view " + png});
+  return script;
+}
+
+// On an X server the same clicks paint as many red pixels as headless.
+TEST_F(PropertySheetScript, OnAnXServerTheColourScriptPaintsAsHeadless) {
+  const std::string project = "\"" + Sample() + "\"";
+  std::vector<std::string> first = kRectangle;
+  first.insert(first.end(), {"select " + kSheet + " FillStyle.ForegroundColor", "dump properties"});
+  const korvane::test::StudioRun found = RunStudio(Script(first), project);
+  const std::vector<std::string> sections = Sections(found.output);
+  ASSERT_EQ(sections.size(), first.size()) << found.output;
+  Row cell;
+  ASSERT_TRUE(FindRow(sections.back(), "FillStyle.ForegroundColor", cell)) << sections.back();
+
+  const std::string headless = folder + "/headless.png";
+  const korvane::test::StudioRun plain = RunStudio(Script(ColourScript(cell, headless)), project);
+  ASSERT_EQ(Sections(plain.output).size(), ColourScript(cell, headless).size()) << plain.output;
+  const int expected = CountRed(headless);
+  ASSERT_GT(expected, 5000);
+
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 1131));
+  const std::string onScreen = folder + "/screen.png";
+  const std::string scriptPath = folder + "/screen.txt";
+  std::ofstream(scriptPath) << Script(ColourScript(cell, onScreen));
+  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                              screen.display() + " KORVANE_HEADLESS=0 " + std::string(KORVANE_OUTPUT_DIR) +
+                              "/korbench --size 900x700 --script " + scriptPath + " " + project + " >" + folder +
+                              "/screen.out 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio$' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  std::ifstream in(folder + "/screen.out");
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Sections(output).size(), ColourScript(cell, onScreen).size()) << output;
+  const int red = CountRed(onScreen);
+  EXPECT_NEAR(red, expected, expected / 50) << output;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
