@@ -119,6 +119,8 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
                                   "drag " + kSheet + " " + std::to_string(row.left) + " 5 " +
                                       std::to_string(row.left - 40) + " 5",                  // 16
                                   "dump properties",                                         // 17
+                                  "drag " + kSheet + " " + std::to_string(row.left - 40) + " 5 0 5",  // 18
+                                  "dump properties",                                         // 19
                               });
   const korvane::test::StudioRun run = RunStudio(Script(second), project);
   sections = Sections(run.output);
@@ -140,6 +142,10 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
     ++moved;
   }
   EXPECT_EQ(moved, 3);
+  // Dragged to the far left it stops at the scroll bar's width (16) + 2.
+  Row stopped;
+  ASSERT_TRUE(FindRow(sections[19], "Name", stopped)) << sections[19];
+  EXPECT_EQ(stopped.left, 18) << sections[19];
 }
 
 TEST_F(PropertySheetScript, FormulasStoreMarkErrorsAndEscapeStoresNothing) {
