@@ -26,9 +26,10 @@
 #define IDD_INSERT_CTRL_DATA_BINDING    21170
 #define IDC_BINDING_STATIC_LIST         8189
 #define IDC_BINDING_DATABASE_QUERY      8149
-#define IDD_INSERT_OPTION_GROUP         21171
-#define IDC_OPTION_GROUP_COUNT          8190
-#define IDC_OPTION_GROUP_SPIN           8191
+#define IDD_INSERT_OPTION_GROUP         21130
+#define IDC_OPTION_GROUP_COUNT          7222
+#define IDC_OPTION_GROUP_SPIN           7201
+#define IDS_OPTION_GROUP_COUNT_RANGE    21172
 
 // The palette bar: its pages' captions (also their control ids), the
 // factory pages' item menu and the custom page's menu.

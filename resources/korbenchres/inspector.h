@@ -11,6 +11,36 @@
 #define IDS_EVENTS_TAB 17258
 #define IDS_PROPERTY_VALUE_ERROR 17159
 #define IDS_OBJECT_INSPECTOR_HELP 17126
+#define IDC_PROPERTY_VALUE_EDITOR 7401
+
+// The property editing controls' file dialog: its title and filters.
+#define IDS_SELECT_A_FILE 21116
+#define IDS_ALL_FILES_FILTER 21119
+#define IDS_ANIMATED_GIF_FILTER 15393
+#define IDS_DOCUMENT_FILE_FILTER 51699
+#define IDS_MOVIE_FILE_FILTER 51700
+
+// The formula bar's insert-function and insert-variable dialogs.
+#define IDD_INSERT_FUNCTION 21125
+#define IDC_FUNCTION_CATEGORIES 7204
+#define IDC_FUNCTION_LIST 8100
+#define IDC_FUNCTION_SIGNATURE 8101
+#define IDC_FUNCTION_DESCRIPTION 8102
+#define IDD_INSERT_VARIABLE 21126
+#define IDC_VARIABLE_NAMES 7149
+#define IDC_VARIABLE_TYPE_CAPTION 8103
+#define IDC_VARIABLE_TYPE 8039
+#define IDS_UNKNOWN_VARIABLE_NAME 17559
+
+// The insert-table dialog of tables and crosstabs.
+#define IDD_INSERT_TABLE 30062
+#define IDC_TABLE_ROWS 8223
+#define IDC_TABLE_ROWS_SPIN 8224
+#define IDC_TABLE_COLUMNS 8225
+#define IDC_TABLE_COLUMNS_SPIN 8226
+#define IDC_TABLE_ALIGNMENT 8227
+#define IDC_TABLE_MIN_WIDTH 7234
+#define IDS_TABLE_SIZE_RANGE 21173
 
 // The event sheet's context menu and its commands.
 #define IDR_EVENT_SHEET_MENU 17222

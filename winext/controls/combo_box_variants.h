@@ -84,6 +84,8 @@ class KcDropDownList : public CListBox {
   explicit KcDropDownList(KcComboBox* pComboBox) : m_pComboBox(pComboBox) {}
   ~KcDropDownList() override;
   int GetRowCount() const { return m_nRows; }
+  // The rows the open drop-down shows (at least one).
+  void SetRowCount(int nRows) { m_nRows = nRows > 0 ? nRows : 1; }
 
  protected:
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);

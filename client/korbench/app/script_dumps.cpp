@@ -20,6 +20,10 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/scene_listing.h"
+#include "client/korbench/propsheet/property_controls.h"
+#include "client/korbench/propsheet/property_sheet.h"
+#include "client/korbench/shell/object_inspector_bar.h"
+#include "winext/controls/combo_box_variants.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/code_view.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -294,8 +298,15 @@ bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::str
   }
   if (const CString& shown = main->GetObjectInspectorBar()->GetShownName(); !shown.IsEmpty())
     out << "object " << Str(shown) << "\n";
-  for (const KcObjectInspectorBar::Row& row : main->GetObjectInspectorBar()->GetRows())
-    out << Str(row.name) << "\t" << Str(row.text) << "\n";
+  // Each shown row: its path name, its text and its Value cell "L,T,R,B"
+  // in the sheet's client pixels.
+  KcPropertySheet* sheet = main->GetObjectInspectorBar()->GetPropertySheet();
+  if (sheet == nullptr || sheet->GetSafeHwnd() == nullptr) return true;
+  for (int row = 0; row < sheet->GetRowCount(); ++row) {
+    const CRect cell = sheet->GetValueRect(row);
+    out << Str(sheet->GetRowName(row)) << "\t" << Str(sheet->GetRowText(row)) << "\t" << cell.left << ","
+        << cell.top << "," << cell.right << "," << cell.bottom << "\n";
+  }
   return true;
 }
 
@@ -464,6 +475,10 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   HWND window = ResolveWindow(arguments[0], error);
   if (window == nullptr) return false;
+  // A drop-down list combo box of the studio lists the entries of its own list.
+  if (auto* combo = dynamic_cast<KcComboBoxList*>(CWnd::FromHandlePermanent(window));
+      combo != nullptr && combo->GetDropDownList() != nullptr && combo->GetDropDownList()->GetSafeHwnd() != nullptr)
+    window = combo->GetDropDownList()->GetSafeHwnd();
   char name[64] = {};
   ::GetClassNameA(window, name, sizeof name);
   const std::string className = name;

@@ -7,7 +7,10 @@
 #include "client/korbench/app/script_dumps.h"
 #include "client/korbench/app/script_windows.h"
 #include "client/korbench/app/script_words.h"
+#include "client/korbench/propsheet/property_controls.h"
+#include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "gpk/props/color_field.h"
 #include "client/korbench/shell/main_frame.h"
 #include "platform/afx/cmd_target.h"
 #include "platform/kernel/busy_register.h"
@@ -461,6 +464,29 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
   const std::string className = ClassNameOf(window);
   const HWND parent = ::GetParent(window);
   const int id = ::GetDlgCtrlID(window);
+  if (dynamic_cast<KcPropertySheet*>(CWnd::FromHandlePermanent(window)) != nullptr) {
+    // A property's path name; the groups on its way open.
+    auto* sheet = static_cast<KcPropertySheet*>(CWnd::FromHandlePermanent(window));
+    if (!sheet->SelectPath(CString(text.c_str()))) return Outcome::Failed("no item " + text);
+    return Outcome::Ok();
+  }
+  if (auto* combo = dynamic_cast<KcComboBox*>(CWnd::FromHandlePermanent(window))) {
+    // A drop-down list's entry, or a colour by name: the combo's text, told
+    // to its parent as a choice from the drop-down.
+    if (auto* list = dynamic_cast<KcComboBoxList*>(combo);
+        list != nullptr && list->GetDropDownList()->FindStringExact(-1, CString(text.c_str())) < 0)
+      return Outcome::Failed("no item " + text);
+    COLORREF colour = 0;
+    if (dynamic_cast<KcComboBoxColor*>(combo) != nullptr && !KcSFColor::StringToColor(CString(text.c_str()), &colour))
+      return Outcome::Failed("no colour " + text);
+    Defer([=] {
+      if (!::IsWindow(window)) return;
+      ::SetWindowTextA(window, text.c_str());
+      ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(window));
+      ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(window));
+    });
+    return Outcome::Ok();
+  }
   if (className == "ListBox") {
     const LRESULT index =
         ::SendMessageA(window, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));

@@ -161,6 +161,8 @@ class KcFunctionParser {
   void AddEnumConstants(const KcPropertyInfo* info);
   void RemoveEnumConstants();
   bool AddVariableName(const CString& name);
+  // Forgets every object name added.
+  void RemoveAllVariableNames() { m_variableNames.RemoveAll(); }
   bool IsVariableName(const CString& name) const;
 
   // ------------------------------------------------------------ parsing

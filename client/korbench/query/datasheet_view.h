@@ -20,6 +20,7 @@
 #include "client/korbench/query/datasheet_rows.h"
 #include "client/korbench/query/query_observer.h"
 #include "datapak/ptr_list.h"
+#include "datapak/string_list.h"
 #include "winext/controls/grid_view.h"
 
 class KcDatasheetThread;

@@ -10,6 +10,7 @@
 #include "client/korbench/nodes/selection_node.h"
 #include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
@@ -17,7 +18,6 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/event_sheet.h"
 #include "client/korbench/shell/graphics_frame.h"
-#include "client/korbench/shell/inspector_sheets.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
@@ -87,10 +87,11 @@ bool KcObjectSheetTray::CreateTray(CWnd* parent) {
                     parent, AFX_IDW_PANE_FIRST))
     return false;
   ModifyStyleEx(0, WS_EX_CLIENTEDGE);
-  if (!m_propertySheet->CreateSheet(this, IDC_PROPERTY_SHEET, IDC_PROPERTY_VALUE_EDIT,
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN))
+  // An empty rectangle: the first real width sets the Name column's.
+  if (!m_propertySheet->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
+                               IDC_PROPERTY_SHEET) ||
+      !m_propertySheet->Initialize(m_bar))
     return false;
-  m_propertySheet->InitSheet(m_bar);
   if (!m_eventSheet->CreateSheet(this, IDC_EVENT_SHEET, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)) return false;
   m_eventSheet->InitSheet(m_bar);
   if (!m_tabs->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | VTABS_BOTTOM,
@@ -112,9 +113,13 @@ void KcObjectSheetTray::Layout() {
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
+  // A tray not given its size yet lays nothing out: the sheet's first
+  // width sets its Name column's.
+  if (client.Height() <= kTabHeight) return;
   CRect sheet = client;
   sheet.bottom = std::max(sheet.top, sheet.bottom - kTabHeight);
-  m_propertySheet->Place(sheet, m_mode == PropertiesMode);
+  m_propertySheet->MoveWindow(sheet);
+  m_propertySheet->ShowWindow(m_mode == PropertiesMode ? SW_SHOW : SW_HIDE);
   m_eventSheet->MoveWindow(sheet);
   m_eventSheet->ShowWindow(m_mode == EventsMode ? SW_SHOW : SW_HIDE);
   m_tabs->MoveWindow(client.left, sheet.bottom, client.Width(), client.bottom - sheet.bottom);
@@ -153,8 +158,9 @@ BOOL KcObjectSheetTray::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-bool KcObjectSheetTray::Show(KcDrawingLevel*, KcPropertyBag* object, const KcPropertyInfoDLP* infos, bool notify) {
-  const bool properties = m_propertySheet->ShowObject(object, infos);
+bool KcObjectSheetTray::Show(KcDrawingLevel* level, KcPropertyBag* object, const KcPropertyInfoDLP* infos,
+                             bool notify) {
+  const bool properties = m_propertySheet->SetObject(level, object, infos);
   const bool events = m_eventSheet->ShowObject(object);
   if (notify && object != nullptr)
     if (KcProjectDoc* document = object->GetDocument()) {
@@ -541,10 +547,6 @@ BOOL KcObjectInspectorBar::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->wParam == VK_INSERT || pMsg->wParam == VK_DELETE) {
       ::TranslateMessage(pMsg);
       ::DispatchMessage(pMsg);
-      return TRUE;
-    }
-    if (pMsg->wParam == VK_RETURN && pMsg->hwnd == GetPropertySheet()->GetValueEdit().GetSafeHwnd()) {
-      GetPropertySheet()->CommitEdit();
       return TRUE;
     }
     if (pMsg->wParam == 'C' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 &&

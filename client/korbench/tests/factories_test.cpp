@@ -19,6 +19,7 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/factory_parser.h"
+#include "client/korbench/factories/insert_option_group_dlg.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
@@ -367,10 +368,38 @@ TEST_F(FactoryProject, AnOptionGroupOfThreeButtonsStandsAQuarterApart) {
     EXPECT_EQ(Text(buttons[i], 1), "Option" + std::to_string(i + 1));
   }
   group->Release();
-  // A count of 0 keeps the dialog open; Cancel then builds nothing.
-  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_OPTION_GROUP_COUNT, "0")}, IDOK});
-  answers.dialogAnswers.push_back({{}, IDCANCEL});
-  EXPECT_EQ(factory.CreateNode(&document, nullptr), nullptr);
+  // Counts outside 2 to 16 keep the dialog open; Cancel then builds nothing.
+  for (const char* count : {"0", "1", "17"}) {
+    answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_OPTION_GROUP_COUNT, count)}, IDOK});
+    answers.dialogAnswers.push_back({{}, IDCANCEL});
+    EXPECT_EQ(factory.CreateNode(&document, nullptr), nullptr) << count;
+  }
+  // The count chosen last is the next dialog's.
+  EXPECT_EQ(KcInsertOptionButtonGroupDlg::GetRememberedCount(), 3);
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_OPTION_GROUP_COUNT, "16")}, IDOK});
+  auto* sixteen = dynamic_cast<KcOptionGroupNode*>(factory.CreateNode(&document, nullptr));
+  ASSERT_NE(sixteen, nullptr);
+  EXPECT_EQ(Children(sixteen->GetChildren()).size(), 16u);
+  sixteen->Release();
+  EXPECT_EQ(KcInsertOptionButtonGroupDlg().m_count, 16);
+}
+
+TEST(InsertOptionButtonGroupDlg, TheSpinStepsByOneAndStopsAtTwoAndSixteen) {
+  struct Case {
+    int count;
+    int delta;
+    bool stepped;
+    int result;
+  };
+  // The up arrow gives a negative delta.
+  const Case cases[] = {{3, -1, true, 4}, {3, 1, true, 2},    {15, -1, true, 16}, {16, -1, false, 16},
+                        {2, 1, false, 2}, {16, 1, true, 15},  {17, 1, false, 17}, {1, -1, false, 1},
+                        {5, 0, false, 5}};
+  for (const Case& c : cases) {
+    int result = -1;
+    EXPECT_EQ(KcInsertOptionButtonGroupDlg::StepCount(c.count, c.delta, result), c.stepped) << c.count << c.delta;
+    EXPECT_EQ(result, c.result) << c.count << " " << c.delta;
+  }
 }
 
 TEST_F(FactoryProject, AWebBrowserNamesItsComponentAndAButtonNothing) {

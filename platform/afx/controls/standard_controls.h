@@ -118,6 +118,9 @@ class CEdit : public CWnd {
   void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
   void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
   BOOL CanUndo() const;
+  // The character nearest the client point (low word) and its line (high
+  // word).
+  int CharFromPos(CPoint pt) const;
   BOOL Undo();
   void EmptyUndoBuffer();
   void Cut();

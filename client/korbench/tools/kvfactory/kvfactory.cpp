@@ -10,7 +10,7 @@
 //       the node built to OUT (a scene list for kvscene). Its dialogs are
 //       answered from the options: the data-binding dialog picks a static
 //       list with --static, else a query; the option group has N buttons
-//       (3 without --buttons); the 3D charts' question is answered Yes with
+//       (2 to 16; 3 without --buttons); the 3D charts' question is answered Yes with
 //       a --query, else No. The graph wizard is stood in for: the query is
 //       the first --query, and the option records are filled from the
 //       options (--values are a chart's value columns, a 3D chart's values
