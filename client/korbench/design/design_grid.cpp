@@ -1,7 +1,6 @@
 #include "client/korbench/design/design_grid.h"
 
 #include <array>
-#include <cstring>
 #include <cmath>
 #include <algorithm>
 #include <memory>

@@ -160,7 +160,7 @@ TEST_F(SceneArrangeScript, CopyPasteAndDeleteGoThroughTheClipboard) {
       "key dialog Return",                         // 1
       "select bar:Palette/SysTabControl32 Basic",  // 2
       "select bar:Palette/#21210 Rectangle",       // 3
-      "drag view 30 30 80 80",                     // 4
+      "drag view 22 30 72 80",                     // 4 0.52 in square
       "command 57634",                             // 5
       "dump status",                               // 6
       "command 57637",                             // 7
@@ -170,7 +170,7 @@ TEST_F(SceneArrangeScript, CopyPasteAndDeleteGoThroughTheClipboard) {
       "command 57642",                             // 11
       "dump selection",                            // 12
       "command 57643",                             // 13 undo the delete
-      "click view 55 55",                          // 14 Rectangle1
+      "click view 47 55",                          // 14 Rectangle1
       "command 47485",                             // 15
       "type dialog/#8271 0.00",                    // 16
       "key dialog Return",                         // 17
