@@ -3,6 +3,8 @@
 #include "client/korbench/actions/action.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/actions/action_pages.h"
+#include "client/korbench/actions/event_methods_dlg.h"
+#include "client/korbench/props/property_bag.h"
 #include "gpk/props/multi_string.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/user/dialog.h"
@@ -100,8 +102,15 @@ bool KcEventActionPpg::ShowPageForKind(int kind) {
   const HWND placeholder = ::GetDlgItem(GetSafeHwnd(), IDC_ACTION_PLACEHOLDER);
   ::GetWindowRect(placeholder, &area);
   ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&area), 2);
-  // The element-action dialog keeps a script's object name hidden.
-  if (kind == KcAction::ExecScript) m_scriptPage->ShowObjectName(false);
+  // The element-action dialog keeps a script's object name hidden and tells
+  // the page the kind of the object (a 3D control's is added to a Test).
+  if (kind == KcAction::ExecScript) {
+    m_scriptPage->ShowObjectName(false);
+    if (auto* dialog = dynamic_cast<KcEventMethodsDlg*>(m_owner)) {
+      const KcPropertyBag* object = dialog->GetSelectedObject();
+      m_scriptPage->SetObjectClassId(object != nullptr ? static_cast<int>(object->GetNameStringId()) : 0);
+    }
+  }
   if (!m_shownPage->Create(this)) {
     m_shownPage = nullptr;
     return false;

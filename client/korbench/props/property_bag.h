@@ -61,6 +61,9 @@ class KcPropertyBag {
   // -------------------------------------------------- virtual operations
   virtual CString GetName() const = 0;
   virtual UINT GetDefaultNameId() const { return m_defaultNameId; }
+  // The string id of the name of the object's kind (300 to 322 for the 3D
+  // chart, text, clock and legend controls): the default name's id.
+  UINT GetNameStringId() const { return GetDefaultNameId(); }
   // Scene nodes may react when notify is set.
   virtual void SetDefaultNameId(UINT id, bool notify);
   // Asked before a value is committed; the bag answers true.

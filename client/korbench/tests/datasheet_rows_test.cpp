@@ -3,6 +3,8 @@
 // never more than was written.
 #include "client/korbench/query/datasheet_rows.h"
 
+#include "datapak/temp_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +22,10 @@ KcDatasheetRowStore::Row MakeRow(long index) {
 }
 
 void Fill(KcDatasheetRowStore& store, long rows) {
+  // The process keeps the scratch folder it saw first, which may be the
+  // folder of a test before this one, gone with it: the spill goes where
+  // this test's TMP points.
+  KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
   for (long index = 0; index < rows; ++index) ASSERT_TRUE(store.Append(MakeRow(index)));
 }
 

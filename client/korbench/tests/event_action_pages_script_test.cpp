@@ -245,7 +245,7 @@ TEST_F(EventActionPagesScript, ALaunchActionAsksBeforeTheProgramStarts) {
 
 // The shell page offers Open only (and Escape in it cancels the dialog);
 // the wormhole page lists Main's wormhole and saves an enter-wormhole
-// action on DblClick.
+// action on DblClick (Enter in it acts as OK).
 TEST_F(EventActionPagesScript, TheShellPageOffersOpenAndTheWormholePageListsTheLevelsWormholes) {
   const std::string shop = Shop();
   const korvane::test::StudioRun shell =
@@ -273,7 +273,7 @@ TEST_F(EventActionPagesScript, TheShellPageOffersOpenAndTheWormholePageListsTheL
                 "wait-idle\n"
                 "select dialog/#17016/#17030/#7208 W\n"
                 "wait-idle\n"
-                "click dialog/#1 5 5\n"
+                "key dialog/#17016/#17030/#7208 Return\n"
                 "wait-idle\n"
                 "command 57603\n",
                 "\"" + shop + "\"");
