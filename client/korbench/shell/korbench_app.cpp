@@ -689,8 +689,11 @@ void KcKorbenchApp::DetachDbmsFromDocuments(KcDbms* pDbms) {
       DetachDbmsFromDocuments(m_pDbmsManager->GetDatabases().GetNext(position));
     return;
   }
+  // The worlds unbind their queries and tell their views (hint 53), so a
+  // data sheet's load stops before the database's connections are closed,
+  // which waits for their running selects.
   for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
-    m_projects.GetNext(position)->ForgetDbms(pDbms);
+    m_projects.GetNext(position)->OnDatabaseClosed(pDbms);
   if (m_pWorkbookTree != nullptr) m_pWorkbookTree->ForgetDbms(pDbms);
   if (CDocTemplate* workbookTemplate = FindWorkbookDocTemplate())
     for (POSITION position = workbookTemplate->GetFirstDocPosition(); position != nullptr;)

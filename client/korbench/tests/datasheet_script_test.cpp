@@ -306,3 +306,53 @@ TEST_F(DatasheetScript, OnAnXServerTheSheetShowsItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world settings sheet (hint 40) reloads the sheet when the data
+// sheet's row limit changed, and not for another setting (the query row
+// limit of the connections).
+TEST_F(DatasheetScript, ANewRowLimitReloadsAndAnotherSettingDoesNot) {
+  const std::string world = World({{"Q", "SELECT n, label FROM big ORDER BY n"}}, "rowlimit on 1000");
+  const auto run = RunStudio("wait-idle\n" + Open("Q") + "dump grid view 1 1\n" +                          // 0-6
+                                 "command 47166\ntype dialog/#1003 500\nkey dialog Return\n" +             // 7-9
+                                 "wait-idle\nwait-idle\ndump grid view 1 1\n" +                           // 10-12
+                                 "command 47166\ntype dialog/#7105 300\nkey dialog Return\n" +             // 13-15
+                                 "wait-idle\nwait-idle\ndump grid view 1 1\ndump output\n",               // 16-19
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 20u) << run.output;
+  EXPECT_EQ(sections[6].rfind("grid 1000 2 ", 0), 0u) << sections[6];
+  EXPECT_EQ(sections[12].rfind("grid 500 2 ", 0), 0u) << sections[12];
+  EXPECT_EQ(sections[18].rfind("grid 500 2 ", 0), 0u) << sections[18];
+  // The first load and the reload for the new limit, no third.
+  EXPECT_EQ(CountLines(sections[19], "0 Loading the data sheet..."), 2) << sections[19];
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the query's database stops the load (Cancel has nothing to
+// cancel, Reload stays disabled) and keeps the rows shown; connecting again
+// starts a load by itself.
+TEST_F(DatasheetScript, AClosingDatabaseStopsTheLoadAndItsReopeningReloads) {
+  const std::string world =
+      World({{"C", "SELECT a.n, (SELECT count(*) FROM big b WHERE b.label <> a.label) FROM big a"}}, "rowlimit off",
+            "KvStep");
+  const auto run = RunStudio("wait-idle\nselect " + kTree + " w.kpx>Queries>C\nkey " + kTree +
+                                 " Return\ncommand 47033\nwait-rows view 60 100\n"                    // 0-4
+                                 "command 47018\ncommand 30108\ncommand 30107\ndump grid view 1 1\n"    // 5-8
+                                 "command 47017\nselect dialog/#8302 KvStep\nkey dialog Return\n"       // 9-11
+                                 "wait-rows view 60 100\ncommand 30108\ndump output\n",                 // 12-14
+                             world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 15u) << run.output;
+  EXPECT_EQ(sections[6], "failed: disabled\n") << run.output;
+  EXPECT_EQ(sections[7], "failed: disabled\n") << run.output;
+  EXPECT_NE(sections[8].find("row 1: 1|24999\n"), std::string::npos) << sections[8];
+  EXPECT_EQ(sections[13], "ok\n") << run.output;
+  EXPECT_EQ(CountLines(sections[14], "0 Loading the data sheet..."), 2) << sections[14];
+}
+
+}  // namespace
