@@ -23,12 +23,13 @@
 // - after the record index while building, one layout after opening every
 //   item, the kept UI font face, the kept text measures and tree buttons
 //   that keep the image they show: build and layout 320-348 ms CPU beside
-//   30.6-32.1 ms (10-11x); 856 M instructions beside 57.3 M (14.9x; at 40
+//   30.6-32.1 ms (10-11x); 837 M instructions beside 57.2 M (14.6x; at 40
 //   scenes 112 M beside 7.2 M). Aim 3x not held: what is left is the
 //   per-item objects themselves (a composite, title and row texts with their
 //   properties and fonts, a button picture drawn out of its image list).
 // - after the hover's list of shown boxes (KcNavTree::ItemAt): hover 36.9 us
-//   beside 35.6 us (1.04x; at 40 scenes 4.74 / 4.77 us). Aim 2x held.
+//   beside 35.6 us (1.04x; at 40 scenes 4.74 / 4.77 us); 192 K instructions
+//   beside 196 K (0.98x). Aim 2x held.
 #include <cstdlib>
 #include <string>
 #include <vector>
