@@ -11,9 +11,25 @@
 //   over the same items' boxes.
 // The aims: build and layout at most 3x the plain layout; a hover at most
 // 2x the walk. BM_NavChartBuildAndLayout / BM_PlainOrgLayout and
-// BM_NavHover / BM_HoverWalk are the pairs (the instruction counts of
-// `perf stat -e instructions` with --benchmark_filter give the ratios on a
-// loaded machine).
+// BM_NavHover / BM_HoverWalk are the pairs; each marks its measured region
+// for bench/count_instructions.sh (NavChart beside NavChartWalk, NavHover
+// beside NavHoverWalk), whose ratios hold on a loaded machine.
+//
+// Figures (bench preset, 300 scenes, 9,411 items, 8 shared cores at load
+// 20-23):
+// - before: build and layout 52.0 s CPU beside 151 ms (about 340x); hover
+//   500 us beside 20.2 us (25x). At 40 scenes (1,221 items) 934 ms beside
+//   2.33 ms (400x), 2,896 M instructions per build.
+// - after the record index while building, one layout after opening every
+//   item, the kept UI font face, the kept text measures and tree buttons
+//   that keep the image they show: build and layout 320-348 ms CPU beside
+//   30.6-32.1 ms (10-11x); 837 M instructions beside 57.2 M (14.6x; at 40
+//   scenes 112 M beside 7.2 M). Aim 3x not held: what is left is the
+//   per-item objects themselves (a composite, title and row texts with their
+//   properties and fonts, a button picture drawn out of its image list).
+// - after the hover's list of shown boxes (KcNavTree::ItemAt): hover 36.9 us
+//   beside 35.6 us (1.04x; at 40 scenes 4.74 / 4.77 us); 192 K instructions
+//   beside 196 K (0.98x). Aim 2x held.
 #include <cstdlib>
 #include <string>
 #include <vector>

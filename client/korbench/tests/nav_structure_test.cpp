@@ -142,7 +142,7 @@ TEST_F(NavChart, RecordsAreFoundAgainAfterTheirObjectsAreRenamed) {
   ASSERT_TRUE(tree->Build(document));
   korvane::nav::OpenEveryItemOnce(tree);
   const std::string before = Chart();
-  ASSERT_NE(before.find("\n    data Scene1.Level 1.Data1"), std::string::npos) << before;
+  ASSERT_NE(before.find("\n    data Scene1.Data1\t"), std::string::npos) << before;
   KcNavTreeInfo* layout = document->GetNavTreeInfo();
   const INT_PTR records = layout->GetRecords().GetCount();
   KcNavItem* sceneItem = tree->GetRootItem()->GetFirstChild();
@@ -160,7 +160,7 @@ TEST_F(NavChart, RecordsAreFoundAgainAfterTheirObjectsAreRenamed) {
   ASSERT_TRUE(again->Build(document));
   korvane::nav::OpenEveryItemOnce(again);
   const std::string after = korvane::nav::ListChart(again, korvane::nav::InchesText);
-  EXPECT_NE(after.find("\n    data Plan.Level 1.Sales"), std::string::npos) << after;
+  EXPECT_NE(after.find("\n    data Plan.Sales\t"), std::string::npos) << after;
   EXPECT_EQ(layout->GetRecords().GetCount(), records) << "a record was made again";
   KcNavItem* renamedScene = again->GetRootItem()->GetFirstChild();
   ASSERT_NE(renamedScene, nullptr);
@@ -187,9 +187,12 @@ TEST_F(NavChart, TheItemUnderAPointFollowsMovesAndLayouts) {
   ASSERT_TRUE(tree->Build(document));
   korvane::nav::OpenEveryItemOnce(tree);
   auto sameAsTheWalk = [&](const char* when) {
+    tree->UpdateCompositeBox();
+    KcSBox area;
+    canvas->Convert(tree->get_bbox(), area);
     int hits = 0;
-    for (int y = 0; y < 720; y += 6)
-      for (int x = 0; x < 960; x += 6) {
+    for (LONG y = area.top() - 20; y < area.bottom() + 20; y += 3)
+      for (LONG x = area.left() - 20; x < area.right() + 20; x += 3) {
         const CPoint point(x, y);
         KcTLItem* walked = tree->PointToItem(point, nullptr);
         ASSERT_EQ(tree->ItemAt(point), walked) << when << " at " << x << "," << y;
