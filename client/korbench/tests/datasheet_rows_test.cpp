@@ -12,7 +12,16 @@
 #include <filesystem>
 #include <string>
 
+#include "datapak/temp_file.h"
+
 namespace {
+
+// The process's scratch folder is fixed at its first use, which may have
+// been inside an earlier test's own folder (gone since): these tests spill
+// into the folder TMP names now.
+void UseCurrentScratchFolder() {
+  KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
+}
 
 KcDatasheetRowStore::Row MakeRow(long index) {
   CString number;
@@ -32,6 +41,7 @@ void Fill(KcDatasheetRowStore& store, long rows) {
 }  // namespace
 
 TEST(DatasheetRows, RowsBeyondTheWindowSpillAndReadBackByPosition) {
+  UseCurrentScratchFolder();
   KcDatasheetRowStore store(10);
   Fill(store, 9);
   EXPECT_FALSE(store.IsSpilling());  // rows that fit stay in memory only
@@ -68,6 +78,7 @@ TEST(DatasheetRows, RowsBeyondTheWindowSpillAndReadBackByPosition) {
 }
 
 TEST(DatasheetRows, TheSpillFileGoesWithTheStore) {
+  UseCurrentScratchFolder();
   std::string path;
   {
     KcDatasheetRowStore store(2);
@@ -81,6 +92,7 @@ TEST(DatasheetRows, TheSpillFileGoesWithTheStore) {
 // Cut, garbage and oversized records: every row outside the damage reads
 // back whole, every damaged one answers "ERR" and no row grows.
 TEST(DatasheetRows, ADamagedSpillFileGivesErrRows) {
+  UseCurrentScratchFolder();
   struct Damage {
     const char* name;
     off_t at;       // -1: cut the file at `length`

@@ -421,6 +421,12 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
   // The process names its scratch files in the folder it saw first: this
   // test's own is taken, so that nothing is left where a test before wrote.
+  // The folder goes with the test: the path before comes back after it, for
+  // the tests that run later in this process.
+  struct TempPathRestorer {
+    CString before = KcTempFile::GetInstance()->GetTempFilePath();
+    ~TempPathRestorer() { KcTempFile::GetInstance()->SetTempFilePath(before); }
+  } restorer;
   ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(m_folder.Path().c_str()));
   korbench_test::ScriptedAnswers answers;
   korvane::ScopedModalResponder scope(answers);
