@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "platform/user/tests/x_server.h"
 
@@ -71,11 +73,31 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
   std::string Korbench(const std::string& script) {
     return RunStudio(script, folder + "/w.kpx", folder + "/studio.err").output;
   }
+  // A PostgreSQL server of the test's own made with the statements, the
+  // data source KvPg over it, and pg.kwb built from the catalogue lines.
+  void StartPostgres(const std::string& statements, const std::string& catalogue) {
+    postgres = std::make_unique<korvane::test::PostgresServer>();
+    ASSERT_TRUE(postgres->Start()) << postgres->Error();
+    ASSERT_EQ(Psql(statements), "");
+    std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n" << catalogue;
+    const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+    std::ofstream(folder + "/odbcinst.ini", std::ios::trunc) << "[PgUnicode]\nDriver=" << pg << "\n";
+    std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                         << postgres->SocketDataSource("PgUnicode");
+    RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
+  }
+  std::string Psql(const std::string& sql) const {
+    std::ofstream(folder + "/pg.sql") << sql << "\n";
+    return RunShell(std::string(korvane::test::PostgresServer::kBinaries) + "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " +
+                    postgres->SocketFolder() + " -p " + std::to_string(postgres->Port()) + " -d " +
+                    korvane::test::PostgresServer::kDatabase + " -f " + folder + "/pg.sql 2>&1");
+  }
   // A query D made as a user makes one on the Query Diagram page; the
   // insert-table dialog then opens by itself.
-  std::string NewDiagramQuery() const {
-    return "command 30030\ntype dialog/#1152 " + folder +
-           "/lite.kwb\nkey dialog Return\n"
+  std::string NewDiagramQuery(const std::string& workbook = "lite") const {
+    return "command 30030\ntype dialog/#1152 " + folder + "/" + workbook +
+           ".kwb\nkey dialog Return\n"
            "command 47526\n"
            "select dialog/#7350 Query Diagram\n"
            "key dialog Return\n"
@@ -99,6 +121,7 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
   }
 
   std::string database;
+  std::unique_ptr<korvane::test::PostgresServer> postgres;
 };
 
 // The designer's page shows the boxes orders and customers, joined by their
@@ -283,6 +306,29 @@ TEST_F(QueryDesignerScript, OnAnXServerTheBoxesAndTheirJoinLineAreShown) {
   cairo_surface_destroy(picture);
   EXPECT_GT(face, width * height / 3);
   EXPECT_GT(dark, 20);
+}
+
+// On PostgreSQL a table and a column with names the server would fold are
+// delimited in the SQL the diagram makes, and psql runs it.
+TEST_F(QueryDesignerScript, OnPostgreSqlNamesTheServerWouldFoldAreDelimited) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartPostgres("CREATE TABLE \"Straßen\"(\"Länge\" numeric); INSERT INTO \"Straßen\" VALUES (1.5), (2.25);",
+                    "type 3 numeric 2 1\ntable - Straßen\ncolumn Länge numeric\n"
+                    "aggregate SUM SUM\naggregate COUNT COUNT\n"));
+  const std::string output = Korbench(NewDiagramQuery("pg") +
+                                      "select dialog/#1104 Straßen\n"
+                                      "key dialog Return\n"
+                                      "key dialog Escape\n"
+                                      "click view/KcQueryListBox:Straßen 20 20\n"
+                                      "command 32917\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  std::string sql;
+  std::istringstream lines(LinesWith(output, "text "));
+  for (std::string line; std::getline(lines, line);) sql += line.substr(5) + "\n";
+  EXPECT_NE(sql.find("\"Straßen\".\"Länge\""), std::string::npos) << output;
+  EXPECT_EQ(Psql(sql + " ORDER BY 1;"), "1.5\n2.25\n") << sql;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
