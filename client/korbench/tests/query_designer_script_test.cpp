@@ -308,6 +308,32 @@ TEST_F(QueryDesignerScript, OnAnXServerTheBoxesAndTheirJoinLineAreShown) {
   EXPECT_GT(dark, 20);
 }
 
+// An SQL edit on top of the designer's steps blocks Undo in the designer
+// until it is undone on the SQL page; a designer step on top of an SQL
+// edit blocks Undo on the SQL page the same way.
+TEST_F(QueryDesignerScript, AnSqlEditBlocksUndoInTheDesigner) {
+  const std::string output = Korbench(NewDiagramQuery() +
+                                      "select dialog/#1104 orders\n"
+                                      "key dialog Return\n"
+                                      "key dialog Escape\n"
+                                      "command 47035\n"
+                                      "type view x\n"
+                                      "command 47034\n"
+                                      "command 57643\n"
+                                      "command 47035\n"
+                                      "command 57643\n"
+                                      "command 47034\n"
+                                      "command 57643\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  // Only the designer's undo under the SQL edit is refused.
+  const size_t refused = output.find("failed: disabled");
+  EXPECT_NE(refused, std::string::npos) << output;
+  EXPECT_EQ(output.find("failed", refused + 1), std::string::npos) << output;
+  // The SQL page's undo and then the designer's took the box away.
+  EXPECT_EQ(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
+}
+
 // On PostgreSQL a table and a column with names the server would fold are
 // delimited in the SQL the diagram makes, and psql runs it.
 TEST_F(QueryDesignerScript, OnPostgreSqlNamesTheServerWouldFoldAreDelimited) {
