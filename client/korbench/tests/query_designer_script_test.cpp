@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -332,6 +335,64 @@ TEST_F(QueryDesignerScript, AnSqlEditBlocksUndoInTheDesigner) {
   EXPECT_EQ(output.find("failed", refused + 1), std::string::npos) << output;
   // The SQL page's undo and then the designer's took the box away.
   EXPECT_EQ(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
+}
+
+// The rectangles "L,T,R,B" of the table boxes in a windows dump.
+std::vector<std::array<int, 4>> BoxRectangles(const std::string& dump) {
+  std::vector<std::array<int, 4>> boxes;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("KcQueryListBox #51585") == std::string::npos) continue;
+    std::array<int, 4> box{};
+    if (std::sscanf(line.substr(line.rfind('"') + 1).c_str(), " %d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]) == 4)
+      boxes.push_back(box);
+  }
+  return boxes;
+}
+
+// Every table of a 200-table workbook chained by foreign keys, chosen at
+// once in the dialog: 200 boxes, none overlapping another, and 199 join
+// conditions; the time beside two tables is printed.
+TEST_F(QueryDesignerScript, TwoHundredTablesGiveTwoHundredBoxesAndTheirChainOfJoins) {
+  std::ofstream fixture(folder + "/big.txt");
+  fixture << "datasource KvLite\ndbms SQLITE\ntype 4 integer 3 2\n";
+  for (int table = 0; table < 200; ++table) {
+    fixture << "table - T" << table << "\ncolumn id integer pk\n";
+    for (int column = 1; column < 10; ++column) fixture << "column c" << column << " integer\n";
+  }
+  for (int table = 1; table < 200; ++table) fixture << "key 0 - T" << table << " c1 - T" << table - 1 << " id\n";
+  fixture.close();
+  RunShell(kBin + "/kwbtool build " + folder + "/big.txt " + folder + "/big.kwb > /dev/null 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(folder + "/big.kwb"));
+  // Each run on a world of its own (the first is saved).
+  std::filesystem::copy_file(folder + "/w.kpx", folder + "/w2.kpx");
+  auto timed = [&](const std::string& choose, const std::string& world) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string output = RunStudio(NewDiagramQuery("big") + choose +
+                                             "key dialog Return\n"
+                                             "key dialog Escape\n"
+                                             "dump windows view\n"
+                                             "dump grid frame/#51586 8 8\n"
+                                             "command 57603\n",
+                                         folder + "/" + world, folder + "/studio.err")
+                                   .output;
+    return std::make_pair(output, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
+  const auto [all, allSeconds] = timed("key dialog/#1104 Home\nkey dialog/#1104 Shift+End\n", "w.kpx");
+  const auto [two, twoSeconds] = timed("key dialog/#1104 Home\nkey dialog/#1104 Shift+Down\n", "w2.kpx");
+  std::printf("200 tables: %.2f s; two tables: %.2f s\n", allSeconds, twoSeconds);
+  const std::vector<std::array<int, 4>> boxes = BoxRectangles(all);
+  ASSERT_EQ(boxes.size(), 200u) << all.substr(0, 4000);
+  for (size_t a = 0; a < boxes.size(); ++a)
+    for (size_t b = a + 1; b < boxes.size(); ++b)
+      EXPECT_FALSE(boxes[a][0] < boxes[b][2] && boxes[b][0] < boxes[a][2] && boxes[a][1] < boxes[b][3] &&
+                   boxes[b][1] < boxes[a][3])
+          << a << " " << b;
+  const std::string filter = LinesWith(all, "row 8: ");
+  size_t conditions = 0;
+  for (size_t at = filter.find(" = "); at != std::string::npos; at = filter.find(" = ", at + 1)) ++conditions;
+  EXPECT_EQ(conditions, 199u) << filter.substr(0, 400);
+  EXPECT_EQ(BoxRectangles(two).size(), 2u) << two;
 }
 
 // On PostgreSQL a table and a column with names the server would fold are

@@ -133,9 +133,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
 
   // ---------------------------------------------------------- names
   // Which names the query's database reads as they stand
-  // (KcQueryUtilities::KeNameRule): PostgreSQL folds names to lower case,
-  // so only lower-case ASCII, digits and "_" stand undelimited; SQLite
-  // takes plain ASCII identifiers; others any regular identifier.
+  // (KcQueryUtilities::KeNameRule): on PostgreSQL and SQLite plain ASCII
+  // identifiers (PostgreSQL folds them, as typed SQL expects); others any
+  // regular identifier.
   int GetNameRule() const;
   // A box alias as the generated SQL writes it (delimited by the rule).
   CString DelimitAlias(const CString& strAlias) const;

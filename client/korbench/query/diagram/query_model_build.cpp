@@ -234,8 +234,11 @@ bool KcQueryDiagramObj::AppendSort(const CString& strSortType, int nNumber) {
 }
 
 int KcQueryDiagramObj::GetNameRule() const {
+  // Aliases and filters typed in SQL rely on the server folding plain
+  // names, so on PostgreSQL too only names that are not plain ASCII
+  // identifiers are delimited.
   switch (m_pQuery != nullptr ? m_pQuery->GetDbmsType() : GENERIC) {
-    case POSTGRESQL: return KcQueryUtilities::LowerCaseNames;
+    case POSTGRESQL:
     case SQLITE: return KcQueryUtilities::PlainAsciiNames;
     default: return KcQueryUtilities::RegularNames;
   }
