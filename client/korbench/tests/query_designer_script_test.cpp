@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +22,7 @@
 #include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "platform/user/tests/x_server.h"
 
@@ -71,11 +76,31 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
   std::string Korbench(const std::string& script) {
     return RunStudio(script, folder + "/w.kpx", folder + "/studio.err").output;
   }
+  // A PostgreSQL server of the test's own made with the statements, the
+  // data source KvPg over it, and pg.kwb built from the catalogue lines.
+  void StartPostgres(const std::string& statements, const std::string& catalogue) {
+    postgres = std::make_unique<korvane::test::PostgresServer>();
+    ASSERT_TRUE(postgres->Start()) << postgres->Error();
+    ASSERT_EQ(Psql(statements), "");
+    std::ofstream(folder + "/pg.txt") << "datasource KvPg\ndbms POSTGRESQL\n" << catalogue;
+    const std::string pg = korvane::test::InstalledOdbcDriverFile("psqlodbcw.so");
+    std::ofstream(folder + "/odbcinst.ini", std::ios::trunc) << "[PgUnicode]\nDriver=" << pg << "\n";
+    std::ofstream(folder + "/odbc.ini", std::ios::trunc) << "[ODBC Data Sources]\nKvPg=PgUnicode\n\n[KvPg]\n"
+                                                         << postgres->SocketDataSource("PgUnicode");
+    RunShell(kBin + "/kwbtool build " + folder + "/pg.txt " + folder + "/pg.kwb > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/pg.kwb"));
+  }
+  std::string Psql(const std::string& sql) const {
+    std::ofstream(folder + "/pg.sql") << sql << "\n";
+    return RunShell(std::string(korvane::test::PostgresServer::kBinaries) + "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " +
+                    postgres->SocketFolder() + " -p " + std::to_string(postgres->Port()) + " -d " +
+                    korvane::test::PostgresServer::kDatabase + " -f " + folder + "/pg.sql 2>&1");
+  }
   // A query D made as a user makes one on the Query Diagram page; the
   // insert-table dialog then opens by itself.
-  std::string NewDiagramQuery() const {
-    return "command 30030\ntype dialog/#1152 " + folder +
-           "/lite.kwb\nkey dialog Return\n"
+  std::string NewDiagramQuery(const std::string& workbook = "lite") const {
+    return "command 30030\ntype dialog/#1152 " + folder + "/" + workbook +
+           ".kwb\nkey dialog Return\n"
            "command 47526\n"
            "select dialog/#7350 Query Diagram\n"
            "key dialog Return\n"
@@ -99,6 +124,7 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
   }
 
   std::string database;
+  std::unique_ptr<korvane::test::PostgresServer> postgres;
 };
 
 // The designer's page shows the boxes orders and customers, joined by their
@@ -283,6 +309,113 @@ TEST_F(QueryDesignerScript, OnAnXServerTheBoxesAndTheirJoinLineAreShown) {
   cairo_surface_destroy(picture);
   EXPECT_GT(face, width * height / 3);
   EXPECT_GT(dark, 20);
+}
+
+// An SQL edit on top of the designer's steps blocks Undo in the designer
+// until it is undone on the SQL page; a designer step on top of an SQL
+// edit blocks Undo on the SQL page the same way.
+TEST_F(QueryDesignerScript, AnSqlEditBlocksUndoInTheDesigner) {
+  const std::string output = Korbench(NewDiagramQuery() +
+                                      "select dialog/#1104 orders\n"
+                                      "key dialog Return\n"
+                                      "key dialog Escape\n"
+                                      "command 47035\n"
+                                      "type view x\n"
+                                      "command 47034\n"
+                                      "command 57643\n"
+                                      "command 47035\n"
+                                      "command 57643\n"
+                                      "command 47034\n"
+                                      "command 57643\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  // Only the designer's undo under the SQL edit is refused.
+  const size_t refused = output.find("failed: disabled");
+  EXPECT_NE(refused, std::string::npos) << output;
+  EXPECT_EQ(output.find("failed", refused + 1), std::string::npos) << output;
+  // The SQL page's undo and then the designer's took the box away.
+  EXPECT_EQ(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
+}
+
+// The rectangles "L,T,R,B" of the table boxes in a windows dump.
+std::vector<std::array<int, 4>> BoxRectangles(const std::string& dump) {
+  std::vector<std::array<int, 4>> boxes;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("KcQueryListBox #51585") == std::string::npos) continue;
+    std::array<int, 4> box{};
+    if (std::sscanf(line.substr(line.rfind('"') + 1).c_str(), " %d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]) == 4)
+      boxes.push_back(box);
+  }
+  return boxes;
+}
+
+// Every table of a 200-table workbook chained by foreign keys, chosen at
+// once in the dialog: 200 boxes, none overlapping another, and 199 join
+// conditions; the time beside two tables is printed.
+TEST_F(QueryDesignerScript, TwoHundredTablesGiveTwoHundredBoxesAndTheirChainOfJoins) {
+  std::ofstream fixture(folder + "/big.txt");
+  fixture << "datasource KvLite\ndbms SQLITE\ntype 4 integer 3 2\n";
+  for (int table = 0; table < 200; ++table) {
+    fixture << "table - T" << table << "\ncolumn id integer pk\n";
+    for (int column = 1; column < 10; ++column) fixture << "column c" << column << " integer\n";
+  }
+  for (int table = 1; table < 200; ++table) fixture << "key 0 - T" << table << " c1 - T" << table - 1 << " id\n";
+  fixture.close();
+  RunShell(kBin + "/kwbtool build " + folder + "/big.txt " + folder + "/big.kwb > /dev/null 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(folder + "/big.kwb"));
+  // Each run on a world of its own (the first is saved).
+  std::filesystem::copy_file(folder + "/w.kpx", folder + "/w2.kpx");
+  auto timed = [&](const std::string& choose, const std::string& world) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string output = RunStudio(NewDiagramQuery("big") + choose +
+                                             "key dialog Return\n"
+                                             "key dialog Escape\n"
+                                             "dump windows view\n"
+                                             "dump grid frame/#51586 8 8\n"
+                                             "command 57603\n",
+                                         folder + "/" + world, folder + "/studio.err")
+                                   .output;
+    return std::make_pair(output, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
+  const auto [all, allSeconds] = timed("key dialog/#1104 Home\nkey dialog/#1104 Shift+End\n", "w.kpx");
+  const auto [two, twoSeconds] = timed("key dialog/#1104 Home\nkey dialog/#1104 Shift+Down\n", "w2.kpx");
+  std::printf("200 tables: %.2f s; two tables: %.2f s\n", allSeconds, twoSeconds);
+  const std::vector<std::array<int, 4>> boxes = BoxRectangles(all);
+  ASSERT_EQ(boxes.size(), 200u) << all.substr(0, 4000);
+  for (size_t a = 0; a < boxes.size(); ++a)
+    for (size_t b = a + 1; b < boxes.size(); ++b)
+      EXPECT_FALSE(boxes[a][0] < boxes[b][2] && boxes[b][0] < boxes[a][2] && boxes[a][1] < boxes[b][3] &&
+                   boxes[b][1] < boxes[a][3])
+          << a << " " << b;
+  const std::string filter = LinesWith(all, "row 8: ");
+  size_t conditions = 0;
+  for (size_t at = filter.find(" = "); at != std::string::npos; at = filter.find(" = ", at + 1)) ++conditions;
+  EXPECT_EQ(conditions, 199u) << filter.substr(0, 400);
+  EXPECT_EQ(BoxRectangles(two).size(), 2u) << two;
+}
+
+// On PostgreSQL a table and a column with names the server would fold are
+// delimited in the SQL the diagram makes, and psql runs it.
+TEST_F(QueryDesignerScript, OnPostgreSqlNamesTheServerWouldFoldAreDelimited) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartPostgres("CREATE TABLE \"Straßen\"(\"Länge\" numeric); INSERT INTO \"Straßen\" VALUES (1.5), (2.25);",
+                    "type 3 numeric 2 1\ntable - Straßen\ncolumn Länge numeric\n"
+                    "aggregate SUM SUM\naggregate COUNT COUNT\n"));
+  const std::string output = Korbench(NewDiagramQuery("pg") +
+                                      "select dialog/#1104 Straßen\n"
+                                      "key dialog Return\n"
+                                      "key dialog Escape\n"
+                                      "click view/KcQueryListBox:Straßen 20 20\n"
+                                      "command 32917\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  std::string sql;
+  std::istringstream lines(LinesWith(output, "text "));
+  for (std::string line; std::getline(lines, line);) sql += line.substr(5) + "\n";
+  EXPECT_NE(sql.find("\"Straßen\".\"Länge\""), std::string::npos) << output;
+  EXPECT_EQ(Psql(sql + " ORDER BY 1;"), "1.5\n2.25\n") << sql;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -132,6 +132,13 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool GetOutputColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const;
 
   // ---------------------------------------------------------- names
+  // Which names the query's database reads as they stand
+  // (KcQueryUtilities::KeNameRule): on PostgreSQL and SQLite plain ASCII
+  // identifiers (PostgreSQL folds them, as typed SQL expects); others any
+  // regular identifier.
+  int GetNameRule() const;
+  // A box alias as the generated SQL writes it (delimited by the rule).
+  CString DelimitAlias(const CString& strAlias) const;
   // Qualifies field F by the box that has it: table cell T names the box
   // (its alias replaces T when it has F), else the first box with a column
   // F; F becomes T.F (reserved words quoted on keyword-sensitive

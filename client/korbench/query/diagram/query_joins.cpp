@@ -85,8 +85,8 @@ CString KcQueryDiagramObj::QualifyColumn(const CString& strColumn, const CString
                                          const KcQueryListBoxInfo* pBox) const {
   if (const KcWorkbookColumn* pColumn = pBox != nullptr ? pBox->FindColumn(strColumn) : nullptr) {
     const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
-    return KcQueryUtilities::ConcatenateColumnAndTableAlias(strAlias, strColumn,
-                                                            pColumn->GetRowTypeParentColumn() != nullptr, bKeywords);
+    return KcQueryUtilities::ConcatenateColumnAndTableAlias(
+        strAlias, strColumn, pColumn->GetRowTypeParentColumn() != nullptr, bKeywords, GetNameRule());
   }
   return strAlias + "." + strColumn;
 }

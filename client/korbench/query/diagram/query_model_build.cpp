@@ -96,7 +96,7 @@ KcQueryModel* KcQueryDiagramObj::BuildQueryModel() {
 
   for (POSITION position = m_boxes.GetHeadPosition(); position != nullptr;) {
     const KcQueryListBoxInfo* pBox = m_boxes.GetNext(position);
-    pModel->AppendTable(new KcQueryModelTable(pBox->GetOwner(), pBox->GetTableName(), pBox->GetAlias()));
+    pModel->AppendTable(new KcQueryModelTable(pBox->GetOwner(), pBox->GetTableName(), DelimitAlias(pBox->GetAlias())));
   }
   pModel->SetRowFilterConstraint(m_cells.GetValue(kRowFilterRow, 0));
   pModel->SetGroupingFilterConstraint(m_cells.GetValue(kGroupFilterRow, 0));
@@ -124,8 +124,8 @@ void KcQueryDiagramObj::ResolveField(CString& strField, CString& strTable) const
   }
   if (const KcWorkbookColumn* pColumn = pBox->FindColumn(strField)) {
     const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
-    strField = KcQueryUtilities::ConcatenateColumnAndTableAlias(strTable, strField,
-                                                                pColumn->GetRowTypeParentColumn() != nullptr, bKeywords);
+    strField = KcQueryUtilities::ConcatenateColumnAndTableAlias(
+        strTable, strField, pColumn->GetRowTypeParentColumn() != nullptr, bKeywords, GetNameRule());
   } else if (!strTable.IsEmpty() && strField == "*") {
     strField = strTable + ".*";
   }
@@ -231,4 +231,23 @@ bool KcQueryDiagramObj::AppendSort(const CString& strSortType, int nNumber) {
   if (m_pQueryModel->AppendSortModel(pSort)) return true;
   delete pSort;
   return false;
+}
+
+int KcQueryDiagramObj::GetNameRule() const {
+  // Aliases and filters typed in SQL rely on the server folding plain
+  // names, so on PostgreSQL too only names that are not plain ASCII
+  // identifiers are delimited.
+  switch (m_pQuery != nullptr ? m_pQuery->GetDbmsType() : GENERIC) {
+    case POSTGRESQL:
+    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
+    default: return KcQueryUtilities::RegularNames;
+  }
+}
+
+CString KcQueryDiagramObj::DelimitAlias(const CString& strAlias) const {
+  CString strOut = strAlias;
+  const int nRule = GetNameRule();
+  if (nRule != KcQueryUtilities::RegularNames)
+    KcQueryUtilities::GetDelimitedDbmsIdentifier(strOut, m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms(), nRule);
+  return strOut;
 }
