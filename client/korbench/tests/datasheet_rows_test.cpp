@@ -31,10 +31,7 @@ KcDatasheetRowStore::Row MakeRow(long index) {
 }
 
 void Fill(KcDatasheetRowStore& store, long rows) {
-  // The process keeps the scratch folder it saw first, which may be the
-  // folder of a test before this one, gone with it: the spill goes where
-  // this test's TMP points.
-  KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
+  UseCurrentScratchFolder();
   for (long index = 0; index < rows; ++index) ASSERT_TRUE(store.Append(MakeRow(index)));
 }
 
