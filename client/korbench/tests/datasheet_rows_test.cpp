@@ -3,8 +3,6 @@
 // never more than was written.
 #include "client/korbench/query/datasheet_rows.h"
 
-#include "datapak/temp_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
