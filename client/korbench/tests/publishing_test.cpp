@@ -421,6 +421,13 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
   // The process names its scratch files in the folder it saw first: this
   // test's own is taken, so that nothing is left where a test before wrote.
+  // At the end the process's scratch folder is the one this test's folder
+  // lies in (this one goes with the test, and the tests after it in the
+  // same process make scratch files too).
+  struct RestoreTempFolder {
+    std::string folder;
+    ~RestoreTempFolder() { KcTempFile::GetInstance()->SetTempFilePath(folder.c_str()); }
+  } restoreTempFolder{std::filesystem::path(m_folder.Path()).parent_path().string() + "/"};
   ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(m_folder.Path().c_str()));
   korbench_test::ScriptedAnswers answers;
   korvane::ScopedModalResponder scope(answers);
