@@ -20,6 +20,8 @@ class KcPropertyInterface {
   void AddPropertyInfos(const KcPropertyInfoDLP& infos);
 
   const CString& GetName() const { return m_name; }
+  // The object was renamed.
+  void SetName(const CString& name) { m_name = name; }
   KcPropertyBag* GetObject() const { return m_object; }
   const KcPropertyInfoDLP& GetPropertyInfos() const { return m_infos; }
 

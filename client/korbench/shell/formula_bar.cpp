@@ -6,6 +6,7 @@
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/formula/formula_name_resolver.h"
 #include "client/korbench/nodes/node_visitors.h"
+#include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
@@ -105,6 +106,23 @@ void KcFormulaBarPicker::RemoveObject(const CString& name) {
   m_items.erase(m_items.begin() + first, m_items.begin() + end);
   m_objectItems.erase(Key(name));
   Reindex(first);
+}
+
+bool KcFormulaBarPicker::RenameObject(KcPropertyInterface* object, const CString& oldName) {
+  const int first = FindObject(oldName);
+  if (first < 0 || m_items[static_cast<size_t>(first)].object != object) return false;
+  const int selected = GetCurSel();
+  const CString& name = object->GetName();
+  for (int index = first; index < static_cast<int>(m_items.size()); ++index) {
+    const Item& item = m_items[static_cast<size_t>(index)];
+    if (item.object != object || (index > first && item.property == nullptr)) break;
+    DeleteString(static_cast<UINT>(index));
+    InsertString(index, item.property != nullptr ? name + "." + item.property->GetPathName() : name);
+  }
+  m_objectItems.erase(Key(oldName));
+  m_objectItems[Key(name)] = first;
+  SetCurSel(selected);
+  return true;
 }
 
 int KcFormulaBarPicker::FindObject(const CString& name) const {
@@ -301,6 +319,26 @@ void KcFormulaBar::Refresh(KcDrawingLevel* level) {
   if (entry != nullptr && (pathName.IsEmpty() || !m_picker.SelectProperty(entry->GetName(), pathName)))
     m_picker.SetCurSel(m_picker.FindObject(entry->GetName()));
   if (object != nullptr) object->Release();
+  OnPropertySelected(false);
+}
+
+void KcFormulaBar::OnNodesRenamed(KcDrawingLevel* level, const TRefPtrList<KcShapeNode>& nodes) {
+  if (level == nullptr || level != m_level) return;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcShapeNode* node = nodes.GetNext(position);
+    KcPropertyInterface* entry = m_interfaces.FindByOwner(node);
+    if (entry == nullptr) {
+      Refresh(level);
+      return;
+    }
+    const CString oldName = entry->GetName();
+    if (oldName == node->GetName()) continue;
+    entry->SetName(node->GetName());
+    if (!m_picker.RenameObject(entry, oldName)) {
+      Refresh(level);
+      return;
+    }
+  }
   OnPropertySelected(false);
 }
 
@@ -502,7 +540,8 @@ void KcFormulaBar::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       if (auto* shapes = dynamic_cast<KcHintInsAxlShape*>(hintObject)) Refresh(shapes->GetLevel());
       break;
     case HintShapesRenamed:
-      if (auto* renamed = dynamic_cast<KcHintRenameShape*>(hintObject)) Refresh(renamed->GetLevel());
+      if (auto* renamed = dynamic_cast<KcHintRenameShape*>(hintObject))
+        OnNodesRenamed(renamed->GetLevel(), renamed->GetNodes());
       break;
     case HintDrawingRenamed:
       Refresh(m_level);

@@ -18,6 +18,7 @@
 #include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/props/property_interface.h"
 #include "platform/afx/bars/bars.h"
+#include "datapak/ptr_list.h"
 #include "platform/afx/controls/standard_controls.h"
 
 class CView;
@@ -28,6 +29,7 @@ class KcProjectDoc;
 class KcPropertyBag;
 class KcPropertyInfo;
 class KcQuery;
+class KcShapeNode;
 class KcVariableDLP;
 
 // The picker: one item per object, then one per property of it (named
@@ -48,6 +50,9 @@ class KcFormulaBarPicker : public CComboBox {
   bool AddObject(KcPropertyInterface* object);
   // Removes an object's items.
   void RemoveObject(const CString& name);
+  // The object's items take its new name (the interface's, already set),
+  // in place; false when the old name is not listed.
+  bool RenameObject(KcPropertyInterface* object, const CString& oldName);
   void Empty();
   // The object's first property (or its own item when it has none);
   // false when the object is not listed.
@@ -105,6 +110,9 @@ class KcFormulaBar : public CToolBar, public KcFunctionParserSite {
   void OnPropertySelected(bool notify);
   // Lists the level's objects again, keeping the picked property.
   void Refresh(KcDrawingLevel* level);
+  // Renamed nodes of the level take their new names in the picker, without
+  // listing the level again (a node the picker lacks refreshes it).
+  void OnNodesRenamed(KcDrawingLevel* level, const TRefPtrList<KcShapeNode>& nodes);
   // Stores the edit's text for the picked property (command 47468).
   bool ApplyEdit();
   // Puts the stored text back (command 47467).
