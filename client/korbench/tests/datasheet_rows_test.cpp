@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "datapak/temp_file.h"
+
 namespace {
 
 KcDatasheetRowStore::Row MakeRow(long index) {
@@ -19,6 +21,12 @@ KcDatasheetRowStore::Row MakeRow(long index) {
   return {number, CString("a\0b", 3), CString("Länge ") + number};
 }
 
+// The process's temporary folder may be one an earlier test took and
+// removed: the running test's own is used.
+void UseOwnTempFolder() {
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath()));
+}
+
 void Fill(KcDatasheetRowStore& store, long rows) {
   for (long index = 0; index < rows; ++index) ASSERT_TRUE(store.Append(MakeRow(index)));
 }
@@ -26,6 +34,7 @@ void Fill(KcDatasheetRowStore& store, long rows) {
 }  // namespace
 
 TEST(DatasheetRows, RowsBeyondTheWindowSpillAndReadBackByPosition) {
+  UseOwnTempFolder();
   KcDatasheetRowStore store(10);
   Fill(store, 9);
   EXPECT_FALSE(store.IsSpilling());  // rows that fit stay in memory only
@@ -62,6 +71,7 @@ TEST(DatasheetRows, RowsBeyondTheWindowSpillAndReadBackByPosition) {
 }
 
 TEST(DatasheetRows, TheSpillFileGoesWithTheStore) {
+  UseOwnTempFolder();
   std::string path;
   {
     KcDatasheetRowStore store(2);
@@ -75,6 +85,7 @@ TEST(DatasheetRows, TheSpillFileGoesWithTheStore) {
 // Cut, garbage and oversized records: every row outside the damage reads
 // back whole, every damaged one answers "ERR" and no row grows.
 TEST(DatasheetRows, ADamagedSpillFileGivesErrRows) {
+  UseOwnTempFolder();
   struct Damage {
     const char* name;
     off_t at;       // -1: cut the file at `length`
