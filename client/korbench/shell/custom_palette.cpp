@@ -18,7 +18,10 @@
 #include "platform/afx/mem_file.h"
 #include "platform/afx/docview/command_ids.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/dockui.h"
 #include "resources/sharedres/winext_services.h"
+#include "platform/afx/frames/menu.h"
+#include "platform/afx/extension_module.h"
 
 IMPLEMENT_DYNAMIC(KcCustomPalette, KcFactoryPalette)
 
@@ -38,6 +41,7 @@ END_MESSAGE_MAP()
 
 bool KcCustomPalette::OnPageCreated() {
   if (!KcFactoryPalette::OnPageCreated()) return false;
+  m_dropTarget.Register(this);
   ModifyStyle(0, LVS_EDITLABELS);
   return true;
 }
@@ -200,4 +204,47 @@ void KcCustomPalette::OnUpdatePaste(CCmdUI* pCmdUI) {
     KcApplication::CloseClipboard();
   }
   pCmdUI->Enable(offered);
+}
+
+// ------------------------------------------------------------- dropping
+
+DROPEFFECT KcCustomPalette::KcDropTarget::OnDragEnter(CWnd* window, COleDataObject* dataObject, DWORD keyState,
+                                                      CPoint point) {
+  m_rightButton = (keyState & MK_RBUTTON) != 0;
+  return OnDragOver(window, dataObject, keyState, point);
+}
+
+DROPEFFECT KcCustomPalette::KcDropTarget::OnDragOver(CWnd*, COleDataObject* dataObject, DWORD, CPoint) {
+  if (m_page->IsDragging() || dataObject == nullptr) return DROPEFFECT_NONE;
+  const auto format = static_cast<CLIPFORMAT>(GetDrawingClipboardFormat());
+  if (!dataObject->IsDataAvailable(format)) return DROPEFFECT_NONE;
+  HGLOBAL block = dataObject->GetGlobalData(format);
+  const bool shapes = ReadDrawingClipboardKind(block) == ClipboardShapes;
+  if (block != nullptr) ::GlobalFree(block);
+  return shapes ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+DROPEFFECT KcCustomPalette::KcDropTarget::OnDropEx(CWnd* window, COleDataObject* dataObject, DROPEFFECT defaultEffect,
+                                                   DROPEFFECT allowed, CPoint point) {
+  if ((allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE)) == 0 || OnDragOver(window, dataObject, 0, point) == 0)
+    return DROPEFFECT_NONE;
+  if (m_rightButton) {
+    CMenu menu;
+    const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(IDR_DROP_MENU), RT_MENU);
+    if (!menu.Attach(::LoadMenuA(module, MAKEINTRESOURCE(IDR_DROP_MENU)))) return DROPEFFECT_NONE;
+    UINT chosen = 0;
+    if (CMenu* popup = menu.GetSubMenu(0)) {
+      popup->DeleteMenu(ID_DROP_MOVE_HERE, MF_BYCOMMAND);
+      CPoint screen = point;
+      window->ClientToScreen(&screen);
+      chosen = static_cast<UINT>(
+          popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x + 2, screen.y + 2, window));
+    }
+    menu.DestroyMenu();
+    if (chosen != ID_DROP_COPY_HERE) return DROPEFFECT_NONE;
+  }
+  HGLOBAL block = dataObject->GetGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()));
+  m_page->PasteNodes(block);
+  if (block != nullptr) ::GlobalFree(block);
+  return defaultEffect != DROPEFFECT_NONE ? defaultEffect : DROPEFFECT_COPY;
 }

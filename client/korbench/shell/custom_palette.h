@@ -8,6 +8,7 @@
 #pragma once
 
 #include "client/korbench/shell/palette_pages.h"
+#include "platform/afx/ole/drop_target.h"
 
 class KcCustomPalette : public KcFactoryPalette {
   DECLARE_DYNAMIC(KcCustomPalette)
@@ -35,6 +36,23 @@ class KcCustomPalette : public KcFactoryPalette {
   // Removes the item and deletes its factory.
   void DeleteItemAt(int item);
 
+  // Nodes dragged in the drawing format land on the page as items (a copy);
+  // the page's own drags are refused; a right-button drag asks with the drop
+  // menu, without Move Here.
+  class KcDropTarget : public COleDropTarget {
+   public:
+    explicit KcDropTarget(KcCustomPalette* page) : m_page(page) {}
+    DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* dataObject, DWORD keyState, CPoint point) override;
+    DROPEFFECT OnDragOver(CWnd* window, COleDataObject* dataObject, DWORD keyState, CPoint point) override;
+    BOOL OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) override { return FALSE; }
+    DROPEFFECT OnDropEx(CWnd* window, COleDataObject* dataObject, DROPEFFECT defaultEffect, DROPEFFECT allowed,
+                        CPoint point) override;
+
+   private:
+    KcCustomPalette* m_page;
+    bool m_rightButton = false;
+  };
+
  protected:
   bool OnPageCreated() override;
   afx_msg void OnCopy();
@@ -49,4 +67,5 @@ class KcCustomPalette : public KcFactoryPalette {
 
  private:
   KcShapeNodeFactoryDLP m_factories;
+  KcDropTarget m_dropTarget{this};
 };

@@ -13,7 +13,10 @@
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/shape_outline.h"
 #include "platform/afx/app/app_services.h"
+#include "client/korbench/project/project_doc.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "platform/afx/ole/data_source.h"
+#include "platform/afx/ole/drop_target.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/errors.h"
@@ -86,6 +89,7 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
 ON_WM_CONTEXTMENU()
 ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(ID_RESTORE_DEFAULTS, OnRestoreDefaults)
 ON_UPDATE_COMMAND_UI(ID_RESTORE_DEFAULTS, OnUpdateRestoreDefaults)
 END_MESSAGE_MAP()
@@ -282,6 +286,51 @@ bool KcFactoryPalette::CopyNode(KcShapeNode* node) {
   return block != nullptr && PutDrawingClipboardBlock(block);
 }
 
+void KcFactoryPalette::OnBeginDrag(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  const auto* notice = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+  if (KcShapeNodeFactory* factory = FactoryOfItem(notice->iItem)) {
+    m_armed = factory;
+    StartDrag();
+  }
+}
+
+void KcFactoryPalette::StartDrag() {
+  if (m_armed == nullptr || m_dragging) return;
+  KcShapeNode* node = m_armed->GetTemplateNode();
+  KcDrawingNode* made = nullptr;
+  if (node == nullptr) {
+    KcDesignView* editor = ActiveSceneEditor();
+    if (editor == nullptr) return;
+    made = m_armed->CreateNode(editor->GetProjectDoc(), editor->GetLevel());
+    if (made == nullptr || !made->IsShape()) {
+      if (made != nullptr) made->Release();
+      return;
+    }
+    node = static_cast<KcShapeNode*>(made);
+    CancelTool();
+  }
+  HGLOBAL block = nullptr;
+  try {
+    block = MakeDrawingClipboardBlock(ClipboardShapes, [&](CArchive& ar) { WriteNodeRecord(ar, node); });
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowWriteFailure(true);
+  } catch (CException* e) {
+    e->Delete();
+    ShowWriteFailure(false);
+  }
+  if (made != nullptr) made->Release();
+  if (block == nullptr) return;
+  m_dragging = true;
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
+  COleDropSource dropSource;
+  const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_SCROLL, nullptr, &dropSource);
+  m_dragging = false;
+  if ((effect & DROPEFFECT_COPY) != 0) CancelTool();
+}
+
 void KcFactoryPalette::OnLButtonDown(UINT nFlags, CPoint point) {
   KcPalettePanel::OnLButtonDown(nFlags, point);
   KcShapeNodeFactory* factory = FactoryAt(point);
@@ -299,7 +348,7 @@ void KcFactoryPalette::OnItemChanged(NMHDR* pNotify, LRESULT* pResult) {
   if (m_repopulating || (notice->uChanged & LVIF_STATE) == 0) return;
   if ((notice->uNewState & LVIS_SELECTED) != 0 && (notice->uOldState & LVIS_SELECTED) == 0) {
     KcShapeNodeFactory* factory = FactoryOfItem(notice->iItem);
-    if (factory != nullptr && factory != m_armed) ArmFactory(factory);
+    if (factory != nullptr) ArmFactory(factory);
   }
 }
 

@@ -84,6 +84,11 @@ class KcFactoryPalette : public KcPalettePanel {
   // clipboard in the drawing format: tag 1043, no outlines, the one node.
   bool CopyNode(KcShapeNode* node);
   static void WriteNodeRecord(CArchive& ar, KcShapeNode* node);
+  // Drags the armed factory's node in the drawing format: its template, else
+  // a node made for the active scene editor (none: no drag); a drop that took
+  // effect cancels the tools.
+  void StartDrag();
+  bool IsDragging() const { return m_dragging; }
 
  protected:
   // The active scene frame and its scene editor, or null.
@@ -96,6 +101,7 @@ class KcFactoryPalette : public KcPalettePanel {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnItemChanged(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnBeginDrag(NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnRestoreDefaults();
   afx_msg void OnUpdateRestoreDefaults(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -104,6 +110,7 @@ class KcFactoryPalette : public KcPalettePanel {
   KcGraphicsFrame* m_lastFrame = nullptr;
   // Set while Populate refills the list.
   bool m_repopulating = false;
+  bool m_dragging = false;
 };
 
 // A fixed page: one group of the drawing model, not owned.

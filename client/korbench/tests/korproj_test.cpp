@@ -132,7 +132,7 @@ TEST(Korproj, ScenesAndViewpoints) {
             "message The Scene Sales cannot be renamed to Scene1 because a Scene of that name exists already.\n"
             "failed\n"
             "hint 39 KcProjectDoc\n"
-            "message ' ' is not a valid name: a name needs a character that is not white space.\n"
+            "message Please supply a value\n"
             "failed\n"
             "world World1\n"
             "scene Scene1 levels 1 viewpoints Default\n"

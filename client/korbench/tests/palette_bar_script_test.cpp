@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -182,11 +183,15 @@ TEST_F(PaletteBarScript, TheCustomPageKeepsPastedObjectsAndEveryPageKeepsItsTemp
   const std::string paste = "rclick bar:Palette/#21218 20 20\nmenu Paste\n";
   std::string script = std::string(kOpenShapes) + "click view 137 70\nmenu Edit>Copy\n" +
                        "select bar:Palette/SysTabControl32 Custom\n" + paste + paste + paste +
-                       "click view 329 70\nmenu Edit>Copy\n" + paste + paste + "dump items bar:Palette/#21218\n";
+                       "click view 329 70\nmenu Edit>Copy\n" + paste + paste + "dump items bar:Palette/#21218\n" +
+                       // The page's own item dragged onto it adds nothing.
+                       "drag bar:Palette/#21218 38 30 300 40\ndump items bar:Palette/#21218\n";
   std::vector<std::string> sections = Run(script);
   const std::string items = "Box\t0,0,76,68\nBox1\t76,0,152,68\nBox2\t152,0,228,68\nRect12\t228,0,304,68\n"
                             "Rect1\t304,0,380,68\nok\n";
-  EXPECT_EQ(sections.back(), items);
+  EXPECT_EQ(sections[sections.size() - 3], items);
+  EXPECT_EQ(sections.back().substr(0, sections.back().find('\t')), "Box") << sections.back();
+  EXPECT_EQ(std::count(sections.back().begin(), sections.back().end(), '\n'), 6) << sections.back();
   const std::string custom = PaletteValue("Custom");
   EXPECT_EQ(custom.rfind("00 01 05 00 00 00 00 01 25 00 00 00", 0), 0u) << custom;
 

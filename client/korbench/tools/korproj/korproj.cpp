@@ -231,8 +231,9 @@ class KcDefaultAnswers : public korvane::ModalResponder {
     const size_t index = (box.type & MB_DEFMASK) >> 8;
     return kButtons[set][index < kButtons[set].size() ? index : 0];
   }
-  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
-    return korvane::DialogAnswer{};
+  // OK as the dialog stands; a dialog that OK left open is cancelled.
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    return korvane::DialogAnswer{{}, dialog.round == 0 ? IDOK : IDCANCEL};
   }
 };
 
