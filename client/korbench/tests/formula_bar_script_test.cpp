@@ -37,7 +37,7 @@ TEST_F(FormulaBarScript, ThePickerFollowsTheLevelAndTheValueEditStoresFormulas) 
       "type " + edit + " =6*4",                                      // 11
       "key " + edit + " Return",                                     // 12
       "wait-idle",                                                   // 13
-      "dump properties",                                             // 14
+      "dump selection",                                              // 14
       "type " + edit + " 99",                                        // 15
       "key " + edit + " Escape",                                     // 16
       "dump windows frame/#36888",                                   // 17
@@ -61,7 +61,7 @@ TEST_F(FormulaBarScript, ThePickerFollowsTheLevelAndTheValueEditStoresFormulas) 
   EXPECT_NE(sections[first + 6].find("broadcasts 1\n"), std::string::npos) << sections[first + 6];
   EXPECT_NE(korvane::test::LineWith(sections[first + 8], {"CEdit #7401", "\"10\"", "focus"}), "") << sections[first + 8];
   EXPECT_NE(korvane::test::LineWith(sections[first + 10], {"CComboBox #7400", "focus"}), "") << sections[first + 10];
-  EXPECT_NE(sections[first + 14].find("Font.Size\t=6*4\n"), std::string::npos) << sections[first + 14];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 14], {"=6*4", "Font.Size"}), "") << sections[first + 14];
   // Escape puts the stored formula back.
   EXPECT_NE(korvane::test::LineWith(sections[first + 17], {"CEdit #7401", "\"=6*4\""}), "") << sections[first + 17];
   EXPECT_NE(sections[first + 22].find("picker Caption.Name\n"), std::string::npos) << sections[first + 22];
