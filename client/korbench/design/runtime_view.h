@@ -31,6 +31,7 @@ class KcDataCache;
 class KcInteractionTool;
 class KcEventMethod;
 class KcQuery;
+class KcSceneObj;
 class KcVariableDLP;
 class KcWorldApp;
 

@@ -4,6 +4,7 @@
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "gpk/objects/stock_data.h"
 
 IMPLEMENT_DYNAMIC(KcHintCodeChange, CObject)
@@ -242,3 +243,16 @@ KcHintPropertyValueEdit::KcHintPropertyValueEdit(KcPropertyBag* node, const CStr
 }
 
 KcHintPropertyValueEdit::~KcHintPropertyValueEdit() { ReleaseOf(m_node); }
+
+bool HintDeletesLevel(LPARAM hint, CObject* hintObject, KcDrawingLevel* level) {
+  if (level == nullptr) return false;
+  if (hint == HintDrawingsInsertedDeleted) {
+    auto* scenes = dynamic_cast<KcHintInsAxlDrawing*>(hintObject);
+    return scenes != nullptr && scenes->GetDeleted().Find(level->GetDrawing()) != nullptr;
+  }
+  if (hint == HintLevelsInsertedDeleted) {
+    auto* levels = dynamic_cast<KcHintInsAxlLayout*>(hintObject);
+    return levels != nullptr && levels->GetDeleted().Find(level) != nullptr;
+  }
+  return false;
+}

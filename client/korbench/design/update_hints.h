@@ -632,3 +632,7 @@ class KcHintDatabaseClosed : public CObject {
 
   KcDbms* m_database;
 };
+
+// Whether the hint (a code with its object) deletes the level, or the scene
+// the level belongs to: a bar or view that shows the level lets it go then.
+bool HintDeletesLevel(LPARAM hint, CObject* hintObject, KcDrawingLevel* level);

@@ -23,38 +23,6 @@
 #include "sqlmodel/sql_parser.h"
 #include "winext/views/splitter_scroll_wnd.h"
 
-// ------------------------------------------------------------ undo manager
-
-KcSqlEditorUndoMgr::~KcSqlEditorUndoMgr() { SetQuery(nullptr); }
-
-void KcSqlEditorUndoMgr::SetQuery(KcQuery* query) {
-  if (query != nullptr) query->AddRef();
-  SetDocument(query != nullptr ? query->GetDocument() : nullptr);
-  if (m_query != nullptr) m_query->Release();
-  m_query = query;
-}
-
-bool KcSqlEditorUndoMgr::AcceptsCommand(KcCommand* command) const {
-  if (command->IsAppCommand()) return true;
-  if (!IsCommandOfDocument(command)) return false;
-  const auto* projectCommand = dynamic_cast<const KcProjectDocCmd*>(command);
-  if (projectCommand == nullptr) return false;
-  if (projectCommand->IsMoveCmd() && projectCommand->GetKind() != 8) return false;
-  if (projectCommand->IsInsertDeleteCmd()) return true;
-  if (!projectCommand->IsQueryCmd()) return false;
-  const KcProjectDocCmd* first = projectCommand;
-  if (const auto* group = dynamic_cast<const KcProjectDocCmdGroup*>(projectCommand)) first = group->GetFirst();
-  const auto* queryCommand = dynamic_cast<const KcQueryCmd*>(first);
-  return queryCommand != nullptr && queryCommand->GetQuery() == m_query;
-}
-
-bool KcSqlEditorUndoMgr::IsCommandAvailable(KcCommand* command) const {
-  const auto* projectCommand = dynamic_cast<const KcProjectDocCmd*>(command);
-  if (projectCommand == nullptr || !projectCommand->IsQueryCmd() || projectCommand->IsInsertDeleteCmd()) return true;
-  const int kind = projectCommand->GetKind();
-  return kind == 0 || kind == 1 || kind == 6 || kind == 8;
-}
-
 // -------------------------------------------------------------- controller
 
 IMPLEMENT_DYNAMIC(KcQueryEditController, CSyntaxEditController)

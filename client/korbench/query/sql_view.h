@@ -9,7 +9,7 @@
 // commands.
 #pragma once
 
-#include "client/korbench/design/undo_mgr.h"
+#include "client/korbench/query/query_page_undo_mgr.h"
 #include "client/korbench/query/query_observer.h"
 #include "platform/afx/editor/syntax_edit_view.h"
 
@@ -19,23 +19,10 @@ class KcQueryEdit;
 class KcSqlView;
 class KcTypeSqlCmd;
 
-class KcSqlEditorUndoMgr : public KcDocUndoMgr {
+// The SQL page's undo manager: its own query commands are of kind 8.
+class KcSqlEditorUndoMgr : public KcQueryPageUndoMgr {
  public:
-  KcSqlEditorUndoMgr() = default;
-  KcSqlEditorUndoMgr(const KcSqlEditorUndoMgr&) = delete;
-  KcSqlEditorUndoMgr& operator=(const KcSqlEditorUndoMgr&) = delete;
-  ~KcSqlEditorUndoMgr() override;
-
-  // Holds the query and takes its project as the manager's document.
-  void SetQuery(KcQuery* query);
-  KcQuery* GetQuery() const { return m_query; }
-  bool AcceptsCommand(KcCommand* command) const override;
-  // False for a query command that inserts or deletes nothing and whose
-  // kind is neither 0, 1, 6 nor 8: a designer change blocks undo here.
-  bool IsCommandAvailable(KcCommand* command) const override;
-
- private:
-  KcQuery* m_query = nullptr;
+  KcSqlEditorUndoMgr() : KcQueryPageUndoMgr(8) {}
 };
 
 class KcQueryEditController : public CSyntaxEditController {

@@ -650,14 +650,8 @@ void KcObjectInspectorBar::OnProjectUpdate(CView*, LPARAM hint, CObject* hintObj
         GetEventSheet()->Invalidate();
       break;
     case HintDrawingsInsertedDeleted:
-      if (auto* scenes = dynamic_cast<KcHintInsAxlDrawing*>(hintObject);
-          scenes != nullptr && m_level != nullptr && scenes->GetDeleted().Find(m_level->GetDrawing()) != nullptr)
-        SetLevel(nullptr, nullptr);
-      break;
     case HintLevelsInsertedDeleted:
-      if (auto* levels = dynamic_cast<KcHintInsAxlLayout*>(hintObject);
-          levels != nullptr && m_level != nullptr && levels->GetDeleted().Find(m_level) != nullptr)
-        SetLevel(nullptr, nullptr);
+      if (HintDeletesLevel(hint, hintObject, m_level)) SetLevel(nullptr, nullptr);
       break;
     case HintShapesInsertedDeleted:
       if (auto* shapes = dynamic_cast<KcHintInsAxlShape*>(hintObject)) RefreshObjects(shapes->GetLevel());

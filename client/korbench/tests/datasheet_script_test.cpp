@@ -335,8 +335,8 @@ namespace {
 
 // Closing the query's database stops the load (Cancel has nothing to
 // cancel, Reload stays disabled) and keeps the rows shown; connecting again
-// starts a load by itself once the data sheet shows (the new connection's
-// workbook turns the frame to its SQL page).
+// starts a load by itself once the connection is made and the data sheet
+// shows (the new connection's workbook turns the frame to its SQL page).
 TEST_F(DatasheetScript, AClosingDatabaseStopsTheLoadAndItsReopeningReloads) {
   const std::string world =
       World({{"C", "SELECT a.n, (SELECT count(*) FROM big b WHERE b.label <> a.label) FROM big a"}}, "rowlimit off",
@@ -345,15 +345,15 @@ TEST_F(DatasheetScript, AClosingDatabaseStopsTheLoadAndItsReopeningReloads) {
                                  " Return\ncommand 47033\nwait-rows view 60 100\n"                    // 0-4
                                  "command 47018\ncommand 30108\ncommand 30107\ndump grid view 1 1\n"    // 5-8
                                  "command 47017\nselect dialog/#8302 KvStep\nkey dialog Return\n"       // 9-11
-                                 "command 47033\nwait-rows view 60 100\ncommand 30108\ndump output\n",  // 12-15
+                                 "wait-idle\ncommand 47033\nwait-rows view 60 100\ncommand 30108\ndump output\n",  // 12-16
                              world);
   const std::vector<std::string> sections = Sections(run.output);
-  ASSERT_EQ(sections.size(), 16u) << run.output;
+  ASSERT_EQ(sections.size(), 17u) << run.output;
   EXPECT_EQ(sections[6], "failed: disabled\n") << run.output;
   EXPECT_EQ(sections[7], "failed: disabled\n") << run.output;
   EXPECT_NE(sections[8].find("row 1: 1|24999\n"), std::string::npos) << sections[8];
-  EXPECT_EQ(sections[14], "ok\n") << run.output;
-  EXPECT_EQ(CountLines(sections[15], "0 Loading the data sheet..."), 2) << sections[15];
+  EXPECT_EQ(sections[15], "ok\n") << run.output;
+  EXPECT_EQ(CountLines(sections[16], "0 Loading the data sheet..."), 2) << sections[16];
 }
 
 }  // namespace

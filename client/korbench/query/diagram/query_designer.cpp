@@ -22,38 +22,6 @@
 
 IMPLEMENT_DYNCREATE(KcQueryDiagramView, CView)
 
-// ------------------------------------------------------ KcQueryDiagramUndoMgr
-
-KcQueryDiagramUndoMgr::~KcQueryDiagramUndoMgr() { SetQuery(nullptr); }
-
-void KcQueryDiagramUndoMgr::SetQuery(KcQuery* query) {
-  if (query != nullptr) query->AddRef();
-  SetDocument(query != nullptr ? query->GetDocument() : nullptr);
-  if (m_query != nullptr) m_query->Release();
-  m_query = query;
-}
-
-bool KcQueryDiagramUndoMgr::AcceptsCommand(KcCommand* command) const {
-  if (command->IsAppCommand()) return true;
-  if (!IsCommandOfDocument(command)) return false;
-  const auto* projectCommand = dynamic_cast<const KcProjectDocCmd*>(command);
-  if (projectCommand == nullptr) return false;
-  if (projectCommand->IsMoveCmd() && projectCommand->GetKind() != 7) return false;
-  if (projectCommand->IsInsertDeleteCmd()) return true;
-  if (!projectCommand->IsQueryCmd()) return false;
-  const KcProjectDocCmd* first = projectCommand;
-  if (const auto* group = dynamic_cast<const KcProjectDocCmdGroup*>(projectCommand)) first = group->GetFirst();
-  const auto* queryCommand = dynamic_cast<const KcQueryCmd*>(first);
-  return queryCommand != nullptr && queryCommand->GetQuery() == m_query;
-}
-
-bool KcQueryDiagramUndoMgr::IsCommandAvailable(KcCommand* command) const {
-  const auto* projectCommand = dynamic_cast<const KcProjectDocCmd*>(command);
-  if (projectCommand == nullptr || !projectCommand->IsQueryCmd() || projectCommand->IsInsertDeleteCmd()) return true;
-  const int kind = projectCommand->GetKind();
-  return kind == 0 || kind == 1 || kind == 6 || kind == 7;
-}
-
 // --------------------------------------------------------- KcQuerySplitterWnd
 
 IMPLEMENT_DYNCREATE(KcQuerySplitterWnd, CSplitterWnd)

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "client/korbench/design/undo_mgr.h"
+#include "client/korbench/query/query_page_undo_mgr.h"
 #include "platform/afx/docview/scroll_view.h"
 #include "platform/afx/frames/splitter_wnd.h"
 #include "platform/afx/gdi_objects.h"
@@ -30,27 +30,10 @@ class KcQueryDiagramView : public CView {
   void OnDraw(CDC*) override {}
 };
 
-// The designer's undo manager: application commands, the project's
-// insertions and deletions, and the commands of its own query; an SQL text
-// edit on top of them blocks undo here until it is undone in the SQL view.
-class KcQueryDiagramUndoMgr : public KcDocUndoMgr {
+// The designer's undo manager: its own query commands are of kind 7.
+class KcQueryDiagramUndoMgr : public KcQueryPageUndoMgr {
  public:
-  KcQueryDiagramUndoMgr() = default;
-  KcQueryDiagramUndoMgr(const KcQueryDiagramUndoMgr&) = delete;
-  KcQueryDiagramUndoMgr& operator=(const KcQueryDiagramUndoMgr&) = delete;
-  ~KcQueryDiagramUndoMgr() override;
-
-  // Holds the query (the old one released); its project becomes the
-  // manager's document.
-  void SetQuery(KcQuery* query);
-  KcQuery* GetQuery() const { return m_query; }
-  bool AcceptsCommand(KcCommand* command) const override;
-  // False for a query command that neither inserts nor deletes and whose
-  // kind is not 0, 1, 6 or 7 (the SQL text's commands).
-  bool IsCommandAvailable(KcCommand* command) const override;
-
- private:
-  KcQuery* m_query = nullptr;
+  KcQueryDiagramUndoMgr() : KcQueryPageUndoMgr(7) {}
 };
 
 class KcQueryTablesView;
