@@ -19,6 +19,8 @@
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "common/dblink/conn_info.h"
 #include "gpk/props/variable.h"
@@ -203,6 +205,29 @@ TEST_F(EventMethodsDialog, TheSqlPageKeepsItsConnectionAndCreatesTheResultParame
   answers.boxButtons = {IDNO};
   EXPECT_FALSE(sqlPage->SaveAction());
   EXPECT_EQ(document->GetGlobalParameters()->GetVariable("Later"), nullptr);
+}
+
+// A database the studio has open under a data source that no connection of
+// the project names is offered as a new connection (17176); one that a
+// connection names is not offered twice.
+TEST_F(EventMethodsDialog, TheSqlPageOffersADatabaseOpenWithoutAConnection) {
+  KcDbConnInfoODBC loose("Loose", "LooseSource", "", "", "");
+  KcDbConnInfoODBC named("Again", "KorvaneDemo", "", "", "");
+  KcKorbenchApp studio("korbench_tests");
+  document->AddConnInfo(new KcDbConnInfoODBC("Demo", "KorvaneDemo", "", "", ""));
+  studio.GetDbmsManager()->AddDbms(new KcDbms(&loose));
+  studio.GetDbmsManager()->AddDbms(new KcDbms(&named));
+  ASSERT_NE(Open(), nullptr);
+  KcEventActionPpg* page = dialog->GetActionPage();
+  ASSERT_TRUE(page->SelectKind(KcAction::ExecSql));
+  ASSERT_TRUE(page->ShowPageForKind(KcAction::ExecSql));
+  auto* sqlPage = dynamic_cast<KcActionExecSqlPpg*>(page->GetShownPage());
+  ASSERT_NE(sqlPage, nullptr);
+  const HWND connections = PageItem(sqlPage, IDC_SQL_CONNECTION);
+  EXPECT_EQ(Items(connections), (std::vector<std::string>{"KorvaneDemo (Demo)", "LooseSource (new connection)"}));
+  // The project's own connection is preselected.
+  EXPECT_EQ(Text(connections), "KorvaneDemo (Demo)");
+  dialog->DestroyWindow();
 }
 
 // Test runs the typed script with the named 3D control of the edited
