@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -33,8 +34,12 @@ class XvfbServer {
 
   // Starts a server of the size ("1920x1080") on a number from `first` on;
   // false when none started.
+  // A server that ends at once is tried again on the next number after a
+  // pause that grows with each try: on a machine starting many servers at
+  // the same moment a start can fail for a while, whatever the number.
   bool Start(const char* size, int first) {
     for (int attempt = 0; attempt < 20; ++attempt) {
+      if (attempt > 0) ::usleep(static_cast<useconds_t>(50000 * std::min(attempt, 10)));
       int number = first + static_cast<int>((getpid() * 7 + attempt * 13) % 3000);
       if (!AbstractSocketFree(number) || !StartOn(number, size)) continue;
       xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
