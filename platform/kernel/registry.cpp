@@ -446,6 +446,21 @@ RegistryKey* Walk(RegistryKey& from, const std::vector<std::string>& names) {
 // The key an HKEY names within the hive's root, or null when it was deleted.
 RegistryKey* KeyOf(RegistryKey& root, const KeyRef& ref) { return Walk(root, ref.path); }
 
+// The full path of the key `names` below ref, when it exists now.
+LONG FindExistingKey(const KeyRef& ref, const std::vector<std::string>& names, std::vector<std::string>& path) {
+  path = ref.path;
+  return ref.hive->Read([&](RegistryKey& root) -> LONG {
+    RegistryKey* found = KeyOf(root, ref);
+    if (found == nullptr) return ERROR_KEY_DELETED;
+    for (const std::string& name : names) {
+      found = found->FindSubkey(name);
+      if (found == nullptr) return ERROR_FILE_NOT_FOUND;
+      path.push_back(found->name);
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
 HKEY NewKeyHandle(const KeyRef& ref, std::vector<std::string> path, REGSAM access) {
   return static_cast<HKEY>(InsertHandle(std::make_shared<KeyObject>(ref.hive, std::move(path), access)));
 }
@@ -555,17 +570,8 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM desired, PHKEY resu
   LONG status = korvane::Resolve(key, ref);
   if (status == ERROR_SUCCESS) status = korvane::SplitSubKey(subKey, names);
   if (status != ERROR_SUCCESS) return status;
-  std::vector<std::string> path = ref.path;
-  status = ref.hive->Read([&](RegistryKey& root) -> LONG {
-    RegistryKey* found = korvane::KeyOf(root, ref);
-    if (found == nullptr) return ERROR_KEY_DELETED;
-    for (const std::string& name : names) {
-      found = found->FindSubkey(name);
-      if (found == nullptr) return ERROR_FILE_NOT_FOUND;
-      path.push_back(found->name);
-    }
-    return ERROR_SUCCESS;
-  });
+  std::vector<std::string> path;
+  status = korvane::FindExistingKey(ref, names, path);
   if (status != ERROR_SUCCESS) return status;
   if (names.empty() && korvane::HiveFileName(key) != nullptr) {
     *result = key;
@@ -585,7 +591,17 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM des
   if (status == ERROR_SUCCESS) status = korvane::SplitSubKey(subKey, names);
   if (status != ERROR_SUCCESS) return status;
   if (!(ref.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-  std::vector<std::string> path = ref.path;
+  std::vector<std::string> path;
+  // A key that exists already is opened without the hive file's write lock:
+  // settings are read this way at every idle turn, and the lock costs a file
+  // open and a lock each time.
+  status = korvane::FindExistingKey(ref, names, path);
+  if (status == ERROR_SUCCESS) {
+    if (disposition != nullptr) *disposition = REG_OPENED_EXISTING_KEY;
+    *result = korvane::NewKeyHandle(ref, std::move(path), korvane::EffectiveAccess(desired));
+    return *result != nullptr ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
+  }
+  path = ref.path;
   bool created = false;
   status = ref.hive->Write([&](RegistryKey& root, bool& changed) -> LONG {
     RegistryKey* current = korvane::KeyOf(root, ref);

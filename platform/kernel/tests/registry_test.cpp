@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/registry_provider.h"
 #include "platform/kernel/registry_stamp.h"
+#include "platform/kernel/settings_file.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 #include "platform/kernel/tests/file_text.h"
 
@@ -286,6 +288,34 @@ TEST_F(RegistryTest, SeesWhatAnotherProcessChanged) {
   HKEY reopened = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Seen", 0, KEY_READ, &reopened), ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
+}
+
+// Opening a key that exists reads the hive without its write lock (settings
+// are read this way at every idle turn); making a missing key still waits for
+// the writer that holds it.
+TEST_F(RegistryTest, CreatingAnExistingKeyNeedsNoWriteLock) {
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Held"));
+  auto writer = std::make_unique<korvane::SettingsFileLock>(HiveFile("HKEY_CURRENT_USER.reg"), false);
+  ASSERT_EQ(writer->Error(), static_cast<DWORD>(ERROR_SUCCESS));
+  const auto createKey = [](const char* path) {
+    return std::async(std::launch::async, [path] {
+      HKEY key = nullptr;
+      DWORD disposition = 0;
+      const LONG status = RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                          &key, &disposition);
+      if (status == ERROR_SUCCESS) RegCloseKey(key);
+      return status == ERROR_SUCCESS ? disposition : 0UL;
+    });
+  };
+  auto existing = createKey("Software\\Held");
+  auto missing = createKey("Software\\Held\\New");
+  const bool existingDone = existing.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  const bool missingWaited = missing.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout;
+  writer.reset();
+  EXPECT_TRUE(existingDone);
+  EXPECT_TRUE(missingWaited);
+  EXPECT_EQ(existing.get(), static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  EXPECT_EQ(missing.get(), static_cast<DWORD>(REG_CREATED_NEW_KEY));
 }
 
 // A batch's changes are seen in the process at once and reach the file once,
