@@ -465,6 +465,10 @@ BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows) {
       state.disabledArrows = wArrows;
     }
   }
-  for (int bar : bars) RedrawScrollBar(hWnd, bar);
+  // Arrows already in the asked state are not drawn again: views enable
+  // their bars after every change of their content.
+  if (changed) {
+    for (int bar : bars) RedrawScrollBar(hWnd, bar);
+  }
   return changed;
 }

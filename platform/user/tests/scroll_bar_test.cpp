@@ -79,6 +79,33 @@ TEST_F(ScrollBars, AStandardBarHidesWhenNothingIsLeftToScroll) {
   EXPECT_TRUE(EnableScrollBar(window, SB_VERT, ESB_ENABLE_BOTH));
 }
 
+// Enabling arrows that are already enabled draws nothing: views enable their
+// bars after every change of their content.
+TEST_F(ScrollBars, ArrowsAlreadyInTheAskedStateAreNotDrawnAgain) {
+  HWND window = Make(WS_POPUP | WS_VISIBLE | WS_VSCROLL, {0, 0, 100, 100});
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, 199, 50, 0, 0};
+  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  const auto paintBarRed = [&] {
+    HDC dc = GetWindowDC(window);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT whole{0, 0, 100, 100};
+    FillRect(dc, &whole, red);
+    DeleteObject(red);
+    ReleaseDC(window, dc);
+  };
+  const auto barPixel = [&] {
+    HDC dc = GetWindowDC(window);
+    const COLORREF pixel = GetPixel(dc, 92, 50);
+    ReleaseDC(window, dc);
+    return pixel;
+  };
+  paintBarRed();
+  EXPECT_FALSE(EnableScrollBar(window, SB_VERT, ESB_ENABLE_BOTH));
+  EXPECT_EQ(barPixel(), RGB(255, 0, 0));
+  EXPECT_TRUE(EnableScrollBar(window, SB_VERT, ESB_DISABLE_BOTH));
+  EXPECT_NE(barPixel(), RGB(255, 0, 0));
+}
+
 TEST_F(ScrollBars, PressesOnTheArrowsTheTrackAndTheThumbScroll) {
   HWND window = Make(WS_POPUP | WS_VISIBLE | WS_VSCROLL, {0, 0, 200, 200});
   SCROLLINFO info{sizeof(info), SIF_ALL, 0, 100, 20, 0, 0};
