@@ -4,6 +4,8 @@
 // check, each of the scatter, XY, column and bar kinds built by the wizard
 // equal to kvfactory's build of the same kind, the records remembered for
 // the next graph, the palette's way in at step 2, and Undo.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,10 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
+#include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -322,6 +327,53 @@ TEST_F(GraphWizardScript, APaletteItemOpensTheWizardAtTheQueryStep) {
   });
   EXPECT_NE(LineWith(sections[3], {"KcGraphWizard", "\"Layout Wizard: Step 2\""}), "") << sections[3];
   EXPECT_NE(LineWith(sections[3], {"#12323", "disabled"}), "") << sections[3];
+}
+
+// On an X server the wizard is a window of its own, found by its title; the
+// scene editor shows the new graph after Finish.
+TEST_F(GraphWizardScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
+  const std::string world = World();
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 1947));
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << "menu Insert>New Scene\n"
+                               "type dialog/#7104 Scatter\n"
+                               "click dialog/#1 5 5\n"
+                               "wait-idle\n"
+                               "png view " << folder << "/before.png\n"
+                               "command 47066\n"
+                               "wait-idle 2\n"
+                               "png dialog " << folder << "/w.png\n"
+                               "select dialog/#7210 ScatterChart\n"
+                               "click dialog/#12324 5 5\n"
+                               "select dialog/#7209 XY\n"
+                               "click dialog/#12324 5 5\n"
+                               "select dialog/#7254 X\n"
+                               "select dialog/#7255 Y\n"
+                               "click dialog/#12325 5 5\n"
+                               "wait-idle\n"
+                               "menu Window>Close Window\n"
+                               "wait-idle\n"
+                               "png view " << folder << "/after.png\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = preamble + "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder +
+                              "/home/tmp DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " + kBin +
+                              "/korbench --size 1000x800 --script " + scriptPath + " \"" + world + "\" >" + outPath +
+                              " 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Layout Wizard: Step 1' 2>/dev/null");
+  screen.Stop();
+  std::stringstream out;
+  out << std::ifstream(outPath).rdbuf();
+  EXPECT_FALSE(run.search.empty()) << out.str();
+  korvane::test::Picture dialog;
+  ASSERT_TRUE(dialog.Load(folder + "/w.png")) << out.str();
+  EXPECT_GT(dialog.width, 300);
+  korvane::test::Picture before;
+  korvane::test::Picture after;
+  ASSERT_TRUE(before.Load(folder + "/before.png")) << out.str();
+  ASSERT_TRUE(after.Load(folder + "/after.png")) << out.str();
+  EXPECT_GT(korvane::test::Differences(before, after).size(), 100u) << out.str();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
