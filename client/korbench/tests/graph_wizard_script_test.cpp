@@ -329,6 +329,59 @@ TEST_F(GraphWizardScript, APaletteItemOpensTheWizardAtTheQueryStep) {
   EXPECT_NE(LineWith(sections[3], {"#12323", "disabled"}), "") << sections[3];
 }
 
+// The wizard's scatter, saved, published and drawn by korscope over the
+// sample database, differs from the same world drawn over an emptied copy
+// of it: the 10,000 rows are drawn.
+TEST_F(GraphWizardScript, KorscopeDrawsTheWizardsScatterWithItsRows) {
+  const std::string world = World();
+  const std::vector<std::string> sections = Run({
+      "menu Insert>New Scene", "type dialog/#7104 Scatter", "click dialog/#1 5 5", "command 47066",
+      "select dialog/#7210 ScatterChart", "click dialog/#12324 5 5", "select dialog/#7209 XY",
+      "click dialog/#12324 5 5", "select dialog/#7254 X", "select dialog/#7255 Y", "click dialog/#12325 5 5",
+      "command 57603",  // save
+  });
+  EXPECT_EQ(sections[11], "ok\n") << sections[11];
+  std::ofstream(folder + "/start.txt") << "start-scene Scatter\nsave\n";
+  ASSERT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder + "/start.txt " +
+                                      world + " >/dev/null 2>&1")
+                .status,
+            0);
+  const std::string kor = folder + "/scatter.kor";
+  const korvane::test::StudioRun published = korvane::test::RunCommand(
+      preamble + Environment() + kBin + "/korproj publish " + world + " " + kor + " 2>&1");
+  ASSERT_EQ(published.status, 0) << published.output;
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korreg register " + kBin + "/libkorserver.so 2>&1")
+                .status,
+            0);
+  auto Draw = [&](const std::string& png) {
+    return korvane::test::RunCommand(preamble + Environment() + kBin + "/korscope " + kor + " --png " + png +
+                                     " --size 800x600 2>&1");
+  };
+  const korvane::test::StudioRun full = Draw(folder + "/full.png");
+  ASSERT_EQ(full.status, 0) << full.output;
+  // The same world over an emptied copy of the database.
+  const std::string demo = folder + "/demo";
+  std::filesystem::copy_file(demo + "/data/demo.sqlite", folder + "/empty.sqlite");
+  ASSERT_EQ(korvane::test::RunCommand("sqlite3 " + folder + "/empty.sqlite 'DELETE FROM Orders' 2>&1").status, 0);
+  std::string ini;
+  {
+    std::stringstream text;
+    text << std::ifstream(demo + "/odbc/odbc.ini").rdbuf();
+    ini = text.str();
+  }
+  const size_t at = ini.find(demo + "/data/demo.sqlite");
+  ASSERT_NE(at, std::string::npos) << ini;
+  ini.replace(at, (demo + "/data/demo.sqlite").size(), folder + "/empty.sqlite");
+  std::ofstream(demo + "/odbc/odbc.ini") << ini;
+  const korvane::test::StudioRun empty = Draw(folder + "/empty.png");
+  ASSERT_EQ(empty.status, 0) << empty.output;
+  korvane::test::Picture drawn;
+  korvane::test::Picture bare;
+  ASSERT_TRUE(drawn.Load(folder + "/full.png"));
+  ASSERT_TRUE(bare.Load(folder + "/empty.png"));
+  EXPECT_GE(korvane::test::Differences(drawn, bare).size(), 300u);
+}
+
 // On an X server the wizard is a window of its own, found by its title; the
 // scene editor shows the new graph after Finish.
 TEST_F(GraphWizardScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
