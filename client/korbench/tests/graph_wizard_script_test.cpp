@@ -316,6 +316,23 @@ TEST_F(GraphWizardScript, ColumnAndBarGraphsEqualKvfactorysBuilds) {
   }
 }
 
+// In a world without queries step 2 offers only Back.
+TEST_F(GraphWizardScript, WithoutQueriesTheQueryStepOffersOnlyBack) {
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj new " + folder + "/w.kpx >/dev/null 2>&1").status,
+            0);
+  const std::string path = folder + "/empty_script.txt";
+  std::ofstream(path) << "menu Insert>New Scene\ntype dialog/#7104 Empty\nclick dialog/#1 5 5\ncommand 47066\n"
+                         "click dialog/#12324 5 5\ndump windows dialog\nclick dialog/#2 5 5\n";
+  const korvane::test::StudioRun run = korvane::test::RunCommand(
+      Environment() + kBin + "/korbench --headless --size 1000x800 --script " + path + " " + folder + "/w.kpx 2>/dev/null");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  EXPECT_NE(LineWith(sections[5], {"\"Layout Wizard: Step 2\""}), "") << sections[5];
+  EXPECT_NE(LineWith(sections[5], {"#12324", "disabled"}), "") << sections[5];
+  EXPECT_EQ(LineWith(sections[5], {"#12323", "disabled"}), "") << sections[5];
+  EXPECT_EQ(LineWith(sections[5], {"#12325"}), "") << sections[5];
+}
+
 // A Graphs palette item opens the wizard at step 2 without Back.
 TEST_F(GraphWizardScript, APaletteItemOpensTheWizardAtTheQueryStep) {
   const std::vector<std::string> sections = Run({
