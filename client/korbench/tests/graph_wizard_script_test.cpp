@@ -346,37 +346,49 @@ TEST_F(GraphWizardScript, APaletteItemOpensTheWizardAtTheQueryStep) {
   EXPECT_NE(LineWith(sections[3], {"#12323", "disabled"}), "") << sections[3];
 }
 
-// The wizard's scatter, saved, published and drawn by korscope over the
-// sample database, differs from the same world drawn over an emptied copy
-// of it: the 10,000 rows are drawn.
-TEST_F(GraphWizardScript, KorscopeDrawsTheWizardsScatterWithItsRows) {
+// The wizard's scatter, column and bar graphs, saved, published and drawn
+// by korscope over the sample database, differ from the same worlds drawn
+// over an emptied copy of it: the rows are drawn.
+TEST_F(GraphWizardScript, KorscopeDrawsTheWizardsGraphsWithTheirRows) {
   const std::string world = World();
-  const std::vector<std::string> sections = Run({
-      "menu Insert>New Scene", "type dialog/#7104 Scatter", "click dialog/#1 5 5", "command 47066",
-      "select dialog/#7210 ScatterChart", "click dialog/#12324 5 5", "select dialog/#7209 XY",
-      "click dialog/#12324 5 5", "select dialog/#7254 X", "select dialog/#7255 Y", "click dialog/#12325 5 5",
-      "command 57603",  // save
-  });
-  EXPECT_EQ(sections[11], "ok\n") << sections[11];
-  std::ofstream(folder + "/start.txt") << "start-scene Scatter\nsave\n";
-  ASSERT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder + "/start.txt " +
-                                      world + " >/dev/null 2>&1")
-                .status,
-            0);
-  const std::string kor = folder + "/scatter.kor";
-  const korvane::test::StudioRun published = korvane::test::RunCommand(
-      preamble + Environment() + kBin + "/korproj publish " + world + " " + kor + " 2>&1");
-  ASSERT_EQ(published.status, 0) << published.output;
+  std::vector<std::string> script = NewScene("Scatter");
+  for (const char* line : {"command 47066", "select dialog/#7210 ScatterChart", "click dialog/#12324 5 5",
+                           "select dialog/#7209 XY", "click dialog/#12324 5 5", "select dialog/#7254 X",
+                           "select dialog/#7255 Y", "click dialog/#12325 5 5"})
+    script.push_back(line);
+  for (const char* kind : {"ColumnChart", "BarChart"}) {
+    for (const std::string& line : NewScene(std::string("Of") + kind)) script.push_back(line);
+    for (const std::string& line :
+         std::vector<std::string>{"command 47066", std::string("select dialog/#7210 ") + kind,
+                                  "click dialog/#12324 5 5", "select dialog/#7209 CustomerTotals",
+                                  "click dialog/#12324 5 5", "select dialog/#7149 Total", "click dialog/#7186 5 5",
+                                  "click dialog/#12324 5 5", "select dialog/#7054 Customer", "click dialog/#12325 5 5"})
+      script.push_back(line);
+  }
+  script.push_back("command 57603");  // save
+  const std::vector<std::string> sections = Run(script);
+  EXPECT_EQ(sections.back(), "ok\n") << sections.back();
   ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korreg register " + kBin + "/libkorserver.so 2>&1")
                 .status,
             0);
-  auto Draw = [&](const std::string& png) {
-    return korvane::test::RunCommand(preamble + Environment() + kBin + "/korscope " + kor + " --png " + png +
-                                     " --size 800x600 2>&1");
+  const std::vector<std::string> scenes{"Scatter", "OfColumnChart", "OfBarChart"};
+  // Each scene as the world's start scene, published and drawn.
+  auto Draw = [&](const std::string& scene, const std::string& png) {
+    std::ofstream(folder + "/start.txt") << "start-scene " << scene << "\nsave\n";
+    EXPECT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder +
+                                        "/start.txt " + world + " >/dev/null 2>&1")
+                  .status,
+              0);
+    const std::string kor = folder + "/" + scene + ".kor";
+    const korvane::test::StudioRun published = korvane::test::RunCommand(
+        preamble + Environment() + kBin + "/korproj publish " + world + " " + kor + " 2>&1");
+    EXPECT_EQ(published.status, 0) << published.output;
+    const korvane::test::StudioRun drawn = korvane::test::RunCommand(
+        preamble + Environment() + kBin + "/korscope " + kor + " --png " + png + " --size 800x600 2>&1");
+    EXPECT_EQ(drawn.status, 0) << drawn.output;
   };
-  const korvane::test::StudioRun full = Draw(folder + "/full.png");
-  ASSERT_EQ(full.status, 0) << full.output;
-  // The same world over an emptied copy of the database.
+  for (const std::string& scene : scenes) Draw(scene, folder + "/" + scene + ".full.png");
+  // The same worlds over an emptied copy of the database.
   const std::string demo = folder + "/demo";
   std::filesystem::copy_file(demo + "/data/demo.sqlite", folder + "/empty.sqlite");
   ASSERT_EQ(korvane::test::RunCommand("sqlite3 " + folder + "/empty.sqlite 'DELETE FROM Orders' 2>&1").status, 0);
@@ -390,13 +402,14 @@ TEST_F(GraphWizardScript, KorscopeDrawsTheWizardsScatterWithItsRows) {
   ASSERT_NE(at, std::string::npos) << ini;
   ini.replace(at, (demo + "/data/demo.sqlite").size(), folder + "/empty.sqlite");
   std::ofstream(demo + "/odbc/odbc.ini") << ini;
-  const korvane::test::StudioRun empty = Draw(folder + "/empty.png");
-  ASSERT_EQ(empty.status, 0) << empty.output;
-  korvane::test::Picture drawn;
-  korvane::test::Picture bare;
-  ASSERT_TRUE(drawn.Load(folder + "/full.png"));
-  ASSERT_TRUE(bare.Load(folder + "/empty.png"));
-  EXPECT_GE(korvane::test::Differences(drawn, bare).size(), 300u);
+  for (const std::string& scene : scenes) {
+    Draw(scene, folder + "/" + scene + ".empty.png");
+    korvane::test::Picture drawn;
+    korvane::test::Picture bare;
+    ASSERT_TRUE(drawn.Load(folder + "/" + scene + ".full.png")) << scene;
+    ASSERT_TRUE(bare.Load(folder + "/" + scene + ".empty.png")) << scene;
+    EXPECT_GE(korvane::test::Differences(drawn, bare).size(), 300u) << scene;
+  }
 }
 
 // On an X server the wizard is a window of its own, found by its title; the
