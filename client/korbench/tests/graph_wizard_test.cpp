@@ -10,6 +10,7 @@
 
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/factory_parser.h"
+#include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/graph_wizard_dlg.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
@@ -17,6 +18,7 @@
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"
+#include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
@@ -296,6 +298,22 @@ TEST_F(PointChartBuild, ARefusedDataSetOrMissingAxesBuildNothing) {
   KcQueryLinkNode* link = Link();
   EXPECT_EQ(column.BuildFromWizard(&document, link, nullptr), nullptr);
   link->Release();
+}
+
+TEST_F(PointChartBuild, AFactoryWithATemplateNodeNeverRunsTheWizard) {
+  KcScatterChartFactory scatter;
+  KcScriptedGraphWizardMaker wizard("XY", nullptr);
+  KcDrawingNode* built = scatter.CreateNode(&document, nullptr);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(wizard.m_lastArguments[0], 1) << "opened at step 2";
+  wizard.m_lastArguments[0] = -1;
+  scatter.SetTemplateNode(static_cast<KcShapeNode*>(built));
+  KcDrawingNode* clone = scatter.CreateNode(&document, nullptr);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone, built);
+  EXPECT_EQ(wizard.m_lastArguments[0], -1);
+  clone->Release();
+  built->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
