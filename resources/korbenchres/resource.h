@@ -508,4 +508,5 @@
 #include "inspector.h"
 #include "drilldown.h"
 #include "event_actions.h"
+#include "graph_wizard.h"
 #include "query_designer.h"
