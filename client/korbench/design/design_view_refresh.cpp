@@ -134,8 +134,7 @@ bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
   if (nodes.IsEmpty() || m_level == nullptr || m_sceneObject == nullptr || m_pCanvas == nullptr ||
       !HasValidContent() || IsEditingInPlace())
     return false;
-  const KcGraphicObj* root = GetRootGlyph();
-  auto* composite = dynamic_cast<KcCompositeObj*>(const_cast<KcGraphicObj*>(root));
+  auto* composite = dynamic_cast<KcCompositeObj*>(GetRootGlyph());
   if (composite == nullptr || composite->GetObjects() == nullptr ||
       composite->GetGlyphName().CompareNoCase(m_level->GetLastCompositeName()) != 0)
     return false;
