@@ -30,6 +30,10 @@
 // - after the hover's list of shown boxes (KcNavTree::ItemAt): hover 36.9 us
 //   beside 35.6 us (1.04x; at 40 scenes 4.74 / 4.77 us); 192 K instructions
 //   beside 196 K (0.98x). Aim 2x held.
+// - after case changes of ASCII text in place and one read of the default
+//   face per item: at 40 scenes 114 M instructions per build before, 110 M
+//   after (-3.3 %); 300 scenes (load 11-13) 313 ms before, 319 ms after
+//   beside 27.7 / 27.9 ms (11.3x / 11.4x: within the noise). Aim 3x not held.
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -22,6 +22,17 @@
 // (before: 2.65x-4.02x over several runs); the band 3.28x and 2.33x;
 // Select All 8.0x and 6.3x; the hover 0.032x and 0.028x. The commit's
 // aim of 3x is at the edge: not held by a sure measure.
+//
+// Figures (bench preset, load 10-14 on 8 shared cores), before and after
+// the design view remade only the moved nodes' objects (RefreshNodes) and
+// the selection's common properties built each node's descriptions once:
+// - the commit of the move: 3.11x and 3.33x the redraw before; 0.91x,
+//   0.70x and 0.75x after. Aim held.
+// - the band: 30.3x before (the common properties of the band's 10,000
+//   nodes for the inspector built every node's descriptions once per
+//   property); 7.6x after, half of it still those descriptions and the
+//   grips. Aim not held.
+// - Select All 2.4x-3.0x, the hover 0.033x (unchanged).
 #include <benchmark/benchmark.h>
 
 #include <time.h>

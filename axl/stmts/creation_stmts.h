@@ -84,6 +84,7 @@ class KcStmtCreateGraphic : public KcAxlStmt {
   void Serialize(CArchive& ar) override;
 
   KcGlyphFactory* GetFactory() const { return m_factory; }
+  const CString& GetObjectId() const { return m_objectId; }
 
  private:
   CString m_objectId;

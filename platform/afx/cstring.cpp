@@ -196,13 +196,31 @@ CString CString::SpanExcluding(const CString& charSet) const {
 // ---------------------------------------------------------------------------
 // Changing the text.
 
+namespace {
+namespace cstring_case {
+
+// Maps an all-ASCII text in place (each ASCII letter is one byte of its
+// other case, as the UTF-8 mapping gives it); false, with the text
+// untouched, when a byte is not ASCII.
+bool MapAsciiInPlace(std::string& text, char first, char last) {
+  for (const char byte : text)
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  for (char& byte : text)
+    if (byte >= first && byte <= last) byte = static_cast<char>(byte ^ 0x20);
+  return true;
+}
+
+}  // namespace cstring_case
+}  // namespace
+
 CString& CString::MakeUpper() {
-  m_text = korvane::Utf8ToUpper(m_text);
+  // Names and keys are mostly ASCII: no new text for them.
+  if (!cstring_case::MapAsciiInPlace(m_text, 'a', 'z')) m_text = korvane::Utf8ToUpper(m_text);
   return *this;
 }
 
 CString& CString::MakeLower() {
-  m_text = korvane::Utf8ToLower(m_text);
+  if (!cstring_case::MapAsciiInPlace(m_text, 'A', 'Z')) m_text = korvane::Utf8ToLower(m_text);
   return *this;
 }
 

@@ -552,6 +552,7 @@ void KcDesignView::OnPaint() {
 
 bool KcDesignView::PopulateCanvas() {
   ReleaseSceneObject();
+  ++m_populateCount;
   KcDrawing* drawing = GetDrawing();
   if (drawing == nullptr || m_pCanvas == nullptr) return false;
   CStringArray axisNames;
@@ -636,9 +637,15 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case HintCodeChanged: {
       auto* hint = dynamic_cast<KcHintCodeChange*>(pHint);
       if (hint == nullptr) return;
-      // An edit of the level's nodes names the level alone.
+      // An edit of the level's nodes names the level alone, and may list
+      // the nodes whose properties it changed.
       if (hint->GetObject() == nullptr) {
-        if (hint->GetContainer() == m_level) Refresh();
+        if (hint->GetContainer() != m_level) return;
+        if (hint->GetNodes() != nullptr && RebuildNodeObjects(*hint->GetNodes())) {
+          if (!IsInactive() && GetSafeHwnd() != nullptr) Invalidate(TRUE);
+        } else {
+          Refresh();
+        }
         return;
       }
       KcPropertyBag* object = hint->GetObject();

@@ -159,6 +159,15 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // --------------------------------------------------- the canvas view
   bool PopulateCanvas() override;
   void RefreshContent() override;
+  // The canvas after an edit of the nodes' properties (their names and
+  // places in the level kept): when each is a plain shape of the level
+  // shown, only its graphic object is made again, in its old place;
+  // otherwise the whole level is compiled again (RefreshContent).
+  void RefreshNodes(const KcDrawingNodeDLP& nodes);
+  // How often the whole level was compiled for the canvas, and how often
+  // an edit made only its nodes' objects again.
+  int GetPopulateCount() const { return m_populateCount; }
+  int GetPartialRefreshCount() const { return m_partialRefreshCount; }
   void RefreshCanvas() override;
   void InvalidateContent() override;
   int EraseBkgnd(CDC* pDC) override;
@@ -428,6 +437,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
  private:
   // InvalidateContent, then (unless inactive) the whole window again.
   void Refresh();
+  // RefreshNodes's shortcut; false, with nothing changed or the level to be
+  // compiled again, when it does not apply.
+  bool RebuildNodeObjects(const KcDrawingNodeDLP& nodes);
   void ReleaseSceneObject();
   void EmptySelection();
   // The guide lines (each axis when asked), inverting: twice erases them.
@@ -486,6 +498,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;
+  int m_populateCount = 0;
+  int m_partialRefreshCount = 0;
   // The scene object's graphic objects by name; cleared with every compile
   // and every change the view hears of.
   mutable KcNodeGlyphIndex m_glyphIndex;

@@ -25,6 +25,17 @@ KcGlyph* KcNodeGlyphIndex::Find(KcSceneObj* scene, const CString& name) {
   return m_index->Lookup(key, glyph) ? glyph : nullptr;
 }
 
+void KcNodeGlyphIndex::Replace(const KcGlyph* old, KcGlyph* glyph) {
+  if (m_index == nullptr || glyph == nullptr) return;
+  CString key = glyph->GetGlyphName();
+  key.MakeUpper();
+  KcGlyph* listed = nullptr;
+  if (m_index->Lookup(key, listed) && listed == old)
+    m_index->SetAt(key, glyph);
+  else
+    Clear();
+}
+
 void KcNodeGlyphIndex::Add(KcGlyph* glyph) {
   if (glyph == nullptr) return;
   CString key = glyph->GetGlyphName();

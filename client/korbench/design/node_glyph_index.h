@@ -27,6 +27,10 @@ class KcNodeGlyphIndex {
   // index first when it is empty or was built from another scene.
   KcGlyph* Find(KcSceneObj* scene, const CString& name);
   void Clear();
+  // The object that took the place of another under the same name: the
+  // index names the new one (a built index that named another object for
+  // the name is cleared).
+  void Replace(const KcGlyph* old, KcGlyph* glyph);
   // How often the scene was walked, and the names the last walk found.
   int GetBuildCount() const { return m_builds; }
   int GetCount() const;

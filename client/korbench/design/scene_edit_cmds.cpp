@@ -1,5 +1,6 @@
 #include "client/korbench/design/scene_edit_cmds.h"
 
+#include "client/korbench/design/design_view.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
@@ -107,7 +108,7 @@ void KcEditDrawingNodeCmd::AssignFrom(const KcDrawingNodeDLP& copies) {
 }
 
 void KcEditDrawingNodeCmd::BroadcastCodeChange(CView* sender) const {
-  KcHintCodeChange change(GetLevel(), nullptr);
+  KcHintCodeChange change(GetLevel(), nullptr, &m_nodes);
   if (KcProjectDoc* project = GetProjectDoc()) project->UpdateAllViewsAndFrames(sender, HintCodeChanged, &change);
 }
 
@@ -115,7 +116,10 @@ bool KcEditDrawingNodeCmd::DoEdit(CView* view) {
   if (!KcProjectDocCmd::Do()) return false;
   if (GetLevel() != nullptr) GetLevel()->MarkAffectedDrawings();
   FlagOn();
-  if (auto* canvasView = dynamic_cast<KcCanvasView*>(view)) canvasView->RefreshContent();
+  if (auto* designView = dynamic_cast<KcDesignView*>(view); designView != nullptr && designView->GetLevel() == GetLevel())
+    designView->RefreshNodes(m_nodes);
+  else if (auto* canvasView = dynamic_cast<KcCanvasView*>(view))
+    canvasView->RefreshContent();
   BroadcastCodeChange(view);
   EnableRedo();
   return true;

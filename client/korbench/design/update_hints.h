@@ -29,6 +29,7 @@ class KcDrawingDLP;
 class KcDrawingLevel;
 class KcDrawingLevelDLP;
 class KcDrawingNode;
+class KcDrawingNodeDLP;
 class KcExecRes;
 class KcExecResDLP;
 class KcProjectDoc;
@@ -107,15 +108,22 @@ enum KeUpdateHint : int {
 class KcHintCodeChange : public CObject {
   DECLARE_DYNAMIC(KcHintCodeChange)
  public:
-  KcHintCodeChange(KcPropertyBag* container, KcPropertyBag* object) : m_container(container), m_object(object) {}
+  // `nodes`: for an edit of a level's nodes that changed their properties
+  // alone (no name, no place in the level), the sender's list of them,
+  // which lives through the broadcast (no references).
+  KcHintCodeChange(KcPropertyBag* container, KcPropertyBag* object, const KcDrawingNodeDLP* nodes = nullptr)
+      : m_container(container), m_object(object), m_nodes(nodes) {}
   // The level or scene that holds the changed object.
   KcPropertyBag* GetContainer() const { return m_container; }
   // The changed node, level or scene, or null.
   KcPropertyBag* GetObject() const { return m_object; }
+  // The edited nodes of the level, or null when the hint does not say.
+  const KcDrawingNodeDLP* GetNodes() const { return m_nodes; }
 
  private:
   KcPropertyBag* m_container;
   KcPropertyBag* m_object;
+  const KcDrawingNodeDLP* m_nodes;
 };
 
 // 10: shape nodes inserted and deleted in a level.

@@ -1,5 +1,7 @@
 #include "client/korbench/nodes/selection_node.h"
 
+#include <vector>
+
 #include "client/korbench/props/property_value.h"
 #include "gpk/props/field.h"
 
@@ -53,34 +55,66 @@ void KcSelectionNode::SetSelection(const KcDrawingNodeDLP* nodes) {
   KcDrawingNode* first = nodes->GetHead();
   KcPropertyInfoDLP firstInfos;
   if (!first->BuildPropertyInfos(&firstInfos)) return;
-  for (POSITION position = firstInfos.GetHeadPosition(); position != nullptr;) {
-    KcPropertyInfo* own = firstInfos.GetNext(position);
-    const CString name = own->GetName();
-    const CString firstText = ValueText(first, own);
+  // Each property of the first node, followed through the nodes in order:
+  // it stays common while every node has it, its value agrees while every
+  // node's text is the first's, and the last node's description is kept.
+  // Each node's descriptions are built once, and most nodes list them in
+  // the first node's order.
+  struct Candidate {
+    KcPropertyInfo* own;
+    CString name;
+    CString firstText;
     bool common = true;
     bool agree = true;
     KcPropertyInfo* last = nullptr;
-    for (POSITION at = nodes->GetHeadPosition(); at != nullptr && common;) {
-      KcDrawingNode* node = nodes->GetNext(at);
-      KcPropertyInfoDLP infos;
-      if (!node->BuildPropertyInfos(&infos)) continue;
-      KcPropertyInfo* found = FindByName(infos, name);
+  };
+  std::vector<Candidate> candidates;
+  for (POSITION position = firstInfos.GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* own = firstInfos.GetNext(position);
+    candidates.push_back({own, own->GetName(), ValueText(first, own)});
+  }
+  // With distinct names, a node listing the same names in the same order
+  // has each property at its index, where FindByName would find it.
+  bool distinct = true;
+  for (size_t i = 0; i < candidates.size() && distinct; ++i)
+    for (size_t j = 0; j < i && distinct; ++j) distinct = candidates[i].name.CompareNoCase(candidates[j].name) != 0;
+  std::vector<KcPropertyInfo*> listed;
+  const auto follow = [&](KcDrawingNode* node, const KcPropertyInfoDLP& infos) {
+    listed.clear();
+    for (POSITION position = infos.GetHeadPosition(); position != nullptr;) listed.push_back(infos.GetNext(position));
+    bool sameOrder = distinct && listed.size() == candidates.size();
+    for (size_t index = 0; index < listed.size() && sameOrder; ++index)
+      sameOrder = listed[index]->GetName().CompareNoCase(candidates[index].name) == 0;
+    for (size_t index = 0; index < candidates.size(); ++index) {
+      Candidate& candidate = candidates[index];
+      if (!candidate.common) continue;
+      KcPropertyInfo* found = sameOrder ? listed[index] : FindByName(infos, candidate.name);
       if (found == nullptr) {
-        common = false;
+        candidate.common = false;
         continue;
       }
-      if (agree && ValueText(node, found) != firstText) agree = false;
-      if (last != nullptr) last->Release();
-      last = found;
-      last->AddRef();
+      if (candidate.agree && ValueText(node, found) != candidate.firstText) candidate.agree = false;
+      if (candidate.last != nullptr) candidate.last->Release();
+      candidate.last = found;
+      candidate.last->AddRef();
     }
-    if (common && last != nullptr && name != "Name") {
+  };
+  follow(first, firstInfos);
+  POSITION at = nodes->GetHeadPosition();
+  for (nodes->GetNext(at); at != nullptr;) {
+    KcDrawingNode* node = nodes->GetNext(at);
+    KcPropertyInfoDLP infos;
+    if (node->BuildPropertyInfos(&infos)) follow(node, infos);
+  }
+  for (Candidate& candidate : candidates) {
+    KcPropertyInfo* last = candidate.last;
+    if (candidate.common && last != nullptr && candidate.name != "Name") {
       KcPropertyInfo* copy = last->GetFieldType() == CFInterface ? last->CloneDeep() : last->Clone();
       if (copy->GetFieldType() != CFInterface) {
         KcField* value = nullptr;
-        if (agree && own->GetDefaultValue() != nullptr) {
-          value = own->GetDefaultValue()->Clone();
-          value->SetValue(firstText);
+        if (candidate.agree && candidate.own->GetDefaultValue() != nullptr) {
+          value = candidate.own->GetDefaultValue()->Clone();
+          value->SetValue(candidate.firstText);
         }
         copy->SetDefaultValue(value);
         delete value;

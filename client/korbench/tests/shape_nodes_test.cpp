@@ -785,6 +785,51 @@ TEST(SelectionNode, OnlyCommonPropertiesAndNeverTheName) {
   EXPECT_TRUE(selection.GetPropertyInfos()->IsEmpty());
 }
 
+// A rectangle that counts how often its descriptions are built.
+class CountingRectangle : public KcRectangleNode {
+ public:
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override {
+    ++builds;
+    return KcRectangleNode::FillPropertyInfos(infos);
+  }
+  int builds = 0;
+};
+
+// The common descriptions of a large selection build each node's
+// descriptions once (not once per property), and a node listing them in
+// another order (an ellipse among rectangles) gives the same common set as
+// the ellipse beside one rectangle.
+TEST(SelectionNode, EachNodesDescriptionsAreBuiltOnce) {
+  auto names = [](KcPropertyInfoDLP* infos) {
+    std::vector<std::string> list;
+    for (POSITION position = infos->GetHeadPosition(); position != nullptr;)
+      list.push_back(std::string(infos->GetNext(position)->GetName()));
+    return list;
+  };
+  KcDrawingNodeDLP nodes;
+  auto* counted = new CountingRectangle;
+  nodes.AddTail(counted);
+  counted->Release();
+  for (const char* name : {"B", "C"}) {
+    nodes.AddTail(Rect(name));
+    nodes.GetTail()->Release();
+  }
+  auto* ellipse = new KcEllipseNode;
+  nodes.AddTail(ellipse);
+  ellipse->Release();
+  KcSelectionNode selection;
+  selection.SetSelection(&nodes);
+  EXPECT_EQ(counted->builds, 1);
+  const std::vector<std::string> many = names(selection.GetPropertyInfos());
+  ASSERT_GT(many.size(), 5u);
+
+  KcDrawingNodeDLP pair;
+  pair.AddTail(nodes.FindByName("B", false));
+  pair.AddTail(ellipse);
+  selection.SetSelection(&pair);
+  EXPECT_EQ(names(selection.GetPropertyInfos()), many);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
 
 namespace KORVANE_FILE_NAMESPACE {

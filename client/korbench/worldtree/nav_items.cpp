@@ -17,6 +17,7 @@
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/ellipse_obj.h"
+#include "gpk/objects/font.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/objects/line_obj.h"
 #include "gpk/objects/rectangle_obj.h"
@@ -60,9 +61,10 @@ void PlaceBoxShape(KcBoxShapeObj* shape, const KcWPoint& centre, double width, d
   shape->OnPropertiesComplete(&context);
 }
 
-// Wrapped text centred at `centre`, `width` by `height` inches, no margins.
+// Wrapped text centred at `centre`, `width` by `height` inches, no margins,
+// in the face given (the default sans serif face, read once per item).
 void PlaceText(KcBoundedTextObj* text, const KcWPoint& centre, double width, double height, const CString& value,
-               double points, COLORREF colour) {
+               const CString& face, double points, COLORREF colour) {
   KcPropertyContext context;
   text->OnPropertiesBegin(&context);
   KcFieldVariant field;
@@ -77,7 +79,7 @@ void PlaceText(KcBoundedTextObj* text, const KcWPoint& centre, double width, dou
   text->SetVertAlignment(TextAlignMiddle);
   text->SetText(value);
   KcTextFontObj& font = text->GetTextFont();
-  font.SetDefaultSansSerifFaceName();
+  font.SetFaceName(face);
   font.SetSize(points);
   font.SetFixedSize(false);
   text->SetFontColor(colour);
@@ -417,6 +419,7 @@ void KcNavItem::UpdateItemObj() {
   m_layoutBox = KcWBox(m_layoutBox.left(), m_layoutBox.top() - height, m_layoutBox.right(), m_layoutBox.top());
   const KcWBox shown = GetShownBox();
   const double centre = (shown.left() + shown.right()) / 2;
+  const CString face = KcFont::GetDefaultSansSerifFaceName();
   if (auto* body = dynamic_cast<KcRectangleObj*>(GetObj("box")))
     nav_items::PlaceBoxShape(body, KcWPoint(centre, (shown.top() + shown.bottom()) / 2), kItemWidth, height);
   if (auto* attach = dynamic_cast<KcConnectionPointObj*>(GetObj("atpt"))) {
@@ -427,7 +430,7 @@ void KcNavItem::UpdateItemObj() {
   }
   if (auto* title = dynamic_cast<KcBoundedTextObj*>(GetObj("ttl")))
     nav_items::PlaceText(title, KcWPoint(centre, shown.top() - kTitleHeight / 2), kItemWidth, kTitleHeight, GetName(),
-                         10, RGB(255, 255, 255));
+                         face, 10, RGB(255, 255, 255));
   auto layRow = [&](KcNavTextBox* row) {
     RowPlace place;
     if (!GetRowPlace(row, place)) return;
@@ -441,7 +444,7 @@ void KcNavItem::UpdateItemObj() {
     const double right = place.centre.x + kItemWidth / 2 - (row->HasOutputDot() ? kDottedTextInset : kTextInset);
     if (auto* text = dynamic_cast<KcBoundedTextObj*>(row->GetGlyph("txt")))
       nav_items::PlaceText(text, KcWPoint((left + right) / 2, place.centre.y), right - left, kRowHeight - 2.0 / 72,
-                           row->GetName(), 8, row->IsUnlinked() ? nav_items::kUnlinkedColour : RGB(0, 0, 0));
+                           row->GetName(), face, 8, row->IsUnlinked() ? nav_items::kUnlinkedColour : RGB(0, 0, 0));
     if (KcCompositeObj* group = row->GetGroup()) group->UpdateCompositeBox();
   };
   for (POSITION position = m_parameters->GetHeadPosition(); position != nullptr;) layRow(m_parameters->GetNext(position));

@@ -1,0 +1,281 @@
+// The scene editor's refresh after an edit of some nodes: moves, resizes,
+// undo and redo of plain shapes make only the edited nodes' objects again,
+// and the canvas is then the one a full compile of the level gives (the
+// composite's objects in order with their boxes, what a click finds, the
+// picture of the view); edits the shortcut cannot follow compile the whole
+// level, with the same result.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "axl/world/scene_obj.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/design/scene_edit_cmds.h"
+#include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/shapes/connection_point_node.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/composite_obj.h"
+#include "platform/user/painting.h"
+#include "resources/korbenchres/resource.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korbench_test::ProjectFixture;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+// What the view shows: the level composite's objects in drawing order (name,
+// class, box), the object a click finds on a grid of points, the picture.
+struct Shown {
+  std::vector<std::string> objects;
+  std::vector<std::string> hits;
+  std::string png;
+  bool operator==(const Shown&) const = default;
+};
+
+std::string Box(KcGraphicObj* object) {
+  KcWBox box;
+  object->GetFullBoundingBox(&box, false);
+  char text[160];
+  std::snprintf(text, sizeof text, "%.9g %.9g %.9g %.9g", box.left(), box.top(), box.right(), box.bottom());
+  return text;
+}
+
+std::string Flags(const KcGraphicObj* object) {
+  std::string flags;
+  for (bool on : {object->Visible(), object->Movable(), object->Scaleable(), object->Selectable(), object->Ignore(),
+                  object->Filled(), object->Shadowed()})
+    flags += on ? '1' : '0';
+  return flags;
+}
+
+Shown Show(KcDesignView* view) {
+  Shown shown;
+  view->RefreshCanvas();
+  auto* composite = dynamic_cast<KcCompositeObj*>(view->GetRootGlyph());
+  if (composite == nullptr || composite->GetObjects() == nullptr) return shown;
+  shown.objects.push_back("composite " + Box(composite) + " scene " + Box(view->GetSceneObject()));
+  const KcGraphicObjDLP& parts = *composite->GetObjects();
+  for (POSITION position = parts.GetHeadPosition(); position != nullptr;) {
+    KcGraphicObj* part = parts.GetNext(position);
+    shown.objects.push_back(std::string(part->GetGlyphName()) + " " + typeid(*part).name() + " " + Box(part) + " " + Flags(part) +
+                            (part->GetParent() == composite ? "" : " orphan"));
+  }
+  for (int y = 5; y < kHeight; y += 10)
+    for (int x = 5; x < kWidth; x += 10) {
+      KcGlyph* hit = view->GetCanvas()->GetGlyph(KcSPoint(x, y), nullptr);
+      shown.hits.push_back(hit != nullptr ? std::string(hit->GetGlyphName()) : "-");
+    }
+  const std::string path = testing::TempDir() + "design_refresh.png";
+  EXPECT_TRUE(korvane::SaveWindowAsPng(view->GetSafeHwnd(), path.c_str()));
+  std::ifstream file(path, std::ios::binary);
+  shown.png.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  EXPECT_FALSE(shown.png.empty());
+  return shown;
+}
+
+class DesignRefresh : public ProjectFixture {
+ protected:
+  // Rectangles Box0.., ellipses, texts and a line over the level, shown by
+  // a design view of the project.
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    scene = Scene("Scene1");
+    level = scene->GetLevelAt(0);
+    for (int index = 0; index < 12; ++index) {
+      KcRectangleNode* node = KcRectangleNodeFactory::CreateRectangleNode(
+          nullptr, -1.5 + (index % 4) * 0.9, 1 - (index / 4) * 0.8, 0.5, 0.3, RGB(40 * index % 256, 90, 160));
+      node->SetName(CString("Box") + CString(std::to_string(index).c_str()));
+      Add(node);
+    }
+    for (int index = 0; index < 3; ++index) {
+      auto* ellipse = new KcEllipseNode;
+      ellipse->SetName(CString("Oval") + CString(std::to_string(index).c_str()));
+      ellipse->SetLocation(KcDimension(-1.2 + index), KcDimension(-1.3));
+      ellipse->SetWidth(KcDimension(0.6));
+      ellipse->SetHeight(KcDimension(0.4));
+      Add(ellipse);
+    }
+    for (int index = 0; index < 2; ++index) {
+      KcTextNode* text = KcBoundedTextNodeFactory::CreateTextNode(nullptr, -0.5 + index * 1.4, 1.5, "Shown text");
+      text->SetName(CString("Label") + CString(std::to_string(index).c_str()));
+      Add(text);
+    }
+    auto* line = new KcLineNode;
+    line->SetName("Stroke");
+    line->SetStartPoint(KcWPoint(-1.8, -0.6));
+    line->SetEndPoint(KcWPoint(1.6, 0.7));
+    Add(line);
+    view = OpenView(host);
+    ASSERT_NE(view, nullptr);
+  }
+  void TearDown() override {
+    if (view != nullptr) document->RemoveView(view);
+    host.DestroyWindow();
+  }
+
+  void Add(KcDrawingNode* node) {
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr));
+    nodes.AddTail(node);
+    node->Release();
+  }
+  KcDesignView* OpenView(CWnd& window) {
+    if (!window.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
+                         nullptr, 0))
+      return nullptr;
+    auto* made = new KcDesignView;
+    if (!made->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &window, 1, nullptr))
+      return nullptr;
+    made->SetLevel(level);
+    made->SetZoom(0.8);
+    made->SetCenter(KcWPoint(0, 0));
+    made->RefreshContent();
+    document->AddView(made);
+    return made;
+  }
+  KcDrawingNode* Node(const char* name) const { return nodes.FindByName(name, false); }
+  // The edit as the scene editor records it: one command over the nodes,
+  // the change, then the command done through the view.
+  template <class Change>
+  void Edit(const std::vector<const char*>& names, UINT nameId, Change change) {
+    KcDrawingNodeDLP edited;
+    for (const char* name : names) edited.AddTail(Node(name));
+    auto* command = new KcEditDrawingNodeCmd(document, scene, level, edited, nameId);
+    ASSERT_TRUE(command->EnableUndo());
+    for (POSITION position = edited.GetHeadPosition(); position != nullptr;)
+      change(static_cast<KcShapeNode*>(edited.GetNext(position)));
+    EXPECT_TRUE(view->RecordEdit(command));
+    command->Release();
+  }
+  // The view after a full compile of the level.
+  Shown Compiled() {
+    view->RefreshContent();
+    return Show(view);
+  }
+
+  CWnd host;
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcDrawingNodeDLP nodes;
+  KcDesignView* view = nullptr;
+};
+
+TEST_F(DesignRefresh, MovesResizesUndoAndRedoRemakeOnlyTheEditedObjectsAndShowWhatAFullCompileShows) {
+  const Shown before = Show(view);
+  ASSERT_EQ(before.objects.size(), 19u);
+  KcGlyph* kept = view->FindNodeGlyph(Node("Box1"));
+  ASSERT_NE(kept, nullptr);
+  const KcGlyph* moved = view->FindNodeGlyph(Node("Box0"));
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Step> steps = {
+      {"move",
+       [&] {
+         Edit({"Box0", "Box5", "Oval1", "Label0", "Stroke"}, IDS_CMD_MOVE,
+              [](KcShapeNode* node) { EXPECT_TRUE(node->MoveBy(KcWPoint(0.35, -0.2))); });
+         EXPECT_NE(view->FindNodeGlyph(Node("Box0")), moved);
+       }},
+      {"resize",
+       [&] {
+         Edit({"Box2", "Oval0"}, IDS_CMD_RESIZE, [](KcShapeNode* node) {
+           EXPECT_TRUE(node->SetWidth(KcDimension(0.9)));
+           EXPECT_TRUE(node->SetHeight(KcDimension(0.55)));
+         });
+       }},
+      {"font size", [&] { Edit({"Label1"}, IDS_CMD_PROPERTIES, [](KcShapeNode* node) { node->SetFontSize(20); }); }},
+      {"undo", [&] { ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())); }},
+      {"undo", [&] { ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())); }},
+      {"redo", [&] { ASSERT_TRUE(History()->Redo(History()->GetRedoList().GetTail())); }},
+  };
+  Shown previous = before;
+  for (const Step& step : steps) {
+    const int compiles = view->GetPopulateCount();
+    const int partial = view->GetPartialRefreshCount();
+    step.run();
+    // Only the edited objects were made again.
+    EXPECT_EQ(view->GetPopulateCount(), compiles) << step.what;
+    EXPECT_EQ(view->GetPartialRefreshCount(), partial + 1) << step.what;
+    EXPECT_EQ(view->FindNodeGlyph(Node("Box1")), kept) << step.what;
+    const Shown refreshed = Show(view);
+    EXPECT_NE(refreshed.png, previous.png) << step.what;
+    const Shown compiled = Compiled();
+    EXPECT_EQ(view->GetPopulateCount(), compiles + 1) << step.what;
+    EXPECT_EQ(refreshed.objects, compiled.objects) << step.what;
+    EXPECT_EQ(refreshed.hits, compiled.hits) << step.what;
+    EXPECT_TRUE(refreshed.png == compiled.png) << step.what;
+    previous = compiled;
+    kept = view->FindNodeGlyph(Node("Box1"));
+  }
+  // Undone back to the move: Box0 stands where the move put it.
+  EXPECT_NE(previous.objects, before.objects);
+}
+
+// Edits whose objects hang on other nodes, or that the view cannot match to
+// its objects, compile the whole level: a group moved, a node renamed in the
+// edit, a rectangle a connector ends on. The view shows what a full compile
+// shows either way.
+TEST_F(DesignRefresh, EditsTheShortcutCannotFollowCompileTheWholeLevel) {
+  auto* group = new KcCompositeNode;
+  group->SetName("Pair");
+  for (const char* name : {"Inner0", "Inner1"}) {
+    KcRectangleNode* inner = KcRectangleNodeFactory::CreateRectangleNode(nullptr, name[5] == '0' ? 1.2 : 1.6, -0.4,
+                                                                         0.3, 0.3, RGB(200, 30, 30));
+    inner->SetName(name);
+    group->AddChild(inner);
+    inner->Release();
+  }
+  Add(group);
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {
+      {"a group moved",
+       [&] { Edit({"Pair"}, IDS_CMD_MOVE, [](KcShapeNode* node) { EXPECT_TRUE(node->MoveBy(KcWPoint(-0.3, 0.2))); }); }},
+      {"a node renamed in the edit",
+       [&] {
+         Edit({"Box3"}, IDS_CMD_MOVE, [](KcShapeNode* node) {
+           node->SetName("Box3b");
+           EXPECT_TRUE(node->MoveBy(KcWPoint(0.2, 0.2)));
+         });
+       }},
+      {"a connector ends on the moved rectangle",
+       [&] {
+         auto* connector = new KcConnectionPointNode(24);
+         connector->SetName("Joint");
+         ASSERT_TRUE(connector->SetFromName("Box0"));
+         ASSERT_TRUE(connector->SetToName("Box6"));
+         Add(connector);
+         view->RefreshContent();
+         Edit({"Box0"}, IDS_CMD_MOVE, [](KcShapeNode* node) { EXPECT_TRUE(node->MoveBy(KcWPoint(0.1, 0.4))); });
+       }},
+  };
+  for (const Case& c : cases) {
+    const int partial = view->GetPartialRefreshCount();
+    c.run();
+    EXPECT_EQ(view->GetPartialRefreshCount(), partial) << c.what;
+    const Shown refreshed = Show(view);
+    const Shown compiled = Compiled();
+    EXPECT_EQ(refreshed.objects, compiled.objects) << c.what;
+    EXPECT_TRUE(refreshed.png == compiled.png) << c.what;
+  }
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
