@@ -400,15 +400,17 @@ ScriptRunner::Outcome ScriptRunner::Drag(const Line& line) {
   synthetic::MoveMouse(from);
   synthetic::PressButton(button);
   // Each move is one step, taken by whatever loop turns then (a drag and
-  // drop the studio starts takes the rest); the release ends the line.
+  // drop the studio starts takes the rest). The last move and the release
+  // are queued together and end the line: a loop that ran dry between them
+  // would let a due timer act on a drag resting at its end (a band ending
+  // outside the view would scroll it when the machine is slow), so the
+  // outcome would hang on how long the steps took.
   auto step = std::make_shared<int>(0);
   m_continuation = [step, from, to, button, modifiers](const korvane::DryPass&) {
     ++*step;
-    if (*step <= kDragMoves) {
-      const POINT at{from.x + (to.x - from.x) * *step / kDragMoves, from.y + (to.y - from.y) * *step / kDragMoves};
-      synthetic::MoveMouse(at);
-      return Outcome::Again();
-    }
+    const POINT at{from.x + (to.x - from.x) * *step / kDragMoves, from.y + (to.y - from.y) * *step / kDragMoves};
+    synthetic::MoveMouse(at);
+    if (*step < kDragMoves) return Outcome::Again();
     synthetic::ReleaseButton(button);
     ReleaseModifiers(modifiers.shift, modifiers.control, modifiers.alt);
     return Outcome::Ok();
