@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_pictures.h"
@@ -107,6 +108,40 @@ TEST_F(ColourEditorsScript, SetBeepsAtTextAndABlendedMapWantsTwoBreakPoints) {
   ASSERT_NE(message, std::string::npos) << blend.output;
   // The break-point dialog stays open.
   EXPECT_NE(blend.output.find("Colour Map Break Points", message), std::string::npos) << blend.output;
+}
+
+// The strip selects break points with the mouse and the keys: Home the
+// first colour (no break point), Right on the last rectangle passes the key
+// on, Escape ends the editor.
+TEST_F(ColourEditorsScript, TheStripSelectsBreakPointsWithMouseAndKeys) {
+  const std::string project = Sample();
+  const StudioRun run = RunStudio("command 47104\n"
+                                  "type dialog/#7312 10\n"
+                                  "key dialog/#7312 Return\n"
+                                  "click dialog/#7233 400 20\n"
+                                  "dump windows dialog/#7312\n"
+                                  "key dialog/#7233 Home\n"
+                                  "dump windows dialog/#7312\n"
+                                  "key dialog/#7233 Right\n"
+                                  "key dialog/#7233 Right\n"
+                                  "key dialog/#7233 Right\n"
+                                  "dump windows dialog/#7312\n"
+                                  "key dialog/#7233 Left\n"
+                                  "dump windows dialog/#7312\n"
+                                  "key dialog/#7233 Escape\n"
+                                  "dump windows\n",
+                                  "\"" + project + "\"");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> shown;
+  for (size_t at = run.output.find("CComboBox #7312 \""); at != std::string::npos;
+       at = run.output.find("CComboBox #7312 \"", at + 1)) {
+    const size_t start = at + std::string("CComboBox #7312 \"").size();
+    shown.push_back(run.output.substr(start, run.output.find('"', start) - start));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"10", "", "10", "0"})) << run.output;
+  EXPECT_EQ(run.output.find("Insert Colour Map", run.output.rfind("ok\n", run.output.rfind("KcMainFrame"))),
+            std::string::npos)
+      << run.output;
 }
 
 // A new sequence gains a red colour at its end; a wheel emptied disables
