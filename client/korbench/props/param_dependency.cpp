@@ -8,10 +8,11 @@
 
 namespace {
 
-// Gathers the identifiers a function tree looks up.
-class KcLookupNamesVisitor : public KcFunctionVisitor {
+// Gathers the identifiers a function tree looks up, each once; stops the
+// traversal when memory runs out.
+class KcParamDependencyVisitor : public KcFunctionVisitor {
  public:
-  explicit KcLookupNamesVisitor(CStringArray& names) : m_names(names) {}
+  explicit KcParamDependencyVisitor(CStringArray& names) : m_names(names) {}
 
   bool VisitLookup(const CString& identifier) override {
     for (INT_PTR i = 0; i < m_names.GetSize(); ++i)
@@ -49,7 +50,7 @@ void KcParamDependency::SetFunction(const KcPropertyValue* value) {
   m_names.RemoveAll();
   const KcFunction* function = GetFunction();
   if (function == nullptr) return;
-  KcLookupNamesVisitor visitor(m_names);
+  KcParamDependencyVisitor visitor(m_names);
   function->Traverse(&visitor);
 }
 
