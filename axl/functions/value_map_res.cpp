@@ -343,6 +343,14 @@ void KcResColorValueMap::SetContinuous(bool continuous) {
     SetTopDefaultColor(bottom);
 }
 
+bool KcResColorValueMap::Copy(const KcResColorValueMap& other) {
+  if (this == &other) return true;
+  return Grows([&] {
+    KcValueMapRes::Copy(other);
+    if (!m_colors.Copy(other.m_colors)) AfxThrowMemoryException();
+  });
+}
+
 COLORREF KcResColorValueMap::BlendColors(COLORREF c0, COLORREF c1, double t) {
   if (t <= 0) return c0;
   if (t >= 1) return c1;

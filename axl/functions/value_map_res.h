@@ -112,6 +112,9 @@ class KcResColorValueMap : public KcValueMapRes {
   bool GetTopDefaultColor(COLORREF* out) const;
   int GetColorCount() const { return static_cast<int>(m_colors.GetSize()); }
   void SetContinuous(bool continuous);
+  // Takes the other map's name, break points, mode and colours; false
+  // when memory runs out.
+  bool Copy(const KcResColorValueMap& other);
   // Each channel (1 - t) c0 + t c1, truncated.
   static COLORREF BlendColors(COLORREF c0, COLORREF c1, double t);
 

@@ -376,6 +376,13 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, 
 BOOL CDC::Ellipse(LPCRECT lpRect) {
   return ::Ellipse(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
+BOOL CDC::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+BOOL CDC::Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd) {
+  return ::Pie(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x,
+               ptEnd.y);
+}
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
   return ::RoundRect(m_hDC, x1, y1, x2, y2, x3, y3);
 }

@@ -143,6 +143,8 @@ class CDC : public CObject {
   BOOL Rectangle(LPCRECT lpRect);
   BOOL Ellipse(int x1, int y1, int x2, int y2);
   BOOL Ellipse(LPCRECT lpRect);
+  BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  BOOL Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
   BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
   BOOL RoundRect(LPCRECT lpRect, POINT point);
   BOOL Polygon(const POINT* lpPoints, int nCount);

@@ -115,6 +115,10 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
+// The wedge of the box's ellipse from the ray through (xr1, yr1) counter-
+// clockwise to the ray through (xr2, yr2), outlined with the pen and filled
+// with the brush (the whole ellipse when the two rays coincide).
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
 BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz);
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt);

@@ -213,6 +213,30 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
   return DrawBox(hdc, {left, top, right, bottom}, BoxShape::RoundRect, width, height);
 }
 
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
+  const double cx = (left + right) / 2.0;
+  const double cy = (top + bottom) / 2.0;
+  const double rx = (right - left) / 2.0;
+  const double ry = (bottom - top) / 2.0;
+  // Angles grow counter-clockwise on the screen (y grows downwards).
+  const double start = std::atan2(cy - yr1, xr1 - cx);
+  double end = std::atan2(cy - yr2, xr2 - cx);
+  if (end <= start) end += 2 * M_PI;
+  if (rx <= 0 || ry <= 0) return FALSE;
+  // The arc as a polygon fine enough that its chords stay within a pixel.
+  const int steps = std::max(8, static_cast<int>(std::ceil((end - start) * std::max(rx, ry) / 2)));
+  std::vector<POINT> points;
+  points.reserve(static_cast<size_t>(steps) + 2);
+  points.push_back({static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))});
+  for (int i = 0; i <= steps; ++i) {
+    const double a = start + (end - start) * i / steps;
+    points.push_back({static_cast<LONG>(std::lround(cx + rx * std::cos(a))),
+                      static_cast<LONG>(std::lround(cy - ry * std::sin(a)))});
+  }
+  const int count = static_cast<int>(points.size());
+  return DrawPolygons(hdc, points.data(), &count, 1);
+}
+
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) { return DrawPolygons(hdc, apt, &cpt, 1); }
 
 BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {

@@ -174,10 +174,7 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)
 #endif
-#define IDD_COLOR_MAP                   17037
-#define IDD_COLOR_SEQUENCE              19030
 #define IDD_NEW_SCENE                   30063
-#define IDC_ITEM_NAME                   7100
 #define IDD_RENAME                      17018
 #define IDC_RENAME_NAME                 7104
 #define IDS_NEW_QUERY_FAILED            17707
@@ -510,3 +507,4 @@
 #include "event_actions.h"
 #include "graph_wizard.h"
 #include "query_designer.h"
+#include "colour_editors.h"

@@ -24,6 +24,43 @@ void KcParamSetting::SetValue(KcPropertyValue* value) {
   m_value = value;
 }
 
+bool KcParamSetting::SetValueFromText(const CString& text) {
+  KcPropertyValue* value = CreatePropertyValueFromText(text, m_type);
+  if (value == nullptr) return false;
+  SetValue(value);
+  return true;
+}
+
+bool KcParamSetting::SetNumber(double number) {
+  if (m_type != PropertyNumber) return false;
+  SetValue(new KcNumericPropValue(number));
+  return true;
+}
+
+bool KcParamSetting::SetBoolean(bool flag) {
+  if (m_type != PropertyBoolean) return false;
+  SetValue(new KcBooleanPropValue(flag));
+  return true;
+}
+
+bool KcParamSetting::SetPoint(const KcWPoint& point) {
+  if (m_type != PropertyPoint) return false;
+  SetValue(new KcPointPropValue(point));
+  return true;
+}
+
+bool KcParamSetting::SetVertices(const KcWPointArray& points) {
+  if (m_type != PropertyPointList) return false;
+  SetValue(new KcVerticesPropValue(&points));
+  return true;
+}
+
+bool KcParamSetting::GetValueAsText(CString& text) const {
+  if (m_value == nullptr) return false;
+  text = m_value->GetText();
+  return true;
+}
+
 bool KcParamSetting::IsValid() const { return m_value != nullptr && m_value->GetType() == m_type; }
 
 KcParamSetting* KcParamSetting::Clone() const {

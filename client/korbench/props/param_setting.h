@@ -11,6 +11,8 @@
 #pragma once
 
 #include "client/korbench/props/owning_list.h"
+#include "gpk/canvas/point_arrays.h"
+#include "gpk/canvas/world_geometry.h"
 #include "gpk/props/property_type.h"
 #include "platform/afx/afx.h"
 
@@ -34,6 +36,20 @@ class KcParamSetting {
   KcPropertyValue* GetValue() const { return m_value; }
   // Replaces the value, deleting the old one unless it is the same.
   void SetValue(KcPropertyValue* value);
+
+  // A constant of the setting's type parsed from the text; false, the old
+  // value kept, when the text does not parse.
+  bool SetValueFromText(const CString& text);
+  // A constant of that kind in place of the value; false, the value kept,
+  // unless the setting is numeric (1), boolean (3), a point (4) or
+  // vertices (5) respectively.
+  bool SetNumber(double number);
+  bool SetBoolean(bool flag);
+  bool SetPoint(const KcWPoint& point);
+  bool SetVertices(const KcWPointArray& points);
+  // The value's own text (a formula's source, a constant as written);
+  // false without a value.
+  bool GetValueAsText(CString& text) const;
 
   // A value exists and its type is the setting's.
   bool IsValid() const;

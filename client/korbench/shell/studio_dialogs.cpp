@@ -509,29 +509,3 @@ void KcRefreshOptionDlg::OnStore() {
   AfxGetApp()->WriteProfileInt("WorkbooksOptions", "RefreshType", background ? 1 : 0);
   EndDialog(IDOK);
 }
-
-// ----------------------------------------------------------- KcExecResNameDlg
-
-KcExecResNameDlg::KcExecResNameDlg(UINT templateId, KcProjectDoc* document, KcExecRes* resource, CWnd* parent)
-    : CDialog(templateId, parent), m_document(document), m_resource(resource) {}
-
-BOOL KcExecResNameDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  ::SetDlgItemTextA(GetSafeHwnd(), IDC_ITEM_NAME, m_resource->GetName());
-  return TRUE;
-}
-
-void KcExecResNameDlg::OnOK() {
-  const CString name = DialogItemText(this, IDC_ITEM_NAME);
-  if (name != m_resource->GetName()) {
-    if (!m_document->CheckExecResName(m_resource, name, true)) return;
-    m_resource->SetName(name);
-  }
-  CDialog::OnOK();
-}
-
-KcColorMapDlg::KcColorMapDlg(KcProjectDoc* document, KcExecRes* resource, bool, CWnd* parent)
-    : KcExecResNameDlg(IDD_COLOR_MAP, document, resource, parent) {}
-
-KcColorSequenceDlg::KcColorSequenceDlg(KcProjectDoc* document, KcExecRes* resource, bool, CWnd* parent)
-    : KcExecResNameDlg(IDD_COLOR_SEQUENCE, document, resource, parent) {}

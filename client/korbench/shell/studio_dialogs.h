@@ -3,10 +3,8 @@
 // naming a new one (KcNewQueryNameDlg) or renaming a scene
 // (KcRenameDrawingDlg); a connection's name (KcRenameConnection); a
 // parameter's properties (KcVariableDlg); a viewpoint's name, location and
-// zoom (KcViewpointDlg); how a workbook is refreshed (KcRefreshOptionDlg);
-// and a colour map's or colour sequence's name (KcColorMapDlg,
-// KcColorSequenceDlg: the name only, until their editors of break points
-// and colours are built). Each writes into its object only on OK, after
+// zoom (KcViewpointDlg); and how a workbook is refreshed
+// (KcRefreshOptionDlg). Each writes into its object only on OK, after
 // every check passed; Cancel, Escape and the close box change nothing.
 #pragma once
 
@@ -19,7 +17,6 @@
 class KcDbConnInfo;
 class KcDbConnInfoDLP;
 class KcDrawing;
-class KcExecRes;
 class KcField;
 class KcProjectDoc;
 class KcRenameQueryCmd;
@@ -215,28 +212,4 @@ class KcRefreshOptionDlg : public CDialog {
 
  private:
   KcWorkbooksOptions* m_options;
-};
-
-// The name of a colour resource; a changed name must pass the project's
-// check (which tells why it refuses).
-class KcExecResNameDlg : public CDialog {
- public:
-  KcExecResNameDlg(UINT templateId, KcProjectDoc* document, KcExecRes* resource, CWnd* parent);
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-
- private:
-  KcProjectDoc* m_document;
-  KcExecRes* m_resource;
-};
-
-// The inserting flag changes nothing in these editors.
-class KcColorMapDlg : public KcExecResNameDlg {
- public:
-  KcColorMapDlg(KcProjectDoc* document, KcExecRes* resource, bool isNew, CWnd* parent = nullptr);
-};
-
-class KcColorSequenceDlg : public KcExecResNameDlg {
- public:
-  KcColorSequenceDlg(KcProjectDoc* document, KcExecRes* resource, bool isNew, CWnd* parent = nullptr);
 };

@@ -205,6 +205,15 @@ TEST(EarlyQueryDiagram, IngredientsAndConnections) {
   Load(Store([&](CArchive& ar) { list.Serialize(ar); }), [&](CArchive& ar) { again.Serialize(ar); });
   EXPECT_EQ(Store([&](CArchive& ar) { again.Serialize(ar); }), Store([&](CArchive& ar) { list.Serialize(ar); }));
 
+  // A list or an ingredient of version 257 is an unknown format.
+  const Bytes one = Ingredient("a", "TABLE", AttrList(0, {}));
+  for (const Bytes& record : {Cat({LE<WORD>(257), LE<DWORD>(1), one}),
+                              Cat({LE<WORD>(256), LE<DWORD>(1), LE<WORD>(0), LE<WORD>(257), Bytes(one.begin() + 4, one.end())})}) {
+    KcIngredientDLP refused;
+    gpk_test::ExpectUnknownFormat(record, [&](CArchive& ar) { refused.Serialize(ar); });
+    EXPECT_TRUE(refused.IsEmpty());
+  }
+
   // A connection's clone is equal to it, record for record.
   KcConnectionDLP connections;
   Load(Cat({LE<WORD>(0x100), LE<DWORD>(1), Connection(0)}), [&](CArchive& ar) { connections.Serialize(ar); });

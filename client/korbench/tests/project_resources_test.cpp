@@ -53,7 +53,7 @@ class ProjectResources : public korbench_test::ProjectFixture {
     return numbers;
   }
   static DialogAnswer Named(const char* name, int button = IDOK) {
-    return DialogAnswer{{DialogControlValue::Text(IDC_ITEM_NAME, name)}, button};
+    return DialogAnswer{{DialogControlValue::Text(IDC_COLOR_RES_NAME, name)}, button};
   }
   std::string WriteFile(const std::string& name, const std::string& bytes) {
     const std::string path = folder.Path() + "/" + name;

@@ -36,6 +36,7 @@
 #include "client/korbench/nodes/groups/panel_node.h"
 #include "client/korbench/props/param_dependency.h"
 #include "client/korbench/props/property_value.h"
+#include "gpk/props/variable.h"
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -603,10 +604,12 @@ TEST_F(WormholeProject, TheFactoryAsksForTheDestinationAndTheDialogRefusesBlanks
 }
 
 TEST(ParamDependencies, AValueNamesWhatItLooksUpOnce) {
-  KcParamDependency dependency("Limit");
-  auto* sum = new KcNftnBinaryOp(KcNftnBinaryOp::Add, new KcNftnLookup("Region"), new KcNftnLookup("region"));
-  dependency.SetFunction(sum);
-  delete sum;
+  auto* limit = new KcVariable("Limit", false);
+  KcParamDependency dependency(limit);
+  limit->Release();
+  KcNumericPropValue sum(
+      new KcNftnBinaryOp(KcNftnBinaryOp::Add, new KcNftnLookup("Region"), new KcNftnLookup("region")));
+  dependency.SetFunction(&sum);
   ASSERT_EQ(dependency.GetNames().GetSize(), 1);
   EXPECT_TRUE(dependency.DependsOn("REGION"));
   EXPECT_FALSE(dependency.DependsOn("Limit"));

@@ -81,7 +81,7 @@ int KcNavSceneItem::GetParamDependencies(KcParamDependencyDLP* dependencies) {
   int count = 0;
   KcVariableDLP* parameters = m_scene->GetParameters();
   for (POSITION position = parameters->GetHeadPosition(); position != nullptr; ++count) {
-    auto* dependency = new (std::nothrow) KcParamDependency(parameters->GetNext(position)->GetName());
+    auto* dependency = new (std::nothrow) KcParamDependency(parameters->GetNext(position));
     if (dependency == nullptr) {
       ShowOutOfMemoryMessage();
       return count;

@@ -338,7 +338,7 @@ void KcNavTree::UpdateConnections(KcPropertyContext* context) {
     item->GetParamDependencies(&dependencies);
     for (POSITION position = dependencies.GetHeadPosition(); position != nullptr;) {
       KcParamDependency* dependency = dependencies.GetNext(position);
-      KcNavTextBox* row = item->FindParameterBox(dependency->GetParameter());
+      KcNavTextBox* row = item->FindParameterBox(dependency->GetName());
       if (row == nullptr) continue;
       bool linked = true;
       if (dependency->GetFunction() != nullptr) {

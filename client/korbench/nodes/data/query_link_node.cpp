@@ -217,15 +217,13 @@ int KcQueryLinkNode::CollectParamDependencies(KcParamDependencyDLP* dependencies
   int count = 0;
   for (POSITION position = parameters.GetHeadPosition(); position != nullptr; ++count) {
     const KcQueryParam* parameter = parameters.GetNext(position);
-    auto* dependency = new (std::nothrow) KcParamDependency(parameter->GetName());
+    auto* dependency = new (std::nothrow) KcParamDependency(*parameter);
     if (dependency == nullptr) {
       ShowOutOfMemoryMessage();
       break;
     }
     const KcProperty* property = FindProperty(parameter->GetName());
-    dependency->SetFunction(property != nullptr && property->GetValue() != nullptr
-                                ? property->GetValue()->GetFunction()
-                                : nullptr);
+    dependency->SetFunction(property != nullptr ? property->GetValue() : nullptr);
     dependencies->AddTail(dependency);
   }
   return count;

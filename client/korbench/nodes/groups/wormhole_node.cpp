@@ -132,11 +132,10 @@ int KcWormholeSettingsNode::CollectParameterDependencies(KcParamDependencyDLP* d
   CSingleLock lock(&parameters->GetCriticalSection(), TRUE);
   int count = 0;
   for (POSITION position = parameters->GetHeadPosition(); position != nullptr; ++count) {
-    const CString name = parameters->GetNext(position)->GetName();
-    auto* dependency = new KcParamDependency(name);
-    const KcProperty* property = FindProperty(name);
-    const KcPropertyValue* value = property != nullptr ? property->GetValue() : nullptr;
-    dependency->SetFunction(value != nullptr ? value->GetFunction() : nullptr);
+    KcVariable* parameter = parameters->GetNext(position);
+    auto* dependency = new KcParamDependency(parameter);
+    const KcProperty* property = FindProperty(parameter->GetName());
+    dependency->SetFunction(property != nullptr ? property->GetValue() : nullptr);
     dependencies->AddTail(dependency);
   }
   return count;

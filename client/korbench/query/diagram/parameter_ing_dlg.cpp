@@ -22,6 +22,28 @@ void SetParameterControlText(CWnd* pDialog, int nID, const CString& strText) {
   if (CWnd* pControl = pDialog->GetDlgItem(nID)) pControl->SetWindowText(strText);
 }
 
+// The default value as the edit shows it: a default without a value is
+// the text NULL; a default whose value is that text is shown in quotes.
+CString DefaultValueText(const CString* pValue, const CString& strNull) {
+  if (pValue == nullptr) return strNull;
+  if (pValue->CompareNoCase(strNull) == 0) return "'" + *pValue + "'";
+  return *pValue;
+}
+
+// The default value typed: NULL (any case) is no value; NULL in single
+// quotes is that text; anything else stands as typed.
+bool ParseDefaultValueText(const CString& strText, const CString& strNull, CString& strValue) {
+  if (strText.CompareNoCase(strNull) == 0) return false;
+  const int nLength = strText.GetLength();
+  if (nLength == strNull.GetLength() + 2 && strText[0] == '\'' && strText[nLength - 1] == '\'' &&
+      strText.Mid(1, nLength - 2).CompareNoCase(strNull) == 0) {
+    strValue = strText.Mid(1, nLength - 2);
+    return true;
+  }
+  strValue = strText;
+  return true;
+}
+
 }  // namespace
 
 KcIngredientDlg::KcIngredientDlg(UINT nIDTemplate, KcDbms* pDbms, CWnd* pParent)
@@ -42,8 +64,7 @@ KcParameterIngDlg::KcParameterIngDlg(KcQuery* pQuery, KcQueryParam* pParameter, 
       m_bHasDefault(pParameter->HasDefault() ? TRUE : FALSE) {
   m_bDisableIfNoHandler = FALSE;
   if (pParameter->HasDefault())
-    m_strDefault = pParameter->GetDefaultValue() != nullptr ? *pParameter->GetDefaultValue()
-                                                           : LoadStudioString(IDS_NULL_DEFAULT);
+    m_strDefault = DefaultValueText(pParameter->GetDefaultValue(), LoadStudioString(IDS_NULL_DEFAULT));
 }
 
 BOOL KcParameterIngDlg::OnInitDialog() {
@@ -127,7 +148,8 @@ void KcParameterIngDlg::OnOK() {
   m_pParameter->SetDescription(m_strDescription);
   m_pParameter->SetHasDefault(m_bHasDefault != FALSE);
   m_pParameter->SetExplicitlyDefined(true);
-  const bool bValue = m_bHasDefault && m_strDefault.CompareNoCase(LoadStudioString(IDS_NULL_DEFAULT)) != 0;
-  m_pParameter->SetDefaultValue(bValue ? &m_strDefault : nullptr);
+  CString strValue;
+  const bool bValue = m_bHasDefault && ParseDefaultValueText(m_strDefault, LoadStudioString(IDS_NULL_DEFAULT), strValue);
+  m_pParameter->SetDefaultValue(bValue ? &strValue : nullptr);
   EndDialog(IDOK);
 }

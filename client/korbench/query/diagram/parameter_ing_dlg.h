@@ -2,7 +2,8 @@
 // knows the open database of the query, and KcParameterIngDlg (dialog 17021)
 // edits one query parameter in place: name, data type (the database's type
 // names and "(literal)"), description and default value. It writes nothing
-// until every check passes.
+// until every check passes. A default typed as NULL (any case) has no
+// value; the text NULL itself is typed in single quotes ('NULL').
 #pragma once
 
 #include "platform/afx/controls/standard_controls.h"
