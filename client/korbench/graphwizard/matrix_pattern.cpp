@@ -53,9 +53,11 @@ BOOL KcMatrixPpg1::OnInitDialog() {
                                                          {IDC_MATRIX_CELL_HEIGHT, &m_record->m_cellHeight},
                                                          {IDC_MATRIX_SPACE_WIDTH, &m_record->m_spaceWidth},
                                                          {IDC_MATRIX_SPACE_HEIGHT, &m_record->m_spaceHeight}};
-  for (const auto& [id, length] : lengths) {
+  for (int index = 0; index < 4; ++index) {
+    const auto& [id, length] = lengths[index];
     SetUIFont(id);
-    if (CWnd* edit = GetDlgItem(id)) edit->SetWindowText(length->Format(units));
+    m_shown[index] = length->Format(units);
+    if (CWnd* edit = GetDlgItem(id)) edit->SetWindowText(m_shown[index]);
   }
   SetUIFont(IDC_MATRIX_COLUMNS);
   return TRUE;
@@ -74,6 +76,12 @@ bool KcMatrixPpg1::ReadLength(int id, bool positive, KcDimension& length) {
   CWnd* edit = GetDlgItem(id);
   CString text;
   if (edit != nullptr) edit->GetWindowText(text);
+  static constexpr int kIds[] = {IDC_MATRIX_CELL_WIDTH, IDC_MATRIX_CELL_HEIGHT, IDC_MATRIX_SPACE_WIDTH,
+                                 IDC_MATRIX_SPACE_HEIGHT};
+  for (int index = 0; index < 4; ++index)
+    if (kIds[index] == id && !m_shown[index].IsEmpty() && text == m_shown[index] &&
+        (!positive || length.Inches() > 0))
+      return true;
   KcDimension parsed;
   if (edit != nullptr && parsed.ParseDimension(text, KcDimension::GetDefaultUnits(), nullptr, nullptr) != 0 &&
       (!positive || parsed.Inches() > 0)) {

@@ -40,6 +40,8 @@ class KcMatrixPpg1 : public KcGraphWizardKindPpg<KcMatrixOption1> {
   // The data exchange, then the four lengths in the default units: the
   // cell sizes must be above 0, the spaces only read. The first that fails
   // gets the focus with its text selected, and the step beeps and stays.
+  // A length whose text is still the one shown keeps its exact value (the
+  // shown text is rounded: 0.125 in shows as 0.13 in).
   bool CanNextStep() override;
 
   // One step of the spin over the column count's text: a positive delta
@@ -56,6 +58,8 @@ class KcMatrixPpg1 : public KcGraphWizardKindPpg<KcMatrixOption1> {
 
  private:
   bool ReadLength(int id, bool positive, KcDimension& length);
+
+  CString m_shown[4];
 };
 
 class KcMatrixPatternFactory : public KcGraphFactory {

@@ -178,8 +178,8 @@ BOOL KcTableChartPpg2::OnInitDialog() {
   m_alignment.SubclassDlgItem(IDC_TABLE_CELL_ALIGNMENT, this);
   SetUIFont(IDC_TABLE_CELL_ALIGNMENT);
   SetUIFont(IDC_TABLE_CHART_WIDTH);
-  if (CWnd* width = GetDlgItem(IDC_TABLE_CHART_WIDTH))
-    width->SetWindowText(m_record->m_width.Format(KcDimension::GetDefaultUnits()));
+  m_shownWidth = m_record->m_width.Format(KcDimension::GetDefaultUnits());
+  if (CWnd* width = GetDlgItem(IDC_TABLE_CHART_WIDTH)) width->SetWindowText(m_shownWidth);
   const KcMultiString names(IDS_HORZ_ALIGNMENT_NAMES);
   for (int index = 0; index < static_cast<int>(names.GetSize()); ++index) {
     const int item = m_alignment.AddString(names.GetAt(index));
@@ -203,9 +203,13 @@ bool KcTableChartPpg2::CanNextStep() {
   CWnd* edit = GetDlgItem(IDC_TABLE_CHART_WIDTH);
   CString text;
   if (edit != nullptr) edit->GetWindowText(text);
-  KcDimension width;
-  if (edit == nullptr || width.ParseDimension(text, KcDimension::GetDefaultUnits(), nullptr, nullptr) == 0 ||
-      width.Inches() < 0) {
+  KcDimension width = m_record->m_width;
+  const bool unchanged = !m_shownWidth.IsEmpty() && text == m_shownWidth;
+  const bool parsed =
+      unchanged || (edit != nullptr &&
+                    width.ParseDimension(text, KcDimension::GetDefaultUnits(), nullptr, nullptr) != 0 &&
+                    width.Inches() >= 0);
+  if (!parsed) {
     if (edit != nullptr) {
       edit->SetFocus();
       edit->SendMessage(EM_SETSEL, 0, -1);

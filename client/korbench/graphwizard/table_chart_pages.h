@@ -68,4 +68,6 @@ class KcTableChartPpg2 : public KcGraphWizardKindPpg<KcTableOption2> {
 
  private:
   CComboBox m_alignment;
+  // The width as shown; unchanged, it keeps the record's exact width.
+  CString m_shownWidth;
 };
