@@ -6,12 +6,15 @@
 // and bound crosstabs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_script_test.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -190,29 +193,59 @@ TEST_F(PatternGraphsScript, TheMatrixSpinRaisesTheColumnsAndChecksTheBorders) {
 }
 
 // Insert Table answered No builds a table of the dialog's rows and cells,
-// refusing 300 rows; Insert Rows then adds two rows.
+// refusing 300 rows; Insert Rows in its top-left cell then adds two rows.
 TEST_F(PatternGraphsScript, InsertTableBuildsAPlainTableAndInsertRowsGrowsIt) {
-  const std::vector<std::string> sections = Run({
-      "command 47230",             // 0
-      "click dialog/#7 5 5",       // 1 No
-      "type dialog/#8223 300",     // 2
-      "click dialog/#1 5 5",       // 3 refused
-      "dump windows dialog",       // 4
-      "type dialog/#8223 3",       // 5
-      "type dialog/#8225 4",       // 6
-      "click dialog/#1 5 5",       // 7
-      "dump nodes Scene1",         // 8
+  const std::vector<std::string> first = Run({
+      "command 47230",           // 0
+      "click dialog/#7 5 5",     // 1 No
+      "type dialog/#8223 300",   // 2
+      "click dialog/#1 5 5",     // 3 refused
+      "dump windows dialog",     // 4
+      "type dialog/#8223 3",     // 5
+      "type dialog/#8225 4",     // 6
+      "click dialog/#1 5 5",     // 7
+      "dump nodes Scene1",       // 8
+      "dump selection",          // 9
+      "dump zoom",               // 10
+      "dump windows frame",      // 11
   });
-  EXPECT_NE(sections[0].find("message Do you want to fill the table with data from one of the queries?"),
+  EXPECT_NE(first[0].find("message Do you want to fill the table with data from one of the queries?"),
             std::string::npos)
-      << sections[0];
-  EXPECT_NE(sections[3].find("message "), std::string::npos) << sections[3];
-  EXPECT_NE(LineWith(sections[4], {"#8223"}), "") << sections[4];
+      << first[0];
+  EXPECT_NE(first[3].find("message "), std::string::npos) << first[3];
+  EXPECT_NE(LineWith(first[4], {"#8223"}), "") << first[4];
   std::string table;
-  for (const std::string& line : Subtree(sections[8], "node 6 table")) table += line + "\n";
+  for (const std::string& line : Subtree(first[8], "node 6 table")) table += line + "\n";
   EXPECT_EQ(Count(table, "node 5 "), 3) << table;
   EXPECT_EQ(Count(table, "node 4 "), 12) << table;
   EXPECT_EQ(table.find("node 40 "), std::string::npos) << table;
+
+  // The top-left cell's middle in the design view: the table's box (world
+  // inches), the view's zoom and centre, the view's size.
+  double left = 0, lower = 0, right = 0, upper = 0, zoom = 0, cx = 0, cy = 0;
+  const size_t box = first[9].find(" box ");
+  ASSERT_NE(box, std::string::npos) << first[9];
+  ASSERT_EQ(std::sscanf(first[9].c_str() + box, " box %lf,%lf,%lf,%lf", &left, &lower, &right, &upper), 4);
+  ASSERT_EQ(std::sscanf(first[10].c_str(), "zoom %lf centre %lf,%lf", &zoom, &cx, &cy), 3) << first[10];
+  const std::string view = LineWith(first[11], {"KcDesignView #"});
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const size_t quote = view.rfind('"');
+  ASSERT_NE(quote, std::string::npos) << first[11];
+  ASSERT_EQ(std::sscanf(view.c_str() + quote + 1, " %d,%d,%d,%d", &x1, &y1, &x2, &y2), 4) << view;
+  const double pixels = 96.0 * zoom / 100.0;
+  const int x = static_cast<int>((x2 - x1) / 2.0 + (left + 0.3 - cx) * pixels);
+  const int y = static_cast<int>((y2 - y1) / 2.0 - (upper - 0.1 - cy) * pixels);
+  std::vector<std::string> script = {"command 47230", "click dialog/#7 5 5", "type dialog/#8223 3",
+                                     "type dialog/#8225 4", "click dialog/#1 5 5"};
+  Append(script, {"click view " + std::to_string(x) + " " + std::to_string(y),  // 5
+                  "command 47235",                                                // 6
+                  "type dialog/#7222 2",                                          // 7
+                  "click dialog/#1 5 5",                                          // 8
+                  "dump nodes Scene1"});                                          // 9
+  const std::vector<std::string> second = Run(script);
+  table.clear();
+  for (const std::string& line : Subtree(second[9], "node 6 table")) table += line + "\n";
+  EXPECT_EQ(Count(table, "node 5 "), 5) << second[6] << table;
 }
 
 // kvfactory's crosstab: a plain one of the cells asked for, and one bound
@@ -225,6 +258,67 @@ TEST_F(PatternGraphsScript, KvfactoryBuildsPlainAndBoundCrosstabs) {
   EXPECT_EQ(Count(bound, "node 9 "), 1) << bound;
   EXPECT_EQ(Count(bound, "node 8 "), 0) << bound;
   EXPECT_NE(bound.find("FirstOrders"), std::string::npos) << bound;
+}
+
+// The table, matrix, spiral and horizon built by the wizard, saved,
+// published and drawn by korscope over the sample database, differ from the
+// same worlds drawn over an emptied copy of it: the rows are drawn.
+TEST_F(PatternGraphsScript, KorscopeDrawsEachKindWithItsRows) {
+  const std::string world = World();
+  std::vector<std::string> script;
+  Append(script, ToKindSteps("Tab", "Table"));
+  Append(script, {"click dialog/#7187 5 5", "click dialog/#12324 5 5", "click dialog/#12325 5 5"});
+  Append(script, ToKindSteps("Mat", "Matrix"));
+  Append(script, {"click dialog/#12325 5 5"});
+  Append(script, ToKindSteps("Spi", "Spiral"));
+  Append(script, ToKindSteps("Hor", "Horizon"));
+  script.push_back("command 57603");  // save
+  const std::vector<std::string> sections = Run(script);
+  EXPECT_EQ(sections.back(), "ok\n") << sections.back();
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korreg register " + kBin + "/libkorserver.so 2>&1")
+                .status,
+            0);
+  // Each scene as the world's start scene, published and drawn.
+  auto Draw = [&](const std::string& scene, const std::string& png) {
+    std::ofstream(folder + "/start.txt") << "start-scene " << scene << "\nsave\n";
+    EXPECT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder +
+                                        "/start.txt " + world + " >/dev/null 2>&1")
+                  .status,
+              0);
+    const std::string kor = folder + "/" + scene + ".kor";
+    const korvane::test::StudioRun published = korvane::test::RunCommand(
+        preamble + Environment() + kBin + "/korproj publish " + world + " " + kor + " 2>&1");
+    EXPECT_EQ(published.status, 0) << published.output;
+    const korvane::test::StudioRun drawn = korvane::test::RunCommand(
+        preamble + Environment() + kBin + "/korscope " + kor + " --png " + png + " --size 800x600 2>&1");
+    EXPECT_EQ(drawn.status, 0) << drawn.output;
+  };
+  const struct {
+    const char* scene;
+    size_t pixels;
+  } kinds[] = {{"Tab", 300}, {"Mat", 300}, {"Spi", 100}, {"Hor", 100}};
+  for (const auto& kind : kinds) Draw(kind.scene, folder + "/" + kind.scene + ".full.png");
+  const std::string demo = folder + "/demo";
+  std::filesystem::copy_file(demo + "/data/demo.sqlite", folder + "/empty.sqlite");
+  ASSERT_EQ(korvane::test::RunCommand("sqlite3 " + folder + "/empty.sqlite 'DELETE FROM Orders' 2>&1").status, 0);
+  std::string ini;
+  {
+    std::stringstream text;
+    text << std::ifstream(demo + "/odbc/odbc.ini").rdbuf();
+    ini = text.str();
+  }
+  const size_t at = ini.find(demo + "/data/demo.sqlite");
+  ASSERT_NE(at, std::string::npos) << ini;
+  ini.replace(at, (demo + "/data/demo.sqlite").size(), folder + "/empty.sqlite");
+  std::ofstream(demo + "/odbc/odbc.ini") << ini;
+  for (const auto& kind : kinds) {
+    Draw(kind.scene, folder + "/" + kind.scene + ".empty.png");
+    korvane::test::Picture drawn;
+    korvane::test::Picture bare;
+    ASSERT_TRUE(drawn.Load(folder + "/" + kind.scene + ".full.png")) << kind.scene;
+    ASSERT_TRUE(bare.Load(folder + "/" + kind.scene + ".empty.png")) << kind.scene;
+    EXPECT_GE(korvane::test::Differences(drawn, bare).size(), kind.pixels) << kind.scene;
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
