@@ -83,9 +83,10 @@
 #define IDD_TABLE_INSERT_ROWS 21232
 #define IDD_TABLE_INSERT_COLUMNS 30060
 #define IDD_TABLE_INSERT_CELLS 30061
-#define IDC_TABLE_INSERT_COUNT 7310
-#define IDC_TABLE_INSERT_BEFORE 7311
-#define IDC_TABLE_INSERT_AFTER 7312
+#define IDC_TABLE_INSERT_COUNT 7222
+#define IDC_TABLE_INSERT_SPIN 7228
+#define IDC_TABLE_INSERT_BEFORE 8222
+#define IDC_TABLE_INSERT_AFTER 8146
 // The Insert menu's factory ranges: the n-th factory of a group answers
 // the range's first id + n.
 #define ID_INSERT_BASIC_FIRST 41000

@@ -508,3 +508,4 @@
 #include "graph_wizard.h"
 #include "query_designer.h"
 #include "colour_editors.h"
+#include "graph_patterns.h"

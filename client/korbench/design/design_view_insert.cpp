@@ -14,6 +14,7 @@
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
+#include "client/korbench/graphwizard/table_graph.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"
@@ -128,9 +129,8 @@ void KcDesignView::OnInsertAlignmentWindow() {
 void KcDesignView::OnUpdateInsertTable(CCmdUI* pCmdUI) { pCmdUI->Enable(m_selection.IsEmpty()); }
 
 void KcDesignView::OnInsertTable() {
-  KcDrawingModel* model = GetDrawingModel();
-  if (model == nullptr || !m_selection.IsEmpty()) return;
-  InsertFromFactory(model->FindFactory(IDS_TABLE_NODE_NAME, model->GetGraphFactories()), true);
+  if (!m_selection.IsEmpty()) return;
+  InsertFromFactory(KcTableFactory::GetPaletteFactory(), true);
 }
 
 void KcDesignView::OnInsertGraph() {

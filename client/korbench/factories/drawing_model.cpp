@@ -13,6 +13,10 @@
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
+#include "client/korbench/graphwizard/table_graph.h"
+#include "client/korbench/graphwizard/matrix_pattern.h"
+#include "client/korbench/graphwizard/spiral_pattern.h"
+#include "client/korbench/graphwizard/horizon_pattern.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "gpk/objects/dimension.h"
@@ -78,6 +82,10 @@ std::vector<KsRegisteredFactory> GraphKinds() {
       {KcDrawingModel::GraphGroup, 3, Make<KcBarChartFactory>},
       {KcDrawingModel::GraphGroup, 4, Make<KcScatterChartFactory>},
       {KcDrawingModel::GraphGroup, 5, Make<KcXYChartFactory>},
+      {KcDrawingModel::GraphGroup, 0, Make<KcTableFactory>},
+      {KcDrawingModel::GraphGroup, 14, Make<KcMatrixPatternFactory>},
+      {KcDrawingModel::GraphGroup, 15, Make<KcSpiralPatternFactory>},
+      {KcDrawingModel::GraphGroup, 16, Make<KcHorizonPatternFactory>},
   };
 }
 

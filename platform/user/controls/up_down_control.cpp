@@ -30,8 +30,10 @@ constexpr UINT kRepeatInterval = 100;    // ms between repeats
 
 class UpDownState : public ControlState {
  public:
-  int low = 0;
-  int high = 100;
+  // The system's default range runs from 100 down to 0, so that without a
+  // range of its own the up arrow asks for a negative step.
+  int low = 100;
+  int high = 0;
   int position = 0;
   int base = 10;
   HWND buddy = nullptr;

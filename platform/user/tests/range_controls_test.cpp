@@ -19,6 +19,7 @@ class RangeControlsTest : public UserTest {
       if (message == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         codes.push_back(header->code);
+        if (header->code == UDN_DELTAPOS) deltas.push_back(reinterpret_cast<NMUPDOWN*>(lParam)->iDelta);
         return refuse == header->code ? TRUE : 0;
       }
       if (message == WM_HSCROLL || message == WM_VSCROLL) {
@@ -48,6 +49,7 @@ class RangeControlsTest : public UserTest {
   HWND parent = nullptr;
   std::vector<UINT> codes;
   UINT refuse = 0;
+  std::vector<int> deltas;  // of each UDN_DELTAPOS
   std::vector<std::pair<int, int>> scrolls;  // code and position
 };
 
@@ -178,6 +180,21 @@ TEST_F(RangeControlsTest, UpDownStepsWithinItsRangeAndShowsInItsBuddy) {
     SendMessageA(bare, WM_LBUTTONUP, 0, MAKELPARAM(4, 2));
     EXPECT_EQ(LOWORD(SendMessageA(bare, UDM_GETPOS, 0, 0)), wrap ? 1 : 3);
   }
+}
+
+// Without a range of its own a spin runs from 100 down to 0, as the
+// system's does: its up arrow asks for -1 and its down arrow for +1.
+TEST_F(RangeControlsTest, UpDownWithoutARangeStepsUpByMinusOne) {
+  HWND spin = Child(UPDOWN_CLASS, UDS_ARROWKEYS, {200, 10, 216, 40});
+  int low = 0, high = 0;
+  SendMessageA(spin, UDM_GETRANGE32, Addr(&low), Addr(&high));
+  EXPECT_EQ(low, 100);
+  EXPECT_EQ(high, 0);
+  for (int y : {2, 28}) {
+    SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, y));
+    SendMessageA(spin, WM_LBUTTONUP, 0, MAKELPARAM(4, y));
+  }
+  EXPECT_EQ(deltas, std::vector<int>({-1, 1}));
 }
 
 // A held arrow repeats after a pause, faster as the acceleration table's

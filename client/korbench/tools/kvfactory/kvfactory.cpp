@@ -20,6 +20,10 @@
 //       chart's values column, a pie's values, a bubble's X, Y and size, a
 //       stock chart's date, open, high, low, close and volume, a floating
 //       bar's start, end and label, and --category as a pie's label.
+//       The table's and crosstab's fill question is answered Yes with a
+//       --query, else No; the insert-table dialog then takes --cells RxC
+//       (rows by columns). The crosstab (21314), which no palette holds,
+//       is built all the same.
 //
 // Exit status: 0 done, 1 nothing built or a write failure, 2 usage.
 #include <cxxabi.h>
@@ -34,6 +38,7 @@
 #include <vector>
 
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/graphwizard/crosstab_graph.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/project/project_doc.h"
@@ -151,6 +156,8 @@ class KcOptionAnswers : public korvane::ModalResponder {
     CString question;
     question.LoadString(IDS_CHART_QUERY_QUESTION);
     if (box.text == Str(question)) return m_options.queries.empty() ? IDNO : IDYES;
+    question.LoadString(IDS_TABLE_FILL_QUESTION);
+    if (box.text == Str(question)) return m_options.queries.empty() ? IDNO : IDYES;
     std::cerr << "error: " << box.text << "\n";
     return IDOK;
   }
@@ -164,6 +171,15 @@ class KcOptionAnswers : public korvane::ModalResponder {
     if (dialog.templateId == IDD_INSERT_OPTION_GROUP)
       return korvane::DialogAnswer{
           {DialogControlValue::Text(IDC_OPTION_GROUP_COUNT, std::to_string(m_options.buttons))}, IDOK};
+    if (dialog.templateId == IDD_INSERT_TABLE) {
+      // --cells RxC: the plain table's or crosstab's rows and columns.
+      const std::string cells = Str(m_options.records.Named("cells"));
+      const size_t by = cells.find('x');
+      if (by == std::string::npos) return korvane::DialogAnswer{{}, IDOK};
+      return korvane::DialogAnswer{{DialogControlValue::Text(IDC_TABLE_ROWS, cells.substr(0, by)),
+                                    DialogControlValue::Text(IDC_TABLE_COLUMNS, cells.substr(by + 1))},
+                                   IDOK};
+    }
     return std::nullopt;
   }
 
@@ -175,6 +191,12 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
   KcDrawingModel* model = GetDrawingModel();
   KcShapeNodeFactory* factory = model->FindFactory(resourceId);
   if (factory == nullptr) factory = model->FindFactory(resourceId, model->GetGraphFactories());
+  // The crosstab kind is in no palette.
+  std::unique_ptr<KcShapeNodeFactory> outsidePalette;
+  if (factory == nullptr && resourceId == IDS_CROSSTAB_NODE_NAME) {
+    outsidePalette = std::make_unique<KcCrosstabFactory>();
+    factory = outsidePalette.get();
+  }
   if (factory == nullptr) {
     std::cerr << "error: no factory has the resource id " << resourceId << "\n";
     return 1;
