@@ -42,6 +42,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/query/query.h"
@@ -54,6 +55,7 @@ class CView;
 class COleDataObject;
 class KcComponentDoc;
 class KcComponentInfo;
+class CLayoutData;
 class KcDbms;
 class KcDrawingVisitor;
 class KcExecRes;
@@ -449,6 +451,25 @@ class KcProjectDoc : public CDocument {
   KcWorldFrame* FindWorldFrame();
   // Activates the world frame (restored when minimised), or opens one.
   void ShowWorldFrame();
+
+  // ------------------------------------------------- the host's world return
+  // graphwizard/host_world_return.cpp. A copy of the whole world written
+  // into the folder as the project file of the name, its components under
+  // their own names and the workspace beside it; the open world keeps its
+  // paths, its modified flags and its undo history. False after the
+  // failure was reported.
+  bool SaveCopyForHost(const CString& folder, const CString& projectName);
+  // The world saved as "temp.kpx" into the folder and the folder's "*.k*"
+  // files packed as a layout package (a new buffer freed with delete[]);
+  // false, without data, when the save failed.
+  bool PackWorldForHost(const CString& folder, BYTE*& data, DWORD& length);
+  // What command 47531 hands the host: the packed world and the world
+  // published with the query JOV_QUERY (connection JOV) and the initial
+  // scene Scene1, as design data of kind 2 attached to the layout. Works in
+  // a private folder under the temporary folder, removed afterwards; the
+  // query goes again and the world keeps its modified flag. False, with
+  // nothing attached, after message 38 when saving or publishing failed.
+  bool SendWorldToHost(CLayoutData* layout);
 
   // ------------------------------------------------- component documents
   // A new component document of the project (one reference kept in the
@@ -937,6 +958,9 @@ class KcProjectDoc : public CDocument {
   // The undo step being gathered, or null.
   KcProjectDocCmdGroup* m_commandGroup = nullptr;
   KcWorkspaceDoc* m_workspace;
+  // While a copy of the world is written: the entries its project file
+  // gives the components, in place of the documents' own.
+  const std::vector<std::pair<const KcComponentDoc*, KcComponentInfo*>>* m_copyEntries = nullptr;
 
   void ForgetPseudocode();
   // project_file.cpp
