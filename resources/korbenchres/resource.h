@@ -511,3 +511,4 @@
 #include "graph_wizard.h"
 #include "query_designer.h"
 #include "host_charts.h"
+#include "control_steps.h"
