@@ -138,7 +138,9 @@ BOOL KcColumnChoicePpg<Record>::OnSetActive() {
     if (m_combos[i]->GetSafeHwnd() == nullptr) continue;
     if (sync == KcGraphWizardPpg::NewQuery) this->FillColumnCombo(*m_combos[i]);
     const CString& value = this->m_record->*(m_choices[i].field);
-    if (m_combos[i]->SelectString(-1, value) == CB_ERR) m_combos[i]->SetWindowText(value);
+    const int index = value.IsEmpty() ? CB_ERR : m_combos[i]->FindStringExact(-1, value);
+    m_combos[i]->SetCurSel(index);
+    if (index == CB_ERR) m_combos[i]->SetWindowText(value);
   }
   ShowExtras();
   return KcGraphWizardPpg::OnSetActive();

@@ -478,8 +478,12 @@ bool KcGraphWizard2::SelectCurrentQuery() {
   return true;
 }
 
-void KcGraphWizard2::OnQueryChanged(NMHDR*, LRESULT* pResult) {
+void KcGraphWizard2::OnQueryChanged(NMHDR* pNotify, LRESULT* pResult) {
   *pResult = 0;
+  // An item losing its selection on the way to another's is no choice: only
+  // a newly selected item chooses the query.
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+  if (change != nullptr && (change->uNewState & LVIS_SELECTED) == 0) return;
   if (!m_selecting) SelectCurrentQuery();
 }
 
