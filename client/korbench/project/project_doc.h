@@ -56,6 +56,9 @@ class COleDataObject;
 class KcComponentDoc;
 class KcComponentInfo;
 class CLayoutData;
+class KcChartDimensionOption;
+class KcGraphFactory;
+class KcHostChartBlock;
 class KcDbms;
 class KcDrawingVisitor;
 class KcExecRes;
@@ -470,6 +473,28 @@ class KcProjectDoc : public CDocument {
   // query goes again and the world keeps its modified flag. False, with
   // nothing attached, after message 38 when saving or publishing failed.
   bool SendWorldToHost(CLayoutData* layout);
+
+  // ------------------------------------------------- the host's chart import
+  // graphwizard/host_chart_import.cpp. The chart block's header read into
+  // the dimension record and its body into a new factory of the chart's
+  // kind (MakeHostChartFactory). False after message 28 for an unknown
+  // chart type; a short or damaged block raises CArchiveException.
+  bool ReadHostChart(const BYTE* data, DWORD length, KcChartDimensionOption* dimension, KcGraphFactory** factory);
+  // A new factory of the block's kind (a clone of the palette's, found by
+  // its resource id) holding the dimension record, the kind's records
+  // filled from the block and the extras record where the kind takes one.
+  // Null, after saying which kind, when the studio has no such factory.
+  KcGraphFactory* MakeHostChartFactory(const KcHostChartBlock& block, KcChartDimensionOption* dimension);
+  // The chart insertion: in scene Scene1 (made when missing) the factory
+  // builds in graph creation mode 8 over a query link to the host's query
+  // JOV_QUERY (connection JOV), and a title text of the dimension record's
+  // title goes above the graph. The inserted graph, or null after the
+  // message (17611).
+  KcDrawingNode* InsertHostChart(KcGraphFactory* factory, KcChartDimensionOption* dimension);
+  // The import of design data of kind 1: true once the chart was read and
+  // handed to the insertion; false for an unknown type, a damaged block
+  // (the archive error reported) or a kind the studio cannot build.
+  bool ImportHostChart(const BYTE* data, DWORD length);
 
   // ------------------------------------------------- component documents
   // A new component document of the project (one reference kept in the

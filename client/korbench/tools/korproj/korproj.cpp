@@ -111,6 +111,13 @@
 //                            the report in its style, its end), to OUT or
 //                            standard output
 //
+//   korproj host-chart BLOCK OUT.kpx
+//                            a new world made from the host's chart data
+//                            block as the studio makes one for design
+//                            data of kind 1, saved as OUT.kpx; prints
+//                            Scene1's nodes as kvscene's tree --props does.
+//                            Exit 1, no file, for an unknown chart type or
+//                            a damaged block (its message printed).
 //   korproj host-reply P.kpx OUT.bin
 //                            what the studio hands the host query product
 //                            for command 47531: the world packed and
@@ -151,6 +158,7 @@
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -208,6 +216,7 @@ int Usage() {
                "       korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]\n"
                "       korproj export-scene P.kpx SCENE OUT.xml\n"
                "       korproj report P.kpx [--rtf] [OUT]\n"
+               "       korproj host-chart BLOCK OUT.kpx\n"
                "       korproj host-reply P.kpx OUT.bin\n";
   return 2;
 }
@@ -971,6 +980,28 @@ int Structure(const std::vector<std::string>& words) {
   return built ? 0 : 1;
 }
 
+// The chart import: a new world from the block, saved, and its Scene1.
+int HostChart(const std::vector<std::string>& words) {
+  if (words.size() != 2) return Usage();
+  std::ifstream in(words[0], std::ios::binary);
+  if (!in) {
+    std::cerr << "korproj: " << words[0] << " cannot be read\n";
+    return 1;
+  }
+  const std::vector<BYTE> block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  KcProjectScript script;
+  if (!script.IsMade()) return 1;
+  script.SetQuiet();
+  KcProjectDoc* document = script.GetDocument();
+  bool done = document->ImportHostChart(block.data(), static_cast<DWORD>(block.size())) &&
+              script.SaveAs(words[1].c_str());
+  KcDrawing* scene = done ? document->FindDrawing("Scene1", false) : nullptr;
+  if (scene != nullptr) ListScene(scene, true, std::cout);
+  done = done && scene != nullptr;
+  std::cout << (done ? "ok" : "failed") << "\n";
+  return done ? 0 : 1;
+}
+
 // The world return: the layout data the host would get, to a file.
 int HostReply(const std::vector<std::string>& words) {
   if (words.size() != 2) return Usage();
@@ -1042,5 +1073,6 @@ int main(int argc, char** argv) {
   if (command == "report") return Report(words);
   if (command == "structure") return Structure(words);
   if (command == "host-reply") return HostReply(words);
+  if (command == "host-chart") return HostChart(words);
   return Usage();
 }
