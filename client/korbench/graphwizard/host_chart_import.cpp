@@ -229,6 +229,12 @@ KcDrawingNode* KcProjectDoc::InsertHostChart(KcGraphFactory* factory, KcChartDim
                            : dimension->m_height / 2.0 + 1.0;
   if (KcBoundedTextNodeFactory* texts = GetDrawingModel()->GetBoundedTextFactory()) {
     if (KcTextNode* title = KcBoundedTextNodeFactory::CreateTextNode(texts, 0, above, dimension->m_title)) {
+      title->SetWidth(KcDimension(10.0));
+      title->SetHeight(KcDimension(1.0));
+      title->SetBold(true);
+      title->SetFontSize(16);
+      title->SetFixedSize(false);
+      title->SetHorzAlignment(2);
       level->AddNode(title);
       title->Release();
     }
