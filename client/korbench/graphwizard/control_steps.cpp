@@ -95,6 +95,7 @@ void KcJovExtrasGraphOption::MakeColumns() {
     if (name == nullptr) continue;
     auto* column = new KcColumn(*name, *name);
     m_columns.AddTail(column);
+    column->Release();
   }
 }
 
