@@ -509,3 +509,5 @@
 #include "query_designer.h"
 #include "colour_editors.h"
 #include "graph_patterns.h"
+#include "host_charts.h"
+#include "control_steps.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "datapak/ptr_list.h"
+#include "client/korbench/query/column.h"
 #include "datapak/string_list.h"
 #include "platform/afx/cstring.h"
 
@@ -103,21 +104,33 @@ class KcGrWizOptionDLP : public TPtrList<KcGrWizOption> {
 };
 
 // The combo and list boxes bound to a query: whether each of six value
-// columns gets its value list, the display column and those columns.
+// columns gets its value list, the display column and those columns. Their
+// records, pages and SetColumns live in graphwizard/control_steps.*.
 class KcComboBoxOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 30058; }
+  KcGraphWizardPpg* CreatePage() override;
+  // A display or value column that is set and not among the names empties
+  // both (the additional value columns and the flag stay).
+  void SetColumns(const KcStringDLP& columns) override;
   bool m_severalValues = false;
   CString m_displayColumn;
   CString m_valueColumns[6];
 };
 
-class KcListBoxOption1 : public KcComboBoxOption1 {};
+class KcListBoxOption1 : public KcComboBoxOption1 {
+ public:
+  KcGraphWizardPpg* CreatePage() override;
+};
 
-// The 3D controls' records.
+// The 3D controls' records. SetColumns empties a record's columns together
+// unless every required one is among the names; an optional column left
+// empty counts as found, so that the required choices survive a new query.
 class KcPie3DOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 333; }
+  KcGraphWizardPpg* CreatePage() override;
+  void SetColumns(const KcStringDLP& columns) override;
   CString m_valuesColumn;
   CString m_labelColumn;
   bool m_label = false;
@@ -126,6 +139,8 @@ class KcPie3DOption1 : public KcGrWizOption {
 class KcChart3DOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 335; }
+  KcGraphWizardPpg* CreatePage() override;
+  void SetColumns(const KcStringDLP& columns) override;
   CString m_rowsColumn;
   CString m_columnsColumn;
   CString m_valuesColumn;
@@ -134,6 +149,8 @@ class KcChart3DOption1 : public KcGrWizOption {
 class KcBubble3DOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 330; }
+  KcGraphWizardPpg* CreatePage() override;
+  void SetColumns(const KcStringDLP& columns) override;
   CString m_xColumn;
   CString m_yColumn;
   CString m_sizeColumn;
@@ -142,6 +159,8 @@ class KcBubble3DOption1 : public KcGrWizOption {
 class KcStock3DOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 331; }
+  KcGraphWizardPpg* CreatePage() override;
+  void SetColumns(const KcStringDLP& columns) override;
   CString m_dateColumn;
   CString m_openColumn;
   CString m_highColumn;
@@ -153,6 +172,8 @@ class KcStock3DOption1 : public KcGrWizOption {
 class KcFloatBar3DOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 332; }
+  KcGraphWizardPpg* CreatePage() override;
+  void SetColumns(const KcStringDLP& columns) override;
   CString m_startColumn;
   CString m_endColumn;
   CString m_labelColumn;
@@ -161,7 +182,26 @@ class KcFloatBar3DOption1 : public KcGrWizOption {
 class KcLegend3DOption1 : public KcGrWizOption {
  public:
   UINT GetPageId() const override { return 337; }
+  KcGraphWizardPpg* CreatePage() override;
+  void SetColumns(const KcStringDLP& columns) override;
   CString m_valuesColumn;
+};
+
+// What a chart imported from the host query product carries beside its
+// kind's records: a label text with its show flag, the imported chart's
+// column names (its own list) and the columns made of them, which the
+// kind's formula parser knows while it parses the formulas it builds.
+class KcJovExtrasGraphOption : public KcGrWizOption {
+ public:
+  ~KcJovExtrasGraphOption() override;
+  KcGraphWizardPpg* CreatePage() override;
+  // One column per name of the record's own list (both its names set to
+  // it), appended to the columns.
+  void MakeColumns();
+  CString m_labelText;
+  bool m_showLabel = false;
+  KcStringDLP m_jovColumnNames;
+  KcColumnDLP m_columns;
 };
 
 // The column and bar charts: the value columns (one series each, in the

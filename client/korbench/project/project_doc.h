@@ -42,6 +42,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/query/query.h"
@@ -54,6 +55,10 @@ class CView;
 class COleDataObject;
 class KcComponentDoc;
 class KcComponentInfo;
+class CLayoutData;
+class KcChartDimensionOption;
+class KcGraphFactory;
+class KcHostChartBlock;
 class KcDbms;
 class KcDrawingVisitor;
 class KcExecRes;
@@ -449,6 +454,47 @@ class KcProjectDoc : public CDocument {
   KcWorldFrame* FindWorldFrame();
   // Activates the world frame (restored when minimised), or opens one.
   void ShowWorldFrame();
+
+  // ------------------------------------------------- the host's world return
+  // graphwizard/host_world_return.cpp. A copy of the whole world written
+  // into the folder as the project file of the name, its components under
+  // their own names and the workspace beside it; the open world keeps its
+  // paths, its modified flags and its undo history. False after the
+  // failure was reported.
+  bool SaveCopyForHost(const CString& folder, const CString& projectName);
+  // The world saved as "temp.kpx" into the folder and the folder's "*.k*"
+  // files packed as a layout package (a new buffer freed with delete[]);
+  // false, without data, when the save failed.
+  bool PackWorldForHost(const CString& folder, BYTE*& data, DWORD& length);
+  // What command 47531 hands the host: the packed world and the world
+  // published with the query JOV_QUERY (connection JOV) and the initial
+  // scene Scene1, as design data of kind 2 attached to the layout. Works in
+  // a private folder under the temporary folder, removed afterwards; the
+  // query goes again and the world keeps its modified flag. False, with
+  // nothing attached, after message 38 when saving or publishing failed.
+  bool SendWorldToHost(CLayoutData* layout);
+
+  // ------------------------------------------------- the host's chart import
+  // graphwizard/host_chart_import.cpp. The chart block's header read into
+  // the dimension record and its body into a new factory of the chart's
+  // kind (MakeHostChartFactory). False after message 28 for an unknown
+  // chart type; a short or damaged block raises CArchiveException.
+  bool ReadHostChart(const BYTE* data, DWORD length, KcChartDimensionOption* dimension, KcGraphFactory** factory);
+  // A new factory of the block's kind (a clone of the palette's, found by
+  // its resource id) holding the dimension record, the kind's records
+  // filled from the block and the extras record where the kind takes one.
+  // Null, after saying which kind, when the studio has no such factory.
+  KcGraphFactory* MakeHostChartFactory(const KcHostChartBlock& block, KcChartDimensionOption* dimension);
+  // The chart insertion: in scene Scene1 (made when missing) the factory
+  // builds in graph creation mode 8 over a query link to the host's query
+  // JOV_QUERY (connection JOV), and a title text of the dimension record's
+  // title goes above the graph. The inserted graph, or null after the
+  // message (17611).
+  KcDrawingNode* InsertHostChart(KcGraphFactory* factory, KcChartDimensionOption* dimension);
+  // The import of design data of kind 1: true once the chart was read and
+  // handed to the insertion; false for an unknown type, a damaged block
+  // (the archive error reported) or a kind the studio cannot build.
+  bool ImportHostChart(const BYTE* data, DWORD length);
 
   // ------------------------------------------------- component documents
   // A new component document of the project (one reference kept in the
@@ -943,6 +989,9 @@ class KcProjectDoc : public CDocument {
   // The undo step being gathered, or null.
   KcProjectDocCmdGroup* m_commandGroup = nullptr;
   KcWorkspaceDoc* m_workspace;
+  // While a copy of the world is written: the entries its project file
+  // gives the components, in place of the documents' own.
+  const std::vector<std::pair<const KcComponentDoc*, KcComponentInfo*>>* m_copyEntries = nullptr;
 
   void ForgetPseudocode();
   // project_file.cpp

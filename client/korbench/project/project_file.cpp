@@ -126,6 +126,19 @@ void KcProjectDoc::StoreComponents(CArchive& ar, int kind, UINT missingId) {
   ar << static_cast<DWORD>(items.GetCount());
   for (POSITION position = items.GetHeadPosition(); position != nullptr;) {
     KcComponentDoc* doc = FindItemComponent(kind, items.GetNext(position));
+    if (m_copyEntries != nullptr) {
+      // A copy of the world names the copies of its components.
+      KcComponentInfo* entry = nullptr;
+      for (const auto& [copied, info] : *m_copyEntries)
+        if (copied == doc) entry = info;
+      if (entry == nullptr) {
+        ShowProjectMessage(IDS_PROJECT_STORE_FAILED);
+        ShowProjectMessage(missingId);
+        AfxThrowUserException();
+      }
+      entry->Serialize(ar);
+      continue;
+    }
     if (doc == nullptr || doc->IsModified() || doc->GetPathName().IsEmpty()) {
       ShowProjectMessage(IDS_PROJECT_STORE_FAILED);
       ShowProjectMessage(missingId);

@@ -68,6 +68,7 @@
 //                                      (the script starts in world "1"; the
 //                                      clipboard is the worlds' own)
 //       save [OUT.kpx]                 saves the world (elsewhere: Save As)
+//       host-reply OUT.bin             what command 47531 hands the host
 //     S names a scene, "-" the world's global parameters. A word may be
 //     written in double quotes ("" is the empty name). Empty lines and lines
 //     beginning with "#" are skipped.
@@ -110,6 +111,21 @@
 //                            the report in its style, its end), to OUT or
 //                            standard output
 //
+//   korproj host-chart BLOCK OUT.kpx
+//                            a new world made from the host's chart data
+//                            block as the studio makes one for design
+//                            data of kind 1, saved as OUT.kpx; prints
+//                            Scene1's nodes as kvscene's tree --props does.
+//                            Exit 1, no file, for an unknown chart type or
+//                            a damaged block (its message printed).
+//   korproj host-reply P.kpx OUT.bin
+//                            what the studio hands the host query product
+//                            for command 47531: the world packed and
+//                            published for the host, as design data of
+//                            kind 2, written to OUT.bin; the world's own
+//                            files stay as they are. Exit 1, no file, when
+//                            nothing could be made.
+//
 //   korproj structure P.kpx  the world's navigation chart, every item
 //                            opened once (a wormhole back into a scene
 //                            above it stays closed), laid out as the
@@ -142,6 +158,7 @@
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -159,6 +176,7 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/shell/output_sink.h"
+#include "datapak/layout_data.h"
 #include "datapak/xml_archive.h"
 #include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_image.h"
@@ -197,7 +215,9 @@ int Usage() {
                "       korproj compile P.kpx [--events]\n"
                "       korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]\n"
                "       korproj export-scene P.kpx SCENE OUT.xml\n"
-               "       korproj report P.kpx [--rtf] [OUT]\n";
+               "       korproj report P.kpx [--rtf] [OUT]\n"
+               "       korproj host-chart BLOCK OUT.kpx\n"
+               "       korproj host-reply P.kpx OUT.bin\n";
   return 2;
 }
 
@@ -236,6 +256,23 @@ class KcDefaultAnswers : public korvane::ModalResponder {
     return korvane::DialogAnswer{{}, dialog.round == 0 ? IDOK : IDCANCEL};
   }
 };
+
+// What command 47531 hands the host, written to the path; false, no file
+// written, when the world could not be sent.
+bool WriteHostReply(KcProjectDoc* document, const std::string& path) {
+  CLayoutData layout;
+  void* data = nullptr;
+  LONG length = 0;
+  bool sent = document->SendWorldToHost(&layout) && layout.getData(data, length) == 0;
+  if (sent) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(data), length);
+    sent = static_cast<bool>(out);
+    if (!sent) std::cerr << "korproj: " << path << " cannot be written\n";
+  }
+  layout.release();
+  return sent;
+}
 
 class KcProjectScript {
  public:
@@ -353,6 +390,7 @@ class KcProjectScript {
       return command != nullptr && history->Repeat(command);
     }
     if (op == "insert-scene") return m_document->InsertNewDrawing(word(1), false) != nullptr;
+    if (op == "host-reply" && words.size() == 2) return WriteHostReply(m_document, words[1]);
     if (op == "paste") return m_document->PasteClipboardData();
     if (op == "save") {
       if (words.size() == 1) return m_document->DoFileSave() != FALSE;
@@ -942,6 +980,40 @@ int Structure(const std::vector<std::string>& words) {
   return built ? 0 : 1;
 }
 
+// The chart import: a new world from the block, saved, and its Scene1.
+int HostChart(const std::vector<std::string>& words) {
+  if (words.size() != 2) return Usage();
+  std::ifstream in(words[0], std::ios::binary);
+  if (!in) {
+    std::cerr << "korproj: " << words[0] << " cannot be read\n";
+    return 1;
+  }
+  const std::vector<BYTE> block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  KcProjectScript script;
+  if (!script.IsMade()) return 1;
+  script.SetQuiet();
+  KcProjectDoc* document = script.GetDocument();
+  bool done = document->ImportHostChart(block.data(), static_cast<DWORD>(block.size())) &&
+              script.SaveAs(words[1].c_str());
+  KcDrawing* scene = done ? document->FindDrawing("Scene1", false) : nullptr;
+  if (scene != nullptr) ListScene(scene, true, std::cout);
+  done = done && scene != nullptr;
+  std::cout << (done ? "ok" : "failed") << "\n";
+  return done ? 0 : 1;
+}
+
+// The world return: the layout data the host would get, to a file.
+int HostReply(const std::vector<std::string>& words) {
+  if (words.size() != 2) return Usage();
+  KcProjectScript script(words[0].c_str());
+  if (!script.IsMade()) return 1;
+  script.SetQuiet();
+  KcPrintedOutput output;
+  const bool sent = WriteHostReply(script.GetDocument(), words[1]);
+  std::cout << (sent ? "ok" : "failed") << "\n";
+  return sent ? 0 : 1;
+}
+
 int RunScript(std::vector<std::string> words) {
   std::string save;
   if (words.size() >= 2 && words[words.size() - 2] == "--save") {
@@ -1000,5 +1072,7 @@ int main(int argc, char** argv) {
   if (command == "script") return RunScript(words);
   if (command == "report") return Report(words);
   if (command == "structure") return Structure(words);
+  if (command == "host-reply") return HostReply(words);
+  if (command == "host-chart") return HostChart(words);
   return Usage();
 }
