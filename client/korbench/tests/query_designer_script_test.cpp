@@ -337,6 +337,90 @@ TEST_F(QueryDesignerScript, AnSqlEditBlocksUndoInTheDesigner) {
   EXPECT_EQ(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
 }
 
+// The parts of the output from each line that begins with the prefix on.
+std::vector<std::string> Dumps(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> dumps;
+  for (size_t at = output.find(prefix); at != std::string::npos;) {
+    const size_t next = output.find(prefix, at + 1);
+    dumps.push_back(output.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return dumps;
+}
+
+// A join line's condition sits between two others in the row filter; its
+// deletion takes the line and only its condition away, and the undo puts
+// the condition back where it stood. A deleted table box takes its
+// columns, its line and its condition with it; the undo brings back the
+// box, the line, the grid and the filter as they were.
+TEST_F(QueryDesignerScript, DeletedTablesAndJoinsComeBackAsTheyStood) {
+  const std::string filter =
+      "key frame/#51586 Ctrl+Home\n"
+      "key frame/#51586 Down Down Down Down Down Down\n"
+      "type frame/#51586 customers.id > 0 AND orders.cust_id = customers.id AND orders.amount > 2\n"
+      "key frame/#51586 Return\n";
+  // Where the line is, from a first run on a world of its own (the layout
+  // is the same each time).
+  std::filesystem::copy_file(folder + "/w.kpx", folder + "/w2.kpx");
+  const std::string first = RunStudio(NewDiagramQuery() + TablesAndJoins() + "dump lines view\ncommand 57603\n",
+                                      folder + "/w2.kpx", folder + "/studio.err")
+                                .output;
+  int x = 0;
+  int y = 0;
+  const size_t at = first.find("line orders.cust_id = customers.id at ");
+  ASSERT_NE(at, std::string::npos) << first;
+  ASSERT_EQ(std::sscanf(first.c_str() + at, "line orders.cust_id = customers.id at %d %d", &x, &y), 2);
+  const std::string click = "click view " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + filter + click +
+                                      "dump lines view\n"
+                                      "command 57632\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "dump lines view\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "dump lines view\n"
+                                      "click view/KcQueryListBox:customers 20 20\n"
+                                      "command 57632\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "dump undo\n"
+                                      "command 57644\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("line orders.cust_id = customers.id at " + std::to_string(x) + " " + std::to_string(y) +
+                        " selected"),
+            std::string::npos)
+      << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  // TablesAndJoins dumps the first.
+  ASSERT_EQ(grids.size(), 6u) << output;
+  EXPECT_NE(grids[1].find("row 8: customers.id > 0 AND orders.amount > 2|"), std::string::npos) << grids[1];
+  EXPECT_EQ(grids[1].find("line "), std::string::npos) << grids[1];
+  const std::string whole = "row 8: customers.id > 0 AND orders.cust_id = customers.id AND orders.amount > 2|";
+  EXPECT_NE(grids[2].find(whole), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("line orders.cust_id = customers.id"), std::string::npos) << grids[2];
+  // The box deleted: its columns, line and condition go.
+  EXPECT_NE(grids[3].find("row 1: amount|cust_id|id|||"), std::string::npos) << grids[3];
+  EXPECT_EQ(grids[3].find("orders.cust_id = customers.id"), std::string::npos) << grids[3];
+  EXPECT_EQ(grids[3].find("\"customers\""), std::string::npos) << grids[3];
+  // And back, as they were.
+  EXPECT_NE(grids[4].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find(whole), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("line orders.cust_id = customers.id"), std::string::npos) << grids[4];
+  EXPECT_NE(output.find("\nredo Delete\n"), std::string::npos) << output;
+  EXPECT_NE(grids[5].find("row 1: amount|cust_id|id|||"), std::string::npos) << grids[5];
+  // The new step dropped the undone join deletion.
+  EXPECT_NE(output.find("undo Delete\nundo Edit Cell\nundo Include All\n"), std::string::npos) << output;
+}
+
 // The rectangles "L,T,R,B" of the table boxes in a windows dump.
 std::vector<std::array<int, 4>> BoxRectangles(const std::string& dump) {
   std::vector<std::array<int, 4>> boxes;
@@ -348,6 +432,107 @@ std::vector<std::array<int, 4>> BoxRectangles(const std::string& dump) {
       boxes.push_back(box);
   }
   return boxes;
+}
+
+// A box dragged by its caption is one "Move" step and dragged by its frame
+// one "Resize" step, its line following; a drag that ends where it
+// started records nothing; each undo puts the box back.
+TEST_F(QueryDesignerScript, MovingAndResizingABoxAreStepsOfTheirOwn) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "dump lines view\n"
+                                      "drag view/KcQueryListBox:customers 20 -8 20 -8\n"
+                                      "drag view/KcQueryListBox:orders 20 -8 60 52\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "drag view/KcQueryListBox:orders -5 20 -45 20\n"
+                                      "dump windows view\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump windows view\n"
+                                      "command 57643\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "command 57644\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Resize\nundo Move\nundo Include All\n", 0), 0u) << output;
+  std::vector<std::array<int, 4>> orders;
+  for (const std::string& dump : Dumps(output, "KcQueryTablesView")) {
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"orders\"") != std::string::npos) orders.push_back(BoxRectangles(line).at(0));
+  }
+  // TablesAndJoins' own dump, moved, resized, undone twice, redone.
+  ASSERT_EQ(orders.size(), 6u) << output;
+  const std::array<int, 4> start = orders[0];
+  const std::array<int, 4> moved{start[0] + 40, start[1] + 60, start[2] + 40, start[3] + 60};
+  EXPECT_EQ(orders[1], moved);
+  EXPECT_EQ(orders[2], (std::array<int, 4>{moved[0] - 40, moved[1], moved[2], moved[3]}));
+  EXPECT_EQ(orders[3], moved);
+  EXPECT_EQ(orders[4], start);
+  EXPECT_EQ(orders[5], moved);
+  // The line followed the box down and back.
+  const std::vector<std::string> lines = Dumps(output, "line ");
+  ASSERT_EQ(lines.size(), 3u) << output;
+  EXPECT_NE(lines[0].substr(0, lines[0].find('\n')), lines[1].substr(0, lines[1].find('\n')));
+  EXPECT_EQ(lines[0].substr(0, lines[0].find('\n')), lines[2].substr(0, lines[2].find('\n')));
+}
+
+// Cell edits undone: a sort order takes its key number back with it; a key
+// number that another column gave up restores the whole grid. Hiding the
+// aggregate row and clearing the grid are steps; their undos show the row
+// and the cells again.
+TEST_F(QueryDesignerScript, CellEditsRowsAndClearingAreUndoneWithTheirRelatedCells) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down Down Down\n"
+                                      "type frame/#51586 ascending\n"
+                                      "key frame/#51586 Right Right Right Right\n"
+                                      "type frame/#51586 descending\n"
+                                      "key frame/#51586 Down\n"
+                                      "type frame/#51586 1\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 57644\n"
+                                      "command 57644\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 47491\n"
+                                      "dump grid frame/#51586 5 5\n"
+                                      "command 47269\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "command 57603\n");
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  // TablesAndJoins dumps the first.
+  ASSERT_EQ(grids.size(), 8u) << output;
+  // The key number 1 taken from the first column, which gets 2.
+  EXPECT_NE(grids[1].find("row 6: ascending||||descending|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 7: 2||||1|"), std::string::npos) << grids[1];
+  // Undone: the whole grid as it was.
+  EXPECT_NE(grids[2].find("row 6: ascending||||descending|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 7: 1||||2|"), std::string::npos) << grids[2];
+  // The sort order undone takes its key number with it.
+  EXPECT_NE(grids[3].find("row 6: ascending|||||"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 7: 1|||||"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[4].find("row 7: 2||||1|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[5].find("row 5 hidden"), std::string::npos) << grids[5];
+  EXPECT_NE(grids[6].find("row 1: ||||||"), std::string::npos) << grids[6];
+  EXPECT_NE(grids[6].find("row 8: |"), std::string::npos) << grids[6];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Clear Grid\nundo Aggregate Row\nundo Edit Cell\nundo Edit Cell\n"
+                                              "undo Edit Cell\nundo Include All\n", 0),
+            0u)
+      << output;
+  EXPECT_NE(grids[7].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("row 5: |"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("row 7: 2||||1|"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[7];
 }
 
 // Every table of a 200-table workbook chained by foreign keys, chosen at

@@ -100,6 +100,8 @@ ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_FIELD, OnUpdateInclude)
 ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_ALL, OnUpdateInclude)
 ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
 END_MESSAGE_MAP()
 
 KcQueryTablesView::~KcQueryTablesView() {
@@ -367,6 +369,17 @@ void KcQueryTablesView::DestroyBox(KcQueryListBox* pWindow) {
   delete pWindow;
 }
 
+void KcQueryTablesView::SetBoxRect(KcQueryListBoxInfo* pBox, const CRect& rect) {
+  pBox->SetRect(rect);
+  if (auto* pWindow = dynamic_cast<KcQueryListBox*>(pBox->GetListBox())) {
+    PlaceWindow(pWindow, rect);
+    // The window's move made the box follow it; the rectangle stands.
+    pBox->SetRect(rect);
+    pWindow->InvalidateLines();
+  }
+  RecalcExtent();
+}
+
 void KcQueryTablesView::RecalcExtent() {
   if (m_pDiagram != nullptr) m_pDiagram->RecalcExtent();
   RecalcScrollSizes();
@@ -558,3 +571,24 @@ void KcQueryTablesView::OnProperties() {
 }
 
 void KcQueryTablesView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }
+
+void KcQueryTablesView::OnDelete() {
+  KcQuery* pQuery = GetQuery();
+  if (m_pDiagram == nullptr || pQuery == nullptr) return;
+  KcQueryListBox* pWindow = GetFocusedBox();
+  if (pWindow != nullptr && pWindow->GetBox() != nullptr) {
+    auto* command = new KcQDDeleteTableCmd(pQuery->GetDocument(), pQuery, *pWindow->GetBox());
+    if (command->Execute(this)) RecordCommand(command);
+    command->Release();
+    return;
+  }
+  if (m_pSelectedLine == nullptr) return;
+  auto* command = new KcQDDeleteJoinCmd(pQuery->GetDocument(), pQuery);
+  if (command->Execute(this, m_pSelectedLine)) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryTablesView::OnUpdateDelete(CCmdUI* pCmdUI) {
+  KcQueryListBox* pWindow = GetFocusedBox();
+  pCmdUI->Enable((pWindow != nullptr && pWindow->GetBox() != nullptr) || m_pSelectedLine != nullptr);
+}

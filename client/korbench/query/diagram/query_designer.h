@@ -97,6 +97,9 @@ class KcQueryTablesView : public CScrollView {
                   const CString& strSecondColumn);
   void DeleteLine(KcQueryLine* pLine);
   void DestroyBox(KcQueryListBox* pWindow);
+  // The box takes the rectangle (logical units); its window is placed
+  // there, its lines follow and the extent is recomputed.
+  void SetBoxRect(KcQueryListBoxInfo* pBox, const CRect& rect);
   void RecalcExtent();
   // The line placed between the rectangles of its two column items (a box
   // without a window: its rectangle), logical units.
@@ -137,6 +140,9 @@ class KcQueryTablesView : public CScrollView {
   afx_msg void OnUpdateInclude(CCmdUI* pCmdUI);
   afx_msg void OnProperties();
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+  // Delete: the focused box's table, else the selected join line.
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

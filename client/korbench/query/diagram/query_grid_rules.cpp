@@ -76,6 +76,15 @@ void KcQueryMainGridCtrl::ShowMessage(int nCode, const CString& strText) {
   if (FormatGridMessage(nCode, strText, strMessage)) ShowMessageText(strMessage);
 }
 
+void KcQueryMainGridCtrl::ActivateCell(int nRow, int nCol) {
+  m_grid.SetCurrentCell(nRow, nCol);
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  m_grid.ScrollToCurrent(client.Width(), client.Height());
+  Invalidate(FALSE);
+}
+
 void KcQueryMainGridCtrl::DeactivateCurrentCell() {
   m_bEditing = false;
   m_strEdit.Empty();
@@ -172,7 +181,7 @@ bool KcQueryMainGridCtrl::CommitCurrentCell() {
   KcQuery* pQuery = m_pDiagram->GetQuery();
   const int nRow = static_cast<int>(m_grid.GetCurrentRow());
   const int nCol = m_grid.GetCurrentCol();
-  auto* command = pQuery != nullptr ? new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_EDIT_CELL) : nullptr;
+  auto* command = pQuery != nullptr ? new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, nCol) : nullptr;
   if (command != nullptr) command->EnableUndo();
   if (!ApplyEntry(nRow, nCol, m_strEdit)) {
     // The entry stays in the cell.
@@ -182,7 +191,10 @@ bool KcQueryMainGridCtrl::CommitCurrentCell() {
   m_bEditing = false;
   m_strEdit.Empty();
   if (command != nullptr) {
-    if (command->Do() && m_pView != nullptr) m_pView->RecordCommand(command);
+    if (command->Do()) {
+      command->FinishEdit();
+      if (m_pView != nullptr) m_pView->RecordCommand(command);
+    }
     command->Release();
   }
   SyncFromDiagram();

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(KcQueryMainGridCtrl, KcGridWnd)
 ON_WM_PAINT()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 void KcQueryMainGridCtrl::Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView) {
@@ -130,6 +131,12 @@ void KcQueryMainGridCtrl::RemoveTableColumns(const CString& strAlias) {
   SyncFromDiagram();
 }
 
+void KcQueryMainGridCtrl::OnSetFocus(CWnd* pOldWnd) {
+  KcGridWnd::OnSetFocus(pOldWnd);
+  CFrameWnd* pFrame = m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
+  if (pFrame != nullptr && m_pView != nullptr && pFrame->GetActiveView() != m_pView) pFrame->SetActiveView(m_pView, FALSE);
+}
+
 void KcQueryMainGridCtrl::OnPaint() {
   CPaintDC dc(this);
   CRect client;
@@ -200,6 +207,13 @@ IMPLEMENT_DYNCREATE(KcQueryGridView, CView)
 BEGIN_MESSAGE_MAP(KcQueryGridView, CView)
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
+ON_COMMAND(ID_QD_CLEAR_GRID, OnClearGrid)
+ON_COMMAND(ID_QD_AGGREGATE_ROW, OnAggregateRow)
+ON_COMMAND(ID_QD_TABLES_ROW, OnTablesRow)
+ON_COMMAND(ID_QD_SEQUENCE_ROW, OnSequenceRow)
+ON_UPDATE_COMMAND_UI(ID_QD_AGGREGATE_ROW, OnUpdateAggregateRow)
+ON_UPDATE_COMMAND_UI(ID_QD_TABLES_ROW, OnUpdateTablesRow)
+ON_UPDATE_COMMAND_UI(ID_QD_SEQUENCE_ROW, OnUpdateSequenceRow)
 END_MESSAGE_MAP()
 
 KcQueryGridView::~KcQueryGridView() {
@@ -313,4 +327,34 @@ void KcQueryGridView::OnSize(UINT nType, int cx, int cy) {
   const int nRight = std::max(grid.left, cx - ::GetSystemMetrics(SM_CXVSCROLL));
   m_grid.SetWindowPos(nullptr, 0, 0, nRight - grid.left, grid.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_grid.Invalidate(FALSE);
+}
+
+void KcQueryGridView::OnClearGrid() {
+  KcQuery* pQuery = GetQuery();
+  if (pQuery == nullptr || m_pDiagram == nullptr) return;
+  // An entry in progress is stored first; a refused one stays.
+  if (!m_grid.CommitCurrentCell()) return;
+  auto* command = new KcQDClearGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_CLEAR_GRID);
+  if (command->Do()) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryGridView::ToggleRow(int nKind) {
+  KcQuery* pQuery = GetQuery();
+  if (pQuery == nullptr || m_pDiagram == nullptr) return;
+  static const UINT kNames[] = {IDS_CMD_AGGREGATE_ROW, IDS_CMD_TABLE_ROW, IDS_CMD_KEY_SEQUENCE_ROW};
+  m_grid.DeactivateCurrentCell();
+  auto* command = new KcQDViewRowCmd(pQuery->GetDocument(), pQuery, nKind, kNames[nKind]);
+  if (command->Do()) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryGridView::OnUpdateAggregateRow(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 0));
+}
+
+void KcQueryGridView::OnUpdateTablesRow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 1)); }
+
+void KcQueryGridView::OnUpdateSequenceRow(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 2));
 }

@@ -45,6 +45,8 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   int GetFittingHeight() const;
   // Ends an entry in progress without storing it.
   void DeactivateCurrentCell();
+  // The cell becomes current and is scrolled into view.
+  void ActivateCell(int nRow, int nCol);
 
   // ----------------------------------------------------------- editing
   // Typing into the current cell replaces its text; Enter or a move stores
@@ -72,6 +74,9 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   afx_msg void OnPaint();
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  // The grid's view becomes the frame's active view, so that the grid
+  // view's commands reach it.
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -111,6 +116,9 @@ class KcQueryGridView : public CView {
   void Refresh();
   int GetGridHeight() const;
   bool RecordCommand(KcCommand* command);
+  // Shows or hides the aggregate (0), table (1) or key sequence (2) row as
+  // one step.
+  void ToggleRow(int nKind);
 
   void OnInitialUpdate() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -120,6 +128,13 @@ class KcQueryGridView : public CView {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnClearGrid();
+  afx_msg void OnAggregateRow() { ToggleRow(0); }
+  afx_msg void OnTablesRow() { ToggleRow(1); }
+  afx_msg void OnSequenceRow() { ToggleRow(2); }
+  afx_msg void OnUpdateAggregateRow(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateTablesRow(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSequenceRow(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

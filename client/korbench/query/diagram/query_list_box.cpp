@@ -1,6 +1,7 @@
 #include "client/korbench/query/diagram/query_list_box.h"
 
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
@@ -112,12 +113,15 @@ ON_WM_MOVE()
 ON_WM_SIZE()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_NCLBUTTONDBLCLK()
+ON_WM_NCLBUTTONDOWN()
+ON_MESSAGE(WM_EXITSIZEMOVE, OnExitSizeMove)
 END_MESSAGE_MAP()
 
 KcQueryListBox::KcQueryListBox(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox)
     : KcQueryDiagramListBox(pView), m_pBox(pBox) {}
 
 KcQueryListBox::~KcQueryListBox() {
+  if (m_pPendingRect != nullptr) m_pPendingRect->Release();
   if (m_pBox != nullptr) m_pBox->SetListBox(nullptr);
 }
 
@@ -188,6 +192,32 @@ void KcQueryListBox::FollowWindow() {
   if (!m_bInitialized) return;
   m_pBox->SetRect(GetLogicalRect());
   InvalidateLines();
+}
+
+void KcQueryListBox::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  const bool bTracks = nHitTest == HTCAPTION || (nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT);
+  KcQuery* pQuery = m_pBox != nullptr ? m_pBox->GetQuery() : nullptr;
+  if (bTracks && pQuery != nullptr) {
+    if (m_pPendingRect != nullptr) m_pPendingRect->Release();
+    m_pPendingRect = new KcQDListBoxRectCmd(pQuery->GetDocument(), pQuery, this);
+    m_pPendingRect->EnableUndo();
+  }
+  KcQueryDiagramListBox::OnNcLButtonDown(nHitTest, point);
+}
+
+LRESULT KcQueryListBox::OnExitSizeMove(WPARAM, LPARAM) {
+  EndTracking();
+  return Default();
+}
+
+void KcQueryListBox::EndTracking() {
+  KcQDListBoxRectCmd* command = m_pPendingRect;
+  m_pPendingRect = nullptr;
+  if (command == nullptr) return;
+  KcQueryTablesView* pView = GetTablesView();
+  command->EnableRedo();
+  if (command->Do() && pView != nullptr) pView->RecordCommand(command);
+  command->Release();
 }
 
 void KcQueryListBox::OnMove(int x, int y) {

@@ -6,6 +6,7 @@
 
 #include "platform/afx/controls/drag_list_box.h"
 
+class KcQDListBoxRectCmd;
 class KcQueryDiagramObj;
 class KcQueryListBoxInfo;
 class KcQueryMainGridCtrl;
@@ -47,7 +48,7 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   DECLARE_DYNAMIC(KcQueryListBox)
  public:
   KcQueryListBox(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox);
-  // Clears the box's window pointer.
+  // Clears the box's window pointer; a move in progress is dropped.
   ~KcQueryListBox() override;
 
   KcQueryListBoxInfo* GetBox() const { return m_pBox; }
@@ -65,8 +66,13 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   // Every line of the box placed again and repainted.
   void InvalidateLines();
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The move or resize that the caption or frame started has ended: one
+  // "Move" or "Resize Item" step, recorded unless the box stayed put.
+  void EndTracking();
 
  protected:
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg LRESULT OnExitSizeMove(WPARAM, LPARAM);
   afx_msg void OnMove(int x, int y);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -78,4 +84,5 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   void FollowWindow();
 
   KcQueryListBoxInfo* m_pBox;
+  KcQDListBoxRectCmd* m_pPendingRect = nullptr;
 };
