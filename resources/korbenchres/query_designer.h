@@ -53,3 +53,13 @@
 #define IDC_QP_LIMIT                    8215
 #define IDC_QP_DESCRIPTION              8182
 #define IDS_CMD_EDIT_PROPERTIES         17263
+// The table properties dialog.
+#define IDD_QUERY_TABLE_PROPERTIES      21132
+#define IDC_QT_TABLE                    8173
+#define IDC_QT_ALIAS                    8172
+#define IDC_QT_DESCRIPTION              8170
+// The join properties dialog: its grid over the placeholder.
+#define IDD_QUERY_JOIN_PROPERTIES       215
+#define IDC_QJ_GRID_PLACE               8202
+#define IDC_QJ_GRID                     51707
+#define IDS_QD_NO_JOIN_OPERATOR         30405

@@ -58,7 +58,8 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
                                            "column amount decimal\n"
                                            "key 0 - orders cust_id - customers id\n"
                                            "key 0 - customers id - orders cust_id\n"
-                                           "aggregate SUM SUM\naggregate COUNT COUNT\n";
+                                           "aggregate SUM SUM\naggregate COUNT COUNT\n"
+                                           "operator = =\noperator <> <>\noperator > >\n";
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
     std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
@@ -121,6 +122,23 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
            "click view/KcQueryListBox:customers 20 20\n"
            "command 32917\n"
            "dump grid frame/#51586 1 9\n";
+  }
+
+  // "X Y" of the join line of orders and customers in the tables view,
+  // found by a first run on a copy of the world (the layout is the same
+  // each time).
+  std::string JoinLinePoint() {
+    std::filesystem::copy_file(folder + "/w.kpx", folder + "/w2.kpx", std::filesystem::copy_options::overwrite_existing);
+    const std::string first = RunStudio(NewDiagramQuery() + TablesAndJoins() + "dump lines view\ncommand 57603\n",
+                                        folder + "/w2.kpx", folder + "/studio.err")
+                                  .output;
+    int x = 0;
+    int y = 0;
+    const size_t at = first.find("line orders.cust_id = customers.id at ");
+    if (at == std::string::npos ||
+        std::sscanf(first.c_str() + at, "line orders.cust_id = customers.id at %d %d", &x, &y) != 2)
+      return "no line";
+    return std::to_string(x) + " " + std::to_string(y);
   }
 
   std::string database;
@@ -359,18 +377,8 @@ TEST_F(QueryDesignerScript, DeletedTablesAndJoinsComeBackAsTheyStood) {
       "key frame/#51586 Down Down Down Down Down Down\n"
       "type frame/#51586 customers.id > 0 AND orders.cust_id = customers.id AND orders.amount > 2\n"
       "key frame/#51586 Return\n";
-  // Where the line is, from a first run on a world of its own (the layout
-  // is the same each time).
-  std::filesystem::copy_file(folder + "/w.kpx", folder + "/w2.kpx");
-  const std::string first = RunStudio(NewDiagramQuery() + TablesAndJoins() + "dump lines view\ncommand 57603\n",
-                                      folder + "/w2.kpx", folder + "/studio.err")
-                                .output;
-  int x = 0;
-  int y = 0;
-  const size_t at = first.find("line orders.cust_id = customers.id at ");
-  ASSERT_NE(at, std::string::npos) << first;
-  ASSERT_EQ(std::sscanf(first.c_str() + at, "line orders.cust_id = customers.id at %d %d", &x, &y), 2);
-  const std::string click = "click view " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  const std::string point = JoinLinePoint();
+  const std::string click = "click frame/KcQueryTablesView " + point + "\n";
   const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + filter + click +
                                       "dump lines view\n"
                                       "command 57632\n"
@@ -379,7 +387,7 @@ TEST_F(QueryDesignerScript, DeletedTablesAndJoinsComeBackAsTheyStood) {
                                       "command 57643\n"
                                       "dump grid frame/#51586 8 8\n"
                                       "dump lines view\n"
-                                      "click view/KcQueryListBox:customers 20 20\n"
+                                      "click frame/KcQueryTablesView/KcQueryListBox:customers 20 20\n"
                                       "command 57632\n"
                                       "dump grid frame/#51586 1 9\n"
                                       "dump windows view\n"
@@ -393,10 +401,7 @@ TEST_F(QueryDesignerScript, DeletedTablesAndJoinsComeBackAsTheyStood) {
                                       "dump grid frame/#51586 1 2\n"
                                       "dump undo\n"
                                       "command 57603\n");
-  EXPECT_NE(output.find("line orders.cust_id = customers.id at " + std::to_string(x) + " " + std::to_string(y) +
-                        " selected"),
-            std::string::npos)
-      << output;
+  EXPECT_NE(output.find("line orders.cust_id = customers.id at " + point + " selected"), std::string::npos) << point << output;
   const std::vector<std::string> grids = Dumps(output, "grid 9 ");
   // TablesAndJoins dumps the first.
   ASSERT_EQ(grids.size(), 6u) << output;
@@ -533,6 +538,62 @@ TEST_F(QueryDesignerScript, CellEditsRowsAndClearingAreUndoneWithTheirRelatedCel
   EXPECT_NE(grids[7].find("row 5: |"), std::string::npos) << grids[7];
   EXPECT_NE(grids[7].find("row 7: 2||||1|"), std::string::npos) << grids[7];
   EXPECT_NE(grids[7].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[7];
+}
+
+// The join properties of the selected line: its row in the join grid, an
+// operator the workbook lacks refused with the dialog kept open, "<>"
+// applied to the line and its condition as one step that undoes. The table
+// properties of a box: another box's alias refused, a new alias renames the
+// box and its grid cells as one step.
+TEST_F(QueryDesignerScript, JoinAndTablePropertiesAreStepsOfTheirDialogs) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + "click view " + JoinLinePoint() + "\n" +
+                                      "command 47025\n"
+                                      "dump grid dialog/#51707\n"
+                                      "type dialog/#51707 nosuch\n"
+                                      "key dialog/#51707 Return\n"
+                                      "dump windows dialog\n"
+                                      "type dialog/#51707 <>\n"
+                                      "key dialog/#51707 Return\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "command 57643\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "command 57644\n"
+                                      "click view/KcQueryListBox:customers 20 20\n"
+                                      "command 47025\n"
+                                      "type dialog/#8172 ORDERS\n"
+                                      "key dialog Return\n"
+                                      "type dialog/#8170 the buyers\n"
+                                      "type dialog/#8172 cu\n"
+                                      "key dialog Return\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "dump windows view\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 2 2\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("grid 1 3 top 1 left 1\nrow 0: orders|Operator|customers\nrow 1: cust_id|=|id\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("message 'nosuch' is not a valid operator; enter an item of the list.\n"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\"Join Properties\""), std::string::npos) << output;
+  const std::vector<std::string> lines = Dumps(output, "line ");
+  ASSERT_EQ(lines.size(), 2u) << output;
+  EXPECT_EQ(lines[0].rfind("line orders.cust_id <> customers.id", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("row 8: orders.cust_id <> customers.id|"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("line orders.cust_id = customers.id", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << lines[1];
+  EXPECT_NE(output.find("message 'ORDERS' already exists.\n"), std::string::npos) << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 5u) << output;
+  EXPECT_NE(grids[3].find("row 2: orders|orders|orders|cu|cu|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("KcQueryListBox #51585 \"cu\""), std::string::npos) << grids[3];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Properties\nundo Include All\n", 0), 0u) << output;
+  EXPECT_NE(grids[4].find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << grids[4];
 }
 
 // Every table of a 200-table workbook chained by foreign keys, chosen at

@@ -91,7 +91,9 @@ IMPLEMENT_DYNCREATE(KcQueryTablesView, CScrollView)
 BEGIN_MESSAGE_MAP(KcQueryTablesView, CScrollView)
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
 ON_COMMAND(ID_QD_NO_WORKBOOK, OnNoWorkbook)
 ON_COMMAND(ID_QD_INCLUDE_FIELD, OnIncludeField)
@@ -522,6 +524,16 @@ void KcQueryTablesView::OnSize(UINT nType, int cx, int cy) {
   RecalcScrollSizes();
 }
 
+void KcQueryTablesView::MakeActiveView() {
+  CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
+  if (pFrame != nullptr && pFrame->GetActiveView() != this) pFrame->SetActiveView(this, FALSE);
+}
+
+void KcQueryTablesView::OnSetFocus(CWnd* pOldWnd) {
+  CScrollView::OnSetFocus(pOldWnd);
+  MakeActiveView();
+}
+
 void KcQueryTablesView::OnLButtonDown(UINT nFlags, CPoint point) {
   SelectLineAt(point);
   CScrollView::OnLButtonDown(nFlags, point);
@@ -565,9 +577,34 @@ void KcQueryTablesView::OnUpdateInclude(CCmdUI* pCmdUI) {
 }
 
 void KcQueryTablesView::OnProperties() {
-  // The table and join property dialogs are not built: every case opens the
-  // query's properties.
-  if (m_pDiagram != nullptr) m_pDiagram->EditProperties(this);
+  KcQuery* pQuery = GetQuery();
+  if (m_pDiagram == nullptr || pQuery == nullptr) return;
+  KcQueryListBox* pWindow = GetFocusedBox();
+  if (pWindow != nullptr && pWindow->GetBox() != nullptr) {
+    auto* command = new KcQDTablePropertiesCmd(pQuery->GetDocument(), pQuery);
+    if (command->Execute(this, pWindow->GetBox())) RecordCommand(command);
+    command->Release();
+  } else if (m_pSelectedLine != nullptr) {
+    EditJoinProperties();
+  } else {
+    m_pDiagram->EditProperties(this);
+  }
+}
+
+void KcQueryTablesView::EditJoinProperties() {
+  KcQuery* pQuery = GetQuery();
+  if (pQuery == nullptr || m_pSelectedLine == nullptr) return;
+  auto* command = new KcQDJoinPropertiesCmd(pQuery->GetDocument(), pQuery);
+  if (command->Execute(this, m_pSelectedLine)) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryTablesView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (SelectLineAt(point) != nullptr) {
+    EditJoinProperties();
+    return;
+  }
+  CScrollView::OnLButtonDblClk(nFlags, point);
 }
 
 void KcQueryTablesView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }

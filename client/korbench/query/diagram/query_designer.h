@@ -123,6 +123,11 @@ class KcQueryTablesView : public CScrollView {
   bool RecordCommand(KcCommand* command);
   // The box window with the focus, or null.
   KcQueryListBox* GetFocusedBox() const;
+  // The selected line's join property dialog as one step.
+  void EditJoinProperties();
+  // The view becomes its frame's active view, so that the designer's
+  // commands reach it while it or a box window has the focus.
+  void MakeActiveView();
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
@@ -132,7 +137,10 @@ class KcQueryTablesView : public CScrollView {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  // A double click on a join line opens its properties.
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnInsertTable();
   afx_msg void OnNoWorkbook();
   afx_msg void OnIncludeField();

@@ -3,6 +3,7 @@
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/diagram/query_join_dlg.h"
 #include "client/korbench/query/diagram/query_list_box.h"
 #include "client/korbench/query/diagram/query_property_dlgs.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -623,4 +624,105 @@ bool KcQDViewRowCmd::Redo() {
   if (!KcQueryDiagramCmd::Redo()) return false;
   ApplyRowVisibility(!m_bOldHidden);
   return true;
+}
+
+// -------------------------------------------------------- KcQDJoinPropertiesCmd
+
+KcQDJoinPropertiesCmd::KcQDJoinPropertiesCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryDiagramCmd(document, query, IDS_CMD_EDIT_PROPERTIES), m_pLines(new KcQueryLineList) {}
+
+KcQDJoinPropertiesCmd::~KcQDJoinPropertiesCmd() {
+  m_pLines->DeleteAll();
+  delete m_pLines;
+  m_operators = KcStringDLP();
+}
+
+bool KcQDJoinPropertiesCmd::Execute(KcQueryTablesView* pView, KcQueryLine* pLine) {
+  if (pView == nullptr || pLine == nullptr) return false;
+  KcQueryJoinPropertyDlg dialog(pView);
+  dialog.SetJoin(pLine);
+  delete m_pLines;
+  m_pLines = new KcQueryLineList(dialog.GetLines());
+  if (!EnableUndo() || !KcQueryDiagramCmd::Do()) return false;
+  if (dialog.DoModal() != IDOK) return false;
+  m_operators.Append(&dialog.GetGrid().GetOperators());
+  if (!HasChanges(dialog.GetLines())) return false;
+  dialog.GetLines().SetOperators(m_operators);
+  NotifyChanged();
+  EnableRedo();
+  return true;
+}
+
+bool KcQDJoinPropertiesCmd::HasChanges(const KcQueryLineList& lines) const {
+  POSITION operatorAt = m_operators.GetHeadPosition();
+  for (POSITION position = lines.GetHeadPosition(); position != nullptr && operatorAt != nullptr;) {
+    const CString* pOperator = m_operators.GetNext(operatorAt);
+    if (pOperator != nullptr && lines.GetNext(position)->GetOperator() != *pOperator) return true;
+  }
+  return false;
+}
+
+bool KcQDJoinPropertiesCmd::Apply(const KcStringDLP& operators) {
+  KcQueryLineList lines;
+  for (POSITION position = m_pLines->GetHeadPosition(); position != nullptr;) {
+    KcQueryLine* pLine = FindLine(*m_pLines->GetNext(position));
+    if (pLine == nullptr) return false;
+    lines.AddTail(pLine);
+  }
+  lines.SetOperators(operators);
+  NotifyChanged();
+  if (KcQueryTablesView* pView = FindTablesView()) pView->Invalidate();
+  return true;
+}
+
+bool KcQDJoinPropertiesCmd::Undo() {
+  if (!KcQueryDiagramCmd::Undo()) return false;
+  KcStringDLP before;
+  m_pLines->GetOperators(before);
+  const bool bDone = Apply(before);
+  before = KcStringDLP();
+  return bDone;
+}
+
+bool KcQDJoinPropertiesCmd::Redo() { return KcQueryDiagramCmd::Redo() && Apply(m_operators); }
+
+// ------------------------------------------------------- KcQDTablePropertiesCmd
+
+KcQDTablePropertiesCmd::KcQDTablePropertiesCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryDiagramCmd(document, query, IDS_CMD_EDIT_PROPERTIES) {}
+
+bool KcQDTablePropertiesCmd::Apply(const CString& strFrom, const CString& strAlias, const CString& strDescription) {
+  KcQueryListBoxInfo* pBox = FindBox(strFrom);
+  if (pBox == nullptr) return false;
+  pBox->SetDescription(strDescription);
+  if (pBox->GetAlias() != strAlias) {
+    pBox->SetAlias(strAlias);
+    if (CWnd* pWindow = pBox->GetListBox()) pWindow->SetWindowText(pBox->GetCaption(KcQuery::GetShowOwners()));
+    if (KcQueryMainGridCtrl* pGrid = FindGridControl()) pGrid->RenameTable(strFrom, strAlias);
+  }
+  NotifyChanged();
+  return true;
+}
+
+bool KcQDTablePropertiesCmd::Execute(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox) {
+  if (pView == nullptr || pBox == nullptr) return false;
+  m_strAliasBefore = pBox->GetAlias();
+  m_strDescriptionBefore = pBox->GetDescription();
+  if (!EnableUndo() || !KcQueryDiagramCmd::Do()) return false;
+  KcQueryTablePropertyDlg dialog(pView);
+  dialog.Load(pBox);
+  if (dialog.DoModal() != IDOK) return false;
+  m_strAliasAfter = dialog.m_strAlias;
+  m_strDescriptionAfter = dialog.m_strDescription;
+  if (!Apply(m_strAliasBefore, m_strAliasAfter, m_strDescriptionAfter)) return false;
+  EnableRedo();
+  return true;
+}
+
+bool KcQDTablePropertiesCmd::Undo() {
+  return KcQueryDiagramCmd::Undo() && Apply(m_strAliasAfter, m_strAliasBefore, m_strDescriptionBefore);
+}
+
+bool KcQDTablePropertiesCmd::Redo() {
+  return KcQueryDiagramCmd::Redo() && Apply(m_strAliasBefore, m_strAliasAfter, m_strDescriptionAfter);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/korbench/query/query_cmds.h"
+#include "datapak/string_list.h"
 
 class KcQueryDiagramObj;
 class KcQueryLine;
@@ -275,4 +276,49 @@ class KcQDViewRowCmd : public KcQueryDiagramCmd {
 
   int m_nKind;
   bool m_bOldHidden;
+};
+
+// The operators of the join lines between two boxes, from the join
+// property dialog: copies of the lines (their operators before) and the
+// operators chosen.
+class KcQDJoinPropertiesCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDJoinPropertiesCmd(KcProjectDoc* document, KcQuery* query);
+  // The dialog for the line; true when OK changed an operator. The
+  // project counts as modified even when the dialog is cancelled.
+  bool Execute(KcQueryTablesView* pView, KcQueryLine* pLine);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+  // Whether a line's operator differs from the chosen one at its place.
+  bool HasChanges(const KcQueryLineList& lines) const;
+
+ protected:
+  ~KcQDJoinPropertiesCmd() override;
+
+ private:
+  bool Apply(const KcStringDLP& operators);
+
+  KcQueryLineList* m_pLines;
+  KcStringDLP m_operators;
+};
+
+// A table box's alias and description from the table property dialog; a
+// new alias is written into the grid's table cells too.
+class KcQDTablePropertiesCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDTablePropertiesCmd(KcProjectDoc* document, KcQuery* query);
+  bool Execute(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  // The box known by one alias takes the other alias and the description.
+  bool Apply(const CString& strFrom, const CString& strAlias, const CString& strDescription);
+
+  CString m_strAliasBefore;
+  CString m_strDescriptionBefore;
+  CString m_strAliasAfter;
+  CString m_strDescriptionAfter;
 };

@@ -123,6 +123,14 @@ bool KcQueryMainGridCtrl::IncludeAllFields(KcQueryDiagramListBox* pList, const C
   return bDone;
 }
 
+void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
+  if (m_pDiagram == nullptr) return;
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol)
+    if (cells.GetValue(KcQueryDiagramObj::kTableRow, nCol) == strOld) cells.SetValue(KcQueryDiagramObj::kTableRow, nCol, strNew);
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
 void KcQueryMainGridCtrl::RemoveTableColumns(const CString& strAlias) {
   if (m_pDiagram == nullptr) return;
   for (int nCol = m_pDiagram->GetColumnCount(); nCol >= 1; --nCol)

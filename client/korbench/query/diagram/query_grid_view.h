@@ -39,6 +39,8 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool IncludeField(int nCol, const CString& strTable, const CString& strField, const CString& strOwner);
   // A column per item of the box, as one "Include All" step.
   bool IncludeAllFields(KcQueryDiagramListBox* pList, const CString& strTable, const CString& strOwner);
+  // Every table cell naming the old alias names the new one.
+  void RenameTable(const CString& strOld, const CString& strNew);
   // Removes, last first, every column whose table cell is the box's alias.
   void RemoveTableColumns(const CString& strAlias);
   // The grid height the view gives the window for the visible rows.

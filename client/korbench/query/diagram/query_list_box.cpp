@@ -88,7 +88,10 @@ void KcQueryDiagramListBox::OnKillFocus(CWnd* pNewWnd) {
 }
 
 void KcQueryDiagramListBox::OnSetFocus(CWnd* pOldWnd) {
-  if (KcQueryTablesView* pView = GetTablesView()) pView->DeselectLine();
+  if (KcQueryTablesView* pView = GetTablesView()) {
+    pView->DeselectLine();
+    pView->MakeActiveView();
+  }
   CDragListBox::OnSetFocus(pOldWnd);
 }
 
