@@ -596,6 +596,35 @@ TEST_F(QueryDesignerScript, JoinAndTablePropertiesAreStepsOfTheirDialogs) {
   EXPECT_NE(grids[4].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << grids[4];
 }
 
+// "Return the number of rows" in the query properties adds a "*" column
+// with COUNT (the hidden aggregate row shown first, as a step of its own),
+// and the SQL counts; the undo takes the column away.
+TEST_F(QueryDesignerScript, TheRowCountPropertyAddsACountColumn) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "command 47491\n"
+                                      "command 47025\n"
+                                      "click dialog/#8212 4 4\n"
+                                      "key dialog Return\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 47034\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "command 57603\n");
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 3u) << output;
+  EXPECT_NE(grids[1].find("row 1: amount|cust_id|id|id|name|*|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 5: |||||COUNT|"), std::string::npos) << grids[1];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Aggregate Row\nundo Aggregate Row\n", 0), 0u)
+      << output;
+  EXPECT_NE(LinesWith(output, "text ").find("COUNT(*)"), std::string::npos) << output;
+  EXPECT_NE(grids[2].find("row 1: amount|cust_id|id|id|name||"), std::string::npos) << grids[2];
+  EXPECT_EQ(grids[2].find("COUNT"), std::string::npos) << grids[2];
+}
+
 // Every table of a 200-table workbook chained by foreign keys, chosen at
 // once in the dialog: 200 boxes, none overlapping another, and 199 join
 // conditions; the time beside two tables is printed.

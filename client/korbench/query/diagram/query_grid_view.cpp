@@ -123,6 +123,33 @@ bool KcQueryMainGridCtrl::IncludeAllFields(KcQueryDiagramListBox* pList, const C
   return bDone;
 }
 
+bool KcQueryMainGridCtrl::SetCountAllColumn(bool bOn) {
+  if (m_pDiagram == nullptr) return false;
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  if (bOn) {
+    if (m_pDiagram->GetHideAggregateRow() && m_pView != nullptr) m_pView->ToggleRow(0);
+    const int nCol = GetFirstFreeColumn();
+    m_pDiagram->InsertGridColumns(nCol, 1);
+    cells.SetValue(KcQueryDiagramObj::kFieldRow, nCol, "*");
+    cells.SetValue(KcQueryDiagramObj::kAggregateRow, nCol, "COUNT");
+    cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, nCol, m_pDiagram->MakeDisplayName(nCol, "*", "COUNT"));
+    SyncFromDiagram();
+    ActivateCell(KcQueryDiagramObj::kFieldRow, nCol);
+    return true;
+  }
+  if (m_pDiagram->GetHideAggregateRow()) return false;
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol) {
+    if (cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol) != "*" ||
+        cells.GetValue(KcQueryDiagramObj::kAggregateRow, nCol).CompareNoCase("COUNT") != 0)
+      continue;
+    if (m_grid.GetCurrentCol() == nCol) DeactivateCurrentCell();
+    m_pDiagram->RemoveGridColumn(nCol);
+    SyncFromDiagram();
+    return true;
+  }
+  return false;
+}
+
 void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
   if (m_pDiagram == nullptr) return;
   KcQueryGridCells& cells = m_pDiagram->GetCells();
@@ -216,6 +243,8 @@ BEGIN_MESSAGE_MAP(KcQueryGridView, CView)
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_COMMAND(ID_QD_CLEAR_GRID, OnClearGrid)
+ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
 ON_COMMAND(ID_QD_AGGREGATE_ROW, OnAggregateRow)
 ON_COMMAND(ID_QD_TABLES_ROW, OnTablesRow)
 ON_COMMAND(ID_QD_SEQUENCE_ROW, OnSequenceRow)
@@ -346,6 +375,13 @@ void KcQueryGridView::OnClearGrid() {
   if (command->Do()) RecordCommand(command);
   command->Release();
 }
+
+void KcQueryGridView::OnProperties() {
+  // An entry in progress is stored first; a refused one stays.
+  if (m_pDiagram != nullptr && m_grid.CommitCurrentCell()) m_pDiagram->EditProperties(this);
+}
+
+void KcQueryGridView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }
 
 void KcQueryGridView::ToggleRow(int nKind) {
   KcQuery* pQuery = GetQuery();
