@@ -625,6 +625,42 @@ TEST_F(QueryDesignerScript, TheRowCountPropertyAddsACountColumn) {
   EXPECT_EQ(grids[2].find("COUNT"), std::string::npos) << grids[2];
 }
 
+// A column dragged onto a column of another box joins them as one step; a
+// column dropped on the grid's field row is included at that column; one
+// dropped on the row filter is added to it qualified by its box's alias.
+TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
+  // The boxes' client areas begin 6 and 24 pixels into their windows; the
+  // grid's 1 pixel into its window, with a 12-pixel header and 18-pixel
+  // rows (the owner row hidden). The presses lie apart, so that no two
+  // make a double click.
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "drag view/KcQueryListBox:orders 40 5 201 -10\n"
+                                      "dump lines view\n"
+                                      "dump undo\n"
+                                      "drag view/KcQueryListBox:orders 20 5 119 143\n"
+                                      "drag view/KcQueryListBox:orders 60 5 119 252\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "dump undo\n"
+                                      "command 57643\ncommand 57643\ncommand 57643\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "command 57603\n");
+  const std::vector<std::string> lines = Dumps(output, "line orders.cust_id");
+  ASSERT_EQ(lines.size(), 2u) << output;
+  EXPECT_NE(lines[0].find("line orders.amount = customers.id"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("undo Create Join\n"), std::string::npos) << lines[0];
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 3u) << output;
+  EXPECT_NE(grids[1].find("row 1: amount|amount|cust_id|id|id|name|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 8: orders.cust_id = customers.id AND orders.amount = customers.id orders.amount|"),
+            std::string::npos)
+      << grids[1];
+  EXPECT_NE(grids[1].find("undo Edit Cell\nundo Include Field\nundo Create Join\n"), std::string::npos) << grids[1];
+  EXPECT_EQ(lines[1].find("orders.amount"), std::string::npos) << lines[1];
+  EXPECT_NE(grids[2].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[2];
+}
+
 // Every table of a 200-table workbook chained by foreign keys, chosen at
 // once in the dialog: 200 boxes, none overlapping another, and 199 join
 // conditions; the time beside two tables is printed.

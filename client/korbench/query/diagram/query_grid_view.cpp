@@ -150,6 +150,53 @@ bool KcQueryMainGridCtrl::SetCountAllColumn(bool bOn) {
   return false;
 }
 
+bool KcQueryMainGridCtrl::HitTestScreen(CPoint point, int& nRow, int& nCol) const {
+  if (m_pDiagram == nullptr || GetSafeHwnd() == nullptr) return false;
+  CPoint client = point;
+  ScreenToClient(&client);
+  CRect rect;
+  GetClientRect(&rect);
+  if (!rect.PtInRect(client)) return false;
+  auto* self = const_cast<KcQueryMainGridCtrl*>(this);
+  nRow = -1;
+  for (int nAt = 0, y = 0; nAt <= KcQueryDiagramObj::kGridRows; ++nAt) {
+    if (self->IsRowHidden(nAt)) continue;
+    const int nHeight = nAt == KcQueryDiagramObj::kGroupFilterRow ? std::max(m_grid.GetRowHeight(nAt), rect.bottom - y)
+                                                                   : m_grid.GetRowHeight(nAt);
+    if (client.y < y + nHeight) {
+      nRow = nAt;
+      break;
+    }
+    y += nHeight;
+  }
+  nCol = -1;
+  for (int nAt = m_grid.GetLeftCol(), x = 0; nAt <= m_grid.GetColCount(); ++nAt) {
+    x += m_grid.GetColWidth(nAt);
+    if (client.x < x) {
+      nCol = nAt;
+      break;
+    }
+  }
+  return nRow >= 1 && nCol >= 1;
+}
+
+void KcQueryMainGridCtrl::DropText(const CString& strText, int nRow) {
+  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
+  if (pQuery == nullptr || strText.IsEmpty()) return;
+  DeactivateCurrentCell();
+  auto* command = new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, 1);
+  command->EnableUndo();
+  CString strFilter = m_pDiagram->GetCells().GetValue(nRow, 0);
+  if (!strFilter.IsEmpty() && strFilter.Right(1) != " ") strFilter += " ";
+  m_pDiagram->GetCells().SetValue(nRow, 0, strFilter + strText);
+  if (command->Do()) {
+    command->FinishEdit();
+    if (m_pView != nullptr) m_pView->RecordCommand(command);
+  }
+  command->Release();
+  ActivateCell(nRow, 1);
+}
+
 void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
   if (m_pDiagram == nullptr) return;
   KcQueryGridCells& cells = m_pDiagram->GetCells();

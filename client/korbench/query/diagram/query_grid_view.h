@@ -44,6 +44,12 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // COUNT at the first free column, made current. Off (aggregate row
   // shown): the first such column removed; whether one was.
   bool SetCountAllColumn(bool bOn);
+  // The cell under a screen point: false outside the grid, on the header
+  // row, hidden rows, column 0 or beyond the last column.
+  bool HitTestScreen(CPoint point, int& nRow, int& nCol) const;
+  // A dropped text appended to a filter row's text (one space between), as
+  // one "Edit Cell" step.
+  void DropText(const CString& strText, int nRow);
   // Every table cell naming the old alias names the new one.
   void RenameTable(const CString& strOld, const CString& strNew);
   // Removes, last first, every column whose table cell is the box's alias.

@@ -268,3 +268,104 @@ BOOL KcQueryListBox::PreTranslateMessage(MSG* pMsg) {
   }
   return KcQueryDiagramListBox::PreTranslateMessage(pMsg);
 }
+
+// ------------------------------------------------------------ dragging columns
+
+KcQueryListBox* KcQueryListBox::TargetBoxAt(CPoint point) const {
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return nullptr;
+  CPoint client = point;
+  pView->ScreenToClient(&client);
+  auto* pTarget = dynamic_cast<KcQueryListBox*>(pView->ChildWindowFromPoint(client));
+  return pTarget != this ? pTarget : nullptr;
+}
+
+void KcQueryListBox::ClearTarget() {
+  if (m_pTarget != nullptr && m_pTarget->GetSafeHwnd() != nullptr) m_pTarget->SetCurSel(-1);
+  m_pTarget = nullptr;
+}
+
+bool KcQueryListBox::HighlightTarget(KcQueryListBox* pTarget, CPoint point) {
+  if (pTarget != m_pTarget) ClearTarget();
+  m_pTarget = pTarget;
+  CRect client;
+  pTarget->GetClientRect(&client);
+  pTarget->ClientToScreen(&client);
+  const int nItem = client.PtInRect(point) ? pTarget->ItemFromPt(point, TRUE) : -1;
+  if (nItem < 0) {
+    pTarget->SetCurSel(-1);
+    return false;
+  }
+  if (pTarget->GetCurSel() != nItem) {
+    pTarget->SetCurSel(nItem);
+    pTarget->InvalidateLines();
+  }
+  return true;
+}
+
+UINT KcQueryListBox::Dragging(CPoint point) {
+  if (m_nDragSource < 0) return DL_STOPCURSOR;
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return DL_STOPCURSOR;
+  CRect viewRect;
+  pView->GetWindowRect(&viewRect);
+  if (viewRect.PtInRect(point)) {
+    KcQueryListBox* pTarget = TargetBoxAt(point);
+    if (pTarget != nullptr && HighlightTarget(pTarget, point)) return DL_MOVECURSOR;
+    ClearTarget();
+    return DL_STOPCURSOR;
+  }
+  ClearTarget();
+  KcQueryMainGridCtrl* pGrid = GetDesignGrid();
+  int nRow = 0;
+  int nCol = 0;
+  return pGrid != nullptr && pGrid->HitTestScreen(point, nRow, nCol) ? DL_MOVECURSOR : DL_STOPCURSOR;
+}
+
+void KcQueryListBox::CancelDrag(CPoint) {
+  ClearTarget();
+  m_nDragSource = -1;
+}
+
+void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
+  const int nSource = m_nDragSource >= 0 ? m_nDragSource : nSourceIndex;
+  ClearTarget();
+  m_nDragSource = -1;
+  KcQueryTablesView* pView = GetTablesView();
+  KcQuery* pQuery = m_pBox != nullptr ? m_pBox->GetQuery() : nullptr;
+  if (pView == nullptr || pQuery == nullptr || nSource < 0 || nSource >= GetCount()) return;
+  CString strColumn;
+  GetText(nSource, strColumn);
+  CRect viewRect;
+  pView->GetWindowRect(&viewRect);
+  if (viewRect.PtInRect(point)) {
+    KcQueryListBox* pTarget = TargetBoxAt(point);
+    if (pTarget == nullptr || pTarget->GetBox() == nullptr) return;
+    CRect client;
+    pTarget->GetClientRect(&client);
+    pTarget->ClientToScreen(&client);
+    const int nItem = client.PtInRect(point) ? pTarget->ItemFromPt(point, FALSE) : -1;
+    if (nItem < 0) return;
+    CString strTargetColumn;
+    pTarget->GetText(nItem, strTargetColumn);
+    auto* command = new KcQDCreateJoinCmd(pQuery->GetDocument(), pQuery);
+    if (command->Execute(pView, m_pBox, pTarget->GetBox(), strColumn, strTargetColumn)) pView->RecordCommand(command);
+    command->Release();
+    return;
+  }
+  KcQueryMainGridCtrl* pGrid = GetDesignGrid();
+  int nRow = 0;
+  int nCol = 0;
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return;
+  if (nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow) {
+    // A part of a row-typed column ("column.part") is already written as
+    // the box shows it.
+    const bool bPart = strColumn.Find('.') >= 0;
+    const int nRule = m_pBox->GetDiagram() != nullptr ? m_pBox->GetDiagram()->GetNameRule() : 0;
+    pGrid->DropText(KcQueryUtilities::ConcatenateColumnAndTableAlias(m_pBox->GetAlias(), strColumn, bPart,
+                                                                    pQuery->IsKeywordSensitiveDbms(), nRule),
+                    nRow);
+    return;
+  }
+  pGrid->IncludeField(nCol, m_pBox->GetAlias(), strColumn, m_pBox->GetOwner());
+}

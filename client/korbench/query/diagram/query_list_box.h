@@ -66,6 +66,17 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   // Every line of the box placed again and repainted.
   void InvalidateLines();
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A column dragged: over another box's column (which is highlighted) or
+  // a cell of the grid's columns it may be dropped; elsewhere the stop
+  // cursor shows.
+  UINT Dragging(CPoint point) override;
+  // Dropped on another box's column: the two joined as one step; on the
+  // grid's filter rows: the alias-qualified column added to the filter;
+  // on its other rows: the column included at the column hit.
+  void Dropped(int nSourceIndex, CPoint point) override;
+  void CancelDrag(CPoint point) override;
+  // No insert mark: a drag never reorders a box's columns.
+  void DrawInsert(int) override {}
   // The move or resize that the caption or frame started has ended: one
   // "Move" or "Resize Item" step, recorded unless the box stayed put.
   void EndTracking();
@@ -82,7 +93,14 @@ class KcQueryListBox : public KcQueryDiagramListBox {
  private:
   // The box's rectangle follows the window; its lines follow the box.
   void FollowWindow();
+  // The other box under the screen point (in the tables view), or null.
+  KcQueryListBox* TargetBoxAt(CPoint point) const;
+  // Selects the target's item under the point (the highlight); false when
+  // there is none. Another box's highlight is cleared.
+  bool HighlightTarget(KcQueryListBox* pTarget, CPoint point);
+  void ClearTarget();
 
   KcQueryListBoxInfo* m_pBox;
   KcQDListBoxRectCmd* m_pPendingRect = nullptr;
+  KcQueryListBox* m_pTarget = nullptr;
 };
