@@ -221,16 +221,31 @@ CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
   // units plus the scroll position.
   const CPoint scroll = GetScrollPosition();
   std::vector<CRect> boxes;
-  for (POSITION position = m_pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;)
-    boxes.push_back(m_pDiagram->GetBoxes().GetNext(position)->GetRect());
+  for (POSITION position = m_pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;) {
+    const CRect& box = m_pDiagram->GetBoxes().GetNext(position)->GetRect();
+    if (!box.IsRectEmpty()) boxes.push_back(box);
+  }
+  // The scan tries many places of one row before it moves down: the boxes
+  // that meet the row's band are gathered once per band.
+  std::vector<CRect> band;
+  int nBandTop = 0;
+  int nBandBottom = 0;
+  bool bBandKnown = false;
   return ScanFreePlace(nWidth, nHeight, client.Width(), [&](const CRect& rect) {
     CRect area = rect;
     area.InflateRect(10, 10);
     area.OffsetRect(scroll);
-    for (const CRect& box : boxes) {
-      CRect overlap;
-      if (overlap.IntersectRect(&area, &box)) return true;
+    if (area.IsRectEmpty()) return false;
+    if (!bBandKnown || area.top != nBandTop || area.bottom != nBandBottom) {
+      bBandKnown = true;
+      nBandTop = area.top;
+      nBandBottom = area.bottom;
+      band.clear();
+      for (const CRect& box : boxes)
+        if (box.top < area.bottom && area.top < box.bottom) band.push_back(box);
     }
+    for (const CRect& box : band)
+      if (box.left < area.right && area.left < box.right) return true;
     return false;
   });
 }
