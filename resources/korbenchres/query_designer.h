@@ -63,3 +63,7 @@
 #define IDC_QJ_GRID_PLACE               8202
 #define IDC_QJ_GRID                     51707
 #define IDS_QD_NO_JOIN_OPERATOR         30405
+// The drag cursors: a column that can be dropped, and a text that can be
+// dropped into a grid cell.
+#define IDC_QD_DRAG_CURSOR              206
+#define IDC_QD_DROP_TEXT_CURSOR         21233

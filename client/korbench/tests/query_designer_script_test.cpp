@@ -261,11 +261,13 @@ TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
   EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
 }
 
-// The query's properties: a row limit of 0 is refused with the largest
+// The query's properties (nothing focused or selected in the tables view):
+// a row limit of 0 is refused with the largest
 // allowed number and the dialog stays; Escape closes it; a limit of 2 is
 // one undoable step and limits the SQL.
 TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
   const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "click view 450 100\n"
                                       "command 47025\n"
                                       "click dialog/#8184 4 4\n"
                                       "type dialog/#8215 0\n"

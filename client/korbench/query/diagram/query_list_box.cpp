@@ -6,6 +6,7 @@
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "datapak/query_utilities.h"
+#include "platform/afx/extension_module.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_table.h"
@@ -15,6 +16,7 @@
 IMPLEMENT_DYNAMIC(KcQueryDiagramListBox, CDragListBox)
 
 BEGIN_MESSAGE_MAP(KcQueryDiagramListBox, CDragListBox)
+ON_WM_GETMINMAXINFO()
 ON_WM_KILLFOCUS()
 ON_WM_SETFOCUS()
 ON_WM_LBUTTONDOWN()
@@ -85,6 +87,11 @@ BOOL KcQueryDiagramListBox::BeginDrag(CPoint point) {
 void KcQueryDiagramListBox::OnKillFocus(CWnd* pNewWnd) {
   SetCurSel(-1);
   CDragListBox::OnKillFocus(pNewWnd);
+}
+
+void KcQueryDiagramListBox::OnGetMinMaxInfo(MINMAXINFO* pInfo) {
+  CDragListBox::OnGetMinMaxInfo(pInfo);
+  pInfo->ptMinTrackSize.x = 20;
 }
 
 void KcQueryDiagramListBox::OnSetFocus(CWnd* pOldWnd) {
@@ -271,6 +278,23 @@ BOOL KcQueryListBox::PreTranslateMessage(MSG* pMsg) {
 
 // ------------------------------------------------------------ dragging columns
 
+namespace {
+namespace query_list_box {
+
+// Shows the studio's cursor (206 for a column that can be dropped, 21233
+// for a text dropped into a cell) and tells the drag that it is set; the
+// move cursor when the resource is missing.
+UINT ShowDragCursor(UINT nId) {
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(nId), RT_GROUP_CURSOR);
+  HCURSOR cursor = module != nullptr ? ::LoadCursor(module, MAKEINTRESOURCE(nId)) : nullptr;
+  if (cursor == nullptr) return DL_MOVECURSOR;
+  ::SetCursor(cursor);
+  return DL_CURSORSET;
+}
+
+}  // namespace query_list_box
+}  // namespace
+
 KcQueryListBox* KcQueryListBox::TargetBoxAt(CPoint point) const {
   KcQueryTablesView* pView = GetTablesView();
   if (pView == nullptr) return nullptr;
@@ -311,7 +335,7 @@ UINT KcQueryListBox::Dragging(CPoint point) {
   pView->GetWindowRect(&viewRect);
   if (viewRect.PtInRect(point)) {
     KcQueryListBox* pTarget = TargetBoxAt(point);
-    if (pTarget != nullptr && HighlightTarget(pTarget, point)) return DL_MOVECURSOR;
+    if (pTarget != nullptr && HighlightTarget(pTarget, point)) return query_list_box::ShowDragCursor(IDC_QD_DRAG_CURSOR);
     ClearTarget();
     return DL_STOPCURSOR;
   }
@@ -319,7 +343,9 @@ UINT KcQueryListBox::Dragging(CPoint point) {
   KcQueryMainGridCtrl* pGrid = GetDesignGrid();
   int nRow = 0;
   int nCol = 0;
-  return pGrid != nullptr && pGrid->HitTestScreen(point, nRow, nCol) ? DL_MOVECURSOR : DL_STOPCURSOR;
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return DL_STOPCURSOR;
+  const bool bFilter = nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow;
+  return query_list_box::ShowDragCursor(bFilter ? IDC_QD_DROP_TEXT_CURSOR : IDC_QD_DRAG_CURSOR);
 }
 
 void KcQueryListBox::CancelDrag(CPoint) {

@@ -38,6 +38,8 @@ class KcQueryDiagramListBox : public CDragListBox {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  // A box is never sized narrower than 20 pixels.
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
   DECLARE_MESSAGE_MAP()
 
   bool m_bInitialized = false;
