@@ -3,8 +3,9 @@
 // view (free-place search, foreign-key joins, box windows), one full paint
 // of the view, and one box moved (its lines placed again); beside the
 // baseline of 200 plain list-box windows of the same size filled with the
-// same columns, and the diagram drawing the same 199 lines. Processor time
-// of the benchmark thread; the ratios are reported as counters.
+// same columns, and for the paint those list boxes painted with the
+// diagram drawing the same 199 lines. Processor time of the benchmark
+// thread; the ratios are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -89,24 +90,40 @@ struct Designer {
   KcQueryTablesView* view = nullptr;  // deletes itself with its window
 };
 
-// The baseline: plain list boxes of the box size, filled with the columns.
-double PlainListBoxes(CWnd* parent, const KcWorkbook& workbook, CSize size) {
+// The baseline: plain list boxes of the box size, filled with the columns,
+// in a window of the view's size; the time to make them, and to paint the
+// window with them.
+struct PlainBoxes {
+  double made = 0;
+  double painted = 0;
+};
+
+PlainBoxes PlainListBoxes(const KcWorkbook& workbook, CSize size) {
+  CWnd host;
+  host.CreateEx(0, AfxRegisterWndClass(0), "plain", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr);
   std::vector<std::unique_ptr<CListBox>> boxes;
-  const double start = Now();
+  PlainBoxes times;
+  double start = Now();
   const KcWorkbookTableList* tables = const_cast<KcWorkbook&>(workbook).GetTableList();
   int index = 0;
   for (POSITION position = tables->GetHeadPosition(); position != nullptr; ++index) {
     KcWorkbookTable* table = tables->GetNext(position);
     auto box = std::make_unique<CListBox>();
     box->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL,
-                CRect(CPoint(10 + index % 5 * 150, 10 + index / 5 * 120), size), parent, 100 + index);
+                CRect(CPoint(10 + index % 5 * 150, 10 + index / 5 * 120), size), &host, 100 + index);
     for (POSITION at = table->GetColumns()->GetHeadPosition(); at != nullptr;)
       box->AddString(table->GetColumns()->GetNext(at)->GetName());
     boxes.push_back(std::move(box));
   }
-  const double spent = Now() - start;
+  times.made = Now() - start;
+  start = Now();
+  host.Invalidate(FALSE);
+  host.UpdateWindow();
+  for (auto& box : boxes) box->UpdateWindow();
+  times.painted = Now() - start;
   for (auto& box : boxes) box->DestroyWindow();
-  return spent;
+  host.DestroyWindow();
+  return times;
 }
 
 void BM_InsertAndPaint200Tables(benchmark::State& state) {
@@ -114,6 +131,7 @@ void BM_InsertAndPaint200Tables(benchmark::State& state) {
   double baseline = 0;
   double paint = 0;
   double drawOnly = 0;
+  double plainPaint = 0;
   double move = 0;
   for (auto _ : state) {
     Designer designer;
@@ -124,11 +142,14 @@ void BM_InsertAndPaint200Tables(benchmark::State& state) {
     insert += Now() - start;
     CRect box;
     designer.view->GetBoxWindows().front()->GetWindowRect(&box);
-    baseline += PlainListBoxes(&designer.host, *designer.workbook, box.Size());
+    const PlainBoxes plain = PlainListBoxes(*designer.workbook, box.Size());
+    baseline += plain.made;
+    plainPaint += plain.painted;
 
     start = Now();
     designer.view->Invalidate(FALSE);
     designer.view->UpdateWindow();
+    for (KcQueryListBox* window : designer.view->GetBoxWindows()) window->UpdateWindow();
     paint += Now() - start;
     {
       CClientDC dc(designer.view);
@@ -152,7 +173,8 @@ void BM_InsertAndPaint200Tables(benchmark::State& state) {
   state.counters["x_insert"] = baseline > 0 ? insert / baseline : 0;
   state.counters["paint_ms"] = paint / runs * 1000;
   state.counters["draw_ms"] = drawOnly / runs * 1000;
-  state.counters["x_paint"] = drawOnly > 0 ? paint / drawOnly : 0;
+  state.counters["plain_paint_ms"] = plainPaint / runs * 1000;
+  state.counters["x_paint"] = drawOnly + plainPaint > 0 ? paint / (drawOnly + plainPaint) : 0;
   state.counters["move_ms"] = move / runs * 1000;
 }
 BENCHMARK(BM_InsertAndPaint200Tables)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,12 +16,22 @@
 #define ID_QD_INCLUDE_ALL               32917
 #define ID_QD_INSERT_TABLE              47475
 #define ID_QD_NO_WORKBOOK               51922
+#define ID_QD_CLEAR_GRID                47269
+#define ID_QD_AGGREGATE_ROW             47491
+#define ID_QD_TABLES_ROW                47489
+#define ID_QD_SEQUENCE_ROW              47494
 // The design grid's nine row labels, one a line.
 #define IDS_QD_ROW_LABELS               17956
 // Command names.
 #define IDS_CMD_EDIT_CELL               17324
 #define IDS_CMD_INCLUDE_FIELD           51850
 #define IDS_CMD_INCLUDE_ALL             51851
+#define IDS_CMD_CREATE_JOIN             17312
+#define IDS_CMD_REMOVE_JOIN             17313
+#define IDS_CMD_CLEAR_GRID              17323
+#define IDS_CMD_AGGREGATE_ROW           17336
+#define IDS_CMD_TABLE_ROW               17337
+#define IDS_CMD_KEY_SEQUENCE_ROW        17338
 // Messages.
 #define IDS_QD_NO_WORKBOOK              30414
 #define IDS_QD_JOIN_EXISTS              30418
@@ -43,3 +53,17 @@
 #define IDC_QP_LIMIT                    8215
 #define IDC_QP_DESCRIPTION              8182
 #define IDS_CMD_EDIT_PROPERTIES         17263
+// The table properties dialog.
+#define IDD_QUERY_TABLE_PROPERTIES      21132
+#define IDC_QT_TABLE                    8173
+#define IDC_QT_ALIAS                    8172
+#define IDC_QT_DESCRIPTION              8170
+// The join properties dialog: its grid over the placeholder.
+#define IDD_QUERY_JOIN_PROPERTIES       215
+#define IDC_QJ_GRID_PLACE               8202
+#define IDC_QJ_GRID                     51707
+#define IDS_QD_NO_JOIN_OPERATOR         30405
+// The drag cursors: a column that can be dropped, and a text that can be
+// dropped into a grid cell.
+#define IDC_QD_DRAG_CURSOR              206
+#define IDC_QD_DROP_TEXT_CURSOR         21233

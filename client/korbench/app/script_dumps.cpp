@@ -21,6 +21,8 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/propsheet/property_controls.h"
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/object_inspector_bar.h"
 #include "winext/controls/combo_box_variants.h"
@@ -554,6 +556,35 @@ bool DumpNodes(const std::vector<std::string>& arguments, std::ostream& out, std
 
 void RegisterDump(const std::string& kind, DumpWriter writer) { Table()[kind] = std::move(writer); }
 
+// ----------------------------------------------------------------- lines
+
+// The join lines of a query designer's tables view: "line A.C OP B.C at X
+// Y", the point in the middle of the line's first stub in the view's client
+// pixels (a click there selects it), and " selected" for the selected one.
+bool DumpLines(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.empty()) {
+    error = "dump lines W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  auto* view = dynamic_cast<KcQueryTablesView*>(CWnd::FromHandlePermanent(window));
+  if (view == nullptr || view->GetDiagram() == nullptr) {
+    error = "not a tables view: " + WindowClassOf(window);
+    return false;
+  }
+  const CPoint scroll = view->GetScrollPosition();
+  KcQueryLineList& lines = view->GetDiagram()->GetLines();
+  for (POSITION position = lines.GetHeadPosition(); position != nullptr;) {
+    const KcQueryLine* line = lines.GetNext(position);
+    const CPoint at((line->GetPoint(0).x + line->GetPoint(1).x) / 2 - scroll.x, line->GetPoint(0).y - scroll.y);
+    out << "line " << Str(line->GetFirstAlias()) << "." << Str(line->GetFirstColumn()) << " "
+        << Str(line->GetOperator()) << " " << Str(line->GetSecondAlias()) << "." << Str(line->GetSecondColumn())
+        << " at " << at.x << " " << at.y << (line == view->GetSelectedLine() ? " selected" : "") << "\n";
+  }
+  return true;
+}
+
 const DumpWriter* FindDump(const std::string& kind) {
   auto found = Table().find(kind);
   return found != Table().end() ? &found->second : nullptr;
@@ -585,6 +616,7 @@ void RegisterStudioDumps() {
     RegisterDump("help", DumpHelp);
     RegisterDump("items", DumpItems);
     RegisterDump("nodes", DumpNodes);
+    RegisterDump("lines", DumpLines);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/file_monitor.h"
 #include "client/korbench/shell/graphics_frame.h"
@@ -247,8 +248,12 @@ CFrameWnd* KcProjectDocTemplate::CreateSceneFrame(KcProjectDoc* document, CFrame
 }
 
 KcDataFrame* KcProjectDocTemplate::CreateDataFrame(KcProjectDoc* document, CFrameWnd* other, KcQuery* query) {
+  // Queries of ODBC and Jov connections have a designer page: the marker
+  // class in the creation context asks the frame for it.
+  const int nType = query != nullptr ? query->GetConnectionType() : DBCONNINFO_ODBC;
+  CRuntimeClass* pMarker = nType == DBCONNINFO_ODBC || nType == DBCONNINFO_JOV ? RUNTIME_CLASS(KcQueryDiagramView) : nullptr;
   auto* frame = dynamic_cast<KcDataFrame*>(
-      CreateFrameOfClass(document, other, RUNTIME_CLASS(KcDataFrame), nullptr, IDR_QUERY_DIAGRAM_MENU));
+      CreateFrameOfClass(document, other, RUNTIME_CLASS(KcDataFrame), pMarker, IDR_QUERY_DIAGRAM_MENU));
   if (frame != nullptr) frame->SetQuery(query);
   return frame;
 }

@@ -2,6 +2,7 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/datasheet_view.h"
+#include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
@@ -49,7 +50,10 @@ BOOL KcDataFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) 
   // closes the frame through it.
   CView* page = m_switcher.GetDatasheetPage();
   if (page == nullptr) return FALSE;
-  if (!m_switcher.CreateDiagramPage(pContext)) return FALSE;
+  // The designer page only where the creation context names the designer's
+  // marker class.
+  const bool bDesigner = pContext != nullptr && pContext->m_pNewViewClass == RUNTIME_CLASS(KcQueryDiagramView);
+  if (bDesigner && !m_switcher.CreateDiagramPage(pContext)) return FALSE;
   if (!m_switcher.CreateSqlPage(pContext)) return FALSE;
   m_switcher.SetActivePage(page);
   SetActiveView(page, FALSE);

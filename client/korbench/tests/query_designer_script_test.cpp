@@ -58,7 +58,8 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
                                            "column amount decimal\n"
                                            "key 0 - orders cust_id - customers id\n"
                                            "key 0 - customers id - orders cust_id\n"
-                                           "aggregate SUM SUM\naggregate COUNT COUNT\n";
+                                           "aggregate SUM SUM\naggregate COUNT COUNT\n"
+                                           "operator = =\noperator <> <>\noperator > >\n";
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
     std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
@@ -121,6 +122,23 @@ class QueryDesignerScript : public korvane::test::StudioScriptTest {
            "click view/KcQueryListBox:customers 20 20\n"
            "command 32917\n"
            "dump grid frame/#51586 1 9\n";
+  }
+
+  // "X Y" of the join line of orders and customers in the tables view,
+  // found by a first run on a copy of the world (the layout is the same
+  // each time).
+  std::string JoinLinePoint() {
+    std::filesystem::copy_file(folder + "/w.kpx", folder + "/w2.kpx", std::filesystem::copy_options::overwrite_existing);
+    const std::string first = RunStudio(NewDiagramQuery() + TablesAndJoins() + "dump lines view\ncommand 57603\n",
+                                        folder + "/w2.kpx", folder + "/studio.err")
+                                  .output;
+    int x = 0;
+    int y = 0;
+    const size_t at = first.find("line orders.cust_id = customers.id at ");
+    if (at == std::string::npos ||
+        std::sscanf(first.c_str() + at, "line orders.cust_id = customers.id at %d %d", &x, &y) != 2)
+      return "no line";
+    return std::to_string(x) + " " + std::to_string(y);
   }
 
   std::string database;
@@ -243,11 +261,13 @@ TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
   EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
 }
 
-// The query's properties: a row limit of 0 is refused with the largest
+// The query's properties (nothing focused or selected in the tables view):
+// a row limit of 0 is refused with the largest
 // allowed number and the dialog stays; Escape closes it; a limit of 2 is
 // one undoable step and limits the SQL.
 TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
   const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "click view 450 100\n"
                                       "command 47025\n"
                                       "click dialog/#8184 4 4\n"
                                       "type dialog/#8215 0\n"
@@ -337,6 +357,77 @@ TEST_F(QueryDesignerScript, AnSqlEditBlocksUndoInTheDesigner) {
   EXPECT_EQ(output.find("KcQueryListBox #51585 \"orders\""), std::string::npos) << output;
 }
 
+// The parts of the output from each line that begins with the prefix on.
+std::vector<std::string> Dumps(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> dumps;
+  for (size_t at = output.find(prefix); at != std::string::npos;) {
+    const size_t next = output.find(prefix, at + 1);
+    dumps.push_back(output.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return dumps;
+}
+
+// A join line's condition sits between two others in the row filter; its
+// deletion takes the line and only its condition away, and the undo puts
+// the condition back where it stood. A deleted table box takes its
+// columns, its line and its condition with it; the undo brings back the
+// box, the line, the grid and the filter as they were.
+TEST_F(QueryDesignerScript, DeletedTablesAndJoinsComeBackAsTheyStood) {
+  const std::string filter =
+      "key frame/#51586 Ctrl+Home\n"
+      "key frame/#51586 Down Down Down Down Down Down\n"
+      "type frame/#51586 customers.id > 0 AND orders.cust_id = customers.id AND orders.amount > 2\n"
+      "key frame/#51586 Return\n";
+  const std::string point = JoinLinePoint();
+  const std::string click = "click frame/KcQueryTablesView " + point + "\n";
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + filter + click +
+                                      "dump lines view\n"
+                                      "command 57632\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "dump lines view\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "dump lines view\n"
+                                      "click frame/KcQueryTablesView/KcQueryListBox:customers 20 20\n"
+                                      "command 57632\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "dump undo\n"
+                                      "command 57644\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("line orders.cust_id = customers.id at " + point + " selected"), std::string::npos) << point << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  // TablesAndJoins dumps the first.
+  ASSERT_EQ(grids.size(), 6u) << output;
+  EXPECT_NE(grids[1].find("row 8: customers.id > 0 AND orders.amount > 2|"), std::string::npos) << grids[1];
+  EXPECT_EQ(grids[1].find("line "), std::string::npos) << grids[1];
+  const std::string whole = "row 8: customers.id > 0 AND orders.cust_id = customers.id AND orders.amount > 2|";
+  EXPECT_NE(grids[2].find(whole), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("line orders.cust_id = customers.id"), std::string::npos) << grids[2];
+  // The box deleted: its columns, line and condition go.
+  EXPECT_NE(grids[3].find("row 1: amount|cust_id|id|||"), std::string::npos) << grids[3];
+  EXPECT_EQ(grids[3].find("orders.cust_id = customers.id"), std::string::npos) << grids[3];
+  EXPECT_EQ(grids[3].find("\"customers\""), std::string::npos) << grids[3];
+  // And back, as they were.
+  EXPECT_NE(grids[4].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find(whole), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("line orders.cust_id = customers.id"), std::string::npos) << grids[4];
+  EXPECT_NE(output.find("\nredo Delete\n"), std::string::npos) << output;
+  EXPECT_NE(grids[5].find("row 1: amount|cust_id|id|||"), std::string::npos) << grids[5];
+  // The new step dropped the undone join deletion.
+  EXPECT_NE(output.find("undo Delete\nundo Edit Cell\nundo Include All\n"), std::string::npos) << output;
+}
+
 // The rectangles "L,T,R,B" of the table boxes in a windows dump.
 std::vector<std::array<int, 4>> BoxRectangles(const std::string& dump) {
   std::vector<std::array<int, 4>> boxes;
@@ -348,6 +439,228 @@ std::vector<std::array<int, 4>> BoxRectangles(const std::string& dump) {
       boxes.push_back(box);
   }
   return boxes;
+}
+
+// A box dragged by its caption is one "Move" step and dragged by its frame
+// one "Resize" step, its line following; a drag that ends where it
+// started records nothing; each undo puts the box back.
+TEST_F(QueryDesignerScript, MovingAndResizingABoxAreStepsOfTheirOwn) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "dump lines view\n"
+                                      "drag view/KcQueryListBox:customers 20 -8 20 -8\n"
+                                      "drag view/KcQueryListBox:orders 20 -8 60 52\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "drag view/KcQueryListBox:orders -5 20 -45 20\n"
+                                      "dump windows view\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump windows view\n"
+                                      "command 57643\n"
+                                      "dump windows view\n"
+                                      "dump lines view\n"
+                                      "command 57644\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Resize\nundo Move\nundo Include All\n", 0), 0u) << output;
+  std::vector<std::array<int, 4>> orders;
+  for (const std::string& dump : Dumps(output, "KcQueryTablesView")) {
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"orders\"") != std::string::npos) orders.push_back(BoxRectangles(line).at(0));
+  }
+  // TablesAndJoins' own dump, moved, resized, undone twice, redone.
+  ASSERT_EQ(orders.size(), 6u) << output;
+  const std::array<int, 4> start = orders[0];
+  const std::array<int, 4> moved{start[0] + 40, start[1] + 60, start[2] + 40, start[3] + 60};
+  EXPECT_EQ(orders[1], moved);
+  EXPECT_EQ(orders[2], (std::array<int, 4>{moved[0] - 40, moved[1], moved[2], moved[3]}));
+  EXPECT_EQ(orders[3], moved);
+  EXPECT_EQ(orders[4], start);
+  EXPECT_EQ(orders[5], moved);
+  // The line followed the box down and back.
+  const std::vector<std::string> lines = Dumps(output, "line ");
+  ASSERT_EQ(lines.size(), 3u) << output;
+  EXPECT_NE(lines[0].substr(0, lines[0].find('\n')), lines[1].substr(0, lines[1].find('\n')));
+  EXPECT_EQ(lines[0].substr(0, lines[0].find('\n')), lines[2].substr(0, lines[2].find('\n')));
+}
+
+// Cell edits undone: a sort order takes its key number back with it; a key
+// number that another column gave up restores the whole grid. Hiding the
+// aggregate row and clearing the grid are steps; their undos show the row
+// and the cells again.
+TEST_F(QueryDesignerScript, CellEditsRowsAndClearingAreUndoneWithTheirRelatedCells) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down Down Down\n"
+                                      "type frame/#51586 ascending\n"
+                                      "key frame/#51586 Right Right Right Right\n"
+                                      "type frame/#51586 descending\n"
+                                      "key frame/#51586 Down\n"
+                                      "type frame/#51586 1\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 57644\n"
+                                      "command 57644\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "command 47491\n"
+                                      "dump grid frame/#51586 5 5\n"
+                                      "command 47269\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "command 57603\n");
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  // TablesAndJoins dumps the first.
+  ASSERT_EQ(grids.size(), 8u) << output;
+  // The key number 1 taken from the first column, which gets 2.
+  EXPECT_NE(grids[1].find("row 6: ascending||||descending|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 7: 2||||1|"), std::string::npos) << grids[1];
+  // Undone: the whole grid as it was.
+  EXPECT_NE(grids[2].find("row 6: ascending||||descending|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 7: 1||||2|"), std::string::npos) << grids[2];
+  // The sort order undone takes its key number with it.
+  EXPECT_NE(grids[3].find("row 6: ascending|||||"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 7: 1|||||"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[4].find("row 7: 2||||1|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[5].find("row 5 hidden"), std::string::npos) << grids[5];
+  EXPECT_NE(grids[6].find("row 1: ||||||"), std::string::npos) << grids[6];
+  EXPECT_NE(grids[6].find("row 8: |"), std::string::npos) << grids[6];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Clear Grid\nundo Aggregate Row\nundo Edit Cell\nundo Edit Cell\n"
+                                              "undo Edit Cell\nundo Include All\n", 0),
+            0u)
+      << output;
+  EXPECT_NE(grids[7].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("row 5: |"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("row 7: 2||||1|"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[7];
+}
+
+// The join properties of the selected line: its row in the join grid, an
+// operator the workbook lacks refused with the dialog kept open, "<>"
+// applied to the line and its condition as one step that undoes. The table
+// properties of a box: another box's alias refused, a new alias renames the
+// box and its grid cells as one step.
+TEST_F(QueryDesignerScript, JoinAndTablePropertiesAreStepsOfTheirDialogs) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + "click view " + JoinLinePoint() + "\n" +
+                                      "command 47025\n"
+                                      "dump grid dialog/#51707\n"
+                                      "type dialog/#51707 nosuch\n"
+                                      "key dialog/#51707 Return\n"
+                                      "dump windows dialog\n"
+                                      "type dialog/#51707 <>\n"
+                                      "key dialog/#51707 Return\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "command 57643\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "command 57644\n"
+                                      "click view/KcQueryListBox:customers 20 20\n"
+                                      "command 47025\n"
+                                      "type dialog/#8172 ORDERS\n"
+                                      "key dialog Return\n"
+                                      "type dialog/#8170 the buyers\n"
+                                      "type dialog/#8172 cu\n"
+                                      "key dialog Return\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "dump windows view\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 2 2\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("grid 1 3 top 1 left 1\nrow 0: orders|Operator|customers\nrow 1: cust_id|=|id\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("message 'nosuch' is not a valid operator; enter an item of the list.\n"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\"Join Properties\""), std::string::npos) << output;
+  const std::vector<std::string> lines = Dumps(output, "line ");
+  ASSERT_EQ(lines.size(), 2u) << output;
+  EXPECT_EQ(lines[0].rfind("line orders.cust_id <> customers.id", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("row 8: orders.cust_id <> customers.id|"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("line orders.cust_id = customers.id", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << lines[1];
+  EXPECT_NE(output.find("message 'ORDERS' already exists.\n"), std::string::npos) << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 5u) << output;
+  EXPECT_NE(grids[3].find("row 2: orders|orders|orders|cu|cu|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("KcQueryListBox #51585 \"cu\""), std::string::npos) << grids[3];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Properties\nundo Include All\n", 0), 0u) << output;
+  EXPECT_NE(grids[4].find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << grids[4];
+}
+
+// "Return the number of rows" in the query properties adds a "*" column
+// with COUNT (the hidden aggregate row shown first, as a step of its own),
+// and the SQL counts; the undo takes the column away.
+TEST_F(QueryDesignerScript, TheRowCountPropertyAddsACountColumn) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "command 47491\n"
+                                      "command 47025\n"
+                                      "click dialog/#8212 4 4\n"
+                                      "key dialog Return\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 47034\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "command 57603\n");
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 3u) << output;
+  EXPECT_NE(grids[1].find("row 1: amount|cust_id|id|id|name|*|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 5: |||||COUNT|"), std::string::npos) << grids[1];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Aggregate Row\nundo Aggregate Row\n", 0), 0u)
+      << output;
+  EXPECT_NE(LinesWith(output, "text ").find("COUNT(*)"), std::string::npos) << output;
+  EXPECT_NE(grids[2].find("row 1: amount|cust_id|id|id|name||"), std::string::npos) << grids[2];
+  EXPECT_EQ(grids[2].find("COUNT"), std::string::npos) << grids[2];
+}
+
+// A column dragged onto a column of another box joins them as one step; a
+// column dropped on the grid's field row is included at that column; one
+// dropped on the row filter is added to it qualified by its box's alias.
+TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
+  // The boxes' client areas begin 6 and 24 pixels into their windows; the
+  // grid's 1 pixel into its window, with a 12-pixel header and 18-pixel
+  // rows (the owner row hidden). The presses lie apart, so that no two
+  // make a double click.
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "drag view/KcQueryListBox:orders 40 5 201 -10\n"
+                                      "dump lines view\n"
+                                      "dump undo\n"
+                                      "drag view/KcQueryListBox:orders 20 5 119 143\n"
+                                      "drag view/KcQueryListBox:orders 60 5 119 252\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "dump undo\n"
+                                      "command 57643\ncommand 57643\ncommand 57643\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "command 57603\n");
+  const std::vector<std::string> lines = Dumps(output, "line orders.cust_id");
+  ASSERT_EQ(lines.size(), 2u) << output;
+  EXPECT_NE(lines[0].find("line orders.amount = customers.id"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("undo Create Join\n"), std::string::npos) << lines[0];
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 3u) << output;
+  EXPECT_NE(grids[1].find("row 1: amount|amount|cust_id|id|id|name|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 8: orders.cust_id = customers.id AND orders.amount = customers.id orders.amount|"),
+            std::string::npos)
+      << grids[1];
+  EXPECT_NE(grids[1].find("undo Edit Cell\nundo Include Field\nundo Create Join\n"), std::string::npos) << grids[1];
+  EXPECT_EQ(lines[1].find("orders.amount"), std::string::npos) << lines[1];
+  EXPECT_NE(grids[2].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[2];
 }
 
 // Every table of a 200-table workbook chained by foreign keys, chosen at

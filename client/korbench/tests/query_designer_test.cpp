@@ -10,6 +10,9 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_cells.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/column.h"
+#include "client/korbench/query/query.h"
+#include "sqlmodel/query_param.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -139,6 +142,69 @@ TEST(QueryDesignerGridState, FilterRowsCoverBlocksOf250Columns) {
   EXPECT_EQ(KcQueryMainGridCtrl::GetCoveringColumn(249), 0);
   EXPECT_EQ(KcQueryMainGridCtrl::GetCoveringColumn(260), 250);
   EXPECT_EQ(KcQueryMainGridCtrl::GetCoveringColumn(500), 500);
+}
+
+// The output columns of the grid's cells: display names (else fields), and
+// a plain star only as the last column and only when allowed.
+TEST(QueryDesignerGrid, CollectColumnsTakesAPlainStarOnlyLastAndWhenAllowed) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> fields;  // field, aggregate
+    bool allowStar;
+    bool result;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{{"a", ""}, {"b", ""}}, false, true, {"a", "b"}},
+      {{{"*", ""}}, false, false, {}},
+      {{{"*", ""}}, true, true, {"*"}},
+      {{{"*", ""}, {"b", ""}}, true, false, {}},
+      {{{"a", ""}, {"*", "COUNT"}}, false, true, {"a", "*"}},
+      {{}, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    KcQueryDiagramObj diagram;
+    for (size_t at = 0; at < c.fields.size(); ++at) {
+      diagram.GetCells().SetValue(KcQueryDiagramObj::kFieldRow, static_cast<int>(at) + 1, c.fields[at].first);
+      diagram.GetCells().SetValue(KcQueryDiagramObj::kAggregateRow, static_cast<int>(at) + 1, c.fields[at].second);
+    }
+    KcQueryMainGridCtrl grid;
+    grid.Initialize(&diagram, nullptr);
+    KcColumnDLP columns;
+    EXPECT_EQ(grid.CollectColumns(&columns, c.allowStar), c.result) << c.fields.size();
+    std::vector<std::string> names;
+    for (POSITION position = columns.GetHeadPosition(); position != nullptr;) {
+      const CString name = columns.GetNext(position)->GetEffectiveName();
+      names.emplace_back(name.GetString(), static_cast<size_t>(name.GetLength()));
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+// The query's parameters follow the markers of the fields and filters: a
+// referenced one keeps its object, a new one comes without type, and one
+// no longer referenced stays only when explicitly defined.
+TEST(QueryDesignerGrid, CollectParametersFollowsTheMarkersOfTheGrid) {
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  auto* kept = new KcQueryParam("low", "integer", false);
+  query->AddParameter(kept);
+  query->AddParameter(new KcQueryParam("gone", "integer", false));
+  query->AddParameter(new KcQueryParam("defined", "integer", true));
+  diagram->GetCells().SetValue(KcQueryDiagramObj::kFieldRow, 1, "amount * :rate");
+  diagram->GetCells().SetValue(KcQueryDiagramObj::kRowFilterRow, 0, "amount > :low AND amount < :rate");
+  KcQueryMainGridCtrl grid;
+  grid.Initialize(diagram, nullptr);
+  grid.CollectParameters();
+  std::vector<std::string> names;
+  for (POSITION position = query->GetParameters()->GetHeadPosition(); position != nullptr;) {
+    const KcQueryParam* parameter = query->GetParameters()->GetNext(position);
+    names.emplace_back(parameter->GetName().GetString(), static_cast<size_t>(parameter->GetName().GetLength()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"defined", "rate", "low"}));
+  EXPECT_EQ(query->GetParameters()->GetParameter("low"), kept);
+  EXPECT_TRUE(query->GetParameters()->GetParameter("rate")->GetType().IsEmpty());
+  query->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -91,7 +91,9 @@ IMPLEMENT_DYNCREATE(KcQueryTablesView, CScrollView)
 BEGIN_MESSAGE_MAP(KcQueryTablesView, CScrollView)
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
 ON_COMMAND(ID_QD_NO_WORKBOOK, OnNoWorkbook)
 ON_COMMAND(ID_QD_INCLUDE_FIELD, OnIncludeField)
@@ -100,6 +102,8 @@ ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_FIELD, OnUpdateInclude)
 ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_ALL, OnUpdateInclude)
 ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
 END_MESSAGE_MAP()
 
 KcQueryTablesView::~KcQueryTablesView() {
@@ -217,16 +221,31 @@ CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
   // units plus the scroll position.
   const CPoint scroll = GetScrollPosition();
   std::vector<CRect> boxes;
-  for (POSITION position = m_pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;)
-    boxes.push_back(m_pDiagram->GetBoxes().GetNext(position)->GetRect());
+  for (POSITION position = m_pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;) {
+    const CRect& box = m_pDiagram->GetBoxes().GetNext(position)->GetRect();
+    if (!box.IsRectEmpty()) boxes.push_back(box);
+  }
+  // The scan tries many places of one row before it moves down: the boxes
+  // that meet the row's band are gathered once per band.
+  std::vector<CRect> band;
+  int nBandTop = 0;
+  int nBandBottom = 0;
+  bool bBandKnown = false;
   return ScanFreePlace(nWidth, nHeight, client.Width(), [&](const CRect& rect) {
     CRect area = rect;
     area.InflateRect(10, 10);
     area.OffsetRect(scroll);
-    for (const CRect& box : boxes) {
-      CRect overlap;
-      if (overlap.IntersectRect(&area, &box)) return true;
+    if (area.IsRectEmpty()) return false;
+    if (!bBandKnown || area.top != nBandTop || area.bottom != nBandBottom) {
+      bBandKnown = true;
+      nBandTop = area.top;
+      nBandBottom = area.bottom;
+      band.clear();
+      for (const CRect& box : boxes)
+        if (box.top < area.bottom && area.top < box.bottom) band.push_back(box);
     }
+    for (const CRect& box : band)
+      if (box.left < area.right && area.left < box.right) return true;
     return false;
   });
 }
@@ -365,6 +384,17 @@ void KcQueryTablesView::DestroyBox(KcQueryListBox* pWindow) {
   const auto found = std::find(m_boxWindows.begin(), m_boxWindows.end(), pWindow);
   if (found != m_boxWindows.end()) m_boxWindows.erase(found);
   delete pWindow;
+}
+
+void KcQueryTablesView::SetBoxRect(KcQueryListBoxInfo* pBox, const CRect& rect) {
+  pBox->SetRect(rect);
+  if (auto* pWindow = dynamic_cast<KcQueryListBox*>(pBox->GetListBox())) {
+    PlaceWindow(pWindow, rect);
+    // The window's move made the box follow it; the rectangle stands.
+    pBox->SetRect(rect);
+    pWindow->InvalidateLines();
+  }
+  RecalcExtent();
 }
 
 void KcQueryTablesView::RecalcExtent() {
@@ -509,6 +539,16 @@ void KcQueryTablesView::OnSize(UINT nType, int cx, int cy) {
   RecalcScrollSizes();
 }
 
+void KcQueryTablesView::MakeActiveView() {
+  CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
+  if (pFrame != nullptr && pFrame->GetActiveView() != this) pFrame->SetActiveView(this, FALSE);
+}
+
+void KcQueryTablesView::OnSetFocus(CWnd* pOldWnd) {
+  CScrollView::OnSetFocus(pOldWnd);
+  MakeActiveView();
+}
+
 void KcQueryTablesView::OnLButtonDown(UINT nFlags, CPoint point) {
   SelectLineAt(point);
   CScrollView::OnLButtonDown(nFlags, point);
@@ -552,9 +592,55 @@ void KcQueryTablesView::OnUpdateInclude(CCmdUI* pCmdUI) {
 }
 
 void KcQueryTablesView::OnProperties() {
-  // The table and join property dialogs are not built: every case opens the
-  // query's properties.
-  if (m_pDiagram != nullptr) m_pDiagram->EditProperties(this);
+  KcQuery* pQuery = GetQuery();
+  if (m_pDiagram == nullptr || pQuery == nullptr) return;
+  KcQueryListBox* pWindow = GetFocusedBox();
+  if (pWindow != nullptr && pWindow->GetBox() != nullptr) {
+    auto* command = new KcQDTablePropertiesCmd(pQuery->GetDocument(), pQuery);
+    if (command->Execute(this, pWindow->GetBox())) RecordCommand(command);
+    command->Release();
+  } else if (m_pSelectedLine != nullptr) {
+    EditJoinProperties();
+  } else {
+    m_pDiagram->EditProperties(this);
+  }
+}
+
+void KcQueryTablesView::EditJoinProperties() {
+  KcQuery* pQuery = GetQuery();
+  if (pQuery == nullptr || m_pSelectedLine == nullptr) return;
+  auto* command = new KcQDJoinPropertiesCmd(pQuery->GetDocument(), pQuery);
+  if (command->Execute(this, m_pSelectedLine)) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryTablesView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (SelectLineAt(point) != nullptr) {
+    EditJoinProperties();
+    return;
+  }
+  CScrollView::OnLButtonDblClk(nFlags, point);
 }
 
 void KcQueryTablesView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }
+
+void KcQueryTablesView::OnDelete() {
+  KcQuery* pQuery = GetQuery();
+  if (m_pDiagram == nullptr || pQuery == nullptr) return;
+  KcQueryListBox* pWindow = GetFocusedBox();
+  if (pWindow != nullptr && pWindow->GetBox() != nullptr) {
+    auto* command = new KcQDDeleteTableCmd(pQuery->GetDocument(), pQuery, *pWindow->GetBox());
+    if (command->Execute(this)) RecordCommand(command);
+    command->Release();
+    return;
+  }
+  if (m_pSelectedLine == nullptr) return;
+  auto* command = new KcQDDeleteJoinCmd(pQuery->GetDocument(), pQuery);
+  if (command->Execute(this, m_pSelectedLine)) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryTablesView::OnUpdateDelete(CCmdUI* pCmdUI) {
+  KcQueryListBox* pWindow = GetFocusedBox();
+  pCmdUI->Enable((pWindow != nullptr && pWindow->GetBox() != nullptr) || m_pSelectedLine != nullptr);
+}

@@ -97,6 +97,9 @@ class KcQueryTablesView : public CScrollView {
                   const CString& strSecondColumn);
   void DeleteLine(KcQueryLine* pLine);
   void DestroyBox(KcQueryListBox* pWindow);
+  // The box takes the rectangle (logical units); its window is placed
+  // there, its lines follow and the extent is recomputed.
+  void SetBoxRect(KcQueryListBoxInfo* pBox, const CRect& rect);
   void RecalcExtent();
   // The line placed between the rectangles of its two column items (a box
   // without a window: its rectangle), logical units.
@@ -120,6 +123,11 @@ class KcQueryTablesView : public CScrollView {
   bool RecordCommand(KcCommand* command);
   // The box window with the focus, or null.
   KcQueryListBox* GetFocusedBox() const;
+  // The selected line's join property dialog as one step.
+  void EditJoinProperties();
+  // The view becomes its frame's active view, so that the designer's
+  // commands reach it while it or a box window has the focus.
+  void MakeActiveView();
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
@@ -129,7 +137,10 @@ class KcQueryTablesView : public CScrollView {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  // A double click on a join line opens its properties.
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnInsertTable();
   afx_msg void OnNoWorkbook();
   afx_msg void OnIncludeField();
@@ -137,6 +148,9 @@ class KcQueryTablesView : public CScrollView {
   afx_msg void OnUpdateInclude(CCmdUI* pCmdUI);
   afx_msg void OnProperties();
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+  // Delete: the focused box's table, else the selected join line.
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,5 +1,7 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 
+#include "client/korbench/query/diagram/query_grid_view.h"
+
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
 #include "datapak/archive_bounds.h"
@@ -77,11 +79,18 @@ void KcQueryDiagramObj::ResizeGrid(int nColumns, int nRows) {
   m_nColumnCount = nColumns;
 }
 
+void KcQueryDiagramObj::SetCountStar(bool bWanted) {
+  if (HasCountStar() != bWanted && m_pGridView != nullptr) m_pGridView->GetGrid().SetCountAllColumn(bWanted);
+}
+
 int KcQueryDiagramObj::GetColumnWidth(int nColumn) const {
   return nColumn >= 0 && nColumn <= m_nColumnCount ? m_columnWidths[static_cast<size_t>(nColumn)] : 0;
 }
 
 bool KcQueryDiagramObj::GetOutputColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const {
+  // The designer shown: its live cells answer.
+  if (m_pGridView != nullptr && GetFramePage() == 1)
+    return m_pGridView->GetGrid().CollectColumns(pColumns, bAllowTrailingStar);
   bool bStarSeen = false;
   for (int nColumn = 1; nColumn <= m_nColumnCount; ++nColumn) {
     const CString strField = m_cells.GetValue(kFieldRow, nColumn);

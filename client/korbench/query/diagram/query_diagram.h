@@ -201,8 +201,8 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // Whether a grid column has field "*" and aggregate COUNT (case ignored).
   bool HasCountStar() const;
   // The grid view's grid control adds or removes the COUNT(*) column when
-  // it differs; a view step, so nothing yet.
-  void SetCountStar(bool) {}
+  // it differs (nothing without a grid view).
+  void SetCountStar(bool bWanted);
   // Empties the cached model's sorts (a cached model is made when none).
   void ResetSortList();
   // A sort without column appended to the cached model; false when the

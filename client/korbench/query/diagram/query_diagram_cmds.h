@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "client/korbench/query/query_cmds.h"
+#include "datapak/string_list.h"
 
 class KcQueryDiagramObj;
+class KcQueryLine;
+class KcQueryLineList;
+class KcQueryListBox;
 class KcQueryListBoxInfo;
 class KcQueryMainGridCtrl;
 class KcQueryTablesView;
@@ -33,6 +37,8 @@ class KcQueryDiagramCmd : public KcQueryCmd {
   KcQueryTablesView* FindTablesView() const;
   KcQueryMainGridCtrl* FindGridControl() const;
   KcQueryListBoxInfo* FindBox(const CString& strAlias) const;
+  // The first line with the copy's aliases and columns (case kept), or null.
+  KcQueryLine* FindLine(const KcQueryLine& copy) const;
   void NotifyChanged() const;
 
  protected:
@@ -40,6 +46,12 @@ class KcQueryDiagramCmd : public KcQueryCmd {
   // state that does not read back changes nothing and answers false).
   bool SaveGridState(CString& strState) const;
   bool RestoreGridState(const CString& strState) const;
+  // The box found by alias gets the rectangle (logical units); its window,
+  // lines and the view's extent follow. False without view or box.
+  bool SetBoxRect(const CString& strAlias, const CRect& rect) const;
+  // Ends an entry in progress in the row data filter before a join step
+  // changes that filter.
+  void EndFilterEdit() const;
 
  private:
   BOOL m_bProjectModified = FALSE;
@@ -111,4 +123,202 @@ class KcQDPropertiesCmd : public KcQueryDiagramCmd {
 
   Values m_before;
   Values m_after;
+};
+
+// A table box moved or resized by the window system's move and size loop:
+// the rectangle before (taken when the loop starts) and after (when it
+// ends). Named "Resize Item" when the size changed, else "Move".
+class KcQDListBoxRectCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDListBoxRectCmd(KcProjectDoc* document, KcQuery* query, KcQueryListBox* pWindow);
+  bool IsMoveCmd() const override { return true; }
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // False (nothing to record) when the box ended where it started.
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  KcQueryListBox* m_pWindow;
+  CString m_strAlias;
+  CRect m_before;
+  CRect m_after;
+};
+
+// A table box deleted: a copy of the box, copies of its lines and the grid
+// state before (its columns and the row filter with their conditions).
+class KcQDDeleteTableCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDDeleteTableCmd(KcProjectDoc* document, KcQuery* query, const KcQueryListBoxInfo& box);
+  bool Execute(KcQueryTablesView* pView);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcQDDeleteTableCmd() override;
+
+ private:
+  KcQueryListBoxInfo* m_pBox;
+  KcQueryLineList* m_pLines;
+  CString m_strGridBefore;
+  std::vector<int> m_widthsBefore;
+};
+
+// A join made by dropping a column of one box on a column of another.
+class KcQDCreateJoinCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDCreateJoinCmd(KcProjectDoc* document, KcQuery* query);
+  bool Execute(KcQueryTablesView* pView, KcQueryListBoxInfo* pFirst, KcQueryListBoxInfo* pSecond,
+               const CString& strFirstColumn, const CString& strSecondColumn);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  CString m_strFirstAlias;
+  CString m_strSecondAlias;
+  CString m_strFirstColumn;
+  CString m_strSecondColumn;
+};
+
+// A join line deleted: a copy of the line and the row filter before, so
+// that the undo puts the condition back where it stood.
+class KcQDDeleteJoinCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDDeleteJoinCmd(KcProjectDoc* document, KcQuery* query);
+  bool Execute(KcQueryTablesView* pView, KcQueryLine* pLine);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcQDDeleteJoinCmd() override;
+
+ private:
+  KcQueryLine* m_pLine = nullptr;
+  CString m_strFilterBefore;
+};
+
+// Every cell of the grid emptied (the filters too); the state before and
+// the current cell come back on undo.
+class KcQDClearGridCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDClearGridCmd(KcProjectDoc* document, KcQuery* query, UINT nameId);
+  bool EnableUndo() override;
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  bool Clear();
+
+  CString m_strBefore;
+  int m_nRow = 0;
+  int m_nCol = 0;
+};
+
+// One cell's entry: its text before and after and the cells its row's
+// rules change with it (sort order: the key sequence cell; key sequence:
+// the whole grid; other rows: the table and display name cells).
+class KcQDCellEditCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDCellEditCmd(KcProjectDoc* document, KcQuery* query, KcQueryMainGridCtrl* pGrid, int nRow, int nCol,
+                  UINT nameId = 0);
+  // The text before and the related cells before.
+  bool EnableUndo() override;
+  // The text after is the stored cell's; the grid control is forgotten.
+  bool EnableRedo() override;
+  bool Do() override;
+  // The related cells after, once the entry is stored.
+  void FinishEdit();
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  struct Related {
+    CString strKey;
+    CString strTable;
+    CString strDisplay;
+    CString strGrid;
+  };
+  // The cell's stored text (a filter row keeps its text in column 0).
+  CString ReadCell() const;
+  bool TakeRelated(Related& related) const;
+  bool PutRelated(const Related& related) const;
+  bool Apply(const CString& strText, const Related& related);
+
+  KcQueryMainGridCtrl* m_pGrid;
+  int m_nRow;
+  int m_nCol;
+  CString m_strOld;
+  CString m_strNew;
+  Related m_before;
+  Related m_after;
+  bool m_bAfterTaken = false;
+};
+
+// The aggregate (kind 0), table (1) or key sequence (2) row shown or
+// hidden; undoable and redoable from construction.
+class KcQDViewRowCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDViewRowCmd(KcProjectDoc* document, KcQuery* query, int nKind, UINT nameId);
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+  // The grid row of a kind: 5, 2 or 7.
+  static int GetRowOfKind(int nKind);
+  static bool IsRowHidden(const KcQueryDiagramObj* pDiagram, int nKind);
+
+ private:
+  void ApplyRowVisibility(bool bHidden) const;
+
+  int m_nKind;
+  bool m_bOldHidden;
+};
+
+// The operators of the join lines between two boxes, from the join
+// property dialog: copies of the lines (their operators before) and the
+// operators chosen.
+class KcQDJoinPropertiesCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDJoinPropertiesCmd(KcProjectDoc* document, KcQuery* query);
+  // The dialog for the line; true when OK changed an operator. The
+  // project counts as modified even when the dialog is cancelled.
+  bool Execute(KcQueryTablesView* pView, KcQueryLine* pLine);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+  // Whether a line's operator differs from the chosen one at its place.
+  bool HasChanges(const KcQueryLineList& lines) const;
+
+ protected:
+  ~KcQDJoinPropertiesCmd() override;
+
+ private:
+  bool Apply(const KcStringDLP& operators);
+
+  KcQueryLineList* m_pLines;
+  KcStringDLP m_operators;
+};
+
+// A table box's alias and description from the table property dialog; a
+// new alias is written into the grid's table cells too.
+class KcQDTablePropertiesCmd : public KcQueryDiagramCmd {
+ public:
+  KcQDTablePropertiesCmd(KcProjectDoc* document, KcQuery* query);
+  bool Execute(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox);
+  bool Do() override { return false; }
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  // The box known by one alias takes the other alias and the description.
+  bool Apply(const CString& strFrom, const CString& strAlias, const CString& strDescription);
+
+  CString m_strAliasBefore;
+  CString m_strDescriptionBefore;
+  CString m_strAliasAfter;
+  CString m_strDescriptionAfter;
 };

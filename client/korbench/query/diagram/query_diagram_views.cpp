@@ -23,7 +23,9 @@ void KcQueryDiagramObj::ShowSqlPage() {
 }
 
 void KcQueryDiagramObj::RefreshViews() {
-  if (m_pGridView != nullptr && m_pGridView->GetSafeHwnd() != nullptr) m_pGridView->Refresh();
+  if (m_pGridView == nullptr || m_pGridView->GetSafeHwnd() == nullptr) return;
+  m_pGridView->Refresh();
+  if (GetFramePage() == 1) m_pGridView->GetGrid().CollectParameters();
 }
 
 void KcQueryDiagramObj::InvalidateGrid() {

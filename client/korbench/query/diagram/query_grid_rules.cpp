@@ -6,6 +6,7 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
@@ -74,6 +75,15 @@ void KcQueryMainGridCtrl::ShowMessageText(const CString& strText) {
 void KcQueryMainGridCtrl::ShowMessage(int nCode, const CString& strText) {
   CString strMessage;
   if (FormatGridMessage(nCode, strText, strMessage)) ShowMessageText(strMessage);
+}
+
+void KcQueryMainGridCtrl::ActivateCell(int nRow, int nCol) {
+  m_grid.SetCurrentCell(nRow, nCol);
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  m_grid.ScrollToCurrent(client.Width(), client.Height());
+  Invalidate(FALSE);
 }
 
 void KcQueryMainGridCtrl::DeactivateCurrentCell() {
@@ -172,7 +182,7 @@ bool KcQueryMainGridCtrl::CommitCurrentCell() {
   KcQuery* pQuery = m_pDiagram->GetQuery();
   const int nRow = static_cast<int>(m_grid.GetCurrentRow());
   const int nCol = m_grid.GetCurrentCol();
-  auto* command = pQuery != nullptr ? new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_EDIT_CELL) : nullptr;
+  auto* command = pQuery != nullptr ? new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, nCol) : nullptr;
   if (command != nullptr) command->EnableUndo();
   if (!ApplyEntry(nRow, nCol, m_strEdit)) {
     // The entry stays in the cell.
@@ -182,11 +192,87 @@ bool KcQueryMainGridCtrl::CommitCurrentCell() {
   m_bEditing = false;
   m_strEdit.Empty();
   if (command != nullptr) {
-    if (command->Do() && m_pView != nullptr) m_pView->RecordCommand(command);
+    if (command->Do()) {
+      command->FinishEdit();
+      if (m_pView != nullptr) m_pView->RecordCommand(command);
+    }
     command->Release();
   }
   SyncFromDiagram();
   return true;
+}
+
+bool KcQueryMainGridCtrl::CollectColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const {
+  if (m_pDiagram == nullptr) return true;
+  const KcQueryGridCells& cells = m_pDiagram->GetCells();
+  const int nCurrentRow = static_cast<int>(m_grid.GetCurrentRow());
+  const int nCurrentCol = m_grid.GetCurrentCol();
+  const auto text = [&](int nRow, int nCol) {
+    return m_bEditing && nRow == nCurrentRow && nCol == nCurrentCol ? m_strEdit : cells.GetValue(nRow, nCol);
+  };
+  bool bStarPending = false;
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol) {
+    const CString strField = text(KcQueryDiagramObj::kFieldRow, nCol);
+    if (strField.IsEmpty() && nCol != nCurrentCol) continue;
+    CString strName = text(KcQueryDiagramObj::kDisplayNameRow, nCol);
+    if (strName.IsEmpty()) strName = strField;
+    if (strName.IsEmpty()) continue;
+    if (bStarPending) {
+      pColumns->RemoveAll();
+      return false;
+    }
+    if (strField == "*" && cells.GetValue(KcQueryDiagramObj::kAggregateRow, nCol).IsEmpty()) {
+      if (!bAllowTrailingStar) {
+        pColumns->RemoveAll();
+        return false;
+      }
+      bStarPending = true;
+    }
+    auto* pColumn = new KcColumn(strName, strField);
+    pColumns->AddTail(pColumn);
+    pColumn->Release();
+  }
+  return true;
+}
+
+void KcQueryMainGridCtrl::CollectParameters() {
+  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
+  if (pQuery == nullptr) return;
+  const KcQueryGridCells& cells = m_pDiagram->GetCells();
+  const int nCurrentRow = static_cast<int>(m_grid.GetCurrentRow());
+  const int nCurrentCol = m_grid.GetCurrentCol();
+  std::vector<CString> texts;
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol)
+    texts.push_back(m_bEditing && nCurrentRow == KcQueryDiagramObj::kFieldRow && nCurrentCol == nCol
+                        ? m_strEdit
+                        : cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol));
+  for (int nRow : {KcQueryDiagramObj::kRowFilterRow, KcQueryDiagramObj::kGroupFilterRow})
+    texts.push_back(m_bEditing && nCurrentRow == nRow ? m_strEdit : cells.GetValue(nRow, 0));
+  KcQueryParamDLP* pParameters = pQuery->GetParameters();
+  KcQueryParamDLP found;
+  for (const CString& strText : texts) {
+    int nStart = 0;
+    int nEnd = 0;
+    CString strName;
+    while (KcQuery::FindNextParameter(strText, nStart, nEnd, strName)) {
+      nStart = nEnd;
+      if (found.GetParameter(strName) != nullptr) continue;
+      KcQueryParam* pParameter = pParameters->GetParameter(strName);
+      if (pParameter != nullptr)
+        pParameters->Remove(pParameter);
+      else
+        pParameter = new KcQueryParam(strName, CString(), false);
+      found.AddTail(pParameter);
+    }
+  }
+  for (POSITION position = pParameters->GetHeadPosition(); position != nullptr;) {
+    const POSITION current = position;
+    KcQueryParam* pParameter = pParameters->GetNext(position);
+    if (pParameter->IsExplicitlyDefined()) continue;
+    pParameters->RemoveAt(current);
+    delete pParameter;
+  }
+  while (!found.IsEmpty()) pParameters->AddTail(found.RemoveHead());
 }
 
 int KcQueryMainGridCtrl::CountSortableColumns(int nCol) const {

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(KcQueryMainGridCtrl, KcGridWnd)
 ON_WM_PAINT()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 void KcQueryMainGridCtrl::Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView) {
@@ -122,12 +123,100 @@ bool KcQueryMainGridCtrl::IncludeAllFields(KcQueryDiagramListBox* pList, const C
   return bDone;
 }
 
+bool KcQueryMainGridCtrl::SetCountAllColumn(bool bOn) {
+  if (m_pDiagram == nullptr) return false;
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  if (bOn) {
+    if (m_pDiagram->GetHideAggregateRow() && m_pView != nullptr) m_pView->ToggleRow(0);
+    const int nCol = GetFirstFreeColumn();
+    m_pDiagram->InsertGridColumns(nCol, 1);
+    cells.SetValue(KcQueryDiagramObj::kFieldRow, nCol, "*");
+    cells.SetValue(KcQueryDiagramObj::kAggregateRow, nCol, "COUNT");
+    cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, nCol, m_pDiagram->MakeDisplayName(nCol, "*", "COUNT"));
+    SyncFromDiagram();
+    ActivateCell(KcQueryDiagramObj::kFieldRow, nCol);
+    return true;
+  }
+  if (m_pDiagram->GetHideAggregateRow()) return false;
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol) {
+    if (cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol) != "*" ||
+        cells.GetValue(KcQueryDiagramObj::kAggregateRow, nCol).CompareNoCase("COUNT") != 0)
+      continue;
+    if (m_grid.GetCurrentCol() == nCol) DeactivateCurrentCell();
+    m_pDiagram->RemoveGridColumn(nCol);
+    SyncFromDiagram();
+    return true;
+  }
+  return false;
+}
+
+bool KcQueryMainGridCtrl::HitTestScreen(CPoint point, int& nRow, int& nCol) const {
+  if (m_pDiagram == nullptr || GetSafeHwnd() == nullptr) return false;
+  CPoint client = point;
+  ScreenToClient(&client);
+  CRect rect;
+  GetClientRect(&rect);
+  if (!rect.PtInRect(client)) return false;
+  auto* self = const_cast<KcQueryMainGridCtrl*>(this);
+  nRow = -1;
+  for (int nAt = 0, y = 0; nAt <= KcQueryDiagramObj::kGridRows; ++nAt) {
+    if (self->IsRowHidden(nAt)) continue;
+    const int nHeight = nAt == KcQueryDiagramObj::kGroupFilterRow ? std::max(m_grid.GetRowHeight(nAt), rect.bottom - y)
+                                                                   : m_grid.GetRowHeight(nAt);
+    if (client.y < y + nHeight) {
+      nRow = nAt;
+      break;
+    }
+    y += nHeight;
+  }
+  nCol = -1;
+  for (int nAt = m_grid.GetLeftCol(), x = 0; nAt <= m_grid.GetColCount(); ++nAt) {
+    x += m_grid.GetColWidth(nAt);
+    if (client.x < x) {
+      nCol = nAt;
+      break;
+    }
+  }
+  return nRow >= 1 && nCol >= 1;
+}
+
+void KcQueryMainGridCtrl::DropText(const CString& strText, int nRow) {
+  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
+  if (pQuery == nullptr || strText.IsEmpty()) return;
+  DeactivateCurrentCell();
+  auto* command = new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, 1);
+  command->EnableUndo();
+  CString strFilter = m_pDiagram->GetCells().GetValue(nRow, 0);
+  if (!strFilter.IsEmpty() && strFilter.Right(1) != " ") strFilter += " ";
+  m_pDiagram->GetCells().SetValue(nRow, 0, strFilter + strText);
+  if (command->Do()) {
+    command->FinishEdit();
+    if (m_pView != nullptr) m_pView->RecordCommand(command);
+  }
+  command->Release();
+  ActivateCell(nRow, 1);
+}
+
+void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
+  if (m_pDiagram == nullptr) return;
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol)
+    if (cells.GetValue(KcQueryDiagramObj::kTableRow, nCol) == strOld) cells.SetValue(KcQueryDiagramObj::kTableRow, nCol, strNew);
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
 void KcQueryMainGridCtrl::RemoveTableColumns(const CString& strAlias) {
   if (m_pDiagram == nullptr) return;
   for (int nCol = m_pDiagram->GetColumnCount(); nCol >= 1; --nCol)
     if (m_pDiagram->GetCells().GetValue(KcQueryDiagramObj::kTableRow, nCol) == strAlias)
       m_pDiagram->RemoveGridColumn(nCol);
   SyncFromDiagram();
+}
+
+void KcQueryMainGridCtrl::OnSetFocus(CWnd* pOldWnd) {
+  KcGridWnd::OnSetFocus(pOldWnd);
+  CFrameWnd* pFrame = m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
+  if (pFrame != nullptr && m_pView != nullptr && pFrame->GetActiveView() != m_pView) pFrame->SetActiveView(m_pView, FALSE);
 }
 
 void KcQueryMainGridCtrl::OnPaint() {
@@ -200,6 +289,15 @@ IMPLEMENT_DYNCREATE(KcQueryGridView, CView)
 BEGIN_MESSAGE_MAP(KcQueryGridView, CView)
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
+ON_COMMAND(ID_QD_CLEAR_GRID, OnClearGrid)
+ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_QD_AGGREGATE_ROW, OnAggregateRow)
+ON_COMMAND(ID_QD_TABLES_ROW, OnTablesRow)
+ON_COMMAND(ID_QD_SEQUENCE_ROW, OnSequenceRow)
+ON_UPDATE_COMMAND_UI(ID_QD_AGGREGATE_ROW, OnUpdateAggregateRow)
+ON_UPDATE_COMMAND_UI(ID_QD_TABLES_ROW, OnUpdateTablesRow)
+ON_UPDATE_COMMAND_UI(ID_QD_SEQUENCE_ROW, OnUpdateSequenceRow)
 END_MESSAGE_MAP()
 
 KcQueryGridView::~KcQueryGridView() {
@@ -313,4 +411,41 @@ void KcQueryGridView::OnSize(UINT nType, int cx, int cy) {
   const int nRight = std::max(grid.left, cx - ::GetSystemMetrics(SM_CXVSCROLL));
   m_grid.SetWindowPos(nullptr, 0, 0, nRight - grid.left, grid.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_grid.Invalidate(FALSE);
+}
+
+void KcQueryGridView::OnClearGrid() {
+  KcQuery* pQuery = GetQuery();
+  if (pQuery == nullptr || m_pDiagram == nullptr) return;
+  // An entry in progress is stored first; a refused one stays.
+  if (!m_grid.CommitCurrentCell()) return;
+  auto* command = new KcQDClearGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_CLEAR_GRID);
+  if (command->Do()) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryGridView::OnProperties() {
+  // An entry in progress is stored first; a refused one stays.
+  if (m_pDiagram != nullptr && m_grid.CommitCurrentCell()) m_pDiagram->EditProperties(this);
+}
+
+void KcQueryGridView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }
+
+void KcQueryGridView::ToggleRow(int nKind) {
+  KcQuery* pQuery = GetQuery();
+  if (pQuery == nullptr || m_pDiagram == nullptr) return;
+  static const UINT kNames[] = {IDS_CMD_AGGREGATE_ROW, IDS_CMD_TABLE_ROW, IDS_CMD_KEY_SEQUENCE_ROW};
+  m_grid.DeactivateCurrentCell();
+  auto* command = new KcQDViewRowCmd(pQuery->GetDocument(), pQuery, nKind, kNames[nKind]);
+  if (command->Do()) RecordCommand(command);
+  command->Release();
+}
+
+void KcQueryGridView::OnUpdateAggregateRow(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 0));
+}
+
+void KcQueryGridView::OnUpdateTablesRow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 1)); }
+
+void KcQueryGridView::OnUpdateSequenceRow(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 2));
 }

@@ -11,6 +11,7 @@
 #include "platform/afx/controls/standard_controls.h"
 #include "winext/controls/grid_view.h"
 
+class KcColumnDLP;
 class KcQueryDiagramListBox;
 
 // The text of a grid message (codes 1 to 9: alias taken, row limit, no such
@@ -39,12 +40,26 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool IncludeField(int nCol, const CString& strTable, const CString& strField, const CString& strOwner);
   // A column per item of the box, as one "Include All" step.
   bool IncludeAllFields(KcQueryDiagramListBox* pList, const CString& strTable, const CString& strOwner);
+  // On: the aggregate row shown (its own step), then a column "*" with
+  // COUNT at the first free column, made current. Off (aggregate row
+  // shown): the first such column removed; whether one was.
+  bool SetCountAllColumn(bool bOn);
+  // The cell under a screen point: false outside the grid, on the header
+  // row, hidden rows, column 0 or beyond the last column.
+  bool HitTestScreen(CPoint point, int& nRow, int& nCol) const;
+  // A dropped text appended to a filter row's text (one space between), as
+  // one "Edit Cell" step.
+  void DropText(const CString& strText, int nRow);
+  // Every table cell naming the old alias names the new one.
+  void RenameTable(const CString& strOld, const CString& strNew);
   // Removes, last first, every column whose table cell is the box's alias.
   void RemoveTableColumns(const CString& strAlias);
   // The grid height the view gives the window for the visible rows.
   int GetFittingHeight() const;
   // Ends an entry in progress without storing it.
   void DeactivateCurrentCell();
+  // The cell becomes current and is scrolled into view.
+  void ActivateCell(int nRow, int nCol);
 
   // ----------------------------------------------------------- editing
   // Typing into the current cell replaces its text; Enter or a move stores
@@ -61,6 +76,17 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The rules of the cell's row applied to the entry (the cells of the
   // column kept consistent); false, with the row's message, refuses it.
   bool ApplyEntry(int nRow, int nCol, const CString& strText);
+  // The output columns from the live cells (an entry in progress in the
+  // field or display name row counts): one per column with a field (or the
+  // current one), named by its display name or field. A plain "*" is taken
+  // only when allowed and only as the last; otherwise the list is emptied
+  // and false.
+  bool CollectColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const;
+  // The query's parameters again from the markers in the fields and the
+  // two filters (an entry in progress counts): referenced ones keep their
+  // objects, new ones come without type, and unreferenced ones stay only
+  // when explicitly defined.
+  void CollectParameters();
   // The number of columns that are the column or have a field or a sort.
   int CountSortableColumns(int nCol) const;
 
@@ -72,6 +98,9 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   afx_msg void OnPaint();
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  // The grid's view becomes the frame's active view, so that the grid
+  // view's commands reach it.
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -111,6 +140,9 @@ class KcQueryGridView : public CView {
   void Refresh();
   int GetGridHeight() const;
   bool RecordCommand(KcCommand* command);
+  // Shows or hides the aggregate (0), table (1) or key sequence (2) row as
+  // one step.
+  void ToggleRow(int nKind);
 
   void OnInitialUpdate() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -120,6 +152,15 @@ class KcQueryGridView : public CView {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnClearGrid();
+  afx_msg void OnProperties();
+  afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+  afx_msg void OnAggregateRow() { ToggleRow(0); }
+  afx_msg void OnTablesRow() { ToggleRow(1); }
+  afx_msg void OnSequenceRow() { ToggleRow(2); }
+  afx_msg void OnUpdateAggregateRow(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateTablesRow(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSequenceRow(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

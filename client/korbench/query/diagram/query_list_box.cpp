@@ -1,10 +1,12 @@
 #include "client/korbench/query/diagram/query_list_box.h"
 
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "datapak/query_utilities.h"
+#include "platform/afx/extension_module.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_table.h"
@@ -14,6 +16,7 @@
 IMPLEMENT_DYNAMIC(KcQueryDiagramListBox, CDragListBox)
 
 BEGIN_MESSAGE_MAP(KcQueryDiagramListBox, CDragListBox)
+ON_WM_GETMINMAXINFO()
 ON_WM_KILLFOCUS()
 ON_WM_SETFOCUS()
 ON_WM_LBUTTONDOWN()
@@ -86,8 +89,16 @@ void KcQueryDiagramListBox::OnKillFocus(CWnd* pNewWnd) {
   CDragListBox::OnKillFocus(pNewWnd);
 }
 
+void KcQueryDiagramListBox::OnGetMinMaxInfo(MINMAXINFO* pInfo) {
+  CDragListBox::OnGetMinMaxInfo(pInfo);
+  pInfo->ptMinTrackSize.x = 20;
+}
+
 void KcQueryDiagramListBox::OnSetFocus(CWnd* pOldWnd) {
-  if (KcQueryTablesView* pView = GetTablesView()) pView->DeselectLine();
+  if (KcQueryTablesView* pView = GetTablesView()) {
+    pView->DeselectLine();
+    pView->MakeActiveView();
+  }
   CDragListBox::OnSetFocus(pOldWnd);
 }
 
@@ -112,12 +123,15 @@ ON_WM_MOVE()
 ON_WM_SIZE()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_NCLBUTTONDBLCLK()
+ON_WM_NCLBUTTONDOWN()
+ON_MESSAGE(WM_EXITSIZEMOVE, OnExitSizeMove)
 END_MESSAGE_MAP()
 
 KcQueryListBox::KcQueryListBox(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox)
     : KcQueryDiagramListBox(pView), m_pBox(pBox) {}
 
 KcQueryListBox::~KcQueryListBox() {
+  if (m_pPendingRect != nullptr) m_pPendingRect->Release();
   if (m_pBox != nullptr) m_pBox->SetListBox(nullptr);
 }
 
@@ -190,6 +204,32 @@ void KcQueryListBox::FollowWindow() {
   InvalidateLines();
 }
 
+void KcQueryListBox::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  const bool bTracks = nHitTest == HTCAPTION || (nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT);
+  KcQuery* pQuery = m_pBox != nullptr ? m_pBox->GetQuery() : nullptr;
+  if (bTracks && pQuery != nullptr) {
+    if (m_pPendingRect != nullptr) m_pPendingRect->Release();
+    m_pPendingRect = new KcQDListBoxRectCmd(pQuery->GetDocument(), pQuery, this);
+    m_pPendingRect->EnableUndo();
+  }
+  KcQueryDiagramListBox::OnNcLButtonDown(nHitTest, point);
+}
+
+LRESULT KcQueryListBox::OnExitSizeMove(WPARAM, LPARAM) {
+  EndTracking();
+  return Default();
+}
+
+void KcQueryListBox::EndTracking() {
+  KcQDListBoxRectCmd* command = m_pPendingRect;
+  m_pPendingRect = nullptr;
+  if (command == nullptr) return;
+  KcQueryTablesView* pView = GetTablesView();
+  command->EnableRedo();
+  if (command->Do() && pView != nullptr) pView->RecordCommand(command);
+  command->Release();
+}
+
 void KcQueryListBox::OnMove(int x, int y) {
   KcQueryDiagramListBox::OnMove(x, y);
   FollowWindow();
@@ -234,4 +274,124 @@ BOOL KcQueryListBox::PreTranslateMessage(MSG* pMsg) {
       }
   }
   return KcQueryDiagramListBox::PreTranslateMessage(pMsg);
+}
+
+// ------------------------------------------------------------ dragging columns
+
+namespace {
+namespace query_list_box {
+
+// Shows the studio's cursor (206 for a column that can be dropped, 21233
+// for a text dropped into a cell) and tells the drag that it is set; the
+// move cursor when the resource is missing.
+UINT ShowDragCursor(UINT nId) {
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(nId), RT_GROUP_CURSOR);
+  HCURSOR cursor = module != nullptr ? ::LoadCursor(module, MAKEINTRESOURCE(nId)) : nullptr;
+  if (cursor == nullptr) return DL_MOVECURSOR;
+  ::SetCursor(cursor);
+  return DL_CURSORSET;
+}
+
+}  // namespace query_list_box
+}  // namespace
+
+KcQueryListBox* KcQueryListBox::TargetBoxAt(CPoint point) const {
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return nullptr;
+  CPoint client = point;
+  pView->ScreenToClient(&client);
+  auto* pTarget = dynamic_cast<KcQueryListBox*>(pView->ChildWindowFromPoint(client));
+  return pTarget != this ? pTarget : nullptr;
+}
+
+void KcQueryListBox::ClearTarget() {
+  if (m_pTarget != nullptr && m_pTarget->GetSafeHwnd() != nullptr) m_pTarget->SetCurSel(-1);
+  m_pTarget = nullptr;
+}
+
+bool KcQueryListBox::HighlightTarget(KcQueryListBox* pTarget, CPoint point) {
+  if (pTarget != m_pTarget) ClearTarget();
+  m_pTarget = pTarget;
+  CRect client;
+  pTarget->GetClientRect(&client);
+  pTarget->ClientToScreen(&client);
+  const int nItem = client.PtInRect(point) ? pTarget->ItemFromPt(point, TRUE) : -1;
+  if (nItem < 0) {
+    pTarget->SetCurSel(-1);
+    return false;
+  }
+  if (pTarget->GetCurSel() != nItem) {
+    pTarget->SetCurSel(nItem);
+    pTarget->InvalidateLines();
+  }
+  return true;
+}
+
+UINT KcQueryListBox::Dragging(CPoint point) {
+  if (m_nDragSource < 0) return DL_STOPCURSOR;
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return DL_STOPCURSOR;
+  CRect viewRect;
+  pView->GetWindowRect(&viewRect);
+  if (viewRect.PtInRect(point)) {
+    KcQueryListBox* pTarget = TargetBoxAt(point);
+    if (pTarget != nullptr && HighlightTarget(pTarget, point)) return query_list_box::ShowDragCursor(IDC_QD_DRAG_CURSOR);
+    ClearTarget();
+    return DL_STOPCURSOR;
+  }
+  ClearTarget();
+  KcQueryMainGridCtrl* pGrid = GetDesignGrid();
+  int nRow = 0;
+  int nCol = 0;
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return DL_STOPCURSOR;
+  const bool bFilter = nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow;
+  return query_list_box::ShowDragCursor(bFilter ? IDC_QD_DROP_TEXT_CURSOR : IDC_QD_DRAG_CURSOR);
+}
+
+void KcQueryListBox::CancelDrag(CPoint) {
+  ClearTarget();
+  m_nDragSource = -1;
+}
+
+void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
+  const int nSource = m_nDragSource >= 0 ? m_nDragSource : nSourceIndex;
+  ClearTarget();
+  m_nDragSource = -1;
+  KcQueryTablesView* pView = GetTablesView();
+  KcQuery* pQuery = m_pBox != nullptr ? m_pBox->GetQuery() : nullptr;
+  if (pView == nullptr || pQuery == nullptr || nSource < 0 || nSource >= GetCount()) return;
+  CString strColumn;
+  GetText(nSource, strColumn);
+  CRect viewRect;
+  pView->GetWindowRect(&viewRect);
+  if (viewRect.PtInRect(point)) {
+    KcQueryListBox* pTarget = TargetBoxAt(point);
+    if (pTarget == nullptr || pTarget->GetBox() == nullptr) return;
+    CRect client;
+    pTarget->GetClientRect(&client);
+    pTarget->ClientToScreen(&client);
+    const int nItem = client.PtInRect(point) ? pTarget->ItemFromPt(point, FALSE) : -1;
+    if (nItem < 0) return;
+    CString strTargetColumn;
+    pTarget->GetText(nItem, strTargetColumn);
+    auto* command = new KcQDCreateJoinCmd(pQuery->GetDocument(), pQuery);
+    if (command->Execute(pView, m_pBox, pTarget->GetBox(), strColumn, strTargetColumn)) pView->RecordCommand(command);
+    command->Release();
+    return;
+  }
+  KcQueryMainGridCtrl* pGrid = GetDesignGrid();
+  int nRow = 0;
+  int nCol = 0;
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return;
+  if (nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow) {
+    // A part of a row-typed column ("column.part") is already written as
+    // the box shows it.
+    const bool bPart = strColumn.Find('.') >= 0;
+    const int nRule = m_pBox->GetDiagram() != nullptr ? m_pBox->GetDiagram()->GetNameRule() : 0;
+    pGrid->DropText(KcQueryUtilities::ConcatenateColumnAndTableAlias(m_pBox->GetAlias(), strColumn, bPart,
+                                                                    pQuery->IsKeywordSensitiveDbms(), nRule),
+                    nRow);
+    return;
+  }
+  pGrid->IncludeField(nCol, m_pBox->GetAlias(), strColumn, m_pBox->GetOwner());
 }

@@ -6,6 +6,7 @@
 
 #include "platform/afx/controls/drag_list_box.h"
 
+class KcQDListBoxRectCmd;
 class KcQueryDiagramObj;
 class KcQueryListBoxInfo;
 class KcQueryMainGridCtrl;
@@ -37,6 +38,8 @@ class KcQueryDiagramListBox : public CDragListBox {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  // A box is never sized narrower than 20 pixels.
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
   DECLARE_MESSAGE_MAP()
 
   bool m_bInitialized = false;
@@ -47,7 +50,7 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   DECLARE_DYNAMIC(KcQueryListBox)
  public:
   KcQueryListBox(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox);
-  // Clears the box's window pointer.
+  // Clears the box's window pointer; a move in progress is dropped.
   ~KcQueryListBox() override;
 
   KcQueryListBoxInfo* GetBox() const { return m_pBox; }
@@ -65,8 +68,24 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   // Every line of the box placed again and repainted.
   void InvalidateLines();
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A column dragged: over another box's column (which is highlighted) or
+  // a cell of the grid's columns it may be dropped; elsewhere the stop
+  // cursor shows.
+  UINT Dragging(CPoint point) override;
+  // Dropped on another box's column: the two joined as one step; on the
+  // grid's filter rows: the alias-qualified column added to the filter;
+  // on its other rows: the column included at the column hit.
+  void Dropped(int nSourceIndex, CPoint point) override;
+  void CancelDrag(CPoint point) override;
+  // No insert mark: a drag never reorders a box's columns.
+  void DrawInsert(int) override {}
+  // The move or resize that the caption or frame started has ended: one
+  // "Move" or "Resize Item" step, recorded unless the box stayed put.
+  void EndTracking();
 
  protected:
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg LRESULT OnExitSizeMove(WPARAM, LPARAM);
   afx_msg void OnMove(int x, int y);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -76,6 +95,14 @@ class KcQueryListBox : public KcQueryDiagramListBox {
  private:
   // The box's rectangle follows the window; its lines follow the box.
   void FollowWindow();
+  // The other box under the screen point (in the tables view), or null.
+  KcQueryListBox* TargetBoxAt(CPoint point) const;
+  // Selects the target's item under the point (the highlight); false when
+  // there is none. Another box's highlight is cleared.
+  bool HighlightTarget(KcQueryListBox* pTarget, CPoint point);
+  void ClearTarget();
 
   KcQueryListBoxInfo* m_pBox;
+  KcQDListBoxRectCmd* m_pPendingRect = nullptr;
+  KcQueryListBox* m_pTarget = nullptr;
 };

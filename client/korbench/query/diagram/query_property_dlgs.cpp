@@ -1,5 +1,6 @@
 #include "client/korbench/query/diagram/query_property_dlgs.h"
 
+#include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
@@ -95,5 +96,50 @@ void KcQueryPropertyDlg::OnOK() {
   m_bUnique = ::IsDlgButtonChecked(m_hWnd, IDC_QP_UNIQUE) == BST_CHECKED;
   m_bCount = ::IsDlgButtonChecked(m_hWnd, IDC_QP_COUNT) == BST_CHECKED;
   m_bLimitOn = ::IsDlgButtonChecked(m_hWnd, IDC_QP_LIMIT_ON) == BST_CHECKED;
+  EndDialog(IDOK);
+}
+
+// ------------------------------------------------------ KcQueryTablePropertyDlg
+
+KcQueryTablePropertyDlg::KcQueryTablePropertyDlg(KcQueryTablesView* pView)
+    : CDialog(IDD_QUERY_TABLE_PROPERTIES, nullptr), m_pView(pView) {}
+
+void KcQueryTablePropertyDlg::Load(KcQueryListBoxInfo* pBox) {
+  m_pBox = pBox;
+  m_strTable = pBox->GetTableName();
+  m_strAlias = pBox->GetAlias();
+  m_strDescription = pBox->GetDescription();
+}
+
+BOOL KcQueryTablePropertyDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+  for (int nId : {IDC_QT_ALIAS, IDC_QT_TABLE, IDC_QT_DESCRIPTION})
+    if (CWnd* pItem = GetDlgItem(nId)) pItem->SetFont(KcUtils::GetDefaultUIFont());
+  ::SetDlgItemText(m_hWnd, IDC_QT_TABLE, m_strTable);
+  ::SetDlgItemText(m_hWnd, IDC_QT_ALIAS, m_strAlias);
+  ::SetDlgItemText(m_hWnd, IDC_QT_DESCRIPTION, m_strDescription);
+  return TRUE;
+}
+
+void KcQueryTablePropertyDlg::OnOK() {
+  CString strAlias;
+  CString strDescription;
+  if (CWnd* pItem = GetDlgItem(IDC_QT_ALIAS)) pItem->GetWindowText(strAlias);
+  if (CWnd* pItem = GetDlgItem(IDC_QT_DESCRIPTION)) pItem->GetWindowText(strDescription);
+  strAlias.Trim();
+  // A box keeps an alias: an emptied one stays as it was.
+  if (strAlias.IsEmpty() && m_pBox != nullptr) strAlias = m_pBox->GetAlias();
+  KcQueryDiagramObj* pDiagram = m_pView != nullptr ? m_pView->GetDiagram() : nullptr;
+  const bool bSame = m_pBox != nullptr && strAlias == m_pBox->GetAlias();
+  if (!bSame && pDiagram != nullptr && !pDiagram->IsAliasUnique(strAlias)) {
+    CString strMessage;
+    FormatGridMessage(1, strAlias, strMessage);
+    KcUtils::KorMessageBox(strMessage, AfxGetAppName(), 0);
+    if (CWnd* pItem = GetDlgItem(IDC_QT_ALIAS)) pItem->SetFocus();
+    return;
+  }
+  m_strAlias = strAlias;
+  m_strDescription = strDescription;
   EndDialog(IDOK);
 }

@@ -1,11 +1,14 @@
-// The query designer's query properties dialog (template 21145): name,
-// unique rows, a row count column, a row limit and the description. It only
-// collects and checks the values; KcQDPropertiesCmd applies them.
+// The query designer's property dialogs: the query's (template 21145: name,
+// unique rows, a row count column, a row limit and the description) and a
+// table box's (template 21132: alias and description). They only collect
+// and check the values; the designer's commands apply them.
 #pragma once
 
 #include "platform/afx/dialog.h"
 
 class KcQueryDiagramObj;
+class KcQueryListBoxInfo;
+class KcQueryTablesView;
 
 class KcQueryPropertyDlg : public CDialog {
  public:
@@ -31,4 +34,23 @@ class KcQueryPropertyDlg : public CDialog {
 
  private:
   CString ItemText(int nId) const;
+};
+
+class KcQueryTablePropertyDlg : public CDialog {
+ public:
+  explicit KcQueryTablePropertyDlg(KcQueryTablesView* pView);
+  // The box's table name, alias and description.
+  void Load(KcQueryListBoxInfo* pBox);
+  BOOL OnInitDialog() override;
+  // The alias unchanged, or one no box has (case ignored), closes the
+  // dialog; another shows "'alias' already exists." and keeps it open.
+  void OnOK() override;
+
+  CString m_strTable;
+  CString m_strAlias;
+  CString m_strDescription;
+
+ private:
+  KcQueryListBoxInfo* m_pBox = nullptr;
+  KcQueryTablesView* m_pView;
 };

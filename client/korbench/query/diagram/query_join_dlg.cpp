@@ -1,0 +1,189 @@
+#include "client/korbench/query/diagram/query_join_dlg.h"
+
+#include <algorithm>
+
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "datapak/ui_utilities.h"
+#include "resources/korbenchres/resource.h"
+
+// --------------------------------------------------------- KcQueryJoinGridCtrl
+
+BEGIN_MESSAGE_MAP(KcQueryJoinGridCtrl, KcGridWnd)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+KcQueryJoinGridCtrl::~KcQueryJoinGridCtrl() { m_operators = KcStringDLP(); }
+
+bool KcQueryJoinGridCtrl::CreateOver(KcQueryJoinPropertyDlg* pDialog, const CRect& rect) {
+  m_pDialog = pDialog;
+  if (!Create(WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL, rect, pDialog, IDC_QJ_GRID)) return false;
+  m_grid.SetCellSource(this);
+  m_grid.SetColCount(3);
+  m_grid.SetRowCount(1);
+  CRect client;
+  GetClientRect(&client);
+  m_grid.SetColWidth(0, 0);
+  m_grid.SetColWidth(2, 70);
+  m_grid.SetColWidth(1, std::max(10, (rect.Width() - 73) / 2));
+  m_grid.SetColWidth(3, std::max(10, (rect.Width() - 73) / 2));
+  FillJoins();
+  return true;
+}
+
+void KcQueryJoinGridCtrl::FillJoins() {
+  KcQueryLine* pJoin = m_pDialog->GetJoin();
+  KcQueryLineList& lines = m_pDialog->GetLines();
+  m_rows.clear();
+  m_grid.SetRowCount(lines.GetCount());
+  if (pJoin == nullptr) return;
+  m_strFirstHeader = pJoin->GetFirstAlias();
+  m_strSecondHeader = pJoin->GetSecondAlias();
+  int nCurrent = 1;
+  for (POSITION position = lines.GetHeadPosition(); position != nullptr;) {
+    KcQueryLine* pLine = lines.GetNext(position);
+    const bool bSameWay = pLine->GetFirstBox() == pJoin->GetFirstBox();
+    m_rows.push_back({bSameWay ? pLine->GetFirstColumn() : pLine->GetSecondColumn(), pLine->GetOperator(),
+                      bSameWay ? pLine->GetSecondColumn() : pLine->GetFirstColumn()});
+    if (pLine == pJoin) nCurrent = static_cast<int>(m_rows.size());
+  }
+  m_grid.SetCurrentCell(nCurrent, 2);
+}
+
+CString KcQueryJoinGridCtrl::GetCellText(long nRow, int nCol) {
+  if (nRow == 0) {
+    switch (nCol) {
+      case 1: return m_strFirstHeader;
+      case 2: return "Operator";
+      case 3: return m_strSecondHeader;
+      default: return CString();
+    }
+  }
+  if (nRow < 1 || nRow > static_cast<long>(m_rows.size())) return CString();
+  const Row& row = m_rows[static_cast<size_t>(nRow - 1)];
+  switch (nCol) {
+    case 1: return row.strFirst;
+    case 2: return m_bEditing && nRow == m_grid.GetCurrentRow() ? m_strEdit : row.strOperator;
+    case 3: return row.strSecond;
+    default: return CString();
+  }
+}
+
+void KcQueryJoinGridCtrl::StoreCurrentCell() {
+  const long nRow = m_grid.GetCurrentRow();
+  if (m_bEditing && nRow >= 1 && nRow <= static_cast<long>(m_rows.size())) {
+    CString strText = m_strEdit;
+    strText.Trim();
+    m_rows[static_cast<size_t>(nRow - 1)].strOperator = strText;
+  }
+  m_bEditing = false;
+  m_strEdit.Empty();
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+void KcQueryJoinGridCtrl::FocusOperatorCell(int nRow) {
+  SetFocus();
+  m_grid.SetCurrentCell(nRow, 2);
+  // The entry starts with the whole text, which typing replaces.
+  m_bEditing = false;
+  m_strEdit.Empty();
+  Invalidate(FALSE);
+}
+
+bool KcQueryJoinGridCtrl::CollectOperators(const KcWorkbookOperatorList& operators) {
+  m_operators = KcStringDLP();
+  for (size_t nAt = 0; nAt < m_rows.size(); ++nAt) {
+    const CString& strOperator = m_rows[nAt].strOperator;
+    CString strMessage;
+    if (strOperator.IsEmpty())
+      strMessage = LoadStudioString(IDS_QD_NO_JOIN_OPERATOR);
+    else if (operators.FindOperator(strOperator) == nullptr)
+      FormatGridMessage(6, strOperator, strMessage);
+    if (!strMessage.IsEmpty()) {
+      m_operators = KcStringDLP();
+      KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK);
+      FocusOperatorCell(static_cast<int>(nAt) + 1);
+      return false;
+    }
+    m_operators.Append(new CString(strOperator));
+  }
+  return true;
+}
+
+void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  switch (nChar) {
+    case VK_RETURN: GetParent()->SendMessage(WM_COMMAND, IDOK); return;
+    case VK_ESCAPE: GetParent()->SendMessage(WM_COMMAND, IDCANCEL); return;
+    case VK_UP:
+    case VK_DOWN: {
+      StoreCurrentCell();
+      const long nRow = std::clamp<long>(m_grid.GetCurrentRow() + (nChar == VK_UP ? -1 : 1), 1,
+                                         std::max<long>(1, static_cast<long>(m_rows.size())));
+      m_grid.SetCurrentCell(nRow, 2);
+      Invalidate(FALSE);
+      return;
+    }
+    default: KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+  }
+}
+
+void KcQueryJoinGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT) {
+  if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB || m_rows.empty()) return;
+  if (!m_bEditing) {
+    m_bEditing = true;
+    m_strEdit.Empty();
+  }
+  if (nChar == VK_BACK) {
+    int nLength = m_strEdit.GetLength();
+    while (nLength > 0 && (static_cast<unsigned char>(m_strEdit[nLength - 1]) & 0xC0) == 0x80) --nLength;
+    m_strEdit = m_strEdit.Left(std::max(0, nLength - 1));
+  } else if (nChar >= 0x20) {
+    for (UINT nRepeat = 0; nRepeat < std::max(1u, nRepCnt); ++nRepeat) m_strEdit += static_cast<char>(nChar);
+  }
+  Invalidate(FALSE);
+}
+
+// ------------------------------------------------------ KcQueryJoinPropertyDlg
+
+KcQueryJoinPropertyDlg::KcQueryJoinPropertyDlg(KcQueryTablesView* pView)
+    : CDialog(IDD_QUERY_JOIN_PROPERTIES, pView), m_pView(pView) {}
+
+void KcQueryJoinPropertyDlg::SetJoin(KcQueryLine* pLine) {
+  m_pLine = pLine;
+  m_lines.RemoveAll();
+  if (pLine == nullptr || pLine->GetFirstBox() == nullptr) return;
+  KcQueryListBoxInfo* pSecond = pLine->GetSecondBox();
+  KcQueryLineList* pLines = pLine->GetFirstBox()->GetLines();
+  for (POSITION position = pLines->GetHeadPosition(); position != nullptr;) {
+    KcQueryLine* pOther = pLines->GetNext(position);
+    if (pOther->GetFirstBox() == pSecond || pOther->GetSecondBox() == pSecond) m_lines.AddHead(pOther);
+  }
+}
+
+const KcWorkbookOperatorList* KcQueryJoinPropertyDlg::GetOperatorList() const {
+  KcQueryDiagramObj* pDiagram = m_pView != nullptr ? m_pView->GetDiagram() : nullptr;
+  return pDiagram != nullptr ? &pDiagram->GetOperators() : nullptr;
+}
+
+BOOL KcQueryJoinPropertyDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+  CWnd* pPlace = GetDlgItem(IDC_QJ_GRID_PLACE);
+  if (pPlace == nullptr) return TRUE;
+  CRect rect;
+  pPlace->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  if (!m_grid.CreateOver(this, rect)) return TRUE;
+  m_grid.SetFocus();
+  return FALSE;
+}
+
+void KcQueryJoinPropertyDlg::OnOK() {
+  m_grid.StoreCurrentCell();
+  const KcWorkbookOperatorList* pOperators = GetOperatorList();
+  if (pOperators == nullptr || !m_grid.CollectOperators(*pOperators)) return;
+  EndDialog(IDOK);
+}
