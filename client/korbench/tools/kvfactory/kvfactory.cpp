@@ -20,6 +20,7 @@
 //       chart's values column, a pie's values, a bubble's X, Y and size, a
 //       stock chart's date, open, high, low, close and volume, a floating
 //       bar's start, end and label, and --category as a pie's label.
+//       The family tree (18147), in no palette, is reached by its id too.
 //
 // Exit status: 0 done, 1 nothing built or a write failure, 2 usage.
 #include <cxxabi.h>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/graphwizard/family_tree_graph.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/project/project_doc.h"
@@ -175,6 +177,9 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
   KcDrawingModel* model = GetDrawingModel();
   KcShapeNodeFactory* factory = model->FindFactory(resourceId);
   if (factory == nullptr) factory = model->FindFactory(resourceId, model->GetGraphFactories());
+  // The family tree stands in no palette.
+  KcFamilyTreeFactory familyTree;
+  if (factory == nullptr && resourceId == familyTree.GetResourceId()) factory = &familyTree;
   if (factory == nullptr) {
     std::cerr << "error: no factory has the resource id " << resourceId << "\n";
     return 1;
