@@ -250,12 +250,16 @@ TEST_F(GraphHierarchyScript, KorscopeDrawsTheLinearMapsBoundariesFromTheRows) {
                                                        "select dialog/#7204 Map\n"
                                                        "click dialog/#12324 5 5\n"
                                                        "click dialog/#12324 5 5\n"
+                                                       "dump windows dialog/#7247\n"
                                                        "click dialog/#12324 5 5\n"
                                                        "select dialog/#7066 Boundary\n"
                                                        "click dialog/#12325 5 5\n"
                                                        "menu File>Save\n",
                                                    world);
   for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  // The first run offers closed boundaries.
+  ASSERT_GT(sections.size(), 7u);
+  EXPECT_NE(LineWith(sections[7], {"#7247", "checked"}), "") << sections[7];
   std::ofstream(folder + "/start.txt") << "start-scene Map\nsave\n";
   ASSERT_EQ(Run(kBin + "/korproj script " + folder + "/start.txt " + world + " >/dev/null 2>&1"), 0);
   const std::string published = folder + "/Map.kor";
@@ -268,6 +272,17 @@ TEST_F(GraphHierarchyScript, KorscopeDrawsTheLinearMapsBoundariesFromTheRows) {
   const std::string empty = folder + "/empty.png";
   ASSERT_EQ(Run(kBin + "/korscope " + published + " --png " + empty + " --size 800x600 >/dev/null 2>&1"), 0);
   EXPECT_GE(DifferingPixels(full, empty), 100);
+}
+
+// kvfactory reaches the family tree, which no palette holds: its message
+// and nothing built.
+TEST_F(GraphHierarchyScript, TheFamilyTreeOnlySaysItIsNotBuilt) {
+  const std::string out = folder + "/family.ksl";
+  const korvane::test::StudioRun build = korvane::test::RunCommand(
+      Environment() + kBin + "/kvfactory build 18147 " + out + " --query \"Tree=" + kTreeSql + "\" 2>&1");
+  EXPECT_EQ(build.status, 1) << build.output;
+  EXPECT_NE(build.output.find("The family tree layout is not implemented yet."), std::string::npos) << build.output;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // On an X server of the test's own, the organisation tree built through
