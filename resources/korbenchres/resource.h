@@ -511,3 +511,4 @@
 #include "graph_patterns.h"
 #include "host_charts.h"
 #include "control_steps.h"
+#include "graph_hierarchies.h"

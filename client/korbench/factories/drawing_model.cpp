@@ -12,6 +12,11 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/cluster_graph.h"
+#include "client/korbench/graphwizard/form_graph.h"
+#include "client/korbench/graphwizard/inheritance_tree_graph.h"
+#include "client/korbench/graphwizard/linear_map_graph.h"
+#include "client/korbench/graphwizard/org_tree_graph.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
 #include "client/korbench/graphwizard/table_graph.h"
 #include "client/korbench/graphwizard/matrix_pattern.h"
@@ -86,6 +91,11 @@ std::vector<KsRegisteredFactory> GraphKinds() {
       {KcDrawingModel::GraphGroup, 14, Make<KcMatrixPatternFactory>},
       {KcDrawingModel::GraphGroup, 15, Make<KcSpiralPatternFactory>},
       {KcDrawingModel::GraphGroup, 16, Make<KcHorizonPatternFactory>},
+      {KcDrawingModel::GraphGroup, 10, Make<KcClusterGraphFactory>},
+      {KcDrawingModel::GraphGroup, 12, Make<KcLinearMapFactory>},
+      {KcDrawingModel::GraphGroup, 13, Make<KcFormFactory>},
+      {KcDrawingModel::GraphGroup, 17, Make<KcOrgTreeFactory>},
+      {KcDrawingModel::GraphGroup, 18, Make<KcInheritanceTreeFactory>},
   };
 }
 

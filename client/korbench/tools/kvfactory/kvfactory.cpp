@@ -24,6 +24,7 @@
 //       --query, else No; the insert-table dialog then takes --cells RxC
 //       (rows by columns). The crosstab (21314), which no palette holds,
 //       is built all the same.
+//       The family tree (18147), in no palette, is reached by its id too.
 //
 // Exit status: 0 done, 1 nothing built or a write failure, 2 usage.
 #include <cxxabi.h>
@@ -39,6 +40,7 @@
 
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/graphwizard/crosstab_graph.h"
+#include "client/korbench/graphwizard/family_tree_graph.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/project/project_doc.h"
@@ -191,12 +193,11 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
   KcDrawingModel* model = GetDrawingModel();
   KcShapeNodeFactory* factory = model->FindFactory(resourceId);
   if (factory == nullptr) factory = model->FindFactory(resourceId, model->GetGraphFactories());
-  // The crosstab kind is in no palette.
+  // The crosstab and the family tree stand in no palette.
   std::unique_ptr<KcShapeNodeFactory> outsidePalette;
-  if (factory == nullptr && resourceId == IDS_CROSSTAB_NODE_NAME) {
-    outsidePalette = std::make_unique<KcCrosstabFactory>();
-    factory = outsidePalette.get();
-  }
+  if (factory == nullptr && resourceId == IDS_CROSSTAB_NODE_NAME) outsidePalette = std::make_unique<KcCrosstabFactory>();
+  if (factory == nullptr && resourceId == IDS_FAMILY_TREE_FACTORY) outsidePalette = std::make_unique<KcFamilyTreeFactory>();
+  if (outsidePalette) factory = outsidePalette.get();
   if (factory == nullptr) {
     std::cerr << "error: no factory has the resource id " << resourceId << "\n";
     return 1;

@@ -1,0 +1,187 @@
+// The organisation tree of the graph wizard over 2,000 rows of korworld's
+// sample (Id = OrderId, its parent Id / 2), run as the studio's run-time
+// view runs a scene: the scene compiled, its rows fetched through the
+// studio's data-request manager over ODBC, placed by the organisation
+// locator on a headless window canvas and painted once complete
+// (RenderScene, as kvscene render does). Beside it, in the same run, the
+// same locator graph over the same rows whose item is one plain box: the
+// organisation-tree layout of as many plain boxes. Both include the
+// studio's start and the connection; the ratio is what the kind's item
+// (its two link points, the shadowed box) costs over a plain one.
+//
+// The sample is made once under TMP by korworld; the environment points
+// ODBC at it before anything starts.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "client/korbench/graphwizard/org_tree_graph.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/graphs/locator_graph_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/scene_render.h"
+#include "gpk/axes/locator.h"
+#include "gpk/axes/locator_factory.h"
+#include "platform/afx/module_state.h"
+#include "platform/kernel/module.h"
+
+namespace {
+
+constexpr int kRows = 2000;
+
+// The sample world's folder, made once; the environment names its ODBC
+// configuration and a settings home of the benchmark's own.
+const std::string& SampleFolder() {
+  static const std::string folder = [] {
+    const char* tmp = std::getenv("TMP");
+    std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/korbench_pattern_tree_bench_" +
+                       std::to_string(getpid());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path + "/home");
+    const std::string made = std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + path + "/sample >/dev/null";
+    if (std::system(made.c_str()) != 0) return std::string();
+    setenv("ODBCSYSINI", (path + "/sample/odbc").c_str(), 1);
+    setenv("ODBCINI", (path + "/sample/odbc/odbc.ini").c_str(), 1);
+    setenv("KORVANE_HOME", (path + "/home").c_str(), 1);
+    return path;
+  }();
+  return folder;
+}
+
+class StudioTexts {
+ public:
+  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
+    if (m_library != nullptr) AfxSetResourceHandle(m_library);
+  }
+
+ private:
+  HINSTANCE m_library;
+};
+
+// A project with the query Tree on Demo and a scene Tree of one level.
+struct TreeProject {
+  TreeProject() {
+    auto* query = new KcQuery("Tree");
+    query->SetConnectionName("Demo");
+    CString sql;
+    sql.Format("SELECT OrderId AS Id, OrderId / 2 AS Boss FROM Orders WHERE OrderId <= %d", kRows);
+    query->SetSql(sql);
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    document.AddQuery(query);
+    query->Release();
+    scene = new KcDrawing;
+    scene->SetName("Tree");
+    document.AddDrawing(scene);
+    level = new KcDrawingLevel(scene);
+    scene->AppendLevel(level, false);
+    level->Release();
+  }
+  ~TreeProject() {
+    document.RemoveDrawing(scene);
+    scene->Release();
+  }
+  KcQueryLinkNode* Link() {
+    auto* link = new KcQueryLinkNode;
+    link->SetDocument(&document);
+    link->SetQueryByName("Tree");
+    return link;
+  }
+
+  KcProjectDoc document;
+  KcDrawing* scene;
+  KcDrawingLevel* level;
+};
+
+// The wizard's organisation tree over Boss and Id.
+KcDrawingNode* KindGraph(TreeProject& project) {
+  static KcOrgTreeFactory factory;
+  KcGrWizOptionDLP options;
+  factory.CreateOptions(&options);
+  auto* tree = options.Find<KcOrgTreeOption1>();
+  tree->m_parentField = "Boss";
+  tree->m_childField = "Id";
+  tree->m_addLabels = false;
+  KcQueryLinkNode* link = project.Link();
+  KcDrawingNode* graph = factory.BuildFromWizard(&project.document, link, project.level);
+  link->Release();
+  return graph;
+}
+
+// The organisation locator graph over the same columns whose item is one
+// plain 1 by 0.6 box.
+KcDrawingNode* PlainGraph(TreeProject& project) {
+  auto* graph = new KcLocatorGraphNode;
+  graph->SetName("Plain");
+  auto* factory = new KcBuiltInDLFactory(ORG_LOCATOR);
+  auto* locator = new KcLocatorNode(factory);
+  factory->Release();
+  graph->SetLocator(locator);
+  locator->Release();
+  graph->GetLocatorNode()->SetTextProperty(1, "Boss");
+  graph->GetLocatorNode()->SetTextProperty(2, "Id");
+  graph->GetLocatorNode()->SetNumberProperty(5, 0.75);
+  KcQueryLinkNode* link = project.Link();
+  auto* dataSet = new KcDataSetNode(0, link);
+  link->Release();
+  graph->AddDataSet(dataSet, nullptr);
+  auto* box = new KcRectangleNode;
+  box->SetNumberProperty(2, 1.0);
+  box->SetNumberProperty(3, 0.6);
+  dataSet->GetTemplate()->GetLevelAt(0)->AddNode(box);
+  box->Release();
+  dataSet->Release();
+  return graph;
+}
+
+// A fresh project each run: the connection joins the project once.
+void RenderTree(benchmark::State& state, KcDrawingNode* (*make)(TreeProject&)) {
+  static const StudioTexts texts;
+  if (SampleFolder().empty()) {
+    state.SkipWithError("korworld cannot make the sample");
+    return;
+  }
+  RenderOptions options;
+  options.width = 1000;
+  options.height = 800;
+  options.view[0] = -25;
+  options.view[1] = -30;
+  options.view[2] = 25;
+  options.view[3] = 10;
+  options.connections.emplace_back("Demo", "KorvaneDemo");
+  const std::string png = SampleFolder() + "/tree.png";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* project = new TreeProject;
+    KcDrawingNode* graph = make(*project);
+    const bool added = graph != nullptr && project->level->AddNode(graph);
+    if (graph != nullptr) graph->Release();
+    state.ResumeTiming();
+    if (!added || !RenderScene(project->document, project->scene, options, png))
+      state.SkipWithError("the scene was not shown");
+    state.PauseTiming();
+    delete project;
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = kRows;
+}
+
+void BM_OrganisationTreeKindToFirstPaint(benchmark::State& state) { RenderTree(state, KindGraph); }
+void BM_OrganisationLayoutOfPlainBoxesToFirstPaint(benchmark::State& state) { RenderTree(state, PlainGraph); }
+
+BENCHMARK(BM_OrganisationTreeKindToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OrganisationLayoutOfPlainBoxesToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
