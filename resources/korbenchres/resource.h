@@ -509,3 +509,4 @@
 #include "drilldown.h"
 #include "event_actions.h"
 #include "query_designer.h"
+#include "graph_kinds.h"

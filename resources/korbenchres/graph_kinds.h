@@ -1,0 +1,76 @@
+// Ids of the chart kinds' texts, pictures and wizard pages (graph_kinds.rc):
+// the multivariate, pie, stock, candlestick, timeline and event-band charts.
+#ifndef KORBENCHRES_GRAPH_KINDS_H
+#define KORBENCHRES_GRAPH_KINDS_H
+
+// The kinds' names (also their palette and wizard pictures).
+#define IDS_PIE_CHART_FACTORY           18130
+#define IDS_STOCK_CHART_FACTORY         18133
+#define IDS_CANDLESTICK_CHART_FACTORY   18134
+#define IDS_TIMELINE_CHART_FACTORY      18135
+#define IDS_EVENT_BAND_CHART_FACTORY    18136
+#define IDS_MULTIVARIATE_CHART_FACTORY  18138
+#define IDB_GRAPH_STOCK                 18133
+#define IDB_GRAPH_CANDLESTICK           18134
+#define IDB_GRAPH_TIMELINE              18135
+#define IDB_GRAPH_EVENT_BAND            18136
+#define IDB_GRAPH_MULTIVARIATE          18138
+
+// The names of the nodes the kinds generate.
+#define IDS_DATE_AXIS_NODE_NAME         18121
+#define IDS_PRICE_AXIS_NODE_NAME        18122
+#define IDS_VOLUME_AXIS_NODE_NAME       18123
+#define IDS_VOLUME_BAR_NODE_NAME        18168
+#define IDS_SLICE_NODE_NAME             18251
+#define IDS_SLICE_LABEL_NODE_NAME       18252
+
+// The trading periods of the stock and candlestick pages (a multi-string).
+#define IDS_TRADING_PERIODS             17972
+
+// The multivariate pages: the variables and the size.
+#define IDD_MULTIVARIATE_VARIABLES      17039
+#define IDD_MULTIVARIATE_SIZE           17040
+#define IDC_MV_AVAILABLE_FIELDS           7149
+#define IDC_MV_CHOSEN_FIELDS              7151
+#define IDC_MV_ADD_FIELD                  7186
+#define IDC_MV_ADD_ALL_FIELDS             7187
+#define IDC_MV_REMOVE_FIELD               7303
+#define IDC_MV_REMOVE_ALL                7183
+#define IDC_MV_MOVE_UP                    7292
+#define IDC_MV_MOVE_DOWN                  7293
+#define IDC_MATRIX_WIDTH                7234
+#define IDC_MATRIX_HEIGHT               7231
+#define IDC_MATRIX_HORZ_GAP             7235
+#define IDC_MATRIX_VERT_GAP             7223
+
+// The pie page.
+#define IDD_PIE_CHART_PAGE              17045
+#define IDC_PIE_VALUE_FIELD             7054
+#define IDC_PIE_INCLUDE_LABEL           7249
+#define IDC_PIE_LABEL_FIELD             7056
+#define IDC_PIE_INCLUDE_VALUE           7250
+#define IDC_PIE_INCLUDE_PERCENT         7251
+
+// The stock and candlestick pages.
+#define IDD_STOCK_CHART_PAGE            17054
+#define IDD_CANDLESTICK_CHART_PAGE      17055
+#define IDC_TRADING_PERIOD              7277
+#define IDC_PRICE_DATE_FIELD            7271
+#define IDC_PRICE_OPEN_FIELD            7272
+#define IDC_PRICE_HIGH_FIELD            7273
+#define IDC_PRICE_LOW_FIELD             7274
+#define IDC_PRICE_CLOSE_FIELD           7275
+#define IDC_PRICE_VOLUME_FIELD          7276
+#define IDC_SHOW_OPEN                   7268
+#define IDC_SHOW_CLOSE                  7269
+#define IDC_SHOW_HIGH                   7278
+#define IDC_SHOW_LOW                    7279
+#define IDC_SHOW_VOLUME                 7270
+
+// The timeline and event-band pages.
+#define IDD_TIMELINE_CHART_PAGE         17056
+#define IDD_EVENT_BAND_CHART_PAGE       17057
+#define IDC_TIME_FIRST_FIELD            7254
+#define IDC_TIME_SECOND_FIELD           7255
+
+#endif
