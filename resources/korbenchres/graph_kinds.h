@@ -3,29 +3,13 @@
 #ifndef KORBENCHRES_GRAPH_KINDS_H
 #define KORBENCHRES_GRAPH_KINDS_H
 
-// The kinds' names (also their palette and wizard pictures).
-#define IDS_PIE_CHART_FACTORY           18130
-#define IDS_STOCK_CHART_FACTORY         18133
-#define IDS_CANDLESTICK_CHART_FACTORY   18134
-#define IDS_TIMELINE_CHART_FACTORY      18135
-#define IDS_EVENT_BAND_CHART_FACTORY    18136
-#define IDS_MULTIVARIATE_CHART_FACTORY  18138
+// The kinds' palette and wizard pictures (their names are the graph
+// wizard's strings).
 #define IDB_GRAPH_STOCK                 18133
 #define IDB_GRAPH_CANDLESTICK           18134
 #define IDB_GRAPH_TIMELINE              18135
 #define IDB_GRAPH_EVENT_BAND            18136
 #define IDB_GRAPH_MULTIVARIATE          18138
-
-// The names of the nodes the kinds generate.
-#define IDS_DATE_AXIS_NODE_NAME         18121
-#define IDS_PRICE_AXIS_NODE_NAME        18122
-#define IDS_VOLUME_AXIS_NODE_NAME       18123
-#define IDS_VOLUME_BAR_NODE_NAME        18168
-#define IDS_SLICE_NODE_NAME             18251
-#define IDS_SLICE_LABEL_NODE_NAME       18252
-
-// The trading periods of the stock and candlestick pages (a multi-string).
-#define IDS_TRADING_PERIODS             17972
 
 // The multivariate pages: the variables and the size.
 #define IDD_MULTIVARIATE_VARIABLES      17039

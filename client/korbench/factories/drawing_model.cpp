@@ -12,10 +12,6 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
-#include "client/korbench/graphwizard/multivariate_chart.h"
-#include "client/korbench/graphwizard/pie_chart.h"
-#include "client/korbench/graphwizard/stock_chart.h"
-#include "client/korbench/graphwizard/timeline_chart.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "gpk/objects/dimension.h"
@@ -111,12 +107,6 @@ void KcDrawingModel::BuildGroup(KeGroup group, KcShapeNodeFactoryDLP& list) {
   if (group == GraphGroup) {
     entries.push_back({GraphGroup, 2, Make<KcColumnChartFactory>});
     entries.push_back({GraphGroup, 3, Make<KcBarChartFactory>});
-    entries.push_back({GraphGroup, 1, Make<KcPieChartFactory>});
-    entries.push_back({GraphGroup, 6, Make<KcStockChartFactory>});
-    entries.push_back({GraphGroup, 7, Make<KcCandleStickChartFactory>});
-    entries.push_back({GraphGroup, 8, Make<KcTimelineChartFactory>});
-    entries.push_back({GraphGroup, 9, Make<KcEventBandChartFactory>});
-    entries.push_back({GraphGroup, 11, Make<KcMultiVariateChartFactory>});
   }
   for (const KsRegisteredFactory& entry : Registered())
     if (entry.group == group) entries.push_back(entry);

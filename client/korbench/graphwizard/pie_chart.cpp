@@ -155,7 +155,7 @@ KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLink
     auto* panel = new KcPanelNode(10);
     KcTextNode* text =
         KcBoundedTextNodeFactory::CreateTextNode(GetDrawingModel()->GetBoundedTextFactory(), 1.5, 0,
-                                                 LoadResourceText(IDS_SLICE_LABEL_NODE_NAME));
+                                                 LoadResourceText(IDS_SLICE_LABEL_NAME));
     text->SetFixedSize(true);
     if (!formula.IsEmpty()) parser.SetPropertyFormulaById(text, 3, formula);
     panel->AddChildShape(text);

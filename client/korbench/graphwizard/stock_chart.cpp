@@ -111,12 +111,12 @@ KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLi
 
   KcRectangleGraphNode* graph =
       CreateRectangleGraph(0, 0, size != nullptr ? size->m_width : 3.0, size != nullptr ? size->m_height : 2.0);
-  KcCartesianAxisNode* dateAxis = AddNamedAxis(document, graph, 0, 2, IDS_DATE_AXIS_NODE_NAME);
-  KcCartesianAxisNode* priceAxis = AddNamedAxis(document, graph, 1, 0, IDS_PRICE_AXIS_NODE_NAME);
+  KcCartesianAxisNode* dateAxis = AddNamedAxis(document, graph, 0, 2, IDS_DATE_AXIS_NAME);
+  KcCartesianAxisNode* priceAxis = AddNamedAxis(document, graph, 1, 0, IDS_PRICE_AXIS_NAME);
   KcCartesianAxisNode* volumeAxis = nullptr;
   if (record->m_showVolume && priceAxis != nullptr) {
     priceAxis->SetLengthFraction(0.65);
-    volumeAxis = AddNamedAxis(document, graph, 1, 0, IDS_VOLUME_AXIS_NODE_NAME);
+    volumeAxis = AddNamedAxis(document, graph, 1, 0, IDS_VOLUME_AXIS_NAME);
     if (volumeAxis != nullptr) volumeAxis->SetLengthFraction(0.35);
   }
   KcDrawingLevel* level = nullptr;
@@ -154,7 +154,7 @@ KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLi
 
   if (record->m_showVolume) {
     auto* volume = new KcDataSymbolNode(32);
-    volume->SetName(LoadResourceText(IDS_VOLUME_BAR_NODE_NAME));
+    volume->SetName(LoadResourceText(IDS_VOLUME_BAR_NAME));
     SetNumberOrLookup(parser, volume, 1, 0.0, record->m_dateColumn);
     volume->SetNumberProperty(2, 0.5 * period);
     SetNumberOrLookup(parser, volume, 4, 1.0, record->m_volumeColumn);
@@ -177,7 +177,7 @@ bool FillPriceChartRecord(KcGrWizOption* record, const std::vector<CString>& val
   auto* prices = dynamic_cast<KcStockChartOption1*>(record);
   if (prices == nullptr) return false;
   if (!period.IsEmpty()) {
-    KcMultiString periods(IDS_TRADING_PERIODS);
+    KcMultiString periods(IDS_GRWIZ_PERIOD_UNITS);
     const int index = periods.FindNoCase(period);
     if (index < 0) return false;
     prices->m_period = index;

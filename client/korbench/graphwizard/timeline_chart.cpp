@@ -128,7 +128,7 @@ KcDrawingNode* KcEventBandChartFactory::BuildGraph(KcProjectDoc* document, KcQue
   auto* record = timeline_chart::PickRecord<KcEventBandChartOption1>(m_wizardOptions, imported, width, height);
   if (record == nullptr) return nullptr;
   KcRectangleGraphNode* graph = CreateRectangleGraph(0, 0, width, height);
-  KcCartesianAxisNode* xAxis = AddNamedAxis(document, graph, 0, 2, IDS_DATE_AXIS_NODE_NAME);
+  KcCartesianAxisNode* xAxis = AddNamedAxis(document, graph, 0, 2, IDS_DATE_AXIS_NAME);
   KcCartesianAxisNode* yAxis = AddNamedAxis(document, graph, 1, 0, IDS_Y_AXIS_NODE_NAME);
   KcDrawingLevel* level = nullptr;
   if (xAxis == nullptr || yAxis == nullptr || CreateDataSet(graph, link, &level) == nullptr || level == nullptr) {

@@ -5,7 +5,7 @@
 //       to 10 in the registry's order
 //   kvfactory build RESOURCEID OUT [--query NAME=SQL]... [--values a,b]
 //       [--category c] [--stacked] [--no-labels] [--display c] [--static]
-//       [--buttons N] [--rows r --columns c] [--period NAME]
+//       [--buttons N] [--rows r --columns c]
 //       runs the factory as a palette does and writes scene Main holding
 //       the node built to OUT (a scene list for kvscene). Its dialogs are
 //       answered from the options: the data-binding dialog picks a static
@@ -17,11 +17,7 @@
 //       column, a pie's values, a bubble's X, Y and size, a stock chart's
 //       date, open, high, low, close and volume, a floating bar's start,
 //       end and label; --category a column chart's category, a pie's
-//       label; a multivariate chart's variables, a pie chart's value, the
-//       stock and candlestick charts' date, open, high, low, close and
-//       volume, a timeline's date and value, an event band's start and
-//       end; --category also a pie chart's label; --period NAME the stock
-//       and candlestick charts' trading period).
+//       label).
 //
 // Exit status: 0 done, 1 nothing built or a write failure, 2 usage.
 #include <cxxabi.h>
@@ -38,10 +34,6 @@
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/graphwizard/multivariate_chart.h"
-#include "client/korbench/graphwizard/pie_chart.h"
-#include "client/korbench/graphwizard/stock_chart.h"
-#include "client/korbench/graphwizard/timeline_chart.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
@@ -70,7 +62,7 @@ int Usage() {
   std::cerr << "usage: kvfactory list\n"
                "       kvfactory build RESOURCEID OUT [--query NAME=SQL]... [--values a,b] [--category c]\n"
                "                 [--stacked] [--no-labels] [--display c] [--static] [--buttons N]\n"
-               "                 [--rows r --columns c] [--period NAME]\n";
+               "                 [--rows r --columns c]\n";
   return 2;
 }
 
@@ -95,7 +87,6 @@ struct BuildOptions {
   std::string display;
   std::string rows;
   std::string columns;
-  std::string period;
   bool stacked = false;
   bool stackedGiven = false;
   bool labels = true;
@@ -154,14 +145,6 @@ void FillOptions(const BuildOptions& options, KcGrWizOptionDLP& records) {
       category->m_categoryColumn = options.category.c_str();
       category->m_valueLabels = options.labels;
       if (options.stackedGiven) category->m_stacked = options.stacked;
-    } else {
-      std::vector<CString> values;
-      for (const std::string& value : options.values) values.emplace_back(value.c_str());
-      if (!FillMultiVariateRecord(record, values) && !FillPieChartRecord(record, values, options.category.c_str()) &&
-          !FillTimeChartRecord(record, values) &&
-          dynamic_cast<KcStockChartOption1*>(record) != nullptr &&
-          !FillPriceChartRecord(record, values, options.period.c_str()))
-        std::cerr << "error: the trading period " << options.period << " is unknown\n";
     }
   }
 }
@@ -265,8 +248,6 @@ int main(int argc, char** argv) {
       options.values = SplitCommas(args[++i]);
     } else if (option == "--category" && hasValue) {
       options.category = args[++i];
-    } else if (option == "--period" && hasValue) {
-      options.period = args[++i];
     } else if (option == "--display" && hasValue) {
       options.display = args[++i];
     } else if (option == "--rows" && hasValue) {
