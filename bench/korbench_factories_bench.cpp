@@ -108,7 +108,7 @@ class ChartWorld {
     link->SetDocument(&document);
     link->SetQueryByName("Sales");
     KcGrWizOptionDLP options;
-    factory.BuildWizardOptions(&options);
+    factory.CreateOptions(&options);
     auto* columns = options.Find<KcColumnChartOption1>();
     for (const char* column : {"q1", "q2", "q3", "q4", "q5", "q6"}) columns->m_valueColumns.AddTail(new CString(column));
     options.Find<KcColumnChartOption2>()->m_categoryColumn = "region";

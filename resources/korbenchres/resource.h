@@ -508,5 +508,6 @@
 #include "inspector.h"
 #include "drilldown.h"
 #include "event_actions.h"
+#include "graph_wizard.h"
 #include "query_designer.h"
 #include "graph_kinds.h"

@@ -136,8 +136,8 @@ void KcDesignView::OnInsertTable() {
 void KcDesignView::OnInsertGraph() {
   KcProjectDoc* document = GetProjectDoc();
   if (document == nullptr || m_level == nullptr) return;
-  std::unique_ptr<KcGraphWizard> wizard(KcGraphWizard::Create(this, document, 1, 1, 1));
-  if (wizard == nullptr || wizard->DoModal() != KcGraphWizard::kFinish) return;
+  std::unique_ptr<KiGraphWizard> wizard(KiGraphWizard::Create(this, document, 0, 1, 1));
+  if (wizard == nullptr || wizard->DoModal() != KiGraphWizard::kFinish) return;
   KcShapeNodeFactory* factory = wizard->GetFactory();
   KcQueryLinkNode* link = wizard->CreateQueryLinkNode();
   if (link == nullptr || factory == nullptr) {

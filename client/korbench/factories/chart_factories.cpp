@@ -25,21 +25,6 @@ KcDispIDArray Path(LONG group, LONG member) {
   return ids;
 }
 
-// The records in the order the build reads them: the dimension record
-// first in the layout mode, option 1, option 2 last.
-bool PickRecords(KcGrWizOptionDLP& records, bool layout, KcChartDimensionOption*& size,
-                 KcColumnChartOption1*& values, KcColumnChartOption2*& categories) {
-  size = nullptr;
-  POSITION position = records.GetHeadPosition();
-  if (layout) {
-    size = position != nullptr ? dynamic_cast<KcChartDimensionOption*>(records.GetNext(position)) : nullptr;
-    if (size == nullptr) return false;
-  }
-  values = position != nullptr ? dynamic_cast<KcColumnChartOption1*>(records.GetNext(position)) : nullptr;
-  categories = records.IsEmpty() ? nullptr : dynamic_cast<KcColumnChartOption2*>(records.GetTail());
-  return values != nullptr && categories != nullptr;
-}
-
 }  // namespace
 
 CString LabelBarFormula(const KcStringDLP& columns, bool stacked) {
@@ -101,41 +86,26 @@ KcDrawingNode* KcCartesianAxisFactory::BuildAxis(KcProjectDoc* document, KcGraph
 KcColumnChartFactory::KcColumnChartFactory() : KcGraphFactory(IDS_COLUMN_CHART_FACTORY) {}
 KcBarChartFactory::KcBarChartFactory() : KcColumnChartFactory(IDS_BAR_CHART_FACTORY) {}
 
-bool KcColumnChartFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
-  if (m_wizardOptions.IsEmpty()) {
-    KcGrWizOption* first = new KcColumnChartOption1;
-    KcGrWizOption* second = new KcColumnChartOption2;
-    m_wizardOptions.AddHeld(first);
-    m_wizardOptions.AddHeld(second);
-    first->Release();
-    second->Release();
-  }
-  if (list != nullptr) list->AppendHeld(m_wizardOptions);
-  return true;
+bool KcColumnChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) {
+    made.AddTail(new KcColumnChartOption1);
+    made.AddTail(new KcColumnChartOption2);
+  });
 }
 
-bool KcBarChartFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
-  if (m_wizardOptions.IsEmpty()) {
-    KcGrWizOption* first = new KcBarChartOption1;
-    KcGrWizOption* second = new KcBarChartOption2;
-    m_wizardOptions.AddHeld(first);
-    m_wizardOptions.AddHeld(second);
-    first->Release();
-    second->Release();
-  }
-  if (list != nullptr) list->AppendHeld(m_wizardOptions);
-  return true;
+bool KcBarChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) {
+    made.AddTail(new KcBarChartOption1);
+    made.AddTail(new KcBarChartOption2);
+  });
 }
 
-KcDrawingNode* KcColumnChartFactory::BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
-  // The layout mode holds for one build, whatever it gives.
-  const bool layout = m_graphBuildMode == kLayoutBuildMode;
-  m_graphBuildMode = 0;
-  if (m_wizardOptions.IsEmpty() && !BuildWizardOptions(nullptr)) return nullptr;
-  KcChartDimensionOption* size = nullptr;
-  KcColumnChartOption1* values = nullptr;
-  KcColumnChartOption2* categories = nullptr;
-  if (!PickRecords(m_wizardOptions, layout, size, values, categories)) return nullptr;
+KcDrawingNode* KcColumnChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
+  KcGraphBuild build(this, document);
+  const bool layout = build.IsHostChart();
+  auto* values = build.Record<KcColumnChartOption1>(0);
+  auto* categories = build.Record<KcColumnChartOption2>(1);
+  if (values == nullptr || categories == nullptr) return nullptr;
   const KcStringDLP& columns = values->m_valueColumns;
   const int n = static_cast<int>(columns.GetCount());
   if (n == 0) return nullptr;
@@ -145,29 +115,17 @@ KcDrawingNode* KcColumnChartFactory::BuildChart(KcProjectDoc* document, KcQueryL
 
   KcDrawingModel* model = GetDrawingModel();
   KcFactoryParser parser(document, link);
-  KcRectangleGraphNode* graph = CreateRectangleGraph(0, 0, size != nullptr ? size->m_width : 3.0,
-                                                     size != nullptr ? size->m_height : 2.0);
+  TNodeRef<KcRectangleGraphNode> graph(CreateRectangleGraph(0, 0, build.Width(3.0), build.Height(2.0)));
   graph->SetName(NumberedName(graph->GetName(), 1));
 
   // The axes; the graph holds them.
   KcDrawingNode* axes[2] = {nullptr, nullptr};
-  for (int kind = 0; kind < 2; ++kind) {
-    auto* factory = model->FindAxisFactory(kind, 0);
-    KcDrawingNode* axis = factory != nullptr ? factory->BuildAxis(document, graph) : nullptr;
-    if (axis == nullptr) {
-      graph->Release();
-      return nullptr;
-    }
-    axes[kind] = axis;
-    axis->Release();
-  }
+  if (!AddXYAxes(document, graph.Get(), axes)) return nullptr;
   if (bar) axes[1]->SetBooleanProperty(18, true);
 
   KcDrawingLevel* level = nullptr;
-  if (CreateDataSet(graph, link, &level) == nullptr || level == nullptr) {
-    graph->Release();
-    return nullptr;
-  }
+  TNodeRef<KcDataSetNode> dataSet(AddDataSet(graph.Get(), link, &level));
+  if (!dataSet || level == nullptr) return nullptr;
   KcDiscreteSymbolFactory* labelFactory = model->FindDataSymbolFactory(bar ? 35 : 34);
   KcDiscreteSymbolFactory* valueFactory = model->FindDataSymbolFactory(bar ? 33 : 32);
   KcShapeNodeFactory* textFactory = model->GetBoundedTextFactory();
@@ -175,10 +133,7 @@ KcDrawingNode* KcColumnChartFactory::BuildChart(KcProjectDoc* document, KcQueryL
   const double width = stacked ? 0.75 : 0.75 / n;
 
   KcDrawingNode* labelBar = labelFactory != nullptr ? labelFactory->CreateNode(document, level) : nullptr;
-  if (labelBar == nullptr) {
-    graph->Release();
-    return nullptr;
-  }
+  if (labelBar == nullptr) return nullptr;
   level->AddNode(labelBar, axes[0], axes[1], false);
   labelBar->Release();
   labelBar->SetBooleanPropertyByPath(Path(21, 104), false);
@@ -197,10 +152,7 @@ KcDrawingNode* KcColumnChartFactory::BuildChart(KcProjectDoc* document, KcQueryL
     const CString& column = *name;
     const double offset = stacked ? 0.0 : bar ? 0.375 - (i + 0.5) * width : (i + 0.5) * width - 0.375;
     KcDrawingNode* valueBar = valueFactory != nullptr ? valueFactory->CreateNode(document, level) : nullptr;
-    if (valueBar == nullptr) {
-      graph->Release();
-      return nullptr;
-    }
+    if (valueBar == nullptr) return nullptr;
     valueBar->SetName(NumberedName(valueBar->GetName(), i + 1));
     const CString previous = sum;
     if (stacked && !sum.IsEmpty()) {
@@ -258,19 +210,14 @@ KcDrawingNode* KcColumnChartFactory::BuildChart(KcProjectDoc* document, KcQueryL
   }
 
   KcLegendFactory* legendFactory = model->GetLegendFactory();
-  if (sequence.IsEmpty() || legendFactory == nullptr) {
-    graph->SetDocument(document);
-    return graph;
-  }
-  auto* panel = new KcPanelNode(10);
+  if (sequence.IsEmpty() || legendFactory == nullptr) return build.Finish(graph);
+  TNodeRef<KcPanelNode> panel(new KcPanelNode(10));
   panel->SetName(NumberedName(panel->GetName(), 1));
   KcDrawingNode* legend = legendFactory->BuildLegend(document, sequence, columns, 1.7, -1.0, 0, stacked && !bar);
-  panel->AddChild(graph);
-  graph->Release();
+  panel->AddChild(graph.Get());
   if (legend != nullptr) {
     panel->AddChild(legend);
     legend->Release();
   }
-  panel->SetDocument(document);
-  return panel;
+  return build.Finish(panel);
 }

@@ -51,8 +51,9 @@ class KcColumnChartFactory : public KcGraphFactory {
   KcColumnChartFactory();
   KcShapeNodeFactory* Clone() const override { return new KcColumnChartFactory(*this); }
   // Option record 1 (value columns) and 2 (category, labels, stacked).
-  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
-  KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
+  bool CreateOptions(KcGrWizOptionDLP* list) override;
+  int GetCategory() const override { return ChartCategory; }
+  KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
  protected:
   explicit KcColumnChartFactory(UINT resourceId) : KcGraphFactory(resourceId) {}
@@ -63,7 +64,7 @@ class KcBarChartFactory : public KcColumnChartFactory {
  public:
   KcBarChartFactory();
   KcShapeNodeFactory* Clone() const override { return new KcBarChartFactory(*this); }
-  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
+  bool CreateOptions(KcGrWizOptionDLP* list) override;
 
  protected:
   bool IsBarChart() const override { return true; }

@@ -61,7 +61,7 @@ KcDrawingNode* KcControl3DNodeFactory::CreateNode(KcProjectDoc* document, KcDraw
   return node;
 }
 
-bool KcControl3DNodeFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
+bool KcControl3DNodeFactory::CreateOptions(KcGrWizOptionDLP* list) {
   switch (m_build) {
     case BuildNone: return true;
     case BuildPie: return GetOptionsOf<KcPie3DOption1>(list);
@@ -115,7 +115,7 @@ KcDrawingNode* KcControl3DNodeFactory::BuildFromWizard(KcProjectDoc* document, K
     case BuildChart: return BuildChartNode(document, link);
     default: break;
   }
-  if (!BuildWizardOptions(nullptr)) return nullptr;
+  if (!CreateOptions(nullptr)) return nullptr;
   KcControlNode* node = CreateControlNode(document, 3.0, 2.0);
   if (node == nullptr || link == nullptr) return node;
   // Each variant: whether it binds, the column of its data formula, and

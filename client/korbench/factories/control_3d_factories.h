@@ -20,8 +20,8 @@ class KcControl3DNodeFactory : public KcControlNodeFactory {
   // The question for the charts and the legend; the text (with its
   // greeting) and the clock at once, 3.0 x 2.0, border type 1.
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
-  bool HasWizardOptions() const override { return m_build != BuildNone; }
-  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
+  bool IsWizardKind() const override { return m_build != BuildNone; }
+  bool CreateOptions(KcGrWizOptionDLP* list) override;
   KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
   KcDrawingNode* BuildPieNode(KcProjectDoc* document, KcQueryLinkNode* link);

@@ -125,10 +125,10 @@ KcControlNode* KcControlNodeFactory::CreateStaticListNode(KcProjectDoc* document
 }
 
 KcDrawingNode* KcControlNodeFactory::RunGraphWizard(KcProjectDoc* document, KcDrawingLevel* level, int b) {
-  std::unique_ptr<KcGraphWizard> wizard(KcGraphWizard::Create(nullptr, document, 1, b, 1));
+  std::unique_ptr<KiGraphWizard> wizard(KiGraphWizard::Create(nullptr, document, 1, b, 1));
   if (wizard == nullptr) return nullptr;
   wizard->SetFactory(this);
-  if (wizard->DoModal() != KcGraphWizard::kFinish) return nullptr;
+  if (wizard->DoModal() != KiGraphWizard::kFinish) return nullptr;
   KcQueryLinkNode* link = wizard->CreateQueryLinkNode();
   if (link == nullptr) return nullptr;
   KcShapeNodeFactory* factory = wizard->GetFactory() != nullptr ? wizard->GetFactory() : this;
@@ -228,7 +228,7 @@ KcDrawingNode* KcListControlNodeFactory::CreateNode(KcProjectDoc* document, KcDr
   return RunGraphWizard(document, level, 1);
 }
 
-bool KcListControlNodeFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
+bool KcListControlNodeFactory::CreateOptions(KcGrWizOptionDLP* list) {
   if (GetControlFactory()->GetControlType() == ComboBoxObj) return GetOptionsOf<KcComboBoxOption1>(list);
   return GetOptionsOf<KcListBoxOption1>(list);
 }

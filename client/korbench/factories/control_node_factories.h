@@ -44,11 +44,11 @@ class KcControlNodeFactory : public KcShapeNodeFactory {
   // The first record of the factory's options, made when there is none.
   template <class T>
   T* GetChartOptions() {
-    if (m_wizardOptions.IsEmpty() && !BuildWizardOptions(nullptr)) return nullptr;
+    if (m_wizardOptions.IsEmpty() && !CreateOptions(nullptr)) return nullptr;
     return dynamic_cast<T*>(m_wizardOptions.GetHead());
   }
 
-  void SetWizardOptions(KcGrWizOptionDLP& options) override { m_wizardOptions.TakeAll(options); }
+  void SetOptions(KcGrWizOptionDLP& options) override { m_wizardOptions.TakeAll(options); }
  protected:
   // A plain control: the template's clone, else the control of the size
   // named with the palette name.
@@ -126,8 +126,8 @@ class KcListControlNodeFactory : public KcControlNodeFactory {
   using KcControlNodeFactory::KcControlNodeFactory;
   // The data-binding dialog, then the sample list or the graph wizard.
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
-  bool HasWizardOptions() const override { return true; }
-  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
+  bool IsWizardKind() const override { return true; }
+  bool CreateOptions(KcGrWizOptionDLP* list) override;
   // The sample list, then the display list, value lists and values as
   // field and fieldvalue formulas over the link's query.
   KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;

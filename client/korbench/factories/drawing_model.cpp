@@ -12,6 +12,7 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/scatter_chart.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "gpk/objects/dimension.h"
@@ -65,6 +66,21 @@ const std::vector<KcDrawingModel::FactoryMaker>& BuiltIn(KcDrawingModel::KeGroup
   return kGroups[group];
 }
 
+// The graph group's kinds with their places in the group: table 0, pie 1,
+// column 2, bar 3, scatter 4, XY 5, stock 6, candlestick 7, timeline 8,
+// event band 9, cluster graph 10, multivariate 11, linear map 12, form 13,
+// matrix 14, spiral 15, horizon 16, organisation tree 17, inheritance tree
+// 18. The wizard's step 1 lists them in this order. A kind adds its line at
+// the end of the list; the place sorts it.
+std::vector<KsRegisteredFactory> GraphKinds() {
+  return {
+      {KcDrawingModel::GraphGroup, 2, Make<KcColumnChartFactory>},
+      {KcDrawingModel::GraphGroup, 3, Make<KcBarChartFactory>},
+      {KcDrawingModel::GraphGroup, 4, Make<KcScatterChartFactory>},
+      {KcDrawingModel::GraphGroup, 5, Make<KcXYChartFactory>},
+  };
+}
+
 // The 3D controls, offered when the kit's controls are registered.
 void Add3DControls(KcShapeNodeFactoryDLP& list) {
   if (IsNevron3DChartInstalled()) {
@@ -101,13 +117,10 @@ void KcDrawingModel::RegisterFactory(KeGroup group, int order, FactoryMaker make
 void KcDrawingModel::BuildGroup(KeGroup group, KcShapeNodeFactoryDLP& list) {
   for (FactoryMaker make : BuiltIn(group)) list.AddTail(make());
   if (group == ActiveXGroup) Add3DControls(list);
-  // The graph group's own charts take their places among the registered
-  // graph factories: table 0, pie 1, column 2, bar 3, the others after.
+  // The graph group's kinds take their places among the registered graph
+  // factories.
   std::vector<KsRegisteredFactory> entries;
-  if (group == GraphGroup) {
-    entries.push_back({GraphGroup, 2, Make<KcColumnChartFactory>});
-    entries.push_back({GraphGroup, 3, Make<KcBarChartFactory>});
-  }
+  if (group == GraphGroup) entries = GraphKinds();
   for (const KsRegisteredFactory& entry : Registered())
     if (entry.group == group) entries.push_back(entry);
   std::stable_sort(entries.begin(), entries.end(),

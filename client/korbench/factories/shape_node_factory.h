@@ -72,11 +72,11 @@ class KcShapeNodeFactory {
   // (appended to the list, when given, with a reference each; false when
   // they cannot be made) and the node built from its answers over the
   // query link (a reference for the caller, or null).
-  virtual bool HasWizardOptions() const { return false; }
-  virtual bool BuildWizardOptions(KcGrWizOptionDLP*) { return true; }
+  virtual bool IsWizardKind() const { return false; }
+  virtual bool CreateOptions(KcGrWizOptionDLP*) { return true; }
   // Replaces the option records with the list's (taken over, the list left
   // empty); factories without options keep none.
-  virtual void SetWizardOptions(KcGrWizOptionDLP&) {}
+  virtual void SetOptions(KcGrWizOptionDLP&) {}
   virtual KcDrawingNode* BuildFromWizard(KcProjectDoc*, KcQueryLinkNode*, KcDrawingLevel*) { return nullptr; }
   // Told once a node the factory made was inserted into a document; nothing
   // here.

@@ -10,7 +10,7 @@ KcGraphWizardMaker* g_graphWizardMaker = nullptr;
 
 }  // namespace
 
-KcGraphWizard* KcGraphWizard::Create(CWnd* parent, KcProjectDoc* document, int a, int b, int c) {
+KiGraphWizard* KiGraphWizard::Create(CWnd* parent, KcProjectDoc* document, int a, int b, int c) {
   return g_graphWizardMaker != nullptr ? g_graphWizardMaker->MakeGraphWizard(parent, document, a, b, c) : nullptr;
 }
 
@@ -26,7 +26,7 @@ KcScriptedGraphWizard::KcScriptedGraphWizard(KcProjectDoc* document, const CStri
 INT_PTR KcScriptedGraphWizard::DoModal() {
   if (m_queryName.IsEmpty() || m_factory == nullptr) return IDCANCEL;
   KcGrWizOptionDLP options;
-  if (!m_factory->BuildWizardOptions(&options)) return IDCANCEL;
+  if (!m_factory->CreateOptions(&options)) return IDCANCEL;
   if (m_filler) m_filler(m_factory, options);
   return kFinish;
 }
@@ -45,7 +45,7 @@ KcScriptedGraphWizardMaker::KcScriptedGraphWizardMaker(const CString& queryName,
 
 KcScriptedGraphWizardMaker::~KcScriptedGraphWizardMaker() { SetGraphWizardMaker(m_previous); }
 
-KcGraphWizard* KcScriptedGraphWizardMaker::MakeGraphWizard(CWnd*, KcProjectDoc* document, int a, int b, int c) {
+KiGraphWizard* KcScriptedGraphWizardMaker::MakeGraphWizard(CWnd*, KcProjectDoc* document, int a, int b, int c) {
   m_lastArguments[0] = a;
   m_lastArguments[1] = b;
   m_lastArguments[2] = c;

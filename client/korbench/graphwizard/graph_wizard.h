@@ -1,13 +1,14 @@
-// KcGraphWizard: how a palette factory that builds over a query reaches the
-// graph wizard. The factory makes a wizard over the document, selects
-// itself in it, runs it, and on Finish asks it for a query link to the
-// chosen query; the factory the wizard ends with builds the node from the
-// option records the wizard filled.
+// KiGraphWizard: how a palette factory or the scene editor reaches the graph
+// wizard. The caller makes a wizard over the document, selects a factory in
+// it (unless the designer picks the kind in step 1), runs it, and on Finish
+// asks it for a query link to the chosen query; the factory the wizard
+// ends with builds the node from the option records the wizard filled.
 //
-// The wizard's pages are not built here: a wizard comes from the maker
-// installed with SetGraphWizardMaker. Without one no wizard can run and the
-// factories build nothing. KcScriptedGraphWizard answers in place of the
-// user (tests and kvfactory): a fixed query and a filler of the records.
+// A wizard comes from the maker installed with SetGraphWizardMaker: the
+// studio installs the dialog's (KcGraphWizard, graph_wizard_dlg.h). Without
+// one no wizard can run and the factories build nothing.
+// KcScriptedGraphWizard answers in place of the user (tests, kvfactory and
+// korproj): a fixed query and a filler of the records.
 #pragma once
 
 #include <functional>
@@ -20,12 +21,12 @@ class KcProjectDoc;
 class KcQueryLinkNode;
 class KcShapeNodeFactory;
 
-class KcGraphWizard {
+class KiGraphWizard {
  public:
   // DoModal's answer when the user pressed Finish.
   static constexpr INT_PTR kFinish = 12325;
 
-  virtual ~KcGraphWizard() = default;
+  virtual ~KiGraphWizard() = default;
 
   // Selects the kind of the factory and adds the pages of its records.
   virtual void SetFactory(KcShapeNodeFactory* factory) = 0;
@@ -36,16 +37,17 @@ class KcGraphWizard {
   // null when none was chosen.
   virtual KcQueryLinkNode* CreateQueryLinkNode() = 0;
 
-  // A wizard of the installed maker over (parent, document, a, b, c), owned
-  // by the caller; null without a maker.
-  static KcGraphWizard* Create(CWnd* parent, KcProjectDoc* document, int a, int b, int c);
+  // A wizard of the installed maker, owned by the caller; null without a
+  // maker. The first page is step 1 for 0, step 2 for 1; b and c are the
+  // control factories' own and only recorded by the scripted maker.
+  static KiGraphWizard* Create(CWnd* parent, KcProjectDoc* document, int a, int b, int c);
 };
 
 // Makes the wizards; installed once by the studio (or a tool or a test).
 class KcGraphWizardMaker {
  public:
   virtual ~KcGraphWizardMaker() = default;
-  virtual KcGraphWizard* MakeGraphWizard(CWnd* parent, KcProjectDoc* document, int a, int b, int c) = 0;
+  virtual KiGraphWizard* MakeGraphWizard(CWnd* parent, KcProjectDoc* document, int a, int b, int c) = 0;
 };
 
 // Installs the maker (none for null); answers the one before.
@@ -53,7 +55,7 @@ KcGraphWizardMaker* SetGraphWizardMaker(KcGraphWizardMaker* maker);
 
 // A wizard that answers at once: Finish with the query of the name (Cancel
 // when the name is empty), the records filled by the filler.
-class KcScriptedGraphWizard : public KcGraphWizard {
+class KcScriptedGraphWizard : public KiGraphWizard {
  public:
   using Filler = std::function<void(KcShapeNodeFactory* factory, KcGrWizOptionDLP& options)>;
 
@@ -81,7 +83,7 @@ class KcScriptedGraphWizardMaker : public KcGraphWizardMaker {
   KcScriptedGraphWizardMaker(const KcScriptedGraphWizardMaker&) = delete;
   KcScriptedGraphWizardMaker& operator=(const KcScriptedGraphWizardMaker&) = delete;
 
-  KcGraphWizard* MakeGraphWizard(CWnd* parent, KcProjectDoc* document, int a, int b, int c) override;
+  KiGraphWizard* MakeGraphWizard(CWnd* parent, KcProjectDoc* document, int a, int b, int c) override;
   // The arguments of the last wizard made.
   int m_lastArguments[3] = {0, 0, 0};
 

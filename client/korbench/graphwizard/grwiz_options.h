@@ -1,13 +1,48 @@
 // The graph wizard's option records: what a factory that builds over a
 // query asks the wizard's pages for (column names of the chosen query,
 // empty while not chosen, and a few flags). Records are reference counted:
-// a factory keeps its own list and hands them to the wizard, which fills
-// them page by page.
+// a factory keeps its own list for as long as it lives, so the next wizard
+// run of its kind starts from the values chosen last; the wizard and the
+// pages hold extra references.
+//
+// A record with a step makes its page (CreatePage); it keeps a copy of the
+// chosen query's usable column names (SetColumns), which a kind extends to
+// drop choices that the new query lacks. The headless build (kvfactory)
+// fills a kind's records from its options through ApplyBuildOptions, which
+// each kind implements beside its record.
 #pragma once
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "datapak/ptr_list.h"
 #include "datapak/string_list.h"
 #include "platform/afx/cstring.h"
+
+class KcGraphWizardPpg;
+
+// The options of a headless build: the --values list in the order of a
+// record's column fields, every other "--name value" by its name (without
+// the dashes) and every "--name" given alone as a flag.
+struct KsGrWizBuildOptions {
+  std::vector<CString> values;
+  std::map<std::string, CString> named;
+  std::vector<std::string> flags;
+
+  // The value at the index; empty past the end.
+  CString Value(size_t index) const { return index < values.size() ? values[index] : CString(); }
+  bool Has(const char* name) const { return named.count(name) != 0; }
+  CString Named(const char* name) const {
+    auto found = named.find(name);
+    return found != named.end() ? found->second : CString();
+  }
+  bool Flag(const char* name) const {
+    for (const std::string& flag : flags)
+      if (flag == name) return true;
+    return false;
+  }
+};
 
 class KcGrWizOption {
  public:
@@ -16,12 +51,27 @@ class KcGrWizOption {
 
   ULONG AddRef() { return ++m_refCount; }
   ULONG Release();
-  // The wizard page that fills the record; 0 for a record without a page.
+  // A new page bound to the record (the page holds a reference to it), or
+  // null for a record without a step.
+  virtual KcGraphWizardPpg* CreatePage() { return nullptr; }
+  // Replaces the copy of the query's column names with the given ones; a
+  // kind then drops the choices that are no longer among them.
+  virtual void SetColumns(const KcStringDLP& columns);
+  // The wizard page that fills a control factory's record; 0 for the rest.
   virtual UINT GetPageId() const { return 0; }
+  // Fills the record from a headless build's options; nothing here.
+  virtual void ApplyBuildOptions(const KsGrWizBuildOptions&) {}
+
+  const KcStringDLP& GetColumns() const { return m_columnNames; }
+  // Whether the name is one of the list's (compared case-sensitively; an
+  // empty name is never found).
+  static bool IsColumnOf(const KcStringDLP& columns, const CString& name);
 
  protected:
   KcGrWizOption() = default;
-  virtual ~KcGrWizOption() = default;
+  virtual ~KcGrWizOption();
+
+  KcStringDLP m_columnNames;
 
  private:
   ULONG m_refCount = 1;
@@ -114,20 +164,37 @@ class KcLegend3DOption1 : public KcGrWizOption {
   CString m_valuesColumn;
 };
 
-// The column and bar charts: the value columns, then the category column
-// with the value-label and stacked flags.
+// The column and bar charts: the value columns (one series each, in the
+// order chosen), then the label column with the show-values and
+// stack-series flags (stacked by default for bars only). Their pages and
+// SetColumns live with the pages (graphwizard/bar_chart_pages.*).
 class KcColumnChartOption1 : public KcGrWizOption {
  public:
   KcColumnChartOption1() = default;
   ~KcColumnChartOption1() override;
+  KcGraphWizardPpg* CreatePage() override;
+  // Empties the value columns as soon as one is not among the new names.
+  void SetColumns(const KcStringDLP& columns) override;
+  void ApplyBuildOptions(const KsGrWizBuildOptions& options) override;
+  // Copies of the list's strings in their order, in place of the current.
+  void SetValueColumns(const KcStringDLP& columns);
   KcStringDLP m_valueColumns;
 };
 
-class KcBarChartOption1 : public KcColumnChartOption1 {};
+class KcBarChartOption1 : public KcColumnChartOption1 {
+ public:
+  KcGraphWizardPpg* CreatePage() override;
+};
 
 class KcColumnChartOption2 : public KcGrWizOption {
  public:
   explicit KcColumnChartOption2(bool stacked = false) : m_stacked(stacked) {}
+  KcGraphWizardPpg* CreatePage() override;
+  // Empties the label column when it is not among the new names.
+  void SetColumns(const KcStringDLP& columns) override;
+  // --category the label column; --no-labels clears show values; --stacked
+  // sets stack series.
+  void ApplyBuildOptions(const KsGrWizBuildOptions& options) override;
   CString m_categoryColumn;
   bool m_valueLabels = true;
   bool m_stacked;
@@ -136,11 +203,16 @@ class KcColumnChartOption2 : public KcGrWizOption {
 class KcBarChartOption2 : public KcColumnChartOption2 {
  public:
   KcBarChartOption2() : KcColumnChartOption2(true) {}
+  KcGraphWizardPpg* CreatePage() override;
 };
 
-// The size the host's layout asks a generated chart for.
+// The size and title the host's layout asks a generated chart for; it
+// never becomes a step.
 class KcChartDimensionOption : public KcGrWizOption {
  public:
   float m_height = 2.0f;
   float m_width = 3.0f;
+  // The plot radius of a pie.
+  float m_radius = 1.0f;
+  CString m_title;
 };

@@ -8,6 +8,7 @@
 
 #include "axl/functions/function_library.h"
 #include "client/korbench/formula/formula_catalogue.h"
+#include "client/korbench/graphwizard/graph_wizard_dlg.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/db_request_mgr.h"
@@ -92,6 +93,7 @@ KcKorbenchApp::KcKorbenchApp(LPCTSTR lpszAppName)
   }
   m_pPreviousCommandMgr = SetStudioCommandMgr(&m_commandMgr);
   KcDrawingModel::SetApplicationModel(m_pDrawingModel);
+  m_pGraphWizardMaker = new KcStudioGraphWizardMaker;
 }
 
 KcKorbenchApp::~KcKorbenchApp() {
@@ -124,6 +126,7 @@ KcKorbenchApp::~KcKorbenchApp() {
   if (KcFunctionLibraryMgr::GetFunctionLibraries() == m_pFunctionLibraries)
     KcFunctionLibraryMgr::SetFunctionLibraries(nullptr);
   delete m_pFunctionLibraries;
+  delete m_pGraphWizardMaker;
   if (GetDrawingModel() == m_pDrawingModel) KcDrawingModel::SetApplicationModel(nullptr);
   delete m_pDrawingModel;
   delete m_pHelp;

@@ -109,6 +109,8 @@ struct KsFileLocations {
   CString publishedLocalWorlds;
 };
 
+class KcStudioGraphWizardMaker;
+
 class KcKorbenchApp : public KcApplication {
  public:
   // A workbook named on the command line that cannot be read was reported
@@ -501,6 +503,8 @@ class KcKorbenchApp : public KcApplication {
   KcRecentFileList* m_pWorldRecentList = nullptr;
   KcRecentFileList* m_pWorkbookRecentList = nullptr;
   KcDrawingModel* m_pDrawingModel;
+  // Makes the graph wizards of the studio while the application lives.
+  KcStudioGraphWizardMaker* m_pGraphWizardMaker;
   bool m_bWebSessionTried = false;
   KcInternetSession* m_pWebSession = nullptr;
   KcDbmsManager* m_pDbmsManager;

@@ -4,6 +4,7 @@
 // sheet's value texts and the named attributes' records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,7 +133,20 @@ TEST(DrawingModel, GroupsHoldTheirFactoriesInOrderAndAreBuiltOnce) {
   EXPECT_EQ(ResourceIds(model->GetConnectionPointFactories()), (std::vector<UINT>{18091, 18092, 18093, 18090}));
   EXPECT_EQ(ResourceIds(model->GetPanelFactories()), std::vector<UINT>{18220});
   EXPECT_EQ(ResourceIds(model->GetAxisFactories()), (std::vector<UINT>{18118, 18118, 18118, 18119, 18119, 18119}));
-  EXPECT_EQ(ResourceIds(model->GetGraphFactories()), (std::vector<UINT>{18149, 18148}));
+  // The graph kinds stand in the group's order: table, pie, column, bar,
+  // scatter, XY, stock, candlestick, timeline, event band, cluster graph,
+  // multivariate, linear map, form, matrix, spiral, horizon, organisation
+  // and inheritance trees.
+  const std::vector<UINT> kindOrder{18129, 18130, 18149, 18148, 18131, 18132, 18133, 18134, 18135, 18136,
+                                    18137, 18138, 18139, 18140, 18142, 18143, 18144, 18145, 18146};
+  size_t next = 0;
+  for (UINT id : ResourceIds(model->GetGraphFactories())) {
+    const auto at = std::find(kindOrder.begin() + static_cast<long>(next), kindOrder.end(), id);
+    EXPECT_NE(at, kindOrder.end()) << id << " out of the group's order";
+    if (at != kindOrder.end()) next = static_cast<size_t>(at - kindOrder.begin()) + 1;
+  }
+  for (UINT id : {18149u, 18148u, 18131u, 18132u})
+    EXPECT_NE(model->FindFactory(id, model->GetGraphFactories()), nullptr) << id;
   ASSERT_NE(model->GetLegendFactory(), nullptr);
   EXPECT_EQ(std::string(model->GetLegendFactory()->GetName()), "Legend");
 
@@ -324,7 +338,7 @@ TEST_F(FactoryProject, ABoundListBoxWritesFieldFormulasForItsNamedColumns) {
   KcComboBoxNodeFactory factory;
   KcQueryLinkNode* link = LinkToQ();
   KcGrWizOptionDLP options;
-  factory.BuildWizardOptions(&options);
+  factory.CreateOptions(&options);
   auto* record = options.Find<KcComboBoxOption1>();
   record->m_displayColumn = "cat";
   record->m_severalValues = true;
@@ -467,7 +481,7 @@ TEST_F(FactoryProject, APieWithoutValuesAndAStockWithoutCloseStayUnbound) {
   pie->Release();
   KcStock3DNodeFactory stocks;
   KcGrWizOptionDLP options;
-  stocks.BuildWizardOptions(&options);
+  stocks.CreateOptions(&options);
   auto* record = options.Find<KcStock3DOption1>();
   record->m_dateColumn = "cat";
   record->m_openColumn = "a";
@@ -549,7 +563,7 @@ class ChartBuild : public FactoryProject {
   // The tree of the factory over Q with the value columns.
   KcDrawingNode* Build(KcColumnChartFactory& factory, std::vector<const char*> values, bool stacked) {
     KcGrWizOptionDLP options;
-    factory.BuildWizardOptions(&options);
+    factory.CreateOptions(&options);
     auto* columns = options.Find<KcColumnChartOption1>();
     while (!columns->m_valueColumns.IsEmpty()) delete columns->m_valueColumns.RemoveHead();
     for (const char* value : values) columns->m_valueColumns.AddTail(new CString(value));
@@ -582,15 +596,15 @@ class ChartBuild : public FactoryProject {
 TEST_F(ChartBuild, OptionsSetOnTheFactoryReplaceItsOwnAndAreTheOnesItHandsOut) {
   KcColumnChartFactory factory;
   KcGrWizOptionDLP first;
-  factory.BuildWizardOptions(&first);
+  factory.CreateOptions(&first);
   KcGrWizOptionDLP given;
   auto* option = new KcColumnChartOption2;
   given.AddHeld(option);
   option->Release();
-  factory.SetWizardOptions(given);
+  factory.SetOptions(given);
   EXPECT_TRUE(given.IsEmpty());
   KcGrWizOptionDLP handed;
-  factory.BuildWizardOptions(&handed);
+  factory.CreateOptions(&handed);
   ASSERT_EQ(handed.GetCount(), 1);
   EXPECT_EQ(handed.GetHead(), option);
   EXPECT_EQ(handed.Find<KcColumnChartOption1>(), nullptr);

@@ -3,6 +3,7 @@
 // chart over korworld's sample database rendered by it).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -41,7 +42,13 @@ TEST(Kvfactory, ListsTheGroupsInTheirOrder) {
   EXPECT_EQ(GroupIds(run.text, "1"), (std::vector<std::string>{"18071", "18072", "18083", "18084", "18073", "18082",
                                                                "18074", "18081", "18075", "18076", "18077", "18078"}));
   EXPECT_EQ(GroupIds(run.text, "2"), std::vector<std::string>{"18079"});
-  EXPECT_EQ(GroupIds(run.text, "3"), (std::vector<std::string>{"18149", "18148"}));
+  // The graph kinds in the group's order (other kinds may stand between).
+  const std::vector<std::string> graphs = GroupIds(run.text, "3");
+  const std::vector<std::string> mine{"18149", "18148", "18131", "18132"};
+  std::vector<std::string> found;
+  for (const std::string& id : graphs)
+    if (std::find(mine.begin(), mine.end(), id) != mine.end()) found.push_back(id);
+  EXPECT_EQ(found, mine);
   EXPECT_EQ(GroupIds(run.text, "4"), (std::vector<std::string>{"18161", "18162", "18170", "18163", "18171", "18164",
                                                                "18165", "18166", "18167"}));
   EXPECT_EQ(GroupIds(run.text, "5"), (std::vector<std::string>{"18103", "18106", "18104", "21123", "18107", "18108",

@@ -5,7 +5,7 @@
 //       to 10 in the registry's order
 //   kvfactory build RESOURCEID OUT [--query NAME=SQL]... [--values a,b]
 //       [--category c] [--stacked] [--no-labels] [--display c] [--static]
-//       [--buttons N] [--rows r --columns c]
+//       [--buttons N] [--rows r --columns c] [--NAME VALUE | --NAME]...
 //       runs the factory as a palette does and writes scene Main holding
 //       the node built to OUT (a scene list for kvscene). Its dialogs are
 //       answered from the options: the data-binding dialog picks a static
@@ -13,11 +13,13 @@
 //       (2 to 16; 3 without --buttons); the 3D charts' question is answered Yes with
 //       a --query, else No. The graph wizard is stood in for: the query is
 //       the first --query, and the option records are filled from the
-//       options (--values are a chart's value columns, a 3D chart's values
-//       column, a pie's values, a bubble's X, Y and size, a stock chart's
-//       date, open, high, low, close and volume, a floating bar's start,
-//       end and label; --category a column chart's category, a pie's
-//       label).
+//       options: a graph kind's records read them themselves
+//       (ApplyBuildOptions: --values are the columns in the order of the
+//       record's column fields; any other --NAME VALUE or flag --NAME is
+//       passed on by name); the 3D controls' records take --values as a 3D
+//       chart's values column, a pie's values, a bubble's X, Y and size, a
+//       stock chart's date, open, high, low, close and volume, a floating
+//       bar's start, end and label, and --category as a pie's label.
 //
 // Exit status: 0 done, 1 nothing built or a write failure, 2 usage.
 #include <cxxabi.h>
@@ -62,7 +64,7 @@ int Usage() {
   std::cerr << "usage: kvfactory list\n"
                "       kvfactory build RESOURCEID OUT [--query NAME=SQL]... [--values a,b] [--category c]\n"
                "                 [--stacked] [--no-labels] [--display c] [--static] [--buttons N]\n"
-               "                 [--rows r --columns c]\n";
+               "                 [--rows r --columns c] [--NAME VALUE | --NAME]...\n";
   return 2;
 }
 
@@ -82,28 +84,23 @@ int List() {
 
 struct BuildOptions {
   std::vector<KsQueryOption> queries;
-  std::vector<std::string> values;
-  std::string category;
   std::string display;
   std::string rows;
   std::string columns;
-  bool stacked = false;
-  bool stackedGiven = false;
-  bool labels = true;
   bool staticList = false;
   int buttons = 3;
+  // What the graph kinds' records read.
+  KsGrWizBuildOptions records;
 };
 
-std::vector<std::string> SplitCommas(const std::string& text) {
-  std::vector<std::string> parts;
+std::vector<CString> SplitCommas(const std::string& text) {
+  std::vector<CString> parts;
   std::istringstream in(text);
-  for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+  for (std::string part; std::getline(in, part, ',');) parts.emplace_back(part.c_str());
   return parts;
 }
 
-CString Value(const BuildOptions& options, size_t index) {
-  return index < options.values.size() ? CString(options.values[index].c_str()) : CString();
-}
+CString Value(const BuildOptions& options, size_t index) { return options.records.Value(index); }
 
 // Fills the records the wizard shows for the factory.
 void FillOptions(const BuildOptions& options, KcGrWizOptionDLP& records) {
@@ -111,12 +108,12 @@ void FillOptions(const BuildOptions& options, KcGrWizOptionDLP& records) {
     KcGrWizOption* record = records.GetNext(position);
     if (auto* list = dynamic_cast<KcComboBoxOption1*>(record)) {
       list->m_displayColumn = options.display.c_str();
-      list->m_severalValues = !options.values.empty();
+      list->m_severalValues = !options.records.values.empty();
       for (size_t k = 0; k < 6; ++k) list->m_valueColumns[k] = Value(options, k);
     } else if (auto* pie = dynamic_cast<KcPie3DOption1*>(record)) {
       pie->m_valuesColumn = Value(options, 0);
-      pie->m_labelColumn = options.category.c_str();
-      pie->m_label = !options.category.empty();
+      pie->m_labelColumn = options.records.Named("category");
+      pie->m_label = options.records.Has("category");
     } else if (auto* chart = dynamic_cast<KcChart3DOption1*>(record)) {
       chart->m_rowsColumn = options.rows.c_str();
       chart->m_columnsColumn = options.columns.c_str();
@@ -138,13 +135,8 @@ void FillOptions(const BuildOptions& options, KcGrWizOptionDLP& records) {
       floatBar->m_labelColumn = Value(options, 2);
     } else if (auto* legend = dynamic_cast<KcLegend3DOption1*>(record)) {
       legend->m_valuesColumn = Value(options, 0);
-    } else if (auto* columns = dynamic_cast<KcColumnChartOption1*>(record)) {
-      while (!columns->m_valueColumns.IsEmpty()) delete columns->m_valueColumns.RemoveHead();
-      for (const std::string& value : options.values) columns->m_valueColumns.AddTail(new CString(value.c_str()));
-    } else if (auto* category = dynamic_cast<KcColumnChartOption2*>(record)) {
-      category->m_categoryColumn = options.category.c_str();
-      category->m_valueLabels = options.labels;
-      if (options.stackedGiven) category->m_stacked = options.stacked;
+    } else {
+      record->ApplyBuildOptions(options.records);
     }
   }
 }
@@ -245,9 +237,7 @@ int main(int argc, char** argv) {
       if (!korvane::studio::ParseQueryOption(args[++i], query)) return Usage();
       options.queries.push_back(query);
     } else if (option == "--values" && hasValue) {
-      options.values = SplitCommas(args[++i]);
-    } else if (option == "--category" && hasValue) {
-      options.category = args[++i];
+      options.records.values = SplitCommas(args[++i]);
     } else if (option == "--display" && hasValue) {
       options.display = args[++i];
     } else if (option == "--rows" && hasValue) {
@@ -256,12 +246,15 @@ int main(int argc, char** argv) {
       options.columns = args[++i];
     } else if (option == "--buttons" && hasValue) {
       options.buttons = std::atoi(args[++i].c_str());
-    } else if (option == "--stacked") {
-      options.stacked = options.stackedGiven = true;
-    } else if (option == "--no-labels") {
-      options.labels = false;
     } else if (option == "--static") {
       options.staticList = true;
+    } else if (option.size() > 2 && option.compare(0, 2, "--") == 0) {
+      // A kind's own option: a value unless the next word is an option too.
+      const std::string name = option.substr(2);
+      if (hasValue && args[i + 1].compare(0, 2, "--") != 0)
+        options.records.named[name] = args[++i].c_str();
+      else
+        options.records.flags.push_back(name);
     } else {
       return Usage();
     }

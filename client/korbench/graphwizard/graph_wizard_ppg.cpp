@@ -1,0 +1,53 @@
+#include "client/korbench/graphwizard/graph_wizard_ppg.h"
+
+#include "client/korbench/graphwizard/graph_wizard_dlg.h"
+#include "client/korbench/graphwizard/grwiz_options.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/controls/standard_controls.h"
+
+IMPLEMENT_DYNAMIC(KcGraphWizardPpg, KcDynWizardPpg)
+
+KcGraphWizardPpg::KcGraphWizardPpg(UINT nIDTemplate, UINT nIDCaption) : KcDynWizardPpg(nIDTemplate, nIDCaption) {}
+
+KcGraphWizardPpg::~KcGraphWizardPpg() {
+  while (!m_columnNames.IsEmpty()) delete m_columnNames.RemoveHead();
+}
+
+KcGraphWizard* KcGraphWizardPpg::GetGraphWizard() const { return dynamic_cast<KcGraphWizard*>(GetParent()); }
+
+bool KcGraphWizardPpg::RefreshColumns(const CString& queryName) {
+  while (!m_columnNames.IsEmpty()) delete m_columnNames.RemoveHead();
+  if (KcGraphWizard* wizard = GetGraphWizard()) wizard->GetColumnNames(&m_columnNames);
+  m_filledForQuery = queryName;
+  return true;
+}
+
+void KcGraphWizardPpg::FillColumns() {
+  m_columns.RemoveAll();
+  KcGraphWizard::MakeColumns(m_columnNames, m_columns);
+}
+
+KcGraphWizardPpg::KeQuerySync KcGraphWizardPpg::SyncQueryColumns(KcGrWizOption* record) {
+  KcGraphWizard* wizard = GetGraphWizard();
+  CString name;
+  if (wizard == nullptr || !wizard->GetQueryName(name)) return NoQuery;
+  if (name == m_filledForQuery) return SameQuery;
+  RefreshColumns(name);
+  if (record != nullptr) record->SetColumns(m_columnNames);
+  return NewQuery;
+}
+
+void KcGraphWizardPpg::FillColumnCombo(CComboBox& combo) const {
+  combo.ResetContent();
+  for (POSITION position = m_columnNames.GetHeadPosition(); position != nullptr;)
+    if (const CString* name = m_columnNames.GetNext(position)) combo.AddString(*name);
+}
+
+void KcGraphWizardPpg::SetUIFont(int id) {
+  if (CWnd* control = GetDlgItem(id)) control->SetFont(KcUtils::GetDefaultUIFont());
+}
+
+BOOL KcGraphWizardPpg::OnSetActive() {
+  if (CPropertySheet* sheet = GetSheet()) sheet->SetTitle(GetTitle());
+  return KcDynWizardPpg::OnSetActive();
+}
