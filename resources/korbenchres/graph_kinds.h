@@ -11,17 +11,10 @@
 #define IDB_GRAPH_EVENT_BAND            18136
 #define IDB_GRAPH_MULTIVARIATE          18138
 
-// The multivariate pages: the variables and the size.
+// The multivariate pages: the variables (with the column and bar charts'
+// list controls) and the size.
 #define IDD_MULTIVARIATE_VARIABLES      17039
 #define IDD_MULTIVARIATE_SIZE           17040
-#define IDC_MV_AVAILABLE_FIELDS           7149
-#define IDC_MV_CHOSEN_FIELDS              7151
-#define IDC_MV_ADD_FIELD                  7186
-#define IDC_MV_ADD_ALL_FIELDS             7187
-#define IDC_MV_REMOVE_FIELD               7303
-#define IDC_MV_REMOVE_ALL                7183
-#define IDC_MV_MOVE_UP                    7292
-#define IDC_MV_MOVE_DOWN                  7293
 #define IDC_MATRIX_WIDTH                7234
 #define IDC_MATRIX_HEIGHT               7231
 #define IDC_MATRIX_HORZ_GAP             7235

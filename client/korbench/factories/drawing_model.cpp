@@ -12,7 +12,11 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/multivariate_chart.h"
+#include "client/korbench/graphwizard/pie_chart.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
+#include "client/korbench/graphwizard/stock_chart.h"
+#include "client/korbench/graphwizard/timeline_chart.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "gpk/objects/dimension.h"
@@ -78,6 +82,12 @@ std::vector<KsRegisteredFactory> GraphKinds() {
       {KcDrawingModel::GraphGroup, 3, Make<KcBarChartFactory>},
       {KcDrawingModel::GraphGroup, 4, Make<KcScatterChartFactory>},
       {KcDrawingModel::GraphGroup, 5, Make<KcXYChartFactory>},
+      {KcDrawingModel::GraphGroup, 1, Make<KcPieChartFactory>},
+      {KcDrawingModel::GraphGroup, 6, Make<KcStockChartFactory>},
+      {KcDrawingModel::GraphGroup, 7, Make<KcCandleStickChartFactory>},
+      {KcDrawingModel::GraphGroup, 8, Make<KcTimelineChartFactory>},
+      {KcDrawingModel::GraphGroup, 9, Make<KcEventBandChartFactory>},
+      {KcDrawingModel::GraphGroup, 11, Make<KcMultiVariateChartFactory>},
   };
 }
 

@@ -1,16 +1,8 @@
 #include "client/korbench/graphwizard/chart_kind_support.h"
 
 #include "client/korbench/factories/factory_parser.h"
-#include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
 #include "client/korbench/props/property.h"
-
-KcGrWizOption* GrWizOptionAt(const KcGrWizOptionDLP& records, int index) {
-  if (records.IsEmpty()) return nullptr;
-  if (index < 0) return records.GetTail();
-  POSITION position = records.FindIndex(index);
-  return position != nullptr ? records.GetAt(position) : nullptr;
-}
 
 bool IsChosenColumnAmong(const CString& column, const KcStringDLP& names, bool optional) {
   if (column.IsEmpty()) return optional;

@@ -1,23 +1,16 @@
 // What the multivariate, pie, stock, candlestick, timeline and event-band
-// kinds share when they build: picking their records in the host layout's
-// mode, the column tests of their SetColumns, and the few node-building
-// steps that write a constant or a column's lookup.
+// kinds share: the column tests of their SetColumns and the few
+// node-building steps that write a constant or a column's lookup.
 #pragma once
 
 #include "datapak/string_list.h"
 #include "platform/afx/cstring.h"
 
 class KcCartesianAxisNode;
-class KcChartDimensionOption;
 class KcFactoryParser;
 class KcGraphNode;
-class KcGrWizOption;
-class KcGrWizOptionDLP;
 class KcProjectDoc;
 class KcPropertyBag;
-
-// The record at the position of the list (0 first, -1 last), or null.
-KcGrWizOption* GrWizOptionAt(const KcGrWizOptionDLP& records, int index);
 
 // Whether the column is one of the names, compared case-sensitively; an
 // empty column counts as found when it is optional, else as missing.

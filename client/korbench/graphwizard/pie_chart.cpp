@@ -7,6 +7,7 @@
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/graphwizard/chart_kind_support.h"
 #include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/data_symbol_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"
@@ -14,9 +15,10 @@
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "gpk/axes/locator_factory.h"
+#include "gpk/axes/locator.h"
 #include "gpk/objects/dimension.h"
 #include "gpk/props/disp_id_array.h"
+#include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -36,38 +38,25 @@ bool IsSumAvailable() {
   return info != nullptr && !info->IsBuiltIn() && info->GetFixedArgumentCount() == 1;
 }
 
-// A pie-slice locator graph named after the factory (a reference for the
-// caller), or null.
-KcLocatorGraphNode* CreatePieGraph(const KcShapeNodeFactory& factory) {
-  auto* graph = new KcLocatorGraphNode;
-  graph->SetDefaultNameId(factory.GetResourceId(), false);
-  graph->SetName(factory.GetName());
-  auto* locatorFactory = new KcBuiltInDLFactory(PIE_SLICE_LOCATOR);
-  auto* locator = new KcLocatorNode(locatorFactory);
-  locatorFactory->Release();
-  const bool set = graph->SetLocator(locator);
-  locator->Release();
-  if (!set) {
-    graph->Release();
-    return nullptr;
-  }
-  graph->SetLocation(KcDimension(0.0), KcDimension(0.0));
-  return graph;
-}
-
 }  // namespace pie_chart
 }  // namespace
 
-KcPieChartOption1::~KcPieChartOption1() {
-  while (!m_columnNames.IsEmpty()) delete m_columnNames.RemoveHead();
-}
+// -------------------------------------------------------------- records
 
 void KcPieChartOption1::SetColumns(const KcStringDLP& names) {
-  CopyColumnNames(names, m_columnNames);
+  KcGrWizOption::SetColumns(names);
   if (IsChosenColumnAmong(m_valueColumn, names, false) && IsChosenColumnAmong(m_labelColumn, names, true)) return;
   m_valueColumn.Empty();
   m_labelColumn.Empty();
 }
+
+void KcPieChartOption1::ApplyBuildOptions(const KsGrWizBuildOptions& options) {
+  m_valueColumn = options.Value(0);
+  m_labelColumn = options.Named("category");
+  if (!m_labelColumn.IsEmpty()) m_includeLabel = true;
+}
+
+KcGraphWizardPpg* KcPieChartOption1::CreatePage() { return new KcPieChartPpg1(this); }
 
 CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable) {
   CString text;
@@ -78,7 +67,7 @@ CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable) 
       text = "\"" + LoadResourceText(IDS_LABEL_BAR_SLOT_LABEL) + "\"";
   }
   const CString& value = record.m_valueColumn;
-  if (record.m_includeValue) text = text.IsEmpty() ? value : text + " + \"\\n\" + " + value;
+  if (record.m_includeValue) text = text.IsEmpty() ? value : text + " + \"\n\" + " + value;
   if (record.m_includePercentage && sumAvailable) {
     const CString percentage = "formatnum(\"0%\", " + value + " / sum(" + value + "))";
     if (text.IsEmpty())
@@ -86,96 +75,122 @@ CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable) 
     else if (record.m_includeValue)
       text += " + \" (\" + " + percentage + " + \")\"";
     else
-      text += " + \"\\n\" + " + percentage;
+      text += " + \"\n\" + " + percentage;
   }
   return text;
 }
 
-KcPieChartFactory::KcPieChartFactory() : KcGraphFactory(IDS_PIE_CHART_FACTORY) {}
+// ----------------------------------------------------------------- page
 
-bool KcPieChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  if (m_wizardOptions.IsEmpty()) {
-    KcGrWizOption* record = new KcPieChartOption1;
-    m_wizardOptions.AddHeld(record);
-    record->Release();
+KcPieChartPpg1::KcPieChartPpg1(KcPieChartOption1* record) : KcGraphWizardKindPpg(IDD_PIE_CHART_PAGE, 0, record) {}
+
+void KcPieChartPpg1::DoDataExchange(CDataExchange* pDX) {
+  KcGraphWizardPpg::DoDataExchange(pDX);
+  if (m_value.GetSafeHwnd() == nullptr) DDX_Control(pDX, IDC_PIE_VALUE_FIELD, m_value);
+  if (m_label.GetSafeHwnd() == nullptr) DDX_Control(pDX, IDC_PIE_LABEL_FIELD, m_label);
+}
+
+BOOL KcPieChartPpg1::OnInitDialog() {
+  KcGraphWizardPpg::OnInitDialog();
+  SetUIFont(IDC_PIE_VALUE_FIELD);
+  SetUIFont(IDC_PIE_LABEL_FIELD);
+  m_value.SetFocus();
+  return FALSE;
+}
+
+BOOL KcPieChartPpg1::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT code = HIWORD(wParam);
+  if (!m_filling && LOWORD(wParam) == IDC_PIE_LABEL_FIELD && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE))
+    ::CheckDlgButton(GetSafeHwnd(), IDC_PIE_INCLUDE_LABEL, BST_CHECKED);
+  return KcGraphWizardPpg::OnCommand(wParam, lParam);
+}
+
+BOOL KcPieChartPpg1::OnSetActive() {
+  const KeQuerySync sync = SyncQueryColumns(m_record);
+  if (sync == NoQuery) return FALSE;
+  if (sync == NewQuery) {
+    m_filling = true;
+    FillColumnCombo(m_value);
+    FillColumnCombo(m_label);
+    m_value.SetWindowText(m_record->m_valueColumn);
+    m_label.SetWindowText(m_record->m_labelColumn);
+    const HWND page = GetSafeHwnd();
+    ::CheckDlgButton(page, IDC_PIE_INCLUDE_LABEL, m_record->m_includeLabel ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(page, IDC_PIE_INCLUDE_VALUE, m_record->m_includeValue ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(page, IDC_PIE_INCLUDE_PERCENT, m_record->m_includePercentage ? BST_CHECKED : BST_UNCHECKED);
+    m_filling = false;
   }
-  if (list != nullptr) list->AppendHeld(m_wizardOptions);
+  return KcGraphWizardPpg::OnSetActive();
+}
+
+bool KcPieChartPpg1::CanNextStep() {
+  if (m_value.GetSafeHwnd() == nullptr) return !m_record->m_valueColumn.IsEmpty();
+  CString value;
+  m_value.GetWindowText(value);
+  if (value.IsEmpty()) {
+    m_value.SetFocus();
+    ::MessageBeep(static_cast<UINT>(-1));
+    return false;
+  }
+  m_record->m_valueColumn = value;
+  m_label.GetWindowText(m_record->m_labelColumn);
+  const HWND page = GetSafeHwnd();
+  m_record->m_includeLabel = ::IsDlgButtonChecked(page, IDC_PIE_INCLUDE_LABEL) == BST_CHECKED;
+  m_record->m_includeValue = ::IsDlgButtonChecked(page, IDC_PIE_INCLUDE_VALUE) == BST_CHECKED;
+  m_record->m_includePercentage = ::IsDlgButtonChecked(page, IDC_PIE_INCLUDE_PERCENT) == BST_CHECKED;
   return true;
 }
 
-KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
-  const bool imported = m_graphBuildMode == kLayoutBuildMode;
-  m_graphBuildMode = 0;
-  if (m_wizardOptions.IsEmpty() && !CreateOptions(nullptr)) return nullptr;
-  KcPieChartOption1* record = nullptr;
-  if (imported) {
-    if (dynamic_cast<KcChartDimensionOption*>(GrWizOptionAt(m_wizardOptions, 0)) == nullptr) return nullptr;
-    record = dynamic_cast<KcPieChartOption1*>(GrWizOptionAt(m_wizardOptions, 1));
-  } else {
-    record = dynamic_cast<KcPieChartOption1*>(GrWizOptionAt(m_wizardOptions, 0));
-  }
-  if (record == nullptr || record->m_valueColumn.IsEmpty()) return nullptr;
+// -------------------------------------------------------------- factory
 
-  KcLocatorGraphNode* graph = pie_chart::CreatePieGraph(*this);
-  if (graph == nullptr) return nullptr;
-  graph->SetRadius(KcDimension(1.0));
+KcPieChartFactory::KcPieChartFactory() : KcGraphFactory(IDS_PIE_CHART_FACTORY) {}
+
+bool KcPieChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcPieChartOption1); });
+}
+
+KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
+  KcGraphBuild build(this, document);
+  auto* record = build.Record<KcPieChartOption1>(0);
+  if (record == nullptr || record->m_valueColumn.IsEmpty()) return nullptr;
+  TNodeRef<KcLocatorGraphNode> graph(CreateLocatorGraph(PIE_SLICE_LOCATOR, nullptr));
+  if (!graph) return nullptr;
+  graph->SetRadius(KcDimension(build.GetDimension() != nullptr ? build.GetDimension()->m_radius : 1.0));
   KcDrawingLevel* level = nullptr;
-  KcDataSetNode* dataSet = CreateDataSet(graph, link, &level);
-  if (dataSet == nullptr || level == nullptr) {
-    graph->Release();
-    return nullptr;
-  }
+  TNodeRef<KcDataSetNode> dataSet(AddDataSet(graph.Get(), link, &level));
+  if (!dataSet || level == nullptr) return nullptr;
   KcFactoryParser parser(document, link);
   const CString& value = record->m_valueColumn;
 
   // The slice information, a node of the template scene itself.
-  auto* info = new KcInfoNode(0);
+  TNodeRef<KcInfoNode> info(new KcInfoNode(0));
   CString infoName;
   level->MakeNumberedName(infoName, info->GetName(), nullptr);
   info->SetName(infoName);
-  parser.SetPropertyFormulaById(info, 1, value);
-  const bool infoAdded = dataSet->GetTemplate()->AddSceneNode(info);
-  info->Release();
+  parser.SetPropertyFormulaById(info.Get(), 1, value);
+  if (!dataSet->GetTemplate()->AddSceneNode(info.Get())) return nullptr;
 
-  auto* slice = new KcDataSymbolNode(41);
+  TNodeRef<KcDataSymbolNode> slice(new KcDataSymbolNode(41));
   slice->SetName(LoadResourceText(IDS_SLICE_NODE_NAME));
   slice->SetBooleanPropertyByPath(pie_chart::Path(11, 104), true);
   slice->SetNumberPropertyByPath(pie_chart::Path(11, 1001), 255);
   const CString sequence = FindOrCreateColorSequence(document);
   if (!sequence.IsEmpty())
-    parser.SetPropertyFormula(slice, slice->GetOrCreatePropertyByPath(pie_chart::Path(11, 1001)),
+    parser.SetPropertyFormula(slice.Get(), slice->GetOrCreatePropertyByPath(pie_chart::Path(11, 1001)),
                               sequence + "(pointnumber())");
-  parser.SetPropertyFormulaById(slice, 12, value);
-  const bool sliceAdded = level->AddNode(slice);
-  slice->Release();
+  parser.SetPropertyFormulaById(slice.Get(), 12, value);
+  if (!level->AddNode(slice.Get())) return nullptr;
 
-  bool textAdded = true;
-  const CString formula = PieSliceTextFormula(*record, record->m_includePercentage && pie_chart::IsSumAvailable());
   if (record->m_includeLabel || record->m_includeValue || record->m_includePercentage) {
-    auto* panel = new KcPanelNode(10);
-    KcTextNode* text =
-        KcBoundedTextNodeFactory::CreateTextNode(GetDrawingModel()->GetBoundedTextFactory(), 1.5, 0,
-                                                 LoadResourceText(IDS_SLICE_LABEL_NAME));
+    const CString formula =
+        PieSliceTextFormula(*record, record->m_includePercentage && pie_chart::IsSumAvailable());
+    TNodeRef<KcPanelNode> panel(new KcPanelNode(10));
+    TNodeRef<KcTextNode> text(KcBoundedTextNodeFactory::CreateTextNode(
+        GetDrawingModel()->GetBoundedTextFactory(), 1.5, 0, LoadResourceText(IDS_SLICE_LABEL_NAME)));
     text->SetFixedSize(true);
-    if (!formula.IsEmpty()) parser.SetPropertyFormulaById(text, 3, formula);
-    panel->AddChildShape(text);
-    text->Release();
-    textAdded = level->AddNode(panel);
-    panel->Release();
+    if (!formula.IsEmpty()) parser.SetPropertyFormulaById(text.Get(), 3, formula);
+    if (!panel->AddChildShape(text.Get())) return nullptr;
+    if (!level->AddNode(panel.Get())) return nullptr;
   }
-  if (!infoAdded || !sliceAdded || !textAdded) {
-    graph->Release();
-    return nullptr;
-  }
-  graph->SetDocument(document);
-  return graph;
-}
-
-bool FillPieChartRecord(KcGrWizOption* record, const std::vector<CString>& values, const CString& category) {
-  auto* pie = dynamic_cast<KcPieChartOption1*>(record);
-  if (pie == nullptr) return false;
-  pie->m_valueColumn = !values.empty() ? values[0] : CString();
-  pie->m_labelColumn = category;
-  if (!category.IsEmpty()) pie->m_includeLabel = true;
-  return true;
+  return build.Finish(graph);
 }

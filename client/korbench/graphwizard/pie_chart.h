@@ -5,44 +5,60 @@
 // the built-in pie-slice locator.
 #pragma once
 
-#include <vector>
-
 #include "client/korbench/factories/graph_factory.h"
-#include "client/korbench/graphwizard/grwiz_options.h"
-
-class KcLocatorGraphNode;
+#include "client/korbench/graphwizard/graph_wizard_ppg.h"
+#include "platform/afx/controls/standard_controls.h"
 
 class KcPieChartOption1 : public KcGrWizOption {
  public:
-  ~KcPieChartOption1() override;
   // The query's column names copied; both columns are kept only when the
   // value column is among them and the label column is too or is empty
   // (case-sensitively), and are both emptied otherwise.
-  virtual void SetColumns(const KcStringDLP& names);
+  void SetColumns(const KcStringDLP& names) override;
+  // --values VALUE and --category LABEL (which sets include label).
+  void ApplyBuildOptions(const KsGrWizBuildOptions& options) override;
+  KcGraphWizardPpg* CreatePage() override;
 
   CString m_valueColumn;
   CString m_labelColumn;
   bool m_includeLabel = false;
   bool m_includeValue = true;
   bool m_includePercentage = false;
-  KcStringDLP m_columnNames;
+};
+
+// The pie's page (dialog 17045): the value and label combo boxes and the
+// three check boxes. Typing or choosing a label checks include label.
+class KcPieChartPpg1 : public KcGraphWizardKindPpg<KcPieChartOption1> {
+ public:
+  explicit KcPieChartPpg1(KcPieChartOption1* record);
+
+  // The focus goes to the value box (FALSE: the page set it).
+  BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
+  // Refuses an empty value column (focus, beep); else stores the two texts
+  // as typed and the three flags.
+  bool CanNextStep() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CComboBox m_value;
+  CComboBox m_label;
+  bool m_filling = false;
 };
 
 class KcPieChartFactory : public KcGraphFactory {
  public:
   KcPieChartFactory();
   KcShapeNodeFactory* Clone() const override { return new KcPieChartFactory(*this); }
-  int GetCategory() const { return 0; }
-  virtual bool CreateOptions(KcGrWizOptionDLP* list);
+  int GetCategory() const override { return ChartCategory; }
+  bool CreateOptions(KcGrWizOptionDLP* list) override;
   // The pie-slice locator graph of radius 1 whose data set holds the
   // slice-information node, the slice and the panel of the slice's text;
   // null without a record or a value column.
-  virtual KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level);
-
-  bool BuildWizardOptions(KcGrWizOptionDLP* list) override { return CreateOptions(list); }
-  KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override {
-    return BuildGraph(document, link, level);
-  }
+  KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 };
 
 // The text formula of a slice over the record's choices, empty when it
@@ -50,8 +66,3 @@ class KcPieChartFactory : public KcGraphFactory {
 // 18259), the value, and, when the percentage is wanted and the sum
 // aggregate takes one argument, the value's share formatted "0%".
 CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable);
-
-// A pie record filled from the values (the value column) and the category
-// (the label column, which then sets include label); false for another
-// record.
-bool FillPieChartRecord(KcGrWizOption* record, const std::vector<CString>& values, const CString& category);

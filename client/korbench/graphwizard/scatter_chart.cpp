@@ -3,6 +3,7 @@
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/data_symbol_node.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"

@@ -10,10 +10,9 @@
 // candlestick's high, the second the stock's close or the candlestick's low.
 #pragma once
 
-#include <vector>
-
 #include "client/korbench/factories/graph_factory.h"
-#include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/graphwizard/graph_wizard_ppg.h"
+#include "platform/afx/controls/standard_controls.h"
 
 class KcStockChartOption1 : public KcGrWizOption {
  public:
@@ -28,7 +27,12 @@ class KcStockChartOption1 : public KcGrWizOption {
   // each is among them (case-sensitively), an empty optional column
   // counting as found, and are all emptied otherwise. Flags and period
   // stay.
-  virtual void SetColumns(const KcStringDLP& names);
+  void SetColumns(const KcStringDLP& names) override;
+  // --values date, open, high, low, close, volume (a given optional column
+  // sets its flag, as typing it on the page does) and --period NAME (an
+  // entry of string 17972, case ignored).
+  void ApplyBuildOptions(const KsGrWizBuildOptions& options) override;
+  KcGraphWizardPpg* CreatePage() override;
   // Whether the column (1 open ... 4 close, 5 volume) may stay empty.
   virtual bool IsOptionalColumn(int column) const { return column == 1 || column == 4 || column == 5; }
 
@@ -44,33 +48,64 @@ class KcStockChartOption1 : public KcGrWizOption {
   bool m_secondFlag = false;
   bool m_showVolume = false;
   int m_period = Day;
-  KcStringDLP m_columnNames;
-
-  ~KcStockChartOption1() override;
 };
 
 class KcCandlestickChartOption1 : public KcStockChartOption1 {
  public:
   bool IsOptionalColumn(int column) const override { return column == 2 || column == 3 || column == 5; }
+  KcGraphWizardPpg* CreatePage() override;
+};
+
+// The page of either kind (dialogs 17054 and 17055): the trading period
+// (a drop list of string 17972), the six column boxes and three check
+// boxes. Typing into or choosing in an optional column's box checks its
+// flag's box.
+class KcStockChartPpg1 : public KcGraphWizardKindPpg<KcStockChartOption1> {
+ public:
+  explicit KcStockChartPpg1(KcStockChartOption1* record);
+
+  BOOL OnSetActive() override;
+  // Refuses a trading period that is not one of the entries (beep, focus);
+  // else stores the period, the six texts and the three flags.
+  bool CanNextStep() override;
+
+ protected:
+  KcStockChartPpg1(UINT nIDTemplate, KcStockChartOption1* record);
+  void DoDataExchange(CDataExchange* pDX) override;
+  // A change typed or chosen in an optional column's box checks its flag.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  // The check boxes of the first flag, the second flag and show volume.
+  virtual void GetFlagIds(UINT ids[3]) const;
+  // The check box that typing into the column box checks, 0 for none.
+  UINT FlagOfColumnBox(UINT id) const;
+
+ private:
+  CComboBox m_period;
+  CComboBox m_columns[6];
+  bool m_filling = false;
+};
+
+class KcCandlestickChartPpg1 : public KcStockChartPpg1 {
+ public:
+  explicit KcCandlestickChartPpg1(KcCandlestickChartOption1* record);
+
+ protected:
+  void GetFlagIds(UINT ids[3]) const override;
 };
 
 class KcStockChartFactory : public KcGraphFactory {
  public:
   KcStockChartFactory();
   KcShapeNodeFactory* Clone() const override { return new KcStockChartFactory(*this); }
-  int GetCategory() const { return 0; }
+  int GetCategory() const override { return ChartCategory; }
   // The kind's one record, made the first time and kept.
-  virtual bool CreateOptions(KcGrWizOptionDLP* list);
+  bool CreateOptions(KcGrWizOptionDLP* list) override;
   // A 3 by 2 rectangle graph with a date axis and a price axis (and a
   // volume axis and bar with show volume), its data set holding the price
   // symbol with its constants and column lookups; null without a record
   // or when a node is refused.
-  virtual KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level);
-
-  bool BuildWizardOptions(KcGrWizOptionDLP* list) override { return CreateOptions(list); }
-  KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override {
-    return BuildGraph(document, link, level);
-  }
+  KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
  protected:
   explicit KcStockChartFactory(UINT resourceId) : KcGraphFactory(resourceId) {}
@@ -86,10 +121,3 @@ class KcCandleStickChartFactory : public KcStockChartFactory {
  protected:
   bool IsCandlestick() const override { return true; }
 };
-
-// A stock or candlestick record filled as its page would be: the values
-// date, open, high, low, close and volume in that order (a given optional
-// column sets its flag) and the period's name (of string 17972, case
-// ignored; empty keeps the period). False for another record or an
-// unknown period.
-bool FillPriceChartRecord(KcGrWizOption* record, const std::vector<CString>& values, const CString& period);

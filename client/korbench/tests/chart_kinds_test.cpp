@@ -80,6 +80,15 @@ KcStringDLP* Names(std::vector<const char*> names) {
   return list;
 }
 
+// The options of a headless build: the values and the named options.
+KsGrWizBuildOptions BuildOptions(std::vector<const char*> values,
+                                 std::vector<std::pair<const char*, const char*>> named = {}) {
+  KsGrWizBuildOptions options;
+  for (const char* value : values) options.values.emplace_back(value);
+  for (const auto& [name, value] : named) options.named[name] = value;
+  return options;
+}
+
 void Free(KcStringDLP* list) {
   while (!list->IsEmpty()) delete list->RemoveHead();
   delete list;
@@ -249,7 +258,7 @@ TEST_F(ChartKinds, AWeeklyStockChartHasPriceBarsOfFivePointSixDaysBesideVolumeBa
   KcStockChartFactory factory;
   auto* record = RecordOf<KcStockChartOption1>(factory);
   ASSERT_NE(record, nullptr);
-  ASSERT_TRUE(FillPriceChartRecord(record, {"d", "o", "h", "l", "c", "v"}, "week"));
+  record->ApplyBuildOptions(BuildOptions({"d", "o", "h", "l", "c", "v"}, {{"period", "week"}}));
   EXPECT_EQ(record->m_period, 4);
   EXPECT_TRUE(record->m_firstFlag && record->m_secondFlag && record->m_showVolume);
   KcDrawingNode* graph = Build(factory);
@@ -301,7 +310,8 @@ TEST_F(ChartKinds, ACandlestickAlwaysReadsOpenAndCloseAndHighAndLowOnlyWithTheir
   KcCandleStickChartFactory factory;
   auto* record = RecordOf<KcCandlestickChartOption1>(factory);
   ASSERT_NE(record, nullptr);
-  ASSERT_TRUE(FillPriceChartRecord(record, {"d", "o", "h", "l", "c"}, ""));
+  record->ApplyBuildOptions(BuildOptions({"d", "o", "h", "l", "c"}));
+  EXPECT_EQ(record->m_period, 3);
   record->m_firstFlag = false;
   KcDrawingNode* graph = Build(factory);
   ASSERT_NE(graph, nullptr);
@@ -316,13 +326,15 @@ TEST_F(ChartKinds, ACandlestickAlwaysReadsOpenAndCloseAndHighAndLowOnlyWithTheir
   EXPECT_EQ(PathText(symbols[0], 30, 1001), "65280");
   EXPECT_EQ(PathText(symbols[0], 40, 1001), "255");
   graph->Release();
-  EXPECT_FALSE(FillPriceChartRecord(record, {}, "fortnight"));
+  // An unknown period keeps the record's.
+  record->ApplyBuildOptions(BuildOptions({}, {{"period", "fortnight"}}));
+  EXPECT_EQ(record->m_period, 3);
 }
 
 TEST_F(ChartKinds, ThreeVariablesMakeSixScatterCellsAndThreeNameBoxes) {
   KcMultiVariateChartFactory factory;
   auto* variables = RecordOf<KcMultiVariateOption1>(factory);
-  ASSERT_TRUE(FillMultiVariateRecord(variables, {"o", "h", "l"}));
+  variables->ApplyBuildOptions(BuildOptions({"o", "h", "l"}));
   KcQueryLinkNode* link = LinkToQ();
   KcDrawingNode* root = factory.BuildGraph(&document, link, nullptr);
   ASSERT_NE(dynamic_cast<KcPanelNode*>(root), nullptr);
@@ -368,12 +380,10 @@ TEST_F(ChartKinds, ThreeVariablesMakeSixScatterCellsAndThreeNameBoxes) {
   root->Release();
 
   // Thirty variables leave the default height no room.
-  std::vector<CString> many;
-  for (int i = 0; i < 30; ++i) many.push_back("o");
-  FillMultiVariateRecord(variables, many);
+  variables->ApplyBuildOptions(BuildOptions(std::vector<const char*>(30, "o")));
   EXPECT_EQ(factory.BuildGraph(&document, link, nullptr), nullptr);
   // No variables: nothing.
-  FillMultiVariateRecord(variables, {});
+  variables->ApplyBuildOptions(BuildOptions({}));
   EXPECT_EQ(factory.BuildGraph(&document, link, nullptr), nullptr);
   link->Release();
 }
@@ -383,7 +393,7 @@ TEST_F(ChartKinds, APieColoursItsSlicesFromTheProjectsSequenceAndNeedsAValue) {
   auto* record = RecordOf<KcPieChartOption1>(factory);
   EXPECT_TRUE(record->m_includeValue && !record->m_includeLabel && !record->m_includePercentage);
   EXPECT_EQ(Build(factory), nullptr);
-  ASSERT_TRUE(FillPieChartRecord(record, {"v"}, "label"));
+  record->ApplyBuildOptions(BuildOptions({"v"}, {{"category", "label"}}));
   EXPECT_TRUE(record->m_includeLabel);
   EXPECT_EQ(document.FindColorSequence(), nullptr);
   KcDrawingNode* graph = Build(factory);
@@ -407,7 +417,7 @@ TEST_F(ChartKinds, APieColoursItsSlicesFromTheProjectsSequenceAndNeedsAValue) {
   EXPECT_EQ(Text(shapes[0], 12), "=v");
   const std::vector<KcDrawingNode*> texts = Children(shapes[1]);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(Text(texts[0], 3), "=label + \"\\n\" + v");
+  EXPECT_EQ(Text(texts[0], 3), "=label + \"\n\" + v");
   EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
   graph->Release();
 
@@ -429,9 +439,9 @@ TEST(ChartKindRecords, ASliceTextJoinsLabelValueAndPercentage) {
   const Case cases[] = {
       {false, "", true, false, true, "v"},
       {true, "", false, false, true, "\"Label\""},
-      {true, "name", true, false, true, "name + \"\\n\" + v"},
+      {true, "name", true, false, true, "name + \"\n\" + v"},
       {false, "", true, true, true, "v + \" (\" + formatnum(\"0%\", v / sum(v)) + \")\""},
-      {true, "name", false, true, true, "name + \"\\n\" + formatnum(\"0%\", v / sum(v))"},
+      {true, "name", false, true, true, "name + \"\n\" + formatnum(\"0%\", v / sum(v))"},
       {false, "", false, true, true, "formatnum(\"0%\", v / sum(v))"},
       {false, "", true, true, false, "v"},
       {false, "", false, false, true, ""},
@@ -464,12 +474,12 @@ TEST_F(ChartKinds, ATimelineWithOnlyAValuePlacesItsPanelsAtXZero) {
   EXPECT_EQ(std::string(Template(graph)[0]->GetName()), "AlignPanel1");
   EXPECT_EQ(Text(Template(graph)[0], 1), "(0, 0)");
   graph->Release();
-  FillTimeChartRecord(record, {"", "v"});
+  record->ApplyBuildOptions(BuildOptions({"", "v"}));
   graph = Build(factory);
   EXPECT_EQ(Text(Template(graph)[0], 1), "=pt(0, v)");
   EXPECT_EQ(Children(Template(graph)[0]).size(), 1u);
   graph->Release();
-  FillTimeChartRecord(record, {"d"});
+  record->ApplyBuildOptions(BuildOptions({"d"}));
   graph = Build(factory);
   EXPECT_EQ(Text(Template(graph)[0], 1), "=pt(d, 0)");
   graph->Release();
@@ -477,7 +487,7 @@ TEST_F(ChartKinds, ATimelineWithOnlyAValuePlacesItsPanelsAtXZero) {
 
 TEST_F(ChartKinds, AnEventBandIsLightGreyWithoutOutlineUnderTheXAxisOnly) {
   KcEventBandChartFactory factory;
-  FillTimeChartRecord(RecordOf<KcEventBandChartOption1>(factory), {"d", "c"});
+  RecordOf<KcEventBandChartOption1>(factory)->ApplyBuildOptions(BuildOptions({"d", "c"}));
   KcDrawingNode* graph = Build(factory);
   ASSERT_NE(graph, nullptr);
   const std::vector<KcDrawingNode*> shapes = Template(graph);
@@ -493,7 +503,7 @@ TEST_F(ChartKinds, AnEventBandIsLightGreyWithoutOutlineUnderTheXAxisOnly) {
   EXPECT_EQ(std::string(level->GetAxisMap().GetHead()->GetAxisText()), "DateAxis");
   graph->Release();
   // Empty fields: every band from -0.5 to 0.5.
-  FillTimeChartRecord(RecordOf<KcEventBandChartOption1>(factory), {});
+  RecordOf<KcEventBandChartOption1>(factory)->ApplyBuildOptions(BuildOptions({}));
   graph = Build(factory);
   EXPECT_EQ(Text(Template(graph)[0], 1), "-0.5");
   EXPECT_EQ(Text(Template(graph)[0], 2), "0.5");
@@ -509,11 +519,11 @@ TEST_F(ChartKinds, TheHostLayoutsModeWithoutADimensionRecordBuildsNothing) {
   KcTimelineChartFactory timeline;
   KcEventBandChartFactory band;
   KcMultiVariateChartFactory matrix;
-  FillPieChartRecord(RecordOf<KcPieChartOption1>(pie), {"v"}, "");
-  FillMultiVariateRecord(RecordOf<KcMultiVariateOption1>(matrix), {"o", "h"});
+  RecordOf<KcPieChartOption1>(pie)->ApplyBuildOptions(BuildOptions({"v"}));
+  RecordOf<KcMultiVariateOption1>(matrix)->ApplyBuildOptions(BuildOptions({"o", "h"}));
   KcGraphFactory* factories[] = {&stock, &candle, &pie, &timeline, &band, &matrix};
   for (KcGraphFactory* factory : factories) {
-    factory->SetGraphBuildMode(KcGraphFactory::kLayoutBuildMode);
+    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
     KcQueryLinkNode* link = LinkToQ();
     EXPECT_EQ(factory->BuildFromWizard(&document, link, nullptr), nullptr) << factory->GetName();
     // The mode held for that build only.
@@ -530,8 +540,8 @@ TEST_F(ChartKinds, TheHostLayoutsModeWithoutADimensionRecordBuildsNothing) {
   records.AddHeld(size);
   size->Release();
   records.AddHeld(RecordOf<KcTimelineChartOption1>(timeline));
-  timeline.SetWizardOptions(records);
-  timeline.SetGraphBuildMode(KcGraphFactory::kLayoutBuildMode);
+  timeline.SetOptions(records);
+  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
   KcDrawingNode* graph = Build(timeline);
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(Text(graph, 2), "5");
