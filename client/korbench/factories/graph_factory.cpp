@@ -37,10 +37,10 @@ namespace {
 namespace graph_factory {
 
 void ShowDataSetTemplates(KcMainFrame* main, KcProjectDoc* document, KcGraphNode* graph) {
-  const KcStringDLP& names = graph->GetDataSetNames();
-  for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
-    const CString* name = names.GetNext(position);
-    auto* dataSet = name != nullptr ? dynamic_cast<KcDataNode*>(graph->FindChildByName(*name, false)) : nullptr;
+  KcDrawingNodeDLP dataSets;
+  graph->GetDataSetNodes(&dataSets);
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;) {
+    auto* dataSet = dynamic_cast<KcDataNode*>(dataSets.GetNext(position));
     if (dataSet != nullptr && dataSet->GetTemplate() != nullptr)
       main->ShowScene(document, dataSet->GetTemplate(), nullptr, 1);
   }

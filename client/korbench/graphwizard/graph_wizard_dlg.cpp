@@ -349,9 +349,10 @@ LRESULT KcGraphWizard1::OnFillCategory(WPARAM, LPARAM) {
   return 0;
 }
 
-void KcGraphWizard1::OnLayoutChanged(NMHDR*, LRESULT* pResult) {
+void KcGraphWizard1::OnLayoutChanged(NMHDR* pNotify, LRESULT* pResult) {
   *pResult = 0;
-  if (m_filling) return;
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+  if (m_filling || (change->uNewState & LVIS_SELECTED) == 0 || (change->uOldState & LVIS_SELECTED) != 0) return;
   const int selected = m_layouts.GetNextItem(-1, LVNI_SELECTED);
   auto* factory = selected >= 0 ? reinterpret_cast<KcShapeNodeFactory*>(m_layouts.GetItemData(selected)) : nullptr;
   if (factory == nullptr || factory == m_layouts.GetSelectedFactory()) return;
@@ -478,9 +479,13 @@ bool KcGraphWizard2::SelectCurrentQuery() {
   return true;
 }
 
-void KcGraphWizard2::OnQueryChanged(NMHDR*, LRESULT* pResult) {
+void KcGraphWizard2::OnQueryChanged(NMHDR* pNotify, LRESULT* pResult) {
   *pResult = 0;
-  if (!m_selecting) SelectCurrentQuery();
+  // Only an item that became selected chooses (the old one's deselection
+  // comes first).
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+  if (m_selecting || (change->uNewState & LVIS_SELECTED) == 0 || (change->uOldState & LVIS_SELECTED) != 0) return;
+  SelectCurrentQuery();
 }
 
 void KcGraphWizard2::OnQueryDoubleClick(NMHDR*, LRESULT* pResult) {
