@@ -412,8 +412,12 @@ KcDrawingNode* KcMultiVariateChartFactory::BuildGraph(KcProjectDoc* document, Kc
       // The first cell reads the wizard's link, every other a copy of it.
       TNodeRef<KcQueryLinkNode> copy(i == 1 ? nullptr : dynamic_cast<KcQueryLinkNode*>(link->Clone()));
       if (i > 1 && !copy) return nullptr;
+      // Numbered like the cell, so that the names stay apart wherever the
+      // matrix is inserted.
+      KcQueryLinkNode* cellLink = i == 1 ? link : copy.Get();
+      cellLink->SetName(Numbered(KcPropertyBag::StripTrailingDigits(link->GetName()), i));
       KcDrawingLevel* level = nullptr;
-      TNodeRef<KcDataSetNode> dataSet(AddDataSet(graph.Get(), i == 1 ? link : copy.Get(), &level));
+      TNodeRef<KcDataSetNode> dataSet(AddDataSet(graph.Get(), cellLink, &level));
       if (!dataSet || level == nullptr) return nullptr;
       dataSet->SetName(Numbered(dataSet->GetName(), i));
       TNodeRef<KcPanelNode> panel(new KcPanelNode(10));
