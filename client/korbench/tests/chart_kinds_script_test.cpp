@@ -321,4 +321,69 @@ TEST_F(ChartKindsScript, EachKindThroughItsStepsEqualsKvfactorysBuildAndDrawsIts
   }
 }
 
+// The pages start from their records' defaults and check their fields: the
+// pie refuses to finish without a value and a typed label checks include
+// label; the stock page starts by the day with its boxes cleared and a
+// typed volume checks show volume; the multivariate's variables step
+// refuses an empty list and its size step a width of 0; the timeline
+// finishes with both fields empty.
+TEST_F(ChartKindsScript, EachPageStartsFromItsDefaultsAndChecksItsFields) {
+  std::vector<std::string> script;
+  std::map<std::string, size_t> at;
+  Append(script, StartKind("Pages", "PieChart", "CustomerTotals"));
+  at["pie"] = script.size();
+  Append(script, {"dump windows dialog", "click dialog/#12325 5 5"});
+  at["pieRefused"] = script.size();
+  Append(script, {"dump windows dialog", "type dialog/#7056 Customer"});
+  at["pieLabel"] = script.size();
+  Append(script, {"dump windows dialog", "click dialog/#2 5 5"});
+  Append(script, {"command 47066", "select dialog/#7210 StockChart", "click dialog/#12324 5 5",
+                  "select dialog/#7209 Prices", "click dialog/#12324 5 5"});
+  at["stock"] = script.size();
+  Append(script, {"dump windows dialog", "type dialog/#7276 Volume", "type dialog/#7273 High"});
+  at["stockTyped"] = script.size();
+  Append(script, {"dump windows dialog", "click dialog/#2 5 5"});
+  Append(script, {"command 47066", "select dialog/#7210 MultivariateChart", "click dialog/#12324 5 5",
+                  "select dialog/#7209 Vars", "click dialog/#12324 5 5", "click dialog/#12324 5 5"});
+  at["matrixRefused"] = script.size();
+  Append(script, {"dump windows dialog", "click dialog/#7187 5 5", "click dialog/#12324 5 5"});
+  at["matrixSize"] = script.size();
+  Append(script, {"dump windows dialog", "type dialog/#7234 0", "click dialog/#12325 5 5"});
+  at["matrixWidth"] = script.size();
+  Append(script, {"dump windows dialog", "click dialog/#2 5 5"});
+  Append(script, {"command 47066", "select dialog/#7210 TimelineChart", "click dialog/#12324 5 5",
+                  "select dialog/#7209 Prices", "click dialog/#12324 5 5", "click dialog/#12325 5 5"});
+  at["timeline"] = script.size();
+  Append(script, {"dump windows dialog", "dump nodes Pages"});
+  const std::vector<std::string> sections = Run(script);
+
+  const std::string& pie = sections[at["pie"]];
+  EXPECT_NE(LineWith(pie, {"#7250", "checked"}), "") << pie;
+  EXPECT_EQ(LineWith(pie, {"#7249", "checked"}), "") << pie;
+  EXPECT_EQ(LineWith(pie, {"#7251", "checked"}), "") << pie;
+  EXPECT_NE(LineWith(sections[at["pieRefused"]], {"KcGraphWizard", "\"Layout Wizard: Step 3\""}), "")
+      << sections[at["pieRefused"]];
+  EXPECT_NE(LineWith(sections[at["pieLabel"]], {"#7249", "checked"}), "") << sections[at["pieLabel"]];
+
+  const std::string& stock = sections[at["stock"]];
+  EXPECT_NE(LineWith(stock, {"#7277", "\"Day\""}), "") << stock;
+  for (const char* box : {"#7268", "#7269", "#7270"}) EXPECT_EQ(LineWith(stock, {box, "checked"}), "") << box;
+  const std::string& typed = sections[at["stockTyped"]];
+  EXPECT_NE(LineWith(typed, {"#7270", "checked"}), "") << typed;
+  // High is not optional on the stock page: no box follows it.
+  EXPECT_EQ(LineWith(typed, {"#7268", "checked"}), "") << typed;
+
+  EXPECT_NE(LineWith(sections[at["matrixRefused"]], {"KcGraphWizard", "\"Layout Wizard: Step 3\""}), "")
+      << sections[at["matrixRefused"]];
+  EXPECT_NE(LineWith(sections[at["matrixSize"]], {"KcGraphWizard", "\"Layout Wizard: Step 4\""}), "")
+      << sections[at["matrixSize"]];
+  EXPECT_NE(LineWith(sections[at["matrixSize"]], {"#7231", "4.00"}), "") << sections[at["matrixSize"]];
+  EXPECT_NE(LineWith(sections[at["matrixWidth"]], {"KcGraphWizard", "\"Layout Wizard: Step 4\""}), "")
+      << sections[at["matrixWidth"]];
+
+  EXPECT_EQ(LineWith(sections[at["timeline"]], {"KcGraphWizard"}), "") << sections[at["timeline"]];
+  EXPECT_NE(sections[at["timeline"] + 1].find("rectangularGraph TimelineChart"), std::string::npos)
+      << sections[at["timeline"] + 1];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
