@@ -320,7 +320,9 @@ void KcGraphWizard1::FillLayouts(int category) {
   KcShapeNodeFactory* toSelect = current != nullptr && GetCategory(current) == category ? current : nullptr;
   m_filling = true;
   m_layouts.DeleteAllItems();
-  m_layouts.SetSelectedFactory(wizard, nullptr);
+  // The kind is cleared unless it stays the one selected (its steps then
+  // stay as they are).
+  m_layouts.SetSelectedFactory(toSelect != nullptr && toSelect == current ? nullptr : wizard, nullptr);
   m_images.DeleteImageList();
   m_images.Create(48, 32, ILC_COLOR8 | ILC_MASK, 8, 8);
   m_layouts.SetImageList(&m_images, LVSIL_NORMAL);

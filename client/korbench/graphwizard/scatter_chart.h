@@ -93,7 +93,7 @@ class KcXYChartFactory : public KcPointChartFactory {
   bool CreateOptions(KcGrWizOptionDLP* list) override;
 
  protected:
-  // A straight connector (kind 24) at (0, 0).
+  // A straight connector (kind 24, default name string 18091) at (0, 0).
   KcDrawingNode* CreateRowSymbol() override;
   LONG GetTextValueId() const override { return 10; }
 };

@@ -4,6 +4,8 @@
 // check, each of the scatter, XY, column and bar kinds built by the wizard
 // equal to kvfactory's build of the same kind, the records remembered for
 // the next graph, the palette's way in at step 2, and Undo.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,10 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
+#include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -314,6 +319,23 @@ TEST_F(GraphWizardScript, ColumnAndBarGraphsEqualKvfactorysBuilds) {
   }
 }
 
+// In a world without queries step 2 offers only Back.
+TEST_F(GraphWizardScript, WithoutQueriesTheQueryStepOffersOnlyBack) {
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj new " + folder + "/w.kpx >/dev/null 2>&1").status,
+            0);
+  const std::string path = folder + "/empty_script.txt";
+  std::ofstream(path) << "menu Insert>New Scene\ntype dialog/#7104 Empty\nclick dialog/#1 5 5\ncommand 47066\n"
+                         "click dialog/#12324 5 5\ndump windows dialog\nclick dialog/#2 5 5\n";
+  const korvane::test::StudioRun run = korvane::test::RunCommand(
+      Environment() + kBin + "/korbench --headless --size 1000x800 --script " + path + " " + folder + "/w.kpx 2>/dev/null");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  EXPECT_NE(LineWith(sections[5], {"\"Layout Wizard: Step 2\""}), "") << sections[5];
+  EXPECT_NE(LineWith(sections[5], {"#12324", "disabled"}), "") << sections[5];
+  EXPECT_EQ(LineWith(sections[5], {"#12323", "disabled"}), "") << sections[5];
+  EXPECT_EQ(LineWith(sections[5], {"#12325"}), "") << sections[5];
+}
+
 // A Graphs palette item opens the wizard at step 2 without Back.
 TEST_F(GraphWizardScript, APaletteItemOpensTheWizardAtTheQueryStep) {
   const std::vector<std::string> sections = Run({
@@ -325,6 +347,119 @@ TEST_F(GraphWizardScript, APaletteItemOpensTheWizardAtTheQueryStep) {
   });
   EXPECT_NE(LineWith(sections[3], {"KcGraphWizard", "\"Layout Wizard: Step 2\""}), "") << sections[3];
   EXPECT_NE(LineWith(sections[3], {"#12323", "disabled"}), "") << sections[3];
+}
+
+// The wizard's scatter, column and bar graphs, saved, published and drawn
+// by korscope over the sample database, differ from the same worlds drawn
+// over an emptied copy of it: the rows are drawn.
+TEST_F(GraphWizardScript, KorscopeDrawsTheWizardsGraphsWithTheirRows) {
+  const std::string world = World();
+  std::vector<std::string> script = NewScene("Scatter");
+  for (const char* line : {"command 47066", "select dialog/#7210 ScatterChart", "click dialog/#12324 5 5",
+                           "select dialog/#7209 XY", "click dialog/#12324 5 5", "select dialog/#7254 X",
+                           "select dialog/#7255 Y", "click dialog/#12325 5 5"})
+    script.push_back(line);
+  for (const char* kind : {"ColumnChart", "BarChart"}) {
+    for (const std::string& line : NewScene(std::string("Of") + kind)) script.push_back(line);
+    for (const std::string& line :
+         std::vector<std::string>{"command 47066", std::string("select dialog/#7210 ") + kind,
+                                  "click dialog/#12324 5 5", "select dialog/#7209 CustomerTotals",
+                                  "click dialog/#12324 5 5", "select dialog/#7149 Total", "click dialog/#7186 5 5",
+                                  "click dialog/#12324 5 5", "select dialog/#7054 Customer", "click dialog/#12325 5 5"})
+      script.push_back(line);
+  }
+  script.push_back("command 57603");  // save
+  const std::vector<std::string> sections = Run(script);
+  EXPECT_EQ(sections.back(), "ok\n") << sections.back();
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korreg register " + kBin + "/libkorserver.so 2>&1")
+                .status,
+            0);
+  const std::vector<std::string> scenes{"Scatter", "OfColumnChart", "OfBarChart"};
+  // Each scene as the world's start scene, published and drawn.
+  auto Draw = [&](const std::string& scene, const std::string& png) {
+    std::ofstream(folder + "/start.txt") << "start-scene " << scene << "\nsave\n";
+    EXPECT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder +
+                                        "/start.txt " + world + " >/dev/null 2>&1")
+                  .status,
+              0);
+    const std::string kor = folder + "/" + scene + ".kor";
+    const korvane::test::StudioRun published = korvane::test::RunCommand(
+        preamble + Environment() + kBin + "/korproj publish " + world + " " + kor + " 2>&1");
+    EXPECT_EQ(published.status, 0) << published.output;
+    const korvane::test::StudioRun drawn = korvane::test::RunCommand(
+        preamble + Environment() + kBin + "/korscope " + kor + " --png " + png + " --size 800x600 2>&1");
+    EXPECT_EQ(drawn.status, 0) << drawn.output;
+  };
+  for (const std::string& scene : scenes) Draw(scene, folder + "/" + scene + ".full.png");
+  // The same worlds over an emptied copy of the database.
+  const std::string demo = folder + "/demo";
+  std::filesystem::copy_file(demo + "/data/demo.sqlite", folder + "/empty.sqlite");
+  ASSERT_EQ(korvane::test::RunCommand("sqlite3 " + folder + "/empty.sqlite 'DELETE FROM Orders' 2>&1").status, 0);
+  std::string ini;
+  {
+    std::stringstream text;
+    text << std::ifstream(demo + "/odbc/odbc.ini").rdbuf();
+    ini = text.str();
+  }
+  const size_t at = ini.find(demo + "/data/demo.sqlite");
+  ASSERT_NE(at, std::string::npos) << ini;
+  ini.replace(at, (demo + "/data/demo.sqlite").size(), folder + "/empty.sqlite");
+  std::ofstream(demo + "/odbc/odbc.ini") << ini;
+  for (const std::string& scene : scenes) {
+    Draw(scene, folder + "/" + scene + ".empty.png");
+    korvane::test::Picture drawn;
+    korvane::test::Picture bare;
+    ASSERT_TRUE(drawn.Load(folder + "/" + scene + ".full.png")) << scene;
+    ASSERT_TRUE(bare.Load(folder + "/" + scene + ".empty.png")) << scene;
+    EXPECT_GE(korvane::test::Differences(drawn, bare).size(), 300u) << scene;
+  }
+}
+
+// On an X server the wizard is a window of its own, found by its title; the
+// scene editor shows the new graph after Finish.
+TEST_F(GraphWizardScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
+  const std::string world = World();
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 1947));
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << "menu Insert>New Scene\n"
+                               "type dialog/#7104 Scatter\n"
+                               "click dialog/#1 5 5\n"
+                               "wait-idle\n"
+                               "png view " << folder << "/before.png\n"
+                               "command 47066\n"
+                               "wait-idle 2\n"
+                               "png dialog " << folder << "/w.png\n"
+                               "select dialog/#7210 ScatterChart\n"
+                               "click dialog/#12324 5 5\n"
+                               "select dialog/#7209 XY\n"
+                               "click dialog/#12324 5 5\n"
+                               "select dialog/#7254 X\n"
+                               "select dialog/#7255 Y\n"
+                               "click dialog/#12325 5 5\n"
+                               "wait-idle\n"
+                               "menu Window>Close Window\n"
+                               "wait-idle\n"
+                               "png view " << folder << "/after.png\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = preamble + "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder +
+                              "/home/tmp DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " + kBin +
+                              "/korbench --size 1000x800 --script " + scriptPath + " \"" + world + "\" >" + outPath +
+                              " 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name 'Layout Wizard: Step 1' 2>/dev/null");
+  screen.Stop();
+  std::stringstream out;
+  out << std::ifstream(outPath).rdbuf();
+  EXPECT_FALSE(run.search.empty()) << out.str();
+  korvane::test::Picture dialog;
+  ASSERT_TRUE(dialog.Load(folder + "/w.png")) << out.str();
+  EXPECT_GT(dialog.width, 300);
+  korvane::test::Picture before;
+  korvane::test::Picture after;
+  ASSERT_TRUE(before.Load(folder + "/before.png")) << out.str();
+  ASSERT_TRUE(after.Load(folder + "/after.png")) << out.str();
+  EXPECT_GT(korvane::test::Differences(before, after).size(), 100u) << out.str();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

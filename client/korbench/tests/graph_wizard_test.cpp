@@ -1,0 +1,319 @@
+// The graph wizard's records, steps and the graph factory base without a
+// window: what each record's SetColumns keeps, the steps a kind's records
+// make and their numbers, the query's usable columns, and the scatter and
+// XY builds with their failure paths (nothing made is left behind, which
+// the sanitizer's leak check at exit would report).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/factories/factory_parser.h"
+#include "client/korbench/graphwizard/graph_wizard.h"
+#include "client/korbench/graphwizard/graph_wizard_dlg.h"
+#include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/graphwizard/scatter_chart.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/graphs/rect_graph_node.h"
+#include "client/korbench/nodes/groups/panel_node.h"
+#include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "platform/user/modal_responder.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+KcStringDLP* Names(std::initializer_list<const char*> names) {
+  auto* list = new KcStringDLP;
+  for (const char* name : names) list->AddTail(new CString(name));
+  return list;
+}
+
+void Free(KcStringDLP* list) {
+  while (!list->IsEmpty()) delete list->RemoveHead();
+  delete list;
+}
+
+std::string Formula(KcPropertyBag* node, LONG id) {
+  CString text;
+  GetPropertyText(node, id, text);
+  return std::string(text);
+}
+
+TEST(GraphWizardRecords, SetColumnsKeepsOnlyChoicesTheNewQueryHolds) {
+  struct Case {
+    const char* x;
+    const char* y;
+    std::initializer_list<const char*> columns;
+    bool kept;
+  };
+  for (const Case& c : {Case{"X", "Y", {"X", "Y", "Z"}, true}, Case{"X", "Y", {"X", "Z"}, false},
+                        Case{"X", "", {"X", "Y"}, false}, Case{"x", "Y", {"X", "Y"}, false}}) {
+    auto* record = new KcScatterChartOption1;
+    record->m_xColumn = c.x;
+    record->m_yColumn = c.y;
+    KcStringDLP* columns = Names(c.columns);
+    record->SetColumns(*columns);
+    EXPECT_EQ(record->GetColumns().GetCount(), columns->GetCount());
+    EXPECT_EQ(std::string(record->m_xColumn), c.kept ? c.x : "") << c.x << "," << c.y;
+    EXPECT_EQ(std::string(record->m_yColumn), c.kept ? c.y : "") << c.x << "," << c.y;
+    Free(columns);
+    record->Release();
+  }
+  // The value columns go all together when one is missing (case counts);
+  // the label alone; the flags stay.
+  auto* values = new KcBarChartOption1;
+  values->m_valueColumns.AddTail(new CString("a"));
+  values->m_valueColumns.AddTail(new CString("b"));
+  KcStringDLP* same = Names({"a", "b", "c"});
+  values->SetColumns(*same);
+  EXPECT_EQ(values->m_valueColumns.GetCount(), 2);
+  KcStringDLP* other = Names({"a", "B"});
+  values->SetColumns(*other);
+  EXPECT_EQ(values->m_valueColumns.GetCount(), 0);
+  values->Release();
+  auto* labels = new KcBarChartOption2;
+  EXPECT_TRUE(labels->m_stacked);
+  EXPECT_TRUE(labels->m_valueLabels);
+  labels->m_categoryColumn = "c";
+  labels->SetColumns(*same);
+  EXPECT_EQ(std::string(labels->m_categoryColumn), "c");
+  labels->SetColumns(*other);
+  EXPECT_EQ(std::string(labels->m_categoryColumn), "");
+  EXPECT_TRUE(labels->m_stacked);
+  labels->Release();
+  EXPECT_FALSE(KcColumnChartOption2().m_stacked);
+  Free(same);
+  Free(other);
+}
+
+// A kind whose records are a dimension record (no step) and a scatter
+// record, and, once asked, one more.
+class KcTwoStepFactory : public KcScatterChartFactory {
+ public:
+  bool CreateOptions(KcGrWizOptionDLP* list) override {
+    if (m_options.IsEmpty()) {
+      m_options.AddTail(new KcChartDimensionOption);
+      m_options.AddTail(new KcScatterChartOption1);
+    }
+    if (m_more && m_options.GetCount() == 2) m_options.AddTail(new KcXYChartOption1);
+    if (list != nullptr) list->AppendHeld(m_options);
+    return true;
+  }
+  bool m_more = false;
+};
+
+class GraphWizardSteps : public ::testing::Test {
+ protected:
+  GraphWizardSteps() {
+    auto* query = new KcQuery("Years");
+    query->SetConnectionName("Demo");
+    query->SetSql("SELECT Amount AS \"2005\", Sales2005, X FROM Orders");
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    document.AddQuery(query);
+    query->Release();
+    auto* nothing = new KcQuery("Nothing");
+    nothing->SetConnectionName("Demo");
+    nothing->SetSql("DELETE FROM T");
+    nothing->SetSqlMode(true);
+    nothing->GetDiagram()->SetValid(false);
+    document.AddQuery(nothing);
+    nothing->Release();
+  }
+  static std::vector<std::string> Captions(KcGraphWizard& wizard) {
+    std::vector<std::string> captions;
+    for (int step = 2; step < wizard.GetStepCount(); ++step)
+      captions.push_back(std::string(wizard.GetPage(step)->GetTitle()));
+    return captions;
+  }
+  KcProjectDoc document;
+};
+
+TEST_F(GraphWizardSteps, AKindsRecordsMakeNumberedStepsAndRebuildFromTheFirstChange) {
+  KcGraphWizard wizard(nullptr, &document, 1);
+  EXPECT_EQ(wizard.GetStepCount(), 2);
+  KcColumnChartFactory column;
+  wizard.SetFactory(&column);
+  EXPECT_EQ(Captions(wizard), (std::vector<std::string>{"Layout Wizard: Step 3", "Layout Wizard: Step 4"}));
+  KcScatterChartFactory scatter;
+  wizard.SetFactory(&scatter);
+  EXPECT_EQ(Captions(wizard), std::vector<std::string>{"Layout Wizard: Step 3"});
+  // A record without a page takes no step number.
+  KcTwoStepFactory twoStep;
+  wizard.SetFactory(&twoStep);
+  EXPECT_EQ(Captions(wizard), std::vector<std::string>{"Layout Wizard: Step 3"});
+  KcDynWizardPpg* kept = wizard.GetPage(2);
+  twoStep.m_more = true;
+  wizard.RefreshOptionPages();
+  EXPECT_EQ(Captions(wizard), (std::vector<std::string>{"Layout Wizard: Step 3", "Layout Wizard: Step 4"}));
+  EXPECT_EQ(wizard.GetPage(2), kept);
+  EXPECT_EQ(wizard.GetOptions().GetCount(), 3);
+  wizard.SetFactory(nullptr);
+  EXPECT_EQ(wizard.GetStepCount(), 2);
+  EXPECT_TRUE(wizard.GetOptions().IsEmpty());
+}
+
+TEST_F(GraphWizardSteps, UsableColumnsQuoteNamesOfDigitsAndAQueryWithoutNamesHasNone) {
+  KcGraphWizard wizard(nullptr, &document, 1);
+  KcStringDLP names;
+  EXPECT_FALSE(wizard.GetColumnNames(&names));
+  wizard.SetQuery(document.FindQuery("Years"));
+  ASSERT_TRUE(wizard.GetColumnNames(&names));
+  std::vector<std::string> texts;
+  for (POSITION position = names.GetHeadPosition(); position != nullptr;) texts.push_back(std::string(*names.GetNext(position)));
+  EXPECT_EQ(texts, (std::vector<std::string>{"\"2005\"", "Sales2005", "X"}));
+  while (!names.IsEmpty()) delete names.RemoveHead();
+  wizard.SetQuery(document.FindQuery("Nothing"));
+  EXPECT_FALSE(wizard.GetColumnNames(&names));
+  EXPECT_TRUE(names.IsEmpty());
+  KcColumnDLP columns;
+  KcStringDLP* two = Names({"A", "B"});
+  EXPECT_TRUE(KcGraphWizard::MakeColumns(*two, columns));
+  EXPECT_EQ(columns.GetCount(), 2);
+  EXPECT_EQ(std::string(columns.GetHead()->GetName()), "A");
+  EXPECT_EQ(std::string(columns.GetHead()->GetColumn()), "A");
+  Free(two);
+}
+
+class PointChartBuild : public GraphWizardSteps {
+ protected:
+  PointChartBuild() : m_scope(m_answers) {
+    auto* query = new KcQuery("XY");
+    query->SetConnectionName("Demo");
+    query->SetSql("SELECT X, Y FROM Orders");
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    document.AddQuery(query);
+    query->Release();
+  }
+  KcQueryLinkNode* Link() {
+    auto* link = new KcQueryLinkNode;
+    link->SetDocument(&document);
+    link->SetQueryByName("XY");
+    return link;
+  }
+  // The graph built over XY with the columns (null when none was built).
+  KcDrawingNode* Build(KcPointChartFactory& factory, const char* x, const char* y, bool withLink = true) {
+    KcGrWizOptionDLP records;
+    factory.CreateOptions(&records);
+    if (auto* record = records.Find<KcPointChartOption>()) {
+      record->m_xColumn = x;
+      record->m_yColumn = y;
+    }
+    KcQueryLinkNode* link = withLink ? Link() : nullptr;
+    KcDrawingNode* graph = factory.BuildFromWizard(&document, link, nullptr);
+    if (link != nullptr) link->Release();
+    return graph;
+  }
+  static KcDrawingNode* TemplateNode(KcDrawingNode* graph) {
+    KcDrawingNodeDLP dataSets;
+    static_cast<KcGraphNode*>(graph)->GetDataSetNodes(&dataSets);
+    if (dataSets.IsEmpty()) return nullptr;
+    KcDrawingLevel* level = static_cast<KcDataNode*>(dataSets.GetHead())->GetTemplate()->GetLevelAt(0);
+    return level->GetChildren().IsEmpty() ? nullptr : level->GetChildren().GetHead();
+  }
+
+ private:
+  struct KsNoAnswers : korvane::ModalResponder {};
+  KsNoAnswers m_answers;
+  korvane::ScopedModalResponder m_scope;
+};
+
+TEST_F(PointChartBuild, ThePanelFollowsTheChosenColumnsAndUnchosenOnesAreZero) {
+  KcScatterChartFactory scatter;
+  struct Case {
+    const char* x;
+    const char* y;
+    std::string location;
+  };
+  for (const Case& c : {Case{"X", "Y", "=pt(X, Y)"}, Case{"X", "", "=pt(X, 0)"}, Case{"", "", "(0, 0)"}}) {
+    KcDrawingNode* graph = Build(scatter, c.x, c.y);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(std::string(graph->GetName()), "ScatterChart");
+    KcDrawingNode* panel = TemplateNode(graph);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(std::string(panel->GetName()), "AlignPanel1");
+    EXPECT_EQ(Formula(panel, 1), c.location);
+    graph->Release();
+  }
+  KcXYChartFactory xy;
+  KcDrawingNode* line = Build(xy, "X", "Y");
+  ASSERT_NE(line, nullptr);
+  KcDrawingNode* panel = TemplateNode(line);
+  ASSERT_NE(panel, nullptr);
+  const KcDrawingNodeDLP& children = static_cast<KcGroupNode*>(panel)->GetChildren();
+  ASSERT_EQ(children.GetCount(), 1);
+  EXPECT_EQ(std::string(children.GetHead()->GetName()), "Connector1");
+  line->Release();
+}
+
+TEST_F(PointChartBuild, TheHostChartModeTakesTheDimensionRecordOrBuildsNothing) {
+  KcScatterChartFactory scatter;
+  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  EXPECT_EQ(Build(scatter, "X", "Y"), nullptr);
+  EXPECT_EQ(document.GetGraphCreationMode(), 0);
+
+  KcGrWizOptionDLP records;
+  auto* size = new KcChartDimensionOption;
+  size->m_width = 5;
+  size->m_height = 4;
+  records.AddTail(size);
+  auto* columns = new KcScatterChartOption1;
+  columns->m_yColumn = "Y";
+  records.AddTail(columns);
+  scatter.SetOptions(records);
+  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  KcQueryLinkNode* link = Link();
+  KcDrawingNode* graph = scatter.BuildFromWizard(&document, link, nullptr);
+  link->Release();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(document.GetGraphCreationMode(), 0);
+  EXPECT_EQ(Formula(graph, 2), "5");
+  EXPECT_EQ(Formula(graph, 3), "4");
+  KcDrawingNode* panel = TemplateNode(graph);
+  ASSERT_NE(panel, nullptr);
+  KcDrawingNode* marker = static_cast<KcGroupNode*>(panel)->GetChildren().GetHead();
+  EXPECT_EQ(Formula(marker, 8), "=Y");
+  graph->Release();
+}
+
+TEST_F(PointChartBuild, ARefusedDataSetOrMissingAxesBuildNothing) {
+  KcScatterChartFactory scatter;
+  EXPECT_EQ(Build(scatter, "X", "Y", false), nullptr);
+  // A registry without axis factories.
+  KcDrawingModel model;
+  model.GetAxisFactories()->DeleteAll();
+  KcDrawingModel::SetApplicationModel(&model);
+  KcDrawingNode* graph = Build(scatter, "X", "Y");
+  KcDrawingModel::SetApplicationModel(nullptr);
+  EXPECT_EQ(graph, nullptr);
+  // A column chart without value columns builds nothing either.
+  KcColumnChartFactory column;
+  KcQueryLinkNode* link = Link();
+  EXPECT_EQ(column.BuildFromWizard(&document, link, nullptr), nullptr);
+  link->Release();
+}
+
+TEST_F(PointChartBuild, AFactoryWithATemplateNodeNeverRunsTheWizard) {
+  KcScatterChartFactory scatter;
+  KcScriptedGraphWizardMaker wizard("XY", nullptr);
+  KcDrawingNode* built = scatter.CreateNode(&document, nullptr);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(wizard.m_lastArguments[0], 1) << "opened at step 2";
+  wizard.m_lastArguments[0] = -1;
+  scatter.SetTemplateNode(static_cast<KcShapeNode*>(built));
+  KcDrawingNode* clone = scatter.CreateNode(&document, nullptr);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone, built);
+  EXPECT_EQ(wizard.m_lastArguments[0], -1);
+  clone->Release();
+  built->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
