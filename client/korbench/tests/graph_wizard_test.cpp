@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
