@@ -512,3 +512,4 @@
 #include "host_charts.h"
 #include "control_steps.h"
 #include "graph_hierarchies.h"
+#include "graph_kinds.h"

@@ -14,14 +14,18 @@
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/graphwizard/cluster_graph.h"
 #include "client/korbench/graphwizard/form_graph.h"
+#include "client/korbench/graphwizard/horizon_pattern.h"
 #include "client/korbench/graphwizard/inheritance_tree_graph.h"
 #include "client/korbench/graphwizard/linear_map_graph.h"
-#include "client/korbench/graphwizard/org_tree_graph.h"
-#include "client/korbench/graphwizard/scatter_chart.h"
-#include "client/korbench/graphwizard/table_graph.h"
 #include "client/korbench/graphwizard/matrix_pattern.h"
+#include "client/korbench/graphwizard/multivariate_chart.h"
+#include "client/korbench/graphwizard/org_tree_graph.h"
+#include "client/korbench/graphwizard/pie_chart.h"
+#include "client/korbench/graphwizard/scatter_chart.h"
 #include "client/korbench/graphwizard/spiral_pattern.h"
-#include "client/korbench/graphwizard/horizon_pattern.h"
+#include "client/korbench/graphwizard/stock_chart.h"
+#include "client/korbench/graphwizard/table_graph.h"
+#include "client/korbench/graphwizard/timeline_chart.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "gpk/objects/dimension.h"
@@ -83,17 +87,23 @@ const std::vector<KcDrawingModel::FactoryMaker>& BuiltIn(KcDrawingModel::KeGroup
 // the end of the list; the place sorts it.
 std::vector<KsRegisteredFactory> GraphKinds() {
   return {
+      {KcDrawingModel::GraphGroup, 0, Make<KcTableFactory>},
+      {KcDrawingModel::GraphGroup, 1, Make<KcPieChartFactory>},
       {KcDrawingModel::GraphGroup, 2, Make<KcColumnChartFactory>},
       {KcDrawingModel::GraphGroup, 3, Make<KcBarChartFactory>},
       {KcDrawingModel::GraphGroup, 4, Make<KcScatterChartFactory>},
       {KcDrawingModel::GraphGroup, 5, Make<KcXYChartFactory>},
-      {KcDrawingModel::GraphGroup, 0, Make<KcTableFactory>},
+      {KcDrawingModel::GraphGroup, 6, Make<KcStockChartFactory>},
+      {KcDrawingModel::GraphGroup, 7, Make<KcCandleStickChartFactory>},
+      {KcDrawingModel::GraphGroup, 8, Make<KcTimelineChartFactory>},
+      {KcDrawingModel::GraphGroup, 9, Make<KcEventBandChartFactory>},
+      {KcDrawingModel::GraphGroup, 10, Make<KcClusterGraphFactory>},
+      {KcDrawingModel::GraphGroup, 11, Make<KcMultiVariateChartFactory>},
+      {KcDrawingModel::GraphGroup, 12, Make<KcLinearMapFactory>},
+      {KcDrawingModel::GraphGroup, 13, Make<KcFormFactory>},
       {KcDrawingModel::GraphGroup, 14, Make<KcMatrixPatternFactory>},
       {KcDrawingModel::GraphGroup, 15, Make<KcSpiralPatternFactory>},
       {KcDrawingModel::GraphGroup, 16, Make<KcHorizonPatternFactory>},
-      {KcDrawingModel::GraphGroup, 10, Make<KcClusterGraphFactory>},
-      {KcDrawingModel::GraphGroup, 12, Make<KcLinearMapFactory>},
-      {KcDrawingModel::GraphGroup, 13, Make<KcFormFactory>},
       {KcDrawingModel::GraphGroup, 17, Make<KcOrgTreeFactory>},
       {KcDrawingModel::GraphGroup, 18, Make<KcInheritanceTreeFactory>},
   };

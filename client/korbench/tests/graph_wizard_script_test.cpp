@@ -186,7 +186,10 @@ TEST_F(GraphWizardScript, TheKindStepListsTheChartsAndTheQueryStepChecksTheColum
   }
   for (const char* kind : {"ColumnChart", "BarChart", "ScatterChart", "XYChart"})
     EXPECT_NE(std::find(listed.begin(), listed.end(), kind), listed.end()) << kind << "\n" << sections[3];
-  EXPECT_EQ(sections[3].find("ColumnChart\t"), 0u) << "the first kind is selected\n" << sections[3];
+  // The group's first chart kind (the pie when it is there) is selected.
+  ASSERT_FALSE(listed.empty());
+  EXPECT_NE(LineWith(sections[3], {listed.front() + "\t", "selected"}), "") << "the first kind is selected\n"
+                                                                            << sections[3];
   EXPECT_EQ(sections[5].find("ScatterChart"), std::string::npos) << sections[5];
   EXPECT_NE(LineWith(sections[9], {"KcGraphWizard", "\"Layout Wizard: Step 2\""}), "") << sections[9];
   EXPECT_NE(LineWith(sections[9], {"#12323", "Back"}), "") << sections[9];
