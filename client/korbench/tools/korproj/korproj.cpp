@@ -203,8 +203,9 @@ namespace {
 using korvane::studio::SplitWords;
 using korvane::studio::Str;
 
-int Usage() {
-  std::cerr << "usage: korproj new [OUT.kpx] [--dump]\n"
+// The usage text to the stream; 2, the status of a command line not understood.
+int PrintUsage(std::ostream& out) {
+  out << "usage: korproj new [OUT.kpx] [--dump]\n"
                "       korproj sample DIR\n"
                "       korproj open P.kpx [--dump [--nodes]]\n"
                "       korproj save P.kpx\n"
@@ -220,6 +221,8 @@ int Usage() {
                "       korproj host-reply P.kpx OUT.bin\n";
   return 2;
 }
+
+int Usage() { return PrintUsage(std::cerr); }
 
 // Prints every hint the document broadcasts to its views (none when quiet).
 class KcRecordingView : public CView {
@@ -1059,6 +1062,10 @@ int RunScript(std::vector<std::string> words) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    PrintUsage(std::cout);
+    return 0;
+  }
   const std::vector<std::string> words(argv + 2, argv + argc);
   if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
     return RunFileCommand(command, words);
