@@ -5,42 +5,21 @@
 // stack-series flags. The two kinds share the pages and differ in classes.
 #pragma once
 
+#include "client/korbench/graphwizard/chosen_columns_ppg.h"
 #include "client/korbench/graphwizard/graph_wizard_ppg.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "platform/afx/controls/drag_list_box.h"
 #include "platform/afx/controls/standard_controls.h"
 
-class KcColumnChartPpg1 : public KcGraphWizardKindPpg<KcColumnChartOption1> {
+class KcColumnChartPpg1 : public KcGraphWizardKindPpg<KcColumnChartOption1, KcChosenColumnsPpg> {
  public:
   explicit KcColumnChartPpg1(KcColumnChartOption1* record);
 
-  BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
-  // Refuses an empty chosen list (focus and beep); else the chosen texts,
-  // top to bottom, become the record's value columns.
-  bool CanNextStep() override;
-
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  afx_msg void OnAdd();
-  afx_msg void OnAddAll();
-  afx_msg void OnRemove();
-  afx_msg void OnRemoveAll();
-  afx_msg void OnMoveUp();
-  afx_msg void OnMoveDown();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  // Whether the name is one of the query's columns, case ignored.
-  bool IsQueryColumn(const CString& name) const;
-  // After an entry left the list at the index: select the entry there, or
-  // the one before it when it was the last.
-  static void SelectAfterMove(CListBox& list, int index);
-  void PostStepButtons();
-  void Swap(int first, int second);
-
-  CListBox m_available;
-  CDragListBox m_chosen;
+  // The record's value columns.
+  const KcStringDLP& GetRecordedColumns() const override;
+  void RecordChosenColumns(const KcStringDLP& columns) override;
+  // Next is offered only while a field is chosen.
+  void OnChosenListChanged() override;
 };
 
 class KcColumnChartPpg2 : public KcGraphWizardKindPpg<KcColumnChartOption2> {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "axl/functions/value_map_res.h"
+#include "client/korbench/graphwizard/colour_resource_name.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/data_locale.h"
@@ -492,12 +493,8 @@ void KcColorMapDlg::ApplyColorScheme(KcResColorValueMap& map, int scheme) {
 
 void KcColorMapDlg::DoDataExchange(CDataExchange* pDX) {
   KcDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_COLOR_RES_NAME, m_name);
+  DDX_ColorResourceName(pDX, this, m_document, m_resource, m_name);
   if (!pDX->m_bSaveAndValidate) return;
-  if (m_document == nullptr || !m_document->CheckExecResName(m_resource, m_name, true)) {
-    ::SendDlgItemMessage(GetSafeHwnd(), IDC_COLOR_RES_NAME, EM_SETSEL, 0, -1);
-    pDX->Fail();
-  }
   m_copy->SetName(m_name);
   auto* map = dynamic_cast<KcResColorValueMap*>(m_resource);
   if (map == nullptr || !map->Copy(*m_copy)) pDX->Fail();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "axl/functions/exec_res.h"
+#include "client/korbench/graphwizard/colour_resource_name.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
@@ -303,12 +304,8 @@ bool KcColorSequenceDlg::LoadPieces() {
 
 void KcColorSequenceDlg::DoDataExchange(CDataExchange* pDX) {
   KcDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_COLOR_RES_NAME, m_name);
+  DDX_ColorResourceName(pDX, this, m_document, m_resource, m_name);
   if (!pDX->m_bSaveAndValidate) return;
-  if (m_document == nullptr || !m_document->CheckExecResName(m_resource, m_name, true)) {
-    ::SendDlgItemMessage(GetSafeHwnd(), IDC_COLOR_RES_NAME, EM_SETSEL, 0, -1);
-    pDX->Fail();
-  }
   const int count = m_wheel.GetPieceCount();
   if (count == 0) {
     KcUtils::KorMessageBox(this, LoadStudioString(IDS_COLOR_SEQUENCE_EMPTY), AfxGetAppName(),

@@ -391,15 +391,7 @@ void KcGraphWizard2::DoDataExchange(CDataExchange* pDX) {
 BOOL KcGraphWizard2::OnInitDialog() {
   KcGraphWizardPpg::OnInitDialog();
   SetUIFont(IDC_DATA_LINK_QUERIES);
-  m_largeImages.Create(32, 32, ILC_COLOR32 | ILC_MASK, 2, 1);
-  m_smallImages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
-  for (UINT icon : {IDI_DATA_LINK_QUERY_LARGE, IDI_DATA_LINK_QUERY}) {
-    const HICON handle = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(icon));
-    ImageList_AddIcon(m_largeImages.GetSafeHandle(), handle);
-    ImageList_AddIcon(m_smallImages.GetSafeHandle(), handle);
-  }
-  m_queries.SetImageList(&m_largeImages, LVSIL_NORMAL);
-  m_queries.SetImageList(&m_smallImages, LVSIL_SMALL);
+  m_queries.UseQueryIcons();
   if (KcUtils::IsAppBiDiEnabled()) m_queries.ModifyStyleEx(0, WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT);
   FillQueryList();
   m_needsRefill = false;
@@ -416,15 +408,9 @@ void KcGraphWizard2::FillQueryList() {
   if (document != nullptr) {
     KcQueryDLP* queries = document->GetQueries();
     for (POSITION position = queries->GetHeadPosition(); position != nullptr;)
-      AddQueryItem(queries->GetNext(position), m_queries.GetItemCount());
+      m_queries.InsertQueryItem(m_queries.GetItemCount(), queries->GetNext(position));
   }
   m_selecting = false;
-}
-
-int KcGraphWizard2::AddQueryItem(KcQuery* query, int index) {
-  const int item = m_queries.InsertItem(index, query->GetName(), 1);
-  if (item >= 0) m_queries.SetItemData(item, reinterpret_cast<DWORD_PTR>(query));
-  return item;
 }
 
 BOOL KcGraphWizard2::OnSetActive() {
@@ -506,12 +492,7 @@ void KcGraphWizard2::OnQueryDoubleClick(NMHDR*, LRESULT* pResult) {
     SelectCurrentQuery();
 }
 
-void KcGraphWizard2::ApplyViewMode() {
-  const bool icons = graph_wizard_dlg::g_largeIcons;
-  m_queries.ModifyStyle(LVS_TYPEMASK, icons ? LVS_ICON : LVS_LIST);
-  ::SendDlgItemMessage(GetSafeHwnd(), IDC_DATA_LINK_ICON_VIEW, BM_SETSTATE, icons ? TRUE : FALSE, 0);
-  ::SendDlgItemMessage(GetSafeHwnd(), IDC_DATA_LINK_LIST_VIEW, BM_SETSTATE, icons ? FALSE : TRUE, 0);
-}
+void KcGraphWizard2::ApplyViewMode() { m_queries.ShowIcons(graph_wizard_dlg::g_largeIcons); }
 
 void KcGraphWizard2::OnListView() {
   graph_wizard_dlg::g_largeIcons = false;
@@ -532,7 +513,7 @@ void KcGraphWizard2::OnNewQuery() {
   wizard->SetQuery(query);
   m_selecting = true;
   for (int i = 0; i < m_queries.GetItemCount(); ++i) m_queries.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  const int index = AddQueryItem(query, 0);
+  const int index = m_queries.InsertQueryItem(0, query);
   if (index >= 0) m_queries.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   m_selecting = false;
   SelectCurrentQuery();

@@ -14,6 +14,7 @@
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/graph_wizard_ppg.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/shell/query_list_ctrl.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/image_list.h"
@@ -90,12 +91,9 @@ class KcGraphWizard2 : public KcGraphWizardPpg {
   DECLARE_MESSAGE_MAP()
 
  private:
-  int AddQueryItem(KcQuery* query, int index);
   void ApplyViewMode();
 
-  CListCtrl m_queries;
-  CImageList m_largeImages;
-  CImageList m_smallImages;
+  KcQueryListCtrl m_queries;
   bool m_needsRefill = true;
   bool m_mayGoBack = false;
   bool m_selecting = false;

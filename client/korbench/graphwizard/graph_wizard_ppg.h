@@ -61,12 +61,13 @@ class KcGraphWizardPpg : public KcDynWizardPpg {
 };
 
 // A kind page bound to its record: one reference held from construction to
-// destruction.
-template <class Record>
-class KcGraphWizardKindPpg : public KcGraphWizardPpg {
+// destruction. Base is KcGraphWizardPpg or a page shared by several kinds
+// (KcChosenColumnsPpg), built from the template and caption ids.
+template <class Record, class Base = KcGraphWizardPpg>
+class KcGraphWizardKindPpg : public Base {
  public:
   KcGraphWizardKindPpg(UINT nIDTemplate, UINT nIDCaption, Record* record)
-      : KcGraphWizardPpg(nIDTemplate, nIDCaption), m_record(record) {
+      : Base(nIDTemplate, nIDCaption), m_record(record) {
     m_record->AddRef();
   }
   ~KcGraphWizardKindPpg() override { m_record->Release(); }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"

@@ -7,10 +7,9 @@
 #pragma once
 
 #include "client/korbench/factories/graph_factory.h"
+#include "client/korbench/graphwizard/chosen_columns_ppg.h"
 #include "client/korbench/graphwizard/graph_wizard_ppg.h"
 #include "gpk/objects/dimension.h"
-#include "platform/afx/controls/drag_list_box.h"
-#include "platform/afx/controls/standard_controls.h"
 
 class KcMultiVariateOption1 : public KcGrWizOption {
  public:
@@ -39,33 +38,14 @@ class KcMultiVariateOption2 : public KcGrWizOption {
 
 // The page of the variables (dialog 17039): the query's fields move
 // between the available list and the ordered list of axes to create.
-class KcMultiVariatePpg1 : public KcGraphWizardKindPpg<KcMultiVariateOption1> {
+class KcMultiVariatePpg1 : public KcGraphWizardKindPpg<KcMultiVariateOption1, KcChosenColumnsPpg> {
  public:
   explicit KcMultiVariatePpg1(KcMultiVariateOption1* record);
 
-  BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
-  // Refuses an empty list of axes (focus, beep); else its entries, in
-  // order, become the variables.
-  bool CanNextStep() override;
-
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  afx_msg void OnAdd();
-  afx_msg void OnAddAll();
-  afx_msg void OnRemove();
-  afx_msg void OnRemoveAll();
-  afx_msg void OnMoveUp();
-  afx_msg void OnMoveDown();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  // Whether the name is one of the query's columns, case ignored.
-  bool IsQueryColumn(const CString& name) const;
-  void Swap(int first, int second);
-
-  CListBox m_available;
-  CDragListBox m_chosen;
+  // The record's variables.
+  const KcStringDLP& GetRecordedColumns() const override;
+  void RecordChosenColumns(const KcStringDLP& columns) override;
 };
 
 // The page of the size (dialog 17040): width, height and the two gaps in

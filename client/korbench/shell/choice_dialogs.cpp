@@ -159,22 +159,14 @@ BOOL KcSelectDataLinkDlg::OnInitDialog() {
   KcDialog::OnInitDialog();
   UseStudioLayout(this, {IDC_DATA_LINK_QUERIES});
   m_list.SubclassDlgItem(IDC_DATA_LINK_QUERIES, this);
-  m_largeImages.Create(32, 32, ILC_COLOR32 | ILC_MASK, 2, 1);
-  m_smallImages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
-  for (UINT icon : {IDI_DATA_LINK_QUERY_LARGE, IDI_DATA_LINK_QUERY}) {
-    const HICON handle = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(icon));
-    ImageList_AddIcon(m_largeImages.GetSafeHandle(), handle);
-    ImageList_AddIcon(m_smallImages.GetSafeHandle(), handle);
-  }
-  m_list.SetImageList(&m_largeImages, LVSIL_NORMAL);
-  m_list.SetImageList(&m_smallImages, LVSIL_SMALL);
-  ShowView(true);
+  m_list.UseQueryIcons();
+  m_list.ShowIcons(true);
   if (m_document != nullptr) {
     KcQueryDLP* queries = m_document->GetQueries();
     for (POSITION position = queries->GetHeadPosition(); position != nullptr;) {
       KcQuery* query = queries->GetNext(position);
       if (m_query == nullptr) SetQuery(query);
-      AddQueryItem(query);
+      m_list.InsertQueryItem(m_list.GetItemCount(), query);
     }
   }
   for (int i = 0; i < m_list.GetItemCount(); ++i)
@@ -185,21 +177,9 @@ BOOL KcSelectDataLinkDlg::OnInitDialog() {
   return TRUE;
 }
 
-int KcSelectDataLinkDlg::AddQueryItem(KcQuery* query) {
-  const int index = m_list.InsertItem(m_list.GetItemCount(), query->GetName(), 1);
-  if (index >= 0) m_list.SetItemData(index, reinterpret_cast<DWORD_PTR>(query));
-  return index;
-}
+void KcSelectDataLinkDlg::OnIconView() { m_list.ShowIcons(true); }
 
-void KcSelectDataLinkDlg::ShowView(bool icons) {
-  m_list.ModifyStyle(LVS_TYPEMASK, icons ? LVS_ICON : LVS_LIST);
-  ::SendDlgItemMessage(GetSafeHwnd(), IDC_DATA_LINK_ICON_VIEW, BM_SETSTATE, icons ? TRUE : FALSE, 0);
-  ::SendDlgItemMessage(GetSafeHwnd(), IDC_DATA_LINK_LIST_VIEW, BM_SETSTATE, icons ? FALSE : TRUE, 0);
-}
-
-void KcSelectDataLinkDlg::OnIconView() { ShowView(true); }
-
-void KcSelectDataLinkDlg::OnListView() { ShowView(false); }
+void KcSelectDataLinkDlg::OnListView() { m_list.ShowIcons(false); }
 
 void KcSelectDataLinkDlg::OnItemChanged(NMHDR*, LRESULT* pResult) {
   const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
@@ -217,7 +197,7 @@ void KcSelectDataLinkDlg::OnNewQuery() {
   KcQuery* query = m_document->InsertQuery(CString(), nullptr, KcInsertQueryCmd::AskMethod, false);
   if (query == nullptr) return;
   SetQuery(query);
-  const int index = AddQueryItem(query);
+  const int index = m_list.InsertQueryItem(m_list.GetItemCount(), query);
   if (index >= 0) {
     m_list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.EnsureVisible(index, FALSE);

@@ -9,8 +9,8 @@
 
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/shell/query_list_ctrl.h"
 #include "platform/afx/controls/list_controls.h"
-#include "platform/afx/image_list.h"
 #include "winext/controls/dialog_base.h"
 
 class KcAxisNodeFactory;
@@ -86,14 +86,9 @@ class KcSelectDataLinkDlg : public KcDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  int AddQueryItem(KcQuery* query);
-  void ShowView(bool icons);
-
   KcProjectDoc* m_document;
   KcQuery* m_query = nullptr;
-  CListCtrl m_list;
-  CImageList m_largeImages;
-  CImageList m_smallImages;
+  KcQueryListCtrl m_list;
 };
 
 // The query-link chooser of the design commands: the data-link dialog.

@@ -252,6 +252,43 @@ TEST_F(StudioDialogs, TheQueryChooserNeedsAQueryAndLinksTheChosenOne) {
   EXPECT_EQ(chooser.ChooseQueryLink(document, nullptr, nullptr), nullptr);
 }
 
+// The query chooser lists every query by name with the query as the item's
+// data, as large icons at first; the list-view button turns it into a list
+// and the two view buttons show which is pressed.
+TEST_F(StudioDialogs, TheQueryChooserListsTheQueriesAsIconsOrAList) {
+  ASSERT_TRUE(made);
+  KcQuery* orders = document->InsertQuery("Orders", nullptr, KcInsertQueryCmd::TypedSql, false);
+  KcQuery* prices = document->InsertQuery("Prices", nullptr, KcInsertQueryCmd::TypedSql, false);
+  ASSERT_NE(prices, nullptr);
+  KcSelectDataLinkDlg dialog(document);
+  ASSERT_TRUE(dialog.Create(IDD_SELECT_DATA_LINK, nullptr));
+  const HWND window = dialog.GetSafeHwnd();
+  const HWND list = ::GetDlgItem(window, IDC_DATA_LINK_QUERIES);
+  ASSERT_EQ(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  for (const auto& [item, query] : {std::pair{0, orders}, std::pair{1, prices}}) {
+    char text[64] = {};
+    LVITEMA row{};
+    row.mask = LVIF_TEXT | LVIF_PARAM;
+    row.iItem = item;
+    row.pszText = text;
+    row.cchTextMax = sizeof text;
+    ASSERT_TRUE(::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row)));
+    EXPECT_EQ(std::string(text), std::string(query->GetName()));
+    EXPECT_EQ(row.lParam, reinterpret_cast<LPARAM>(query));
+  }
+  const auto pressed = [window](int id) {
+    return (::SendDlgItemMessage(window, id, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  };
+  EXPECT_EQ(::GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_ICON);
+  EXPECT_TRUE(pressed(IDC_DATA_LINK_ICON_VIEW));
+  EXPECT_FALSE(pressed(IDC_DATA_LINK_LIST_VIEW));
+  ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_DATA_LINK_LIST_VIEW, BN_CLICKED), 0);
+  EXPECT_EQ(::GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
+  EXPECT_FALSE(pressed(IDC_DATA_LINK_ICON_VIEW));
+  EXPECT_TRUE(pressed(IDC_DATA_LINK_LIST_VIEW));
+  dialog.DestroyWindow();
+}
+
 // The query groups of a world: a group per name (case ignored, spelled as
 // its first query), the queries of no group under "UNASSIGNED"; written
 // back, "UNASSIGNED" in any case means no group.

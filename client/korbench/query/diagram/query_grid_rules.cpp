@@ -159,22 +159,23 @@ void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void KcQueryMainGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
   if (m_pDiagram == nullptr) return;
-  if (!m_bEditing) {
-    // Typing replaces the cell's text, as in a drop-down whose whole text
-    // is selected.
-    m_bEditing = true;
-    m_strEdit.Empty();
-  }
-  if (nChar == VK_BACK) {
-    // One whole UTF-8 character goes.
-    int nLength = m_strEdit.GetLength();
-    while (nLength > 0 && (static_cast<unsigned char>(m_strEdit[nLength - 1]) & 0xC0) == 0x80) --nLength;
-    m_strEdit = m_strEdit.Left(std::max(0, nLength - 1));
-  } else if (nChar >= 0x20) {
-    for (UINT nRepeat = 0; nRepeat < std::max(1u, nRepCnt); ++nRepeat) m_strEdit += static_cast<char>(nChar);
-  }
+  TypeIntoCellEntry(m_strEdit, m_bEditing, nChar, nRepCnt);
   (void)nFlags;
   Invalidate(FALSE);
+}
+
+void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt) {
+  if (!bEditing) {
+    bEditing = true;
+    strEdit.Empty();
+  }
+  if (nChar == VK_BACK) {
+    int nLength = strEdit.GetLength();
+    while (nLength > 0 && (static_cast<unsigned char>(strEdit[nLength - 1]) & 0xC0) == 0x80) --nLength;
+    strEdit = strEdit.Left(std::max(0, nLength - 1));
+  } else if (nChar >= 0x20) {
+    for (UINT nRepeat = 0; nRepeat < std::max(1u, nRepCnt); ++nRepeat) strEdit += static_cast<char>(nChar);
+  }
 }
 
 bool KcQueryMainGridCtrl::CommitCurrentCell() {

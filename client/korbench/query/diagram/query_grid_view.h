@@ -19,6 +19,12 @@ class KcQueryDiagramListBox;
 // taken, not a sort entry, key number too big); false for another code.
 bool FormatGridMessage(int nCode, const CString& strText, CString& strOut);
 
+// A character typed into a grid cell's entry (return, escape and tab are
+// the caller's): the first starts the entry with an empty text, as in a
+// drop-down whose whole text is selected; backspace takes back one whole
+// UTF-8 character; a printable character is added as often as it repeats.
+void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt);
+
 class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   DECLARE_DYNAMIC(KcQueryMainGridCtrl)
  public:

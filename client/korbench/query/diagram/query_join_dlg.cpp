@@ -132,17 +132,7 @@ void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void KcQueryJoinGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT) {
   if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB || m_rows.empty()) return;
-  if (!m_bEditing) {
-    m_bEditing = true;
-    m_strEdit.Empty();
-  }
-  if (nChar == VK_BACK) {
-    int nLength = m_strEdit.GetLength();
-    while (nLength > 0 && (static_cast<unsigned char>(m_strEdit[nLength - 1]) & 0xC0) == 0x80) --nLength;
-    m_strEdit = m_strEdit.Left(std::max(0, nLength - 1));
-  } else if (nChar >= 0x20) {
-    for (UINT nRepeat = 0; nRepeat < std::max(1u, nRepCnt); ++nRepeat) m_strEdit += static_cast<char>(nChar);
-  }
+  TypeIntoCellEntry(m_strEdit, m_bEditing, nChar, nRepCnt);
   Invalidate(FALSE);
 }
 
