@@ -536,16 +536,11 @@ class ChartBuild : public FactoryProject {
   }
   // The symbols of the graph's data set: label bar, then per column its
   // bar and its label panel.
-  static std::vector<KcDrawingNode*> Symbols(KcDrawingNode* graph) {
-    for (KcDrawingNode* child : Children(static_cast<KcGroupNode*>(graph)->GetChildren()))
-      if (auto* data = dynamic_cast<KcDataSetNode*>(child))
-        return Children(data->GetTemplate()->GetLevelAt(0)->GetChildren());
-    return {};
-  }
+  static std::vector<KcDrawingNode*> Symbols(KcDrawingNode* graph) { return ItemsOf(graph); }
   // The text of the reverse-scale flag (property 18) of the graph's Y
   // axis; empty when unset, "no axis" without one.
   static std::string YAxisReversal(KcDrawingNode* graph) {
-    for (KcDrawingNode* child : Children(static_cast<KcGroupNode*>(graph)->GetChildren()))
+    for (KcDrawingNode* child : Children(graph))
       if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(child); axis != nullptr && axis->IsYAxis() != 0)
         return axis->FindPropertyById(18) != nullptr ? Text(axis, 18) : std::string();
     return "no axis";
