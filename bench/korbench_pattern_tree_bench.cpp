@@ -9,8 +9,8 @@
 // studio's start and the connection; the ratio is what the kind's item
 // (its two link points, the shadowed box) costs over a plain one.
 //
-// The sample is made once under TMP by korworld; the environment points
-// ODBC at it before anything starts.
+// The sample is made once in the temporary folder by korworld; the
+// environment points ODBC at it before anything starts.
 #include <string>
 
 #include <benchmark/benchmark.h>
