@@ -9,26 +9,14 @@
 //   of 3 levels of 100 nodes, beside plain loops over the same lists.
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_texts.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing_visitor.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
 
 namespace {
-
-// The studio's texts, as in the studio.
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 const StudioTexts g_texts;
 

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_texts.h"
 #include "axl/controls/control_factory.h"
 #include "axl/stmts/create_method.h"
 #include "client/korbench/nodes/data/data_node.h"
@@ -24,20 +25,8 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
 
 namespace {
-
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 const StudioTexts g_texts;
 

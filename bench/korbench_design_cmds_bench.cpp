@@ -10,6 +10,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/studio_texts.h"
 #include "axl/functions/number_functions.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
@@ -18,20 +19,8 @@
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
 #include "gpk/props/property_info.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
 
 namespace {
-
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 const StudioTexts g_texts;
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_texts.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
@@ -18,20 +19,8 @@
 #include "client/korbench/query/diagram/named_attributes.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
 
 namespace {
-
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 const StudioTexts g_texts;
 

@@ -4,18 +4,15 @@
 //   build: the real wizard run modally from step 2 to Finish (its pages
 //   answered as a designer would), the graph built and inserted into a new
 //   scene, beside the scripted wizard's build and insert. Aim: at most 3x.
-//   paint: each scene run as the run-time view runs it, with its 10,000
-//   rows, to the first complete picture. Aim: at most 1.1x.
+//   paint: each scene run as kvscene render runs it (the studio started and
+//   the connection opened each time), with its 10,000 rows, to the first
+//   complete picture. Aim: at most 1.1x.
 // The sample database is made by korworld beside the benchmark.
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_sample.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
 #include "client/korbench/project/project_doc.h"
@@ -47,31 +44,10 @@ class WizardAnswers : public korvane::ModalResponder {
   }
 };
 
-std::string ProgramFolder() {
-  char path[PATH_MAX] = {};
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return length > 0 ? std::filesystem::path(std::string(path, static_cast<size_t>(length))).parent_path().string()
-                    : std::string(".");
-}
-
-// The sample database and its data source, made once in a folder of the
-// benchmark's own.
-std::string MakeSample() {
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/korbench_graph_wizard_bench_" +
-                             std::to_string(getpid());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder + "/home");
-  setenv("KORVANE_HOME", (folder + "/home").c_str(), 1);
-  const std::string command = ProgramFolder() + "/korworld sample " + folder + "/demo > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return std::string();
-  setenv("ODBCSYSINI", (folder + "/demo/odbc").c_str(), 1);
-  setenv("ODBCINI", (folder + "/demo/odbc/odbc.ini").c_str(), 1);
-  return folder;
-}
-
 struct Fixture {
-  Fixture() : folder(MakeSample()), scope(answers), app("korbench_graph_wizard_bench") {
-    app.CreateMainFrame();
+  // The wizard's runs hold the studio's application object (Studio()); a
+  // paint makes its own in RenderScene, so none may live then.
+  Fixture() : sample("korbench_graph_wizard_bench"), folder(sample.Folder()), scope(answers) {
     auto* query = new KcQuery("XY");
     query->SetConnectionName("Demo");
     query->SetSql("SELECT X, Y FROM Orders");
@@ -80,7 +56,6 @@ struct Fixture {
     document.AddQuery(query);
     query->Release();
   }
-  ~Fixture() { std::filesystem::remove_all(folder); }
 
   // A new scene of the document holding the factory's graph; null when
   // nothing was built.
@@ -107,14 +82,22 @@ struct Fixture {
     scene->Release();
   }
 
+  korvane::bench::StudioSample sample;
   std::string folder;
   WizardAnswers answers;
   korvane::ScopedModalResponder scope;
-  KcKorbenchApp app;
   KcProjectDoc document;
   KcScatterChartFactory factory;
-  // The first paint opens the data source and adds the connection Demo.
-  bool connected = false;
+};
+
+// The studio's application object with its main frame, for as long as a
+// wizard runs.
+class Studio {
+ public:
+  Studio() : m_app("korbench_graph_wizard_bench") { m_app.CreateMainFrame(); }
+
+ private:
+  KcKorbenchApp m_app;
 };
 
 Fixture& TheFixture() {
@@ -132,6 +115,7 @@ void Fill(KcShapeNodeFactory*, KcGrWizOptionDLP& records) {
 // Baseline: the scripted wizard's build and insert.
 void BM_ScriptedScatterBuild(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  const Studio studio;
   KcScriptedGraphWizardMaker scripted("XY", Fill);
   for (auto _ : state) {
     KcDrawing* scene = fixture.BuildScene(fixture.factory, "Scripted");
@@ -146,6 +130,7 @@ BENCHMARK(BM_ScriptedScatterBuild)->Unit(benchmark::kMillisecond);
 // The studio's wizard, step 2 to Finish, then the same build and insert.
 void BM_WizardScatterBuild(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  const Studio studio;
   for (auto _ : state) {
     KcDrawing* scene = fixture.BuildScene(fixture.factory, "Wizard");
     if (scene == nullptr) state.SkipWithError("nothing built");
@@ -160,11 +145,14 @@ BENCHMARK(BM_WizardScatterBuild)->Unit(benchmark::kMillisecond);
 void Paint(benchmark::State& state, bool wizard) {
   Fixture& fixture = TheFixture();
   KcDrawing* scene = nullptr;
-  if (wizard) {
-    scene = fixture.BuildScene(fixture.factory, "Wizard");
-  } else {
-    KcScriptedGraphWizardMaker scripted("XY", Fill);
-    scene = fixture.BuildScene(fixture.factory, "Scripted");
+  {
+    const Studio studio;
+    if (wizard) {
+      scene = fixture.BuildScene(fixture.factory, "Wizard");
+    } else {
+      KcScriptedGraphWizardMaker scripted("XY", Fill);
+      scene = fixture.BuildScene(fixture.factory, "Scripted");
+    }
   }
   if (scene == nullptr) {
     state.SkipWithError("nothing built");
@@ -177,17 +165,8 @@ void Paint(benchmark::State& state, bool wizard) {
   options.view[1] = -0.5;
   options.view[2] = 3.5;
   options.view[3] = 2.5;
-  const std::string png = fixture.folder + (wizard ? "/wizard.png" : "/scripted.png");
-  // One picture first, untimed: the data source opens and the caches fill.
-  if (!fixture.connected) options.connections.emplace_back("Demo", "KorvaneDemo");
-  fixture.connected = RenderScene(fixture.document, scene, options, png);
-  options.connections.clear();
-  for (auto _ : state) {
-    if (!fixture.connected) options.connections.emplace_back("Demo", "KorvaneDemo");
-    if (!RenderScene(fixture.document, scene, options, png)) state.SkipWithError("the scene did not show");
-    fixture.connected = true;
-    options.connections.clear();
-  }
+  korvane::bench::PaintTimed(state, fixture.document, scene, options,
+                             fixture.folder + (wizard ? "/wizard.png" : "/scripted.png"));
   fixture.Drop(scene);
 }
 void BM_ScriptedScatterPaint(benchmark::State& state) { Paint(state, false); }

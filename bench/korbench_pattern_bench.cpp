@@ -1,18 +1,15 @@
 // The matrix pattern over the sample database's 10,000 orders (query
-// "SELECT OrderId FROM Orders"), run as the run-time view runs it to the
-// first complete picture, beside the same run of a matrix locator graph
-// made by hand with a plain 1 by 1 box as each row's item (the locator's
-// own layout of plain boxes). Aim: at most 1.5x.
+// "SELECT OrderId FROM Orders"), run as kvscene render runs it (the studio
+// started and the connection opened each time) to the first complete
+// picture, beside the same run of a matrix locator graph made by hand with
+// a plain 1 by 1 box as each row's item (the locator's own layout of plain
+// boxes). Aim: at most 1.5x.
 // The sample database is made by korworld beside the benchmark.
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_sample.h"
 #include "client/korbench/graphwizard/matrix_pattern.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
@@ -28,29 +25,9 @@
 
 namespace {
 
-std::string ProgramFolder() {
-  char path[PATH_MAX] = {};
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return length > 0 ? std::filesystem::path(std::string(path, static_cast<size_t>(length))).parent_path().string()
-                    : std::string(".");
-}
-
-std::string MakeSample() {
-  const std::string folder =
-      std::filesystem::temp_directory_path().string() + "/korbench_pattern_bench_" + std::to_string(getpid());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder + "/home");
-  setenv("KORVANE_HOME", (folder + "/home").c_str(), 1);
-  const std::string command = ProgramFolder() + "/korworld sample " + folder + "/demo > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return std::string();
-  setenv("ODBCSYSINI", (folder + "/demo/odbc").c_str(), 1);
-  setenv("ODBCINI", (folder + "/demo/odbc/odbc.ini").c_str(), 1);
-  return folder;
-}
-
 struct Fixture {
   // RenderScene makes the studio's application object of each run.
-  Fixture() : folder(MakeSample()) {
+  Fixture() : sample("korbench_pattern_bench"), folder(sample.Folder()) {
     auto* query = new KcQuery("Ids");
     query->SetConnectionName("Demo");
     query->SetSql("SELECT OrderId FROM Orders");
@@ -59,7 +36,6 @@ struct Fixture {
     document.AddQuery(query);
     query->Release();
   }
-  ~Fixture() { std::filesystem::remove_all(folder); }
 
   KcQueryLinkNode* Link() {
     auto* link = new KcQueryLinkNode;
@@ -125,10 +101,10 @@ struct Fixture {
     scene->Release();
   }
 
+  korvane::bench::StudioSample sample;
   std::string folder;
   KcProjectDoc document;
   KcMatrixPatternFactory factory;
-  bool connected = false;
 };
 
 Fixture& TheFixture() {
@@ -150,17 +126,8 @@ void Paint(benchmark::State& state, bool pattern) {
   options.view[1] = -8.0;
   options.view[2] = 2.5;
   options.view[3] = 0.5;
-  const std::string png = fixture.folder + (pattern ? "/pattern.png" : "/plain.png");
-  // One picture first, untimed: the data source opens and the caches fill.
-  if (!fixture.connected) options.connections.emplace_back("Demo", "KorvaneDemo");
-  fixture.connected = RenderScene(fixture.document, scene, options, png);
-  options.connections.clear();
-  for (auto _ : state) {
-    if (!fixture.connected) options.connections.emplace_back("Demo", "KorvaneDemo");
-    if (!RenderScene(fixture.document, scene, options, png)) state.SkipWithError("the scene did not show");
-    fixture.connected = true;
-    options.connections.clear();
-  }
+  korvane::bench::PaintTimed(state, fixture.document, scene, options,
+                             fixture.folder + (pattern ? "/pattern.png" : "/plain.png"));
   fixture.Drop(scene);
 }
 

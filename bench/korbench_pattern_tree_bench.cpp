@@ -9,16 +9,14 @@
 // studio's start and the connection; the ratio is what the kind's item
 // (its two link points, the shadowed box) costs over a plain one.
 //
-// The sample is made once under TMP by korworld; the environment points
-// ODBC at it before anything starts.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
+// The sample is made once in the temporary folder by korworld; the
+// environment points ODBC at it before anything starts.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_sample.h"
+#include "bench/studio_texts.h"
 #include "client/korbench/graphwizard/org_tree_graph.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
@@ -32,8 +30,6 @@
 #include "client/korbench/scene/scene_render.h"
 #include "gpk/axes/locator.h"
 #include "gpk/axes/locator_factory.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
 
 namespace {
 
@@ -42,31 +38,9 @@ constexpr int kRows = 2000;
 // The sample world's folder, made once; the environment names its ODBC
 // configuration and a settings home of the benchmark's own.
 const std::string& SampleFolder() {
-  static const std::string folder = [] {
-    const char* tmp = std::getenv("TMP");
-    std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/korbench_pattern_tree_bench_" +
-                       std::to_string(getpid());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path + "/home");
-    const std::string made = std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + path + "/sample >/dev/null";
-    if (std::system(made.c_str()) != 0) return std::string();
-    setenv("ODBCSYSINI", (path + "/sample/odbc").c_str(), 1);
-    setenv("ODBCINI", (path + "/sample/odbc/odbc.ini").c_str(), 1);
-    setenv("KORVANE_HOME", (path + "/home").c_str(), 1);
-    return path;
-  }();
-  return folder;
+  static const korvane::bench::StudioSample sample("korbench_pattern_tree_bench");
+  return sample.Folder();
 }
-
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 // A project with the query Tree on Demo and a scene Tree of one level.
 struct TreeProject {

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/studio_texts.h"
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
@@ -27,21 +28,8 @@
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
 
 namespace {
-
-// The studio's texts, as in the studio.
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 const StudioTexts g_texts;
 

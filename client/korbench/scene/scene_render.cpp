@@ -157,6 +157,10 @@ bool OpenConnection(KcKorbenchApp& app, KcProjectDoc& document, const std::strin
     std::cerr << "error: the data source " << dsn << " cannot be opened: " << error.GetString() << "\n";
     return false;
   }
+  // A project that names the connection with this data source already (a
+  // project run again) keeps it.
+  if (const auto* held = dynamic_cast<const KcDbConnInfoDataSource*>(document.GetConnInfo(name.c_str())))
+    if (held->GetDataSource() == dsn.c_str()) return true;
   if (document.AddConnInfo(new KcDbConnInfoODBC(name.c_str(), dsn.c_str(), "", "", ""))) return true;
   std::cerr << "error: the connection " << name << " cannot join the project\n";
   return false;

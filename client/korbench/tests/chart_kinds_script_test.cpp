@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/graph_wizard_script_test.h"
 #include "client/korbench/tests/studio_script_test.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -37,114 +38,32 @@ const std::map<std::string, std::string> kQueries = {
      "SELECT Customer, COUNT(*) AS Orders, SUM(Amount) AS Total FROM Orders GROUP BY Customer ORDER BY Customer"},
 };
 
-// The listing's subtree that begins at the first node line holding `root`,
-// its own Location and the data sets' mirrored Query lines left out.
 std::vector<std::string> Subtree(const std::string& listing, const std::string& root) {
-  std::istringstream in(listing);
-  std::vector<std::string> lines;
-  size_t indent = std::string::npos;
-  bool locationSkipped = false;
-  for (std::string line; std::getline(in, line);) {
-    const size_t depth = line.find_first_not_of(' ');
-    if (indent == std::string::npos) {
-      if (line.find(root) != std::string::npos && line.compare(depth, 5, "node ") == 0) {
-        indent = depth;
-        lines.push_back(line.substr(depth));
-      }
-      continue;
-    }
-    if (depth == std::string::npos || depth <= indent) break;
-    const std::string text = line.substr(indent);
-    if (!locationSkipped && depth == indent + 2 && text.find("prop 1 ") == 2) {
-      locationSkipped = true;
-      continue;
-    }
-    if (text.find("prop -3 ") != std::string::npos) continue;
-    lines.push_back(text);
-  }
-  return lines;
+  return korvane::test::NodeSubtree(listing, root, true);
 }
 
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+int Count(const std::string& text, const std::string& part) { return korvane::test::Occurrences(text, part); }
 
-// How many pixels of two pictures of one size differ; -1 when either
-// cannot be read or the sizes differ.
+// How many pixels of two pictures of one size differ in colour; -1 when
+// either cannot be read or the sizes differ.
 long DifferingPixels(const std::string& a, const std::string& b) {
-  cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
-  cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
-  long differing = -1;
-  if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS && cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
-      cairo_image_surface_get_width(first) == cairo_image_surface_get_width(second) &&
-      cairo_image_surface_get_height(first) == cairo_image_surface_get_height(second)) {
-    differing = 0;
-    const int width = cairo_image_surface_get_width(first);
-    const int height = cairo_image_surface_get_height(first);
-    for (int y = 0; y < height; ++y) {
-      const auto* rowA = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(first) +
-                                                           y * cairo_image_surface_get_stride(first));
-      const auto* rowB = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(second) +
-                                                           y * cairo_image_surface_get_stride(second));
-      for (int x = 0; x < width; ++x) differing += (rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF) ? 1 : 0;
-    }
-  }
-  cairo_surface_destroy(first);
-  cairo_surface_destroy(second);
-  return differing;
+  return korvane::test::DifferingPixels(a, b, 0xFFFFFF);
 }
 
-class ChartKindsScript : public korvane::test::StudioScriptTest {
+class ChartKindsScript : public korvane::test::GraphWizardScriptTest {
  protected:
   // The sample database and world with the fixture's queries; the world's
   // path.
-  std::string World() {
-    if (!m_world.empty()) return m_world;
+  std::string World() override {
     m_demo = folder + "/demo";
-    EXPECT_EQ(
-        korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + m_demo + " >/dev/null 2>&1").status, 0);
-    EXPECT_EQ(
-        korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + m_demo + " >/dev/null 2>&1").status, 0);
-    preamble = ". " + m_demo + "/korvane.env && ";
-    std::ofstream script(folder + "/queries.txt");
-    for (const auto& [name, sql] : kQueries) {
-      if (name != "CustomerTotals") script << "insert-query " << name << " Demo KorvaneDemo \"" << sql << "\"\n";
-    }
-    script << "save\n";
-    script.close();
-    m_world = m_demo + "/project/demo.kpx";
-    EXPECT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder +
-                                        "/queries.txt " + m_world + " >/dev/null 2>&1")
-                  .status,
-              0);
-    return m_world;
-  }
-  // The script's sections, one per line.
-  std::vector<std::string> Run(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const std::string path = folder + "/script" + std::to_string(++m_scripts) + ".txt";
-    std::ofstream(path) << text;
-    const std::string world = World();
-    const korvane::test::StudioRun run =
-        korvane::test::RunCommand(preamble + Environment() + kBin + "/korbench --headless --size 1000x800 --script " +
-                                  path + " \"" + world + "\" 2>/dev/null");
-    std::vector<std::string> sections = Sections(run.output);
-    EXPECT_EQ(sections.size(), script.size()) << run.output;
-    sections.resize(script.size());
-    return sections;
+    std::vector<SampleQuery> inserted;
+    for (const auto& [name, sql] : kQueries)
+      if (name != "CustomerTotals") inserted.emplace_back(name, sql);
+    return WorldWith(inserted);
   }
   // kvscene tree --props of kvfactory's build of the kind over the query.
   std::string KvfactoryBuild(int kind, const std::string& query, const std::string& options) {
-    World();
-    const std::string list = folder + "/kind" + std::to_string(kind) + ".ksl";
-    const korvane::test::StudioRun build = korvane::test::RunCommand(
-        preamble + Environment() + kBin + "/kvfactory build " + std::to_string(kind) + " " + list + " --query '" +
-        query + "=" + kQueries.at(query) + "' " + options + " 2>&1");
-    EXPECT_EQ(build.status, 0) << build.output;
-    return korvane::test::RunCommand(Environment() + kBin + "/kvscene tree " + list + " --props 2>/dev/null").output;
+    return KvfactoryTree(kind, "--query '" + query + "=" + kQueries.at(query) + "' " + options);
   }
   // The lines that make a new scene of the name, then open the wizard on
   // the kind with the query chosen at step 2 and move to step 3.
@@ -153,9 +72,6 @@ class ChartKindsScript : public korvane::test::StudioScriptTest {
     return {"menu Insert>New Scene",  "type dialog/#7104 " + scene,   "click dialog/#1 5 5",
             "command 47066",          "select dialog/#7210 " + kind,  "click dialog/#12324 5 5",
             "select dialog/#7209 " + query, "click dialog/#12324 5 5"};
-  }
-  static void Append(std::vector<std::string>& script, const std::vector<std::string>& lines) {
-    script.insert(script.end(), lines.begin(), lines.end());
   }
   // korscope's picture of the world's scene, published from the project
   // with the scene as start scene, over the database the ODBC settings of
@@ -182,10 +98,6 @@ class ChartKindsScript : public korvane::test::StudioScriptTest {
   }
 
   std::string m_demo;
-
- private:
-  std::string m_world;
-  int m_scripts = 0;
 };
 
 // Every kind through its steps equals kvfactory's build; the stock chart's

@@ -28,51 +28,12 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/graph_build_support.h"
 #include "gpk/props/disp_id_array.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
 using namespace korbench_test;
-
-std::string Text(KcPropertyBag* node, LONG id) {
-  CString text;
-  GetPropertyText(node, id, text);
-  return std::string(text);
-}
-
-std::string PathText(KcPropertyBag* node, LONG group, LONG member) {
-  KcDispIDArray ids;
-  ids.Add(group);
-  ids.Add(member);
-  KcProperty* property = node->GetOrCreatePropertyByPath(ids);
-  return property != nullptr && property->GetValue() != nullptr ? std::string(property->GetValue()->GetText())
-                                                                 : std::string();
-}
-
-std::vector<KcDrawingNode*> Children(const KcDrawingNodeDLP& list) {
-  std::vector<KcDrawingNode*> nodes;
-  for (POSITION position = list.GetHeadPosition(); position != nullptr;) nodes.push_back(list.GetNext(position));
-  return nodes;
-}
-
-std::vector<KcDrawingNode*> Children(KcDrawingNode* node) {
-  return Children(static_cast<KcGroupNode*>(node)->GetChildren());
-}
-
-// The graph's data set, or null.
-KcDataSetNode* DataSetOf(KcDrawingNode* graph) {
-  for (KcDrawingNode* child : Children(graph))
-    if (auto* data = dynamic_cast<KcDataSetNode*>(child)) return data;
-  return nullptr;
-}
-
-// The shapes of the first level of the graph's data-set template.
-std::vector<KcDrawingNode*> Template(KcDrawingNode* graph) {
-  KcDataSetNode* data = DataSetOf(graph);
-  return data != nullptr ? Children(data->GetTemplate()->GetLevelAt(0)->GetChildren())
-                         : std::vector<KcDrawingNode*>{};
-}
 
 KcStringDLP* Names(std::vector<const char*> names) {
   auto* list = new KcStringDLP;
@@ -96,24 +57,9 @@ void Free(KcStringDLP* list) {
 
 // A project with query Q (columns d, o, h, l, c, v, label) and the boxes
 // answered.
-class ChartKinds : public ::testing::Test {
+class ChartKinds : public QueryProject<> {
  protected:
-  ChartKinds() : m_scope(answers) {
-    auto* query = new KcQuery("Q");
-    query->SetConnectionName("Demo");
-    query->SetSql("SELECT d, o, h, l, c, v, label FROM t");
-    query->SetSqlMode(true);
-    query->GetDiagram()->SetValid(false);
-    document.AddQuery(query);
-    query->Release();
-  }
-
-  KcQueryLinkNode* LinkToQ() {
-    auto* link = new KcQueryLinkNode;
-    link->SetDocument(&document);
-    link->SetQueryByName("Q");
-    return link;
-  }
+  ChartKinds() : QueryProject("SELECT d, o, h, l, c, v, label FROM t") {}
 
   // The factory's build over Q (a reference for the caller), or null.
   template <class Factory>
@@ -130,12 +76,6 @@ class ChartKinds : public ::testing::Test {
     factory.CreateOptions(&options);
     return options.Find<Record>();
   }
-
-  ScriptedAnswers answers;
-  KcProjectDoc document;
-
- private:
-  korvane::ScopedModalResponder m_scope;
 };
 
 // ------------------------------------------------------------ the records
@@ -271,7 +211,7 @@ TEST_F(ChartKinds, AWeeklyStockChartHasPriceBarsOfFivePointSixDaysBesideVolumeBa
       axes.push_back(std::string(axis->GetName()) + (axis->IsDateTime() ? " date" : "") +
                      (axis->IsYAxis() != 0 ? " " + Text(axis, 19) : ""));
   EXPECT_EQ(axes, (std::vector<std::string>{"DateAxis date", "PriceAxis 0.65", "VolumeAxis 0.35"}));
-  const std::vector<KcDrawingNode*> symbols = Template(graph);
+  const std::vector<KcDrawingNode*> symbols = ItemsOf(graph);
   ASSERT_EQ(symbols.size(), 2u);
   auto* price = dynamic_cast<KcDataSymbolNode*>(symbols[0]);
   ASSERT_NE(price, nullptr);
@@ -300,9 +240,9 @@ TEST_F(ChartKinds, AWeeklyStockChartHasPriceBarsOfFivePointSixDaysBesideVolumeBa
   int axisCount = 0;
   for (KcDrawingNode* child : Children(graph)) axisCount += dynamic_cast<KcCartesianAxisNode*>(child) != nullptr;
   EXPECT_EQ(axisCount, 2);
-  ASSERT_EQ(Template(graph).size(), 1u);
-  EXPECT_EQ(Text(Template(graph)[0], 3), "-0.5");
-  EXPECT_EQ(Text(Template(graph)[0], 7), "False");
+  ASSERT_EQ(ItemsOf(graph).size(), 1u);
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 3), "-0.5");
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 7), "False");
   graph->Release();
 }
 
@@ -315,7 +255,7 @@ TEST_F(ChartKinds, ACandlestickAlwaysReadsOpenAndCloseAndHighAndLowOnlyWithTheir
   record->m_firstFlag = false;
   KcDrawingNode* graph = Build(factory);
   ASSERT_NE(graph, nullptr);
-  const std::vector<KcDrawingNode*> symbols = Template(graph);
+  const std::vector<KcDrawingNode*> symbols = ItemsOf(graph);
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_EQ(static_cast<KcDataSymbolNode*>(symbols[0])->GetKind(), 39u);
   EXPECT_EQ(Text(symbols[0], 2), "0.8");
@@ -364,7 +304,7 @@ TEST_F(ChartKinds, ThreeVariablesMakeSixScatterCellsAndThreeNameBoxes) {
     ASSERT_NE(data, nullptr);
     // The first cell reads the wizard's own link, the others copies.
     EXPECT_EQ(data->GetDataLink() == link, graphs == 1) << graphs;
-    const std::vector<KcDrawingNode*> shapes = Template(graph);
+    const std::vector<KcDrawingNode*> shapes = ItemsOf(graph);
     ASSERT_EQ(shapes.size(), 1u);
     const char* names[] = {"o", "h", "l"};
     EXPECT_EQ(Text(shapes[0], 1), "=pt(" + std::string(names[c]) + ", " + names[r] + ")");
@@ -409,7 +349,7 @@ TEST_F(ChartKinds, APieColoursItsSlicesFromTheProjectsSequenceAndNeedsAValue) {
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->GetTemplate()->GetSceneNodes().GetCount(), 1);
   EXPECT_EQ(Text(data->GetTemplate()->GetSceneNodes().GetHead(), 1), "=v");
-  const std::vector<KcDrawingNode*> shapes = Template(graph);
+  const std::vector<KcDrawingNode*> shapes = ItemsOf(graph);
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_EQ(static_cast<KcDataSymbolNode*>(shapes[0])->GetKind(), 41u);
   EXPECT_EQ(std::string(shapes[0]->GetName()), "Slice");
@@ -423,7 +363,7 @@ TEST_F(ChartKinds, APieColoursItsSlicesFromTheProjectsSequenceAndNeedsAValue) {
 
   // A second pie uses the sequence the first one made.
   graph = Build(factory);
-  EXPECT_EQ(PathText(Template(graph)[0], 11, 1001), "=" + sequence + "(pointnumber())");
+  EXPECT_EQ(PathText(ItemsOf(graph)[0], 11, 1001), "=" + sequence + "(pointnumber())");
   graph->Release();
 }
 
@@ -470,18 +410,18 @@ TEST_F(ChartKinds, ATimelineWithOnlyAValuePlacesItsPanelsAtXZero) {
   for (KcDrawingNode* child : Children(graph))
     if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(child)) dateAxes.push_back(axis->IsDateTime());
   EXPECT_EQ(dateAxes, (std::vector<bool>{true, false}));
-  ASSERT_EQ(Template(graph).size(), 1u);
-  EXPECT_EQ(std::string(Template(graph)[0]->GetName()), "AlignPanel1");
-  EXPECT_EQ(Text(Template(graph)[0], 1), "(0, 0)");
+  ASSERT_EQ(ItemsOf(graph).size(), 1u);
+  EXPECT_EQ(std::string(ItemsOf(graph)[0]->GetName()), "AlignPanel1");
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 1), "(0, 0)");
   graph->Release();
   record->ApplyBuildOptions(BuildOptions({"", "v"}));
   graph = Build(factory);
-  EXPECT_EQ(Text(Template(graph)[0], 1), "=pt(0, v)");
-  EXPECT_EQ(Children(Template(graph)[0]).size(), 1u);
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 1), "=pt(0, v)");
+  EXPECT_EQ(Children(ItemsOf(graph)[0]).size(), 1u);
   graph->Release();
   record->ApplyBuildOptions(BuildOptions({"d"}));
   graph = Build(factory);
-  EXPECT_EQ(Text(Template(graph)[0], 1), "=pt(d, 0)");
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 1), "=pt(d, 0)");
   graph->Release();
 }
 
@@ -490,7 +430,7 @@ TEST_F(ChartKinds, AnEventBandIsLightGreyWithoutOutlineUnderTheXAxisOnly) {
   RecordOf<KcEventBandChartOption1>(factory)->ApplyBuildOptions(BuildOptions({"d", "c"}));
   KcDrawingNode* graph = Build(factory);
   ASSERT_NE(graph, nullptr);
-  const std::vector<KcDrawingNode*> shapes = Template(graph);
+  const std::vector<KcDrawingNode*> shapes = ItemsOf(graph);
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(static_cast<KcDataSymbolNode*>(shapes[0])->GetKind(), 36u);
   EXPECT_EQ(Text(shapes[0], 1), "=d");
@@ -505,8 +445,8 @@ TEST_F(ChartKinds, AnEventBandIsLightGreyWithoutOutlineUnderTheXAxisOnly) {
   // Empty fields: every band from -0.5 to 0.5.
   RecordOf<KcEventBandChartOption1>(factory)->ApplyBuildOptions(BuildOptions({}));
   graph = Build(factory);
-  EXPECT_EQ(Text(Template(graph)[0], 1), "-0.5");
-  EXPECT_EQ(Text(Template(graph)[0], 2), "0.5");
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 1), "-0.5");
+  EXPECT_EQ(Text(ItemsOf(graph)[0], 2), "0.5");
   graph->Release();
 }
 

@@ -11,23 +11,19 @@
 #include <fstream>
 #include <string>
 
+#include "client/korbench/tests/graph_wizard_script_test.h"
 #include "client/korbench/tests/studio_script_test.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
 
-class ControlStepsScript : public korvane::test::StudioScriptTest {
+class ControlStepsScript : public korvane::test::GraphWizardScriptTest {
  protected:
   // The sample database, its data source and the sample world; the world's
   // path.
-  std::string Demo() {
-    demo = folder + "/demo";
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + demo + " >/dev/null 2>&1").status,
-              0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + demo + " >/dev/null 2>&1").status,
-              0);
-    preamble = ". " + demo + "/korvane.env && ";
+  std::string World() override {
+    demo = MakeDemo();
     return demo + "/project/demo.kpx";
   }
   // The script lines that open a new scene's frame.
@@ -65,7 +61,7 @@ long DifferentPixels(const std::string& a, const std::string& b) {
 }
 
 TEST_F(ControlStepsScript, AColumn3DChartIsBoundByItsStepsAndDrawsTheQuerysData) {
-  const std::string world = Demo();
+  const std::string world = World();
   const auto run = RunStudio(NewScene() +
                                  "menu Insert>3D Controls>Column3D\n"
                                  "click dialog/#6 5 5\n"
@@ -112,7 +108,7 @@ TEST_F(ControlStepsScript, AColumn3DChartIsBoundByItsStepsAndDrawsTheQuerysData)
 }
 
 TEST_F(ControlStepsScript, TheBubbleStepRefusesFinishWithoutItsSizeColumn) {
-  const std::string world = Demo();
+  const std::string world = World();
   const auto run = RunStudio(NewScene() +
                                  "menu Insert>3D Controls>Bubble3D\n"
                                  "click dialog/#6 5 5\n"
@@ -137,7 +133,7 @@ TEST_F(ControlStepsScript, TheBubbleStepRefusesFinishWithoutItsSizeColumn) {
 }
 
 TEST_F(ControlStepsScript, AComboBoxIsBoundByItsListStep) {
-  const std::string world = Demo();
+  const std::string world = World();
   const auto run = RunStudio(NewScene() +
                                  "command 41206\n"
                                  "click dialog/#8149 5 5\n"

@@ -42,6 +42,7 @@
 #include "client/korbench/query/diagram/named_attributes.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/tests/graph_build_support.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/objects/box_shape_obj.h"
@@ -62,52 +63,10 @@ std::vector<UINT> ResourceIds(KcShapeNodeFactoryDLP* factories) {
   return ids;
 }
 
-std::string Text(KcPropertyBag* node, LONG id) {
-  CString text;
-  GetPropertyText(node, id, text);
-  return std::string(text);
-}
-
-std::string PathText(KcPropertyBag* node, LONG group, LONG member) {
-  KcDispIDArray ids;
-  ids.Add(group);
-  ids.Add(member);
-  KcProperty* property = node->GetOrCreatePropertyByPath(ids);
-  return property != nullptr && property->GetValue() != nullptr ? std::string(property->GetValue()->GetText())
-                                                                 : std::string();
-}
-
-std::vector<KcDrawingNode*> Children(const KcDrawingNodeDLP& list) {
-  std::vector<KcDrawingNode*> nodes;
-  for (POSITION position = list.GetHeadPosition(); position != nullptr;) nodes.push_back(list.GetNext(position));
-  return nodes;
-}
-
 // A project with query Q (columns a, b, c, cat) and the dialogs answered.
-class FactoryProject : public ::testing::Test {
+class FactoryProject : public QueryProject<> {
  protected:
-  FactoryProject() : m_scope(answers) {
-    auto* query = new KcQuery("Q");
-    query->SetConnectionName("Demo");
-    query->SetSql("SELECT a, b, c, cat FROM t");
-    query->SetSqlMode(true);
-    query->GetDiagram()->SetValid(false);
-    document.AddQuery(query);
-    query->Release();
-  }
-
-  KcQueryLinkNode* LinkToQ() {
-    auto* link = new KcQueryLinkNode;
-    link->SetDocument(&document);
-    link->SetQueryByName("Q");
-    return link;
-  }
-
-  ScriptedAnswers answers;
-  KcProjectDoc document;
-
- private:
-  korvane::ScopedModalResponder m_scope;
+  FactoryProject() : QueryProject("SELECT a, b, c, cat FROM t") {}
 };
 
 // ------------------------------------------------------------- registry
@@ -577,16 +536,11 @@ class ChartBuild : public FactoryProject {
   }
   // The symbols of the graph's data set: label bar, then per column its
   // bar and its label panel.
-  static std::vector<KcDrawingNode*> Symbols(KcDrawingNode* graph) {
-    for (KcDrawingNode* child : Children(static_cast<KcGroupNode*>(graph)->GetChildren()))
-      if (auto* data = dynamic_cast<KcDataSetNode*>(child))
-        return Children(data->GetTemplate()->GetLevelAt(0)->GetChildren());
-    return {};
-  }
+  static std::vector<KcDrawingNode*> Symbols(KcDrawingNode* graph) { return ItemsOf(graph); }
   // The text of the reverse-scale flag (property 18) of the graph's Y
   // axis; empty when unset, "no axis" without one.
   static std::string YAxisReversal(KcDrawingNode* graph) {
-    for (KcDrawingNode* child : Children(static_cast<KcGroupNode*>(graph)->GetChildren()))
+    for (KcDrawingNode* child : Children(graph))
       if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(child); axis != nullptr && axis->IsYAxis() != 0)
         return axis->FindPropertyById(18) != nullptr ? Text(axis, 18) : std::string();
     return "no axis";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/tests/graph_wizard_script_test.h"
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
@@ -22,6 +23,7 @@
 namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::LineWith;
+using korvane::test::DifferingPixels;
 using korvane::test::Sections;
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
@@ -29,30 +31,6 @@ const char* const kTreeSql =
     "SELECT OrderId AS Id, OrderId / 2 AS Boss, Customer AS Label FROM Orders WHERE OrderId <= 31";
 const char* const kBoundsSql =
     "SELECT '((' || X || ' 0, ' || (X + 1) || ' 0, ' || X || ' 1))' AS Boundary FROM Orders WHERE OrderId <= 20";
-
-// The number of pixels in which two pictures of one size differ; -1 when
-// either cannot be read or the sizes differ.
-long DifferingPixels(const std::string& first, const std::string& second) {
-  cairo_surface_t* a = cairo_image_surface_create_from_png(first.c_str());
-  cairo_surface_t* b = cairo_image_surface_create_from_png(second.c_str());
-  long differing = -1;
-  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS && cairo_surface_status(b) == CAIRO_STATUS_SUCCESS &&
-      cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
-      cairo_image_surface_get_height(a) == cairo_image_surface_get_height(b)) {
-    differing = 0;
-    const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
-    for (int y = 0; y < height; ++y) {
-      const auto* rowA = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
-                                                           y * cairo_image_surface_get_stride(a));
-      const auto* rowB = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
-                                                           y * cairo_image_surface_get_stride(b));
-      for (int x = 0; x < width; ++x) differing += rowA[x] != rowB[x] ? 1 : 0;
-    }
-  }
-  cairo_surface_destroy(a);
-  cairo_surface_destroy(b);
-  return differing;
-}
 
 // The lines of the node named in a scene listing (kvscene tree --props, dump
 // nodes), from its node line to the last line indented below it, each

@@ -28,7 +28,7 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/graph_build_support.h"
 #include "gpk/props/disp_id_array.h"
 #include "platform/user/controls.h"
 #include "platform/user/modal_responder.h"
@@ -37,41 +37,7 @@
 namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogControlValue;
-
-std::string Text(KcPropertyBag* node, LONG id) {
-  CString text;
-  GetPropertyText(node, id, text);
-  return std::string(text);
-}
-
-std::string PathText(KcPropertyBag* node, std::initializer_list<LONG> path) {
-  KcDispIDArray ids;
-  for (LONG id : path) ids.Add(id);
-  KcProperty* property = node->GetOrCreatePropertyByPath(ids);
-  return property != nullptr && property->GetValue() != nullptr ? std::string(property->GetValue()->GetText())
-                                                                 : std::string();
-}
-
-std::vector<KcDrawingNode*> Children(const KcDrawingNodeDLP& list) {
-  std::vector<KcDrawingNode*> nodes;
-  for (POSITION position = list.GetHeadPosition(); position != nullptr;) nodes.push_back(list.GetNext(position));
-  return nodes;
-}
-
-std::vector<KcDrawingNode*> ChildrenOf(KcDrawingNode* node) {
-  return Children(static_cast<KcGroupNode*>(node)->GetChildren());
-}
-
-KcDataSetNode* DataSetOf(KcDrawingNode* graph) {
-  for (KcDrawingNode* child : ChildrenOf(graph))
-    if (auto* data = dynamic_cast<KcDataSetNode*>(child)) return data;
-  return nullptr;
-}
-
-std::vector<KcDrawingNode*> ItemsOf(KcDrawingNode* graph) {
-  KcDataSetNode* data = DataSetOf(graph);
-  return data != nullptr ? Children(data->GetTemplate()->GetLevelAt(0)->GetChildren()) : std::vector<KcDrawingNode*>{};
-}
+using namespace korbench_test;
 
 // Answers boxes by a list (else their default) and records their types;
 // the insert dialog is answered with rows and columns, its proposed rows
@@ -101,22 +67,12 @@ class Answers : public korvane::ModalResponder {
   std::string columns = "4";
 };
 
-class PatternBuild : public ::testing::Test {
+class PatternBuild : public QueryProject<Answers> {
  protected:
-  PatternBuild() : m_scope(answers) {
-    auto* query = new KcQuery("Q");
-    query->SetConnectionName("Demo");
-    query->SetSql("SELECT Amount, Customer, OrderId FROM Orders");
-    query->SetSqlMode(true);
-    query->GetDiagram()->SetValid(false);
-    document.AddQuery(query);
-    query->Release();
-  }
+  PatternBuild() : QueryProject("SELECT Amount, Customer, OrderId FROM Orders") {}
 
   KcDrawingNode* Build(KcGraphFactory& factory) {
-    auto* link = new KcQueryLinkNode;
-    link->SetDocument(&document);
-    link->SetQueryByName("Q");
+    KcQueryLinkNode* link = LinkToQ();
     KcDrawingNode* root = factory.BuildFromWizard(&document, link, nullptr);
     link->Release();
     return root;
@@ -133,16 +89,10 @@ class PatternBuild : public ::testing::Test {
     record->SetValueColumns(list);
     while (!list.IsEmpty()) delete list.RemoveHead();
   }
-
-  Answers answers;
-  KcProjectDoc document;
-
- private:
-  korvane::ScopedModalResponder m_scope;
 };
 
 std::string CellText(KcDrawingNode* cell) {
-  std::vector<KcDrawingNode*> texts = ChildrenOf(cell);
+  std::vector<KcDrawingNode*> texts = Children(cell);
   return texts.empty() ? std::string("<none>") : Text(texts[0], 3);
 }
 
@@ -154,32 +104,32 @@ TEST_F(PatternBuild, ATableHasATitleAHeaderAndADataRowPerQueryRow) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(Text(table, 1), "(-2, 0)");
   EXPECT_EQ(Text(table, 3), "4");
-  const std::vector<KcDrawingNode*> rows = ChildrenOf(table);
+  const std::vector<KcDrawingNode*> rows = Children(table);
   ASSERT_EQ(rows.size(), 3u);
   // Title: one cell spanning the three columns, centred and bold.
-  const std::vector<KcDrawingNode*> title = ChildrenOf(rows[0]);
+  const std::vector<KcDrawingNode*> title = Children(rows[0]);
   ASSERT_EQ(title.size(), 1u);
   EXPECT_EQ(Text(title[0], 5), "3");
   EXPECT_EQ(Text(title[0], 3), "2");
   EXPECT_EQ(CellText(title[0]), "Table Title");
-  KcDrawingNode* titleText = ChildrenOf(title[0])[0];
+  KcDrawingNode* titleText = Children(title[0])[0];
   EXPECT_EQ(PathText(titleText, {0, 6}), "True");
   EXPECT_EQ(Text(titleText, 10), "2");
   EXPECT_EQ(Text(titleText, 6), "4");
   // Header: the names in bold over cells a third of the width.
-  const std::vector<KcDrawingNode*> header = ChildrenOf(rows[1]);
+  const std::vector<KcDrawingNode*> header = Children(rows[1]);
   ASSERT_EQ(header.size(), 3u);
   EXPECT_EQ(CellText(header[1]), "Customer");
   EXPECT_NEAR(static_cast<KcTableCellNode*>(header[1])->GetCellWidth(), 4.0 / 3, 1e-9);
-  EXPECT_EQ(PathText(ChildrenOf(header[1])[0], {0, 6}), "True");
+  EXPECT_EQ(PathText(Children(header[1])[0], {0, 6}), "True");
   // The data set repeats its row with the columns' values in normal weight.
   ASSERT_NE(dynamic_cast<KcDataSetNode*>(rows[2]), nullptr);
   const std::vector<KcDrawingNode*> items = ItemsOf(table);
   ASSERT_EQ(items.size(), 1u);
-  const std::vector<KcDrawingNode*> data = ChildrenOf(items[0]);
+  const std::vector<KcDrawingNode*> data = Children(items[0]);
   ASSERT_EQ(data.size(), 3u);
   EXPECT_EQ(CellText(data[2]), "=OrderId");
-  EXPECT_NE(PathText(ChildrenOf(data[2])[0], {0, 6}), "True");
+  EXPECT_NE(PathText(Children(data[2])[0], {0, 6}), "True");
   EXPECT_EQ(document.GetGraphCreationMode(), 0);
   root->Release();
 }
@@ -193,19 +143,19 @@ TEST_F(PatternBuild, ThePlaceholderGivesColumnsWithoutTextsAndWordWrapOffSizesTh
   options->m_footerRow = true;
   KcDrawingNode* root = Build(factory);
   ASSERT_NE(root, nullptr);
-  const std::vector<KcDrawingNode*> rows = ChildrenOf(root);
+  const std::vector<KcDrawingNode*> rows = Children(root);
   ASSERT_EQ(rows.size(), 3u);  // header, data set, footer
-  const std::vector<KcDrawingNode*> header = ChildrenOf(rows[0]);
+  const std::vector<KcDrawingNode*> header = Children(rows[0]);
   ASSERT_EQ(header.size(), 3u);
   EXPECT_EQ(CellText(header[0]), "<none>");
   EXPECT_EQ(CellText(header[1]), "Amount");
   EXPECT_EQ(CellText(header[2]), "<none>");
   EXPECT_EQ(static_cast<KcTableCellNode*>(header[1])->GetCellWidth(), 0.0);
-  EXPECT_TRUE(static_cast<KcTextNode*>(ChildrenOf(header[1])[0])->GetFitWidth());
-  const std::vector<KcDrawingNode*> data = ChildrenOf(ItemsOf(root)[0]);
+  EXPECT_TRUE(static_cast<KcTextNode*>(Children(header[1])[0])->GetFitWidth());
+  const std::vector<KcDrawingNode*> data = Children(ItemsOf(root)[0]);
   EXPECT_EQ(CellText(data[0]), "<none>");
   EXPECT_EQ(CellText(data[1]), "=Amount");
-  for (KcDrawingNode* footer : ChildrenOf(rows[2])) EXPECT_EQ(CellText(footer), "<none>");
+  for (KcDrawingNode* footer : Children(rows[2])) EXPECT_EQ(CellText(footer), "<none>");
   root->Release();
 }
 
@@ -234,7 +184,7 @@ TEST_F(PatternBuild, ACrosstabOverAQueryHasNoRowsWhateverItsFlags) {
   options->m_wordWrap = false;
   KcDrawingNode* root = Build(factory);
   ASSERT_NE(dynamic_cast<KcCrosstabNode*>(root), nullptr);
-  const std::vector<KcDrawingNode*> children = ChildrenOf(root);
+  const std::vector<KcDrawingNode*> children = Children(root);
   ASSERT_EQ(children.size(), 1u);
   EXPECT_NE(dynamic_cast<KcDataSetNode*>(children[0]), nullptr);
   EXPECT_TRUE(ItemsOf(root).empty());
@@ -252,11 +202,11 @@ TEST_F(PatternBuild, NoBuildsAPlainTableOfTheDialogsSizeAndADraggedBoxProposesIt
   answers.buttons = {IDNO};
   KcDrawingNode* plain = table.CreateNode(&document, level);
   ASSERT_NE(dynamic_cast<KcTableNode*>(plain), nullptr);
-  const std::vector<KcDrawingNode*> rows = ChildrenOf(plain);
+  const std::vector<KcDrawingNode*> rows = Children(plain);
   ASSERT_EQ(rows.size(), 3u);
   for (KcDrawingNode* row : rows) {
-    ASSERT_EQ(ChildrenOf(row).size(), 4u);
-    for (KcDrawingNode* cell : ChildrenOf(row)) EXPECT_EQ(CellText(cell), "<none>");
+    ASSERT_EQ(Children(row).size(), 4u);
+    for (KcDrawingNode* cell : Children(row)) EXPECT_EQ(CellText(cell), "<none>");
   }
   plain->Release();
   EXPECT_EQ(answers.types.back() & MB_DEFMASK, MB_DEFBUTTON2);
@@ -273,9 +223,9 @@ TEST_F(PatternBuild, NoBuildsAPlainTableOfTheDialogsSizeAndADraggedBoxProposesIt
     KcDrawingNode* node = crosstab.CreateNode(&document, level);
     ASSERT_NE(dynamic_cast<KcCrosstabNode*>(node), nullptr);
     EXPECT_EQ(answers.proposedRows.back(), c.proposed) << c.height;
-    ASSERT_EQ(ChildrenOf(node).size(), 2u);
-    EXPECT_NE(dynamic_cast<KcCrosstabRowNode*>(ChildrenOf(node)[0]), nullptr);
-    EXPECT_EQ(ChildrenOf(ChildrenOf(node)[1]).size(), 3u);
+    ASSERT_EQ(Children(node).size(), 2u);
+    EXPECT_NE(dynamic_cast<KcCrosstabRowNode*>(Children(node)[0]), nullptr);
+    EXPECT_EQ(Children(Children(node)[1]).size(), 3u);
     node->Release();
   }
   EXPECT_EQ(KcTableFactory::ProposedRowCount(-1.0), 1u);

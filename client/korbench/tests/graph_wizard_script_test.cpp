@@ -18,6 +18,7 @@
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_pictures.h"
+#include "client/korbench/tests/graph_wizard_script_test.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/user/tests/x_server.h"
 
@@ -49,96 +50,24 @@ std::string QueryText(const std::string& name) {
   return std::string();
 }
 
-// The listing's subtree that begins at the first line holding `root` (a
-// node line), its own Location and the data sets' mirrored Query lines
-// left out.
 std::vector<std::string> Subtree(const std::string& listing, const std::string& root) {
-  std::istringstream in(listing);
-  std::vector<std::string> lines;
-  size_t indent = std::string::npos;
-  bool locationSkipped = false;
-  for (std::string line; std::getline(in, line);) {
-    const size_t depth = line.find_first_not_of(' ');
-    if (indent == std::string::npos) {
-      if (line.find(root) != std::string::npos && line.compare(depth, 5, "node ") == 0) {
-        indent = depth;
-        lines.push_back(line.substr(depth));
-      }
-      continue;
-    }
-    if (depth == std::string::npos || depth <= indent) break;
-    const std::string text = line.substr(indent);
-    if (!locationSkipped && depth == indent + 2 && text.find("prop 1 ") == 2) {
-      locationSkipped = true;
-      continue;
-    }
-    if (text.find("prop -3 ") != std::string::npos) continue;
-    lines.push_back(text);
-  }
-  return lines;
+  return korvane::test::NodeSubtree(listing, root, true);
 }
 
-class GraphWizardScript : public korvane::test::StudioScriptTest {
+class GraphWizardScript : public korvane::test::GraphWizardScriptTest {
  protected:
   // The sample database and world with the fixture's queries; the world's
   // path.
-  std::string World() {
-    if (!m_world.empty()) return m_world;
-    const std::string demo = folder + "/demo";
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + demo + " >/dev/null 2>&1").status,
-              0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + demo + " >/dev/null 2>&1").status,
-              0);
-    preamble = ". " + demo + "/korvane.env && ";
-    std::ofstream script(folder + "/queries.txt");
-    for (const KsQuery& query : kQueries) {
-      if (std::string(query.name) == "CustomerTotals") continue;
-      std::string sql;
-      for (const char* at = query.sql; *at != '\0'; ++at) sql += *at == '"' ? std::string("\"\"") : std::string(1, *at);
-      script << "insert-query " << query.name << " Demo KorvaneDemo \"" << sql << "\"\n";
-    }
-    script << "save\n";
-    script.close();
-    m_world = demo + "/project/demo.kpx";
-    EXPECT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder +
-                                        "/queries.txt " + m_world + " >/dev/null 2>&1")
-                  .status,
-              0);
-    return m_world;
-  }
-  // The script's sections, one per line.
-  std::vector<std::string> Run(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const std::string path = folder + "/script" + std::to_string(++m_scripts) + ".txt";
-    std::ofstream(path) << text;
-    const std::string world = World();
-    const korvane::test::StudioRun run =
-        korvane::test::RunCommand(preamble + Environment() + kBin + "/korbench --headless --size 1000x800 --script " +
-                                  path + " \"" + world + "\" 2>/dev/null");
-    std::vector<std::string> sections = Sections(run.output);
-    EXPECT_EQ(sections.size(), script.size()) << run.output;
-    sections.resize(script.size());
-    return sections;
+  std::string World() override {
+    std::vector<SampleQuery> inserted;
+    for (const KsQuery& query : kQueries)
+      if (std::string(query.name) != "CustomerTotals") inserted.emplace_back(query.name, query.sql);
+    return WorldWith(inserted);
   }
   // kvscene tree --props of kvfactory's build of the kind over the query.
   std::string KvfactoryBuild(int kind, const std::string& query, const std::string& options) {
-    World();
-    const std::string list = folder + "/kind" + std::to_string(kind) + ".ksl";
-    const korvane::test::StudioRun build = korvane::test::RunCommand(
-        preamble + Environment() + kBin + "/kvfactory build " + std::to_string(kind) + " " + list + " --query '" +
-        query + "=" + QueryText(query) + "' " + options + " 2>&1");
-    EXPECT_EQ(build.status, 0) << build.output;
-    return korvane::test::RunCommand(Environment() + kBin + "/kvscene tree " + list + " --props 2>/dev/null").output;
+    return KvfactoryTree(kind, "--query '" + query + "=" + QueryText(query) + "' " + options);
   }
-  // The lines that make a new scene of the name.
-  static std::vector<std::string> NewScene(const std::string& name) {
-    return {"menu Insert>New Scene", "type dialog/#7104 " + name, "click dialog/#1 5 5"};
-  }
-
- private:
-  std::string m_world;
-  int m_scripts = 0;
 };
 
 // Step 1 lists the chart kinds in the group's order and each category its

@@ -5,27 +5,22 @@
 // not build says so and is checked no further.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "client/korbench/tests/host_chart_blocks.h"
+#include "platform/kernel/tests/program_output.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
 namespace fs = std::filesystem;
 using korvane::test::HostChartBlockWriter;
-
-struct HostChartRun {
-  std::string output;
-  int status = -1;
-};
+using korvane::test::ProgramOutput;
 
 class HostChartImport : public ::testing::Test {
  protected:
@@ -39,21 +34,12 @@ class HostChartImport : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(root);
   }
   // korproj host-chart over the block, the world written to NAME/w.kpx.
-  HostChartRun Import(const HostChartBlockWriter& block, const std::string& name) {
+  ProgramOutput Import(const HostChartBlockWriter& block, const std::string& name) {
     const fs::path file = root / (name + ".blk");
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(block.Get().data()), static_cast<std::streamsize>(block.Get().size()));
-    const std::string command = std::string(KORVANE_OUTPUT_DIR) + "/korproj host-chart " + file.string() + " " +
-                                (root / name / "w.kpx").string() + " 2>/dev/null";
-    HostChartRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return korvane::test::RunProgramStandardOutput(std::string(KORVANE_OUTPUT_DIR) + "/korproj host-chart " +
+                                                   file.string() + " " + (root / name / "w.kpx").string());
   }
 
   fs::path root;
@@ -110,8 +96,8 @@ TEST_F(HostChartImport, EachChartTypeBecomesAGraphInScene1) {
     HostChartBlockWriter block(c.name, 4.0f, 6.0f, std::string("Title of ") + c.name, 1.5f);
     c.body(block);
     const std::string name = "chart" + std::to_string(index++);
-    const HostChartRun run = Import(block, name);
-    if (run.output.find("message Error: This studio cannot build a chart of the type '" + std::string(c.name) +
+    const ProgramOutput run = Import(block, name);
+    if (run.text.find("message Error: This studio cannot build a chart of the type '" + std::string(c.name) +
                         "'.") != std::string::npos) {
       EXPECT_EQ(run.status, 1) << c.name;
       EXPECT_FALSE(fs::exists(root / name / "w.kpx")) << c.name;
@@ -119,13 +105,13 @@ TEST_F(HostChartImport, EachChartTypeBecomesAGraphInScene1) {
       continue;
     }
     ++built;
-    EXPECT_EQ(run.status, 0) << c.name << "\n" << run.output;
+    EXPECT_EQ(run.status, 0) << c.name << "\n" << run.text;
     EXPECT_TRUE(fs::exists(root / name / "w.kpx")) << c.name;
-    EXPECT_EQ(run.output.rfind("scene Scene1\n", 0), 0u) << c.name << "\n" << run.output;
-    EXPECT_NE(run.output.find("query JOV_QUERY"), std::string::npos) << c.name << "\n" << run.output;
-    EXPECT_NE(run.output.find(std::string("prop 3 Title of ") + c.name), std::string::npos) << c.name;
+    EXPECT_EQ(run.text.rfind("scene Scene1\n", 0), 0u) << c.name << "\n" << run.text;
+    EXPECT_NE(run.text.find("query JOV_QUERY"), std::string::npos) << c.name << "\n" << run.text;
+    EXPECT_NE(run.text.find(std::string("prop 3 Title of ") + c.name), std::string::npos) << c.name;
     for (const std::string& line : c.expected)
-      EXPECT_NE(run.output.find(line), std::string::npos) << c.name << ": " << line << "\n" << run.output;
+      EXPECT_NE(run.text.find(line), std::string::npos) << c.name << ": " << line << "\n" << run.text;
   }
   // The column, bar, scatter and XY kinds are always built here.
   EXPECT_GE(built, 4);
@@ -133,9 +119,9 @@ TEST_F(HostChartImport, EachChartTypeBecomesAGraphInScene1) {
 
 TEST_F(HostChartImport, AnUnknownTypeOrACutBlockMakesNothing) {
   HostChartBlockWriter unknown("pie chart", 2, 3, "t", 1);
-  const HostChartRun refused = Import(unknown, "unknown");
+  const ProgramOutput refused = Import(unknown, "unknown");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.output, "message Error: Unknown chart type.\nfailed\n");
+  EXPECT_EQ(refused.text, "message Error: Unknown chart type.\nfailed\n");
   EXPECT_FALSE(fs::exists(root / "unknown"));
 
   HostChartBlockWriter column("Column Chart", 2, 3, "t", 1);
@@ -144,10 +130,10 @@ TEST_F(HostChartImport, AnUnknownTypeOrACutBlockMakesNothing) {
   bytes.resize(bytes.size() - 3);
   HostChartBlockWriter cut("", 0, 0, "", 0);
   const_cast<HostChartBlockWriter::Bytes&>(cut.Get()) = bytes;
-  const HostChartRun damaged = Import(cut, "cut");
+  const ProgramOutput damaged = Import(cut, "cut");
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.output.find("message "), std::string::npos) << damaged.output;
-  EXPECT_NE(damaged.output.find("failed\n"), std::string::npos);
+  EXPECT_NE(damaged.text.find("message "), std::string::npos) << damaged.text;
+  EXPECT_NE(damaged.text.find("failed\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(root / "cut"));
 }
 

@@ -4,7 +4,6 @@
 // query), the private folder gone, and a failure that sends nothing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,33 +12,19 @@
 #include <map>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "datapak/kor_data.h"
+#include "platform/kernel/tests/program_output.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
 namespace fs = std::filesystem;
 
-struct KorprojRun {
-  std::string output;
-  int status = -1;
-};
-
 // korproj with the arguments and TMP set to the folder.
-KorprojRun KorprojWithTmp(const std::string& tmp, const std::string& arguments) {
-  const std::string command =
-      "TMP='" + tmp + "' " + std::string(KORVANE_OUTPUT_DIR) + "/korproj " + arguments + " 2>/dev/null";
-  KorprojRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+korvane::test::ProgramOutput KorprojWithTmp(const std::string& tmp, const std::string& arguments) {
+  return korvane::test::RunProgramStandardOutput("TMP='" + tmp + "' " + std::string(KORVANE_OUTPUT_DIR) +
+                                                 "/korproj " + arguments);
 }
 
 std::string Bytes(const fs::path& path) {
@@ -98,9 +83,9 @@ class HostWorldReturn : public ::testing::Test {
 TEST_F(HostWorldReturn, TheWorldGoesBackPackedAndPublishedAndTheOpenWorldStaysAsItWas) {
   const auto before = FolderFiles(world.parent_path());
   const fs::path reply = root / "reply.bin";
-  const KorprojRun run = KorprojWithTmp(tmp, "host-reply " + world.string() + " " + reply.string());
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("\nok\n"), std::string::npos) << run.output;
+  const korvane::test::ProgramOutput run = KorprojWithTmp(tmp, "host-reply " + world.string() + " " + reply.string());
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.text.find("\nok\n"), std::string::npos) << run.text;
 
   // The world's own files are untouched and the private folder is gone.
   EXPECT_EQ(FolderFiles(world.parent_path()), before);
@@ -124,7 +109,7 @@ TEST_F(HostWorldReturn, TheWorldGoesBackPackedAndPublishedAndTheOpenWorldStaysAs
   const fs::path unpacked = root / "unpacked";
   fs::create_directories(unpacked);
   for (const auto& [name, bytes] : packed) std::ofstream(unpacked / name, std::ios::binary) << bytes;
-  const std::string dump = KorprojWithTmp(tmp, "open " + (unpacked / "temp.kpx").string() + " --dump").output;
+  const std::string dump = KorprojWithTmp(tmp, "open " + (unpacked / "temp.kpx").string() + " --dump").text;
   EXPECT_NE(dump.find("scene Scene1 "), std::string::npos) << dump;
   EXPECT_EQ(dump.find("JOV_QUERY"), std::string::npos) << dump;
   // The published world holds the scene and the host's query.
@@ -141,7 +126,7 @@ TEST_F(HostWorldReturn, TheOpenWorldKeepsItsFlagAndUndoHistory) {
   const fs::path reply = root / "reply.bin";
   std::ofstream(script) << "host-reply " << reply.string() << "\ndump\ninsert-scene Extra\nhost-reply "
                          << reply.string() << "\ndump\nundo\ndump\n";
-  const std::string output = KorprojWithTmp(tmp, "script " + script.string() + " " + world.string()).output;
+  const std::string output = KorprojWithTmp(tmp, "script " + script.string() + " " + world.string()).text;
   EXPECT_TRUE(fs::exists(reply));
   // An unchanged world stays unmodified. After a change: the new scene,
   // still modified, no host query, the same component paths; undo still
@@ -167,7 +152,7 @@ TEST_F(HostWorldReturn, AWorldThatCannotBeSavedSendsNothingAndSaysSo) {
   const fs::path script = root / "script.txt";
   const fs::path reply = root / "reply.bin";
   std::ofstream(script) << "insert-scene " << std::string(300, 'S') << "\nhost-reply " << reply.string() << "\n";
-  const std::string output = KorprojWithTmp(tmp, "script " + script.string() + " " + world.string()).output;
+  const std::string output = KorprojWithTmp(tmp, "script " + script.string() + " " + world.string()).text;
   EXPECT_NE(output.find("message The world was not sent to the host: it could not be saved or published.\nfailed\n"),
             std::string::npos)
       << output;

@@ -15,6 +15,7 @@
 
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_pictures.h"
+#include "client/korbench/tests/graph_wizard_script_test.h"
 #include "client/korbench/tests/studio_script_test.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -28,83 +29,19 @@ const char kFirstOrders[] = "SELECT OrderId, Customer, Amount FROM Orders WHERE 
 // The node lines under the first node line holding `root` (the root's own
 // line and Location, and the data sets' mirrored Query lines, left out).
 std::vector<std::string> Subtree(const std::string& listing, const std::string& root) {
-  std::istringstream in(listing);
-  std::vector<std::string> lines;
-  size_t indent = std::string::npos;
-  for (std::string line; std::getline(in, line);) {
-    const size_t depth = line.find_first_not_of(' ');
-    if (indent == std::string::npos) {
-      if (depth != std::string::npos && line.find(root) != std::string::npos && line.compare(depth, 5, "node ") == 0)
-        indent = depth;
-      continue;
-    }
-    if (depth == std::string::npos || depth <= indent) break;
-    const std::string text = line.substr(indent);
-    if (depth == indent + 2 && text.find("prop 1 ") == 2) continue;
-    if (text.find("prop -3 ") != std::string::npos) continue;
-    lines.push_back(text);
-  }
-  return lines;
+  return korvane::test::NodeSubtree(listing, root, false);
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
+int Count(const std::string& text, const std::string& what) { return korvane::test::Occurrences(text, what); }
 
-class PatternGraphsScript : public korvane::test::StudioScriptTest {
+class PatternGraphsScript : public korvane::test::GraphWizardScriptTest {
  protected:
-  std::string World() {
-    if (!m_world.empty()) return m_world;
-    const std::string demo = folder + "/demo";
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + demo + " >/dev/null 2>&1").status,
-              0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + demo + " >/dev/null 2>&1").status,
-              0);
-    preamble = ". " + demo + "/korvane.env && ";
-    std::ofstream(folder + "/queries.txt") << "insert-query FirstOrders Demo KorvaneDemo \"" << kFirstOrders
-                                           << "\"\nsave\n";
-    m_world = demo + "/project/demo.kpx";
-    EXPECT_EQ(korvane::test::RunCommand(preamble + Environment() + kBin + "/korproj script " + folder +
-                                        "/queries.txt " + m_world + " >/dev/null 2>&1")
-                  .status,
-              0);
-    return m_world;
-  }
-  std::vector<std::string> Run(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const std::string path = folder + "/script" + std::to_string(++m_scripts) + ".txt";
-    std::ofstream(path) << text;
-    const std::string world = World();
-    const korvane::test::StudioRun run =
-        korvane::test::RunCommand(preamble + Environment() + kBin + "/korbench --headless --size 1000x800 --script " +
-                                  path + " \"" + world + "\" 2>/dev/null");
-    std::vector<std::string> sections = Sections(run.output);
-    EXPECT_EQ(sections.size(), script.size()) << run.output;
-    sections.resize(script.size());
-    return sections;
-  }
+  std::string World() override { return WorldWith({{"FirstOrders", kFirstOrders}}); }
   // kvscene tree --props of kvfactory's build of the kind, with the status.
   std::string KvfactoryBuild(int kind, const std::string& options, int* status = nullptr) {
-    World();
-    const std::string list = folder + "/kind" + std::to_string(kind) + "_" + std::to_string(++m_builds) + ".ksl";
-    const korvane::test::StudioRun build = korvane::test::RunCommand(
-        preamble + Environment() + kBin + "/kvfactory build " + std::to_string(kind) + " " + list + " " + options +
-        " 2>&1");
-    if (status != nullptr) *status = build.status;
-    else
-      EXPECT_EQ(build.status, 0) << build.output;
-    return korvane::test::RunCommand(Environment() + kBin + "/kvscene tree " + list + " --props 2>/dev/null").output;
+    return KvfactoryTree(kind, options, status);
   }
   static std::string FirstOrdersOption() { return std::string("--query 'FirstOrders=") + kFirstOrders + "'"; }
-  static void Append(std::vector<std::string>& script, const std::vector<std::string>& lines) {
-    script.insert(script.end(), lines.begin(), lines.end());
-  }
-  static std::vector<std::string> NewScene(const std::string& name) {
-    return {"menu Insert>New Scene", "type dialog/#7104 " + name, "click dialog/#1 5 5"};
-  }
   // A new scene, then the wizard from step 1 over FirstOrders up to the
   // kind's first own step.
   static std::vector<std::string> ToKindSteps(const std::string& scene, const std::string& kind) {
@@ -113,11 +50,6 @@ class PatternGraphsScript : public korvane::test::StudioScriptTest {
                    "click dialog/#12324 5 5", "select dialog/#7209 FirstOrders", "click dialog/#12324 5 5"});
     return lines;
   }
-
- private:
-  std::string m_world;
-  int m_scripts = 0;
-  int m_builds = 0;
 };
 
 TEST_F(PatternGraphsScript, ThePatternCategoryListsTheTableAndThePatterns) {

@@ -15,9 +15,11 @@ struct ProgramOutput {
   std::string text;
 };
 
-inline ProgramOutput RunProgram(const std::string& commandLine) {
+// The command line run through the shell as it stands (its redirections
+// written into it); its exit status and what reached standard output.
+inline ProgramOutput RunShellCommand(const std::string& commandLine) {
   ProgramOutput output;
-  FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+  FILE* pipe = popen(commandLine.c_str(), "r");
   if (pipe == nullptr) return output;
   char buffer[4096];
   size_t count = 0;
@@ -25,6 +27,13 @@ inline ProgramOutput RunProgram(const std::string& commandLine) {
   const int status = pclose(pipe);
   output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return output;
+}
+
+inline ProgramOutput RunProgram(const std::string& commandLine) { return RunShellCommand(commandLine + " 2>&1"); }
+
+// The same with standard error thrown away: for output read as a listing.
+inline ProgramOutput RunProgramStandardOutput(const std::string& commandLine) {
+  return RunShellCommand(commandLine + " 2>/dev/null");
 }
 
 }  // namespace korvane::test
