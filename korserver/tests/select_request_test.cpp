@@ -391,9 +391,10 @@ TEST_F(SelectTest, AStreamWhoseConsumerNeverAsksEndsAndLeavesNoFile) {
   tagRESULT_STORAGE storage{sizeof(tagRESULT_STORAGE), CONTENT_SET, FORMAT_BINARY, PLATFORM_WIN32, 0, 100};
   ASSERT_EQ(request->SetResultStorage(&storage), S_OK);
   ASSERT_EQ(request->SetPacketStreaming(1, &client), S_OK);
-  ASSERT_EQ(m_pool->AddRequest(request), S_OK);
-  // A short wait answers the time-out code.
+  // A short wait answers the time-out code. It waits before the request is
+  // queued: once it is, the pool may have made the first packet already.
   EXPECT_EQ(request->WaitForPacket(1), static_cast<HRESULT>(0x00040200));
+  ASSERT_EQ(m_pool->AddRequest(request), S_OK);
   EXPECT_EQ(request->WaitUntilComplete(), E_FAIL);
   EXPECT_EQ(client.completion, E_FAIL);
   EXPECT_EQ(request->RequestNextPacket(), E_FAIL);
