@@ -158,13 +158,7 @@ void Paint(benchmark::State& state, bool wizard) {
     state.SkipWithError("nothing built");
     return;
   }
-  RenderOptions options;
-  options.width = 800;
-  options.height = 600;
-  options.view[0] = -0.5;
-  options.view[1] = -0.5;
-  options.view[2] = 3.5;
-  options.view[3] = 2.5;
+  const RenderOptions options = korvane::bench::PictureOptions(800, 600, -0.5, -0.5, 3.5, 2.5);
   korvane::bench::PaintTimed(state, fixture.document, scene, options,
                              fixture.folder + (wizard ? "/wizard.png" : "/scripted.png"));
   fixture.Drop(scene);

@@ -119,13 +119,7 @@ void Paint(benchmark::State& state, bool pattern) {
     state.SkipWithError("nothing built");
     return;
   }
-  RenderOptions options;
-  options.width = 800;
-  options.height = 600;
-  options.view[0] = -2.5;
-  options.view[1] = -8.0;
-  options.view[2] = 2.5;
-  options.view[3] = 0.5;
+  const RenderOptions options = korvane::bench::PictureOptions(800, 600, -2.5, -8.0, 2.5, 0.5);
   korvane::bench::PaintTimed(state, fixture.document, scene, options,
                              fixture.folder + (pattern ? "/pattern.png" : "/plain.png"));
   fixture.Drop(scene);

@@ -125,13 +125,7 @@ void RenderTree(benchmark::State& state, KcDrawingNode* (*make)(TreeProject&)) {
     state.SkipWithError("korworld cannot make the sample");
     return;
   }
-  RenderOptions options;
-  options.width = 1000;
-  options.height = 800;
-  options.view[0] = -25;
-  options.view[1] = -30;
-  options.view[2] = 25;
-  options.view[3] = 10;
+  RenderOptions options = korvane::bench::PictureOptions(1000, 800, -25, -30, 25, 10);
   options.connections.emplace_back("Demo", "KorvaneDemo");
   const std::string png = SampleFolder() + "/tree.png";
   for (auto _ : state) {

@@ -53,6 +53,19 @@ class StudioSample {
   std::string m_folder;
 };
 
+// A picture of width by height pixels of the view from (left, bottom) to
+// (right, top), in the scene's units.
+inline RenderOptions PictureOptions(int width, int height, double left, double bottom, double right, double top) {
+  RenderOptions options;
+  options.width = width;
+  options.height = height;
+  options.view[0] = left;
+  options.view[1] = bottom;
+  options.view[2] = right;
+  options.view[3] = top;
+  return options;
+}
+
 // The scene run to the first complete picture in each iteration, as kvscene
 // render runs it: the studio started and the connection Demo to KorvaneDemo
 // opened; after one untimed picture that fills the caches.
