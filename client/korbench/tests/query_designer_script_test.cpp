@@ -573,7 +573,7 @@ TEST_F(QueryDesignerScript, JoinAndTablePropertiesAreStepsOfTheirDialogs) {
                                       "dump windows view\n"
                                       "dump undo\n"
                                       "command 57643\n"
-                                      "dump grid frame/#51586 2 2\n"
+                                      "dump grid frame/#51586 2 8\n"
                                       "dump windows view\n"
                                       "command 57603\n");
   EXPECT_NE(output.find("grid 1 3 top 1 left 1\nrow 0: orders|Operator|customers\nrow 1: cust_id|=|id\n"),
@@ -593,6 +593,9 @@ TEST_F(QueryDesignerScript, JoinAndTablePropertiesAreStepsOfTheirDialogs) {
   ASSERT_EQ(grids.size(), 5u) << output;
   EXPECT_NE(grids[3].find("row 2: orders|orders|orders|cu|cu|"), std::string::npos) << grids[3];
   EXPECT_NE(grids[3].find("KcQueryListBox #51585 \"cu\""), std::string::npos) << grids[3];
+  // The join condition in the row filter follows the alias, and back.
+  EXPECT_NE(grids[3].find("row 8: orders.cust_id <> cu.id|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[4].find("row 8: orders.cust_id <> customers.id|"), std::string::npos) << grids[4];
   EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\nundo Properties\nundo Include All\n", 0), 0u) << output;
   EXPECT_NE(grids[4].find("row 2: orders|orders|orders|customers|customers|"), std::string::npos) << grids[4];
   EXPECT_NE(grids[4].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << grids[4];

@@ -218,6 +218,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   void RemoveJoinCriterion(const KcQueryLine* pLine);
   // Rewrites the operator of the first part that reads as the line.
   bool ChangeJoinOperator(const KcQueryLine* pLine, const CString& strOperator);
+  // Every part that reads as a line of the box is written again in place
+  // with the box's new alias (call before the box takes it).
+  void RenameJoinCriteria(const KcQueryListBoxInfo* pBox, const CString& strNewAlias);
   // The line a part reads as (found, else created without touching the
   // filter), or null; strOperator gets the operator tried last.
   KcQueryLine* LineFromCriterion(const CString& strPart, CString& strOperator);

@@ -696,6 +696,8 @@ bool KcQDTablePropertiesCmd::Apply(const CString& strFrom, const CString& strAli
   if (pBox == nullptr) return false;
   pBox->SetDescription(strDescription);
   if (pBox->GetAlias() != strAlias) {
+    // The join conditions in the row filter name the box by its alias too.
+    if (KcQueryDiagramObj* pDiagram = GetDiagram()) pDiagram->RenameJoinCriteria(pBox, strAlias);
     pBox->SetAlias(strAlias);
     if (CWnd* pWindow = pBox->GetListBox()) pWindow->SetWindowText(pBox->GetCaption(KcQuery::GetShowOwners()));
     if (KcQueryMainGridCtrl* pGrid = FindGridControl()) pGrid->RenameTable(strFrom, strAlias);

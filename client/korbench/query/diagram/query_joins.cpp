@@ -166,6 +166,34 @@ bool KcQueryDiagramObj::ChangeJoinOperator(const KcQueryLine* pLine, const CStri
   }
 }
 
+void KcQueryDiagramObj::RenameJoinCriteria(const KcQueryListBoxInfo* pBox, const CString& strNewAlias) {
+  CString strFilter = m_cells.GetValue(kRowFilterRow, 0);
+  for (int nStart = 0;;) {
+    CString strPart;
+    int nNext = PartAt(strFilter, nStart, strPart);
+    CString strOperator;
+    const KcQueryLine* pLine = LineFromCriterion(strPart, strOperator);
+    const int nAt = strPart.IsEmpty() ? -1 : strFilter.Find(strPart, nStart < 1 ? 0 : nStart);
+    if (pLine != nullptr && nAt >= 0 && (pLine->GetFirstBox() == pBox || pLine->GetSecondBox() == pBox)) {
+      const auto aliasOf = [&](const KcQueryListBoxInfo* pOf, const CString& strAlias) {
+        return pOf == pBox ? strNewAlias : strAlias;
+      };
+      const CString strCondition =
+          QualifyColumn(pLine->GetFirstColumn(), aliasOf(pLine->GetFirstBox(), pLine->GetFirstAlias()),
+                        pLine->GetFirstBox()) +
+          " " + pLine->GetOperator() + " " +
+          QualifyColumn(pLine->GetSecondColumn(), aliasOf(pLine->GetSecondBox(), pLine->GetSecondAlias()),
+                        pLine->GetSecondBox());
+      strFilter = strFilter.Left(nAt) + strCondition + strFilter.Mid(nAt + strPart.GetLength());
+      // The parts behind this one moved with the new text.
+      if (nNext > 0) nNext += strCondition.GetLength() - strPart.GetLength();
+    }
+    if (nNext <= 0) break;
+    nStart = nNext;
+  }
+  m_cells.SetValue(kRowFilterRow, 0, strFilter);
+}
+
 void KcQueryDiagramObj::RebuildLines(const CString& strFilter) {
   RemoveAllLines();
   for (int nStart = 0;;) {
