@@ -293,6 +293,28 @@ TEST(QueryDiagramJoins, RemovingALineTakesItsCondition) {
   EXPECT_EQ(d.diagram.GetBoxes().GetCount(), 1);
 }
 
+// A box's new alias is written into its lines' conditions where they stand;
+// other parts of the filter keep their text.
+TEST(QueryDiagramJoins, ARenamedBoxsConditionsTakeItsNewAlias) {
+  struct Case {
+    const char* filter;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"O.a = C.b AND O.x = C.y", "O.a = Buyers.b AND O.x = Buyers.y"},
+      {"O.a = C.b AND O.x > 5 AND C.y=O.z", "O.a = Buyers.b AND O.x > 5 AND Buyers.y = O.z"},
+      {"C.y > 1 AND (O.x = C.y)", "C.y > 1 AND (O.x = Buyers.y)"},
+      {"O.x > 5", "O.x > 5"},
+  };
+  for (const Case& c : cases) {
+    JoinDiagram d;
+    d.SetFilter(c.filter);
+    d.diagram.RebuildLines(c.filter);
+    d.diagram.RenameJoinCriteria(d.c, "Buyers");
+    EXPECT_EQ(d.Filter(), c.expected) << c.filter;
+  }
+}
+
 TEST(QueryDiagramJoins, LinesAreReadBackFromTheFilter) {
   struct Case {
     const char* filter;

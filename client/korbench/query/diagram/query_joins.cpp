@@ -184,9 +184,17 @@ void KcQueryDiagramObj::RenameJoinCriteria(const KcQueryListBoxInfo* pBox, const
           " " + pLine->GetOperator() + " " +
           QualifyColumn(pLine->GetSecondColumn(), aliasOf(pLine->GetSecondBox(), pLine->GetSecondAlias()),
                         pLine->GetSecondBox());
-      strFilter = strFilter.Left(nAt) + strCondition + strFilter.Mid(nAt + strPart.GetLength());
+      // The part keeps the blanks and brackets around its condition.
+      int nLead = 0;
+      while (nLead < strPart.GetLength() && (strPart[nLead] == ' ' || strPart[nLead] == '(')) ++nLead;
+      int nTrail = 0;
+      while (nTrail < strPart.GetLength() - nLead &&
+             (strPart[strPart.GetLength() - 1 - nTrail] == ' ' || strPart[strPart.GetLength() - 1 - nTrail] == ')'))
+        ++nTrail;
+      const CString strNewPart = strPart.Left(nLead) + strCondition + strPart.Right(nTrail);
+      strFilter = strFilter.Left(nAt) + strNewPart + strFilter.Mid(nAt + strPart.GetLength());
       // The parts behind this one moved with the new text.
-      if (nNext > 0) nNext += strCondition.GetLength() - strPart.GetLength();
+      if (nNext > 0) nNext += strNewPart.GetLength() - strPart.GetLength();
     }
     if (nNext <= 0) break;
     nStart = nNext;
