@@ -307,9 +307,11 @@ TEST_F(RegistryTest, CreatingAnExistingKeyNeedsNoWriteLock) {
       return status == ERROR_SUCCESS ? disposition : 0UL;
     });
   };
+  // One after the other: a maker waiting for the file's lock holds the
+  // hive in this process too.
   auto existing = createKey("Software\\Held");
-  auto missing = createKey("Software\\Held\\New");
   const bool existingDone = existing.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  auto missing = createKey("Software\\Held\\New");
   const bool missingWaited = missing.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout;
   writer.reset();
   EXPECT_TRUE(existingDone);
