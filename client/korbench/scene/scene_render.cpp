@@ -1,5 +1,6 @@
 #include "client/korbench/scene/scene_render.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,22 @@
 
 namespace {
 
+class KcRenderDisplayMgr;
+
+// The run's context: an error the run reports (a connection that is not
+// open, a query that fails, a formula that cannot be computed) means the
+// picture does not show the scene as it should, so the render fails with it.
+class KcRenderAxlContext : public KcDesignAxlContext {
+ public:
+  KcRenderAxlContext(KcProjectDoc* document, KcGraphicCanvas* canvas, double elevation, KcRenderDisplayMgr* display)
+      : KcDesignAxlContext(document, canvas, elevation), m_display(display) {}
+  using KcDesignAxlContext::ReportError;
+  void ReportError(const CString& text) override;
+
+ private:
+  KcRenderDisplayMgr* m_display;
+};
+
 // Hands the data objects the studio's request manager and runs the rows
 // they receive on this (the user-interface) thread when drained.
 class KcRenderDisplayMgr : public KcNullDisplayMgr {
@@ -31,7 +48,7 @@ class KcRenderDisplayMgr : public KcNullDisplayMgr {
 
   KcDataRequestMgr* GetDataRequestMgr() override { return m_requests; }
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override {
-    auto* context = new KcDesignAxlContext(m_document, canvas, m_elevation);
+    auto* context = new KcRenderAxlContext(m_document, canvas, m_elevation, this);
     context->SetDisplayMgr(this);
     context->SetViewerState(&m_viewerState);
     return context;
@@ -46,7 +63,8 @@ class KcRenderDisplayMgr : public KcNullDisplayMgr {
   }
   void OnQueryError(KcDataObj*, const CString& text) override {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_errors.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
+    std::string line(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (std::find(m_errors.begin(), m_errors.end(), line) == m_errors.end()) m_errors.push_back(std::move(line));
   }
 
   // One pass over the objects queued so far; how many there were.
@@ -83,6 +101,8 @@ class KcRenderDisplayMgr : public KcNullDisplayMgr {
   TRefPtrList<KcDataObj> m_cellsets;
   std::vector<std::string> m_errors;
 };
+
+void KcRenderAxlContext::ReportError(const CString& text) { m_display->OnQueryError(nullptr, text); }
 
 // A headless popup window that paints the canvas on white.
 class KcRenderWindow {

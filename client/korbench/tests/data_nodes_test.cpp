@@ -36,6 +36,9 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/scene_render.h"
+#include "common/dblink/conn_info.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/props/file_format_exception.h"
@@ -860,6 +863,41 @@ TEST(DataScenes, KvsceneRendersDataOverTheSampleDatabase) {
                                                     "/none.png --connection Demo=NoSuchSource " + kOrders);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.text.find("error: the data source NoSuchSource cannot be opened"), std::string::npos);
+}
+
+// A project that names its connection's data source while the run has not
+// opened it: the scene would show without its rows, so the render fails and
+// says why rather than saving that picture as a success.
+TEST(DataScenes, ARenderWhoseDataSourceIsNotOpenFails) {
+  korvane::test::ScopedTestFolder folder;
+  KcProjectDoc document;
+  AddQuery(document, "Orders", "select OrderId from Orders");
+  ASSERT_TRUE(document.AddConnInfo(new KcDbConnInfoODBC("Demo", "KorvaneDemo", "", "", "")));
+  auto* scene = new KcDrawing;
+  scene->SetName("Form");
+  document.AddDrawing(scene);
+  auto* level = new KcDrawingLevel(scene);
+  scene->AppendLevel(level, false);
+  level->Release();
+  auto* link = new KcQueryLinkNode;
+  link->SetDocument(&document);
+  link->SetQueryByName("Orders");
+  auto* form = new KcDataFormNode(link);
+  link->Release();
+  level->AddNode(form);
+  form->Release();
+
+  RenderOptions options;
+  options.timeout = 10000;
+  testing::internal::CaptureStderr();
+  const bool shown = RenderScene(document, scene, options, folder.Path() + "/form.png");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(shown);
+  EXPECT_NE(errors.find("error: Error: Connection Demo returned data source KorvaneDemo, which is not open"),
+            std::string::npos)
+      << errors;
+  document.RemoveDrawing(scene);
+  scene->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
