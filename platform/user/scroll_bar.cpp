@@ -10,6 +10,7 @@
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
+#include "platform/user/rect.h"
 #include "platform/user/scroll_bar_parts.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/user_errors.h"
@@ -130,6 +131,22 @@ bool IsVerticalBar(const Window& window, int bar) {
 }
 
 }  // namespace
+
+// What a bar shows of its state: the thumb's place and the arrows' states.
+struct BarLook {
+  bool hasThumb = false;
+  RECT thumb{};
+  UINT disabledArrows = 0;
+  bool operator==(const BarLook& other) const {
+    return hasThumb == other.hasThumb && EqualRect(&thumb, &other.thumb) && disabledArrows == other.disabledArrows;
+  }
+};
+
+BarLook LookOf(Window& window, int bar) {
+  const ScrollBarState& state = ScrollStateOf(window, bar);
+  const ScrollBarParts parts = LayoutScrollBar(ScrollBarRect(window, bar), IsVerticalBar(window, bar), state);
+  return {parts.hasThumb, parts.hasThumb ? parts.thumb : RECT{}, state.disabledArrows};
+}
 
 void RedrawScrollBar(HWND hwnd, int bar) {
   if (bar == SB_CTL) {
@@ -332,6 +349,7 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
     return static_cast<int>(SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(lpsi)));
   }
   bool frameChanged = false;
+  bool lookChanged = false;
   int position;
   {
     UserGuard guard(UserLock());
@@ -341,6 +359,7 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
       return 0;
     }
     ScrollBarState& state = ScrollStateOf(*window, nBar);
+    const BarLook before = LookOf(*window, nBar);
     if (lpsi->fMask & SIF_RANGE) {
       state.minimum = lpsi->nMin;
       state.maximum = std::max(lpsi->nMax, lpsi->nMin);
@@ -361,9 +380,12 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
         window->style = wanted;
       }
     }
+    lookChanged = !(LookOf(*window, nBar) == before);
   }
   if (frameChanged) RecalculateFrame(hwnd);
-  if (redraw) RedrawScrollBar(hwnd, nBar);
+  // A bar whose thumb and arrows stay as drawn is not drawn again: a view
+  // that grows by many rows moves the range far more often than the thumb.
+  if (redraw && (frameChanged || lookChanged)) RedrawScrollBar(hwnd, nBar);
   return position;
 }
 

@@ -330,13 +330,13 @@ void KcGridView::UpdateScrollBars() {
       info.cbSize = sizeof(info);
       info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
       info.nMin = 1;
-      info.nMax = count + 1;
+      info.nMax = count;
       info.nPage = static_cast<UINT>(page);
       info.nPos = position;
-      bar->SetScrollInfo(&info, FALSE);
-      bar->SetScrollRange(1, count, FALSE);
+      // Drawn again only when its thumb moves: rows arriving in batches
+      // change the range far more often than the thumb.
+      bar->SetScrollInfo(&info, TRUE);
       bar->EnableScrollBar(ESB_ENABLE_BOTH);
-      bar->Invalidate(FALSE);
     } else if (position > 1) {
       resetFirst();
     } else {

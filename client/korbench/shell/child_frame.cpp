@@ -1,6 +1,9 @@
 #include "client/korbench/shell/child_frame.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -8,6 +11,7 @@
 #include "dockui/editor_task_bar.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/registry_stamp.h"
 #include "platform/user/system_metrics.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/bars/mode_buttons.h"
@@ -193,12 +197,37 @@ bool KcChildFrame::RestoreState(KcPersistentStateEx* state) {
   return frameState->Restore();
 }
 
+namespace {
+namespace child_frame {
+
+// The "NoExtTitle" option. Every frame asks for its title at each idle
+// moment, so the value is kept with the registry's stamp taken before it was
+// read: only a change of the settings (by this process or another) reads it
+// again.
+bool ShortTitleWhenMaximized() {
+  static auto* mutex = new std::mutex;
+  static auto* kept = new std::optional<std::pair<korvane::RegistryStamp, bool>>;
+  korvane::RegistryStamp stamp = korvane::GetRegistryStamp(HKEY_CURRENT_USER);
+  {
+    std::lock_guard<std::mutex> guard(*mutex);
+    if (kept->has_value() && (*kept)->first == stamp) return (*kept)->second;
+  }
+  const bool shortTitle = AfxGetApp()->GetProfileInt("Options", "NoExtTitle", 1) == 1;
+  std::lock_guard<std::mutex> guard(*mutex);
+  *kept = std::make_pair(std::move(stamp), shortTitle);
+  return shortTitle;
+}
+
+}  // namespace child_frame
+}  // namespace
+
 void KcChildFrame::UpdateItemTitle(UINT labelId, const CString& itemName, CDocument* document) {
+  using child_frame::ShortTitleWhenMaximized;
   auto* project = dynamic_cast<KcProjectDoc*>(document);
   if (project == nullptr) return;
   const CString itemTitle = project->MakeFrameTitle(itemName);
   CString title = itemTitle;
-  if (AfxGetApp()->GetProfileInt("Options", "NoExtTitle", 1) == 1) {
+  if (ShortTitleWhenMaximized()) {
     KcMainFrame* main = GetStudioMainFrame();
     BOOL maximized = FALSE;
     if (main != nullptr && main->MDIGetActive(&maximized) == this && maximized && main->GetActiveDocument() == document)

@@ -438,10 +438,12 @@ void KcMainFrame::SetActiveBar(CWnd* pBar) {
   m_activeBar = managerShown && m_activeBar != m_worldManagerBar ? m_worldManagerBar : nullptr;
 }
 
-bool KcMainFrame::IsBarActive(CWnd* pBar) const {
+bool KcMainFrame::IsBarActive(CWnd* pBar) const { return IsBarActive(pBar, ::GetFocus()); }
+
+bool KcMainFrame::IsBarActive(CWnd* pBar, HWND focus) const {
   if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr) return false;
-  if (pBar->IsWindowVisible() && m_activeBar == pBar) return true;
-  return Contains(pBar, ::GetFocus());
+  if (m_activeBar == pBar && pBar->IsWindowVisible()) return true;
+  return Contains(pBar, focus);
 }
 
 CDocument* KcMainFrame::GetActiveDocument() {
@@ -454,14 +456,19 @@ CDocument* KcMainFrame::GetActiveDocument() {
 }
 
 bool KcMainFrame::RouteBarCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (IsBarActive(m_worldManagerBar) && m_worldManagerBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return true;
-  if (IsBarActive(m_objectInspectorBar) && m_objectInspectorBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return true;
+  // Every tool bar button asks at each idle moment: the focus is looked up
+  // once for the five bars.
+  const HWND focus = ::GetFocus();
+  if (IsBarActive(m_worldManagerBar, focus) && m_worldManagerBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return true;
+  if (IsBarActive(m_objectInspectorBar, focus) && m_objectInspectorBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return true;
   const bool formulaCommand = (nID >= 47467 && nID <= 47470) || nID == 47493;
-  if (m_formulaBar->GetSafeHwnd() != nullptr && (IsBarActive(m_formulaBar) || formulaCommand) &&
+  if (m_formulaBar->GetSafeHwnd() != nullptr && (formulaCommand || IsBarActive(m_formulaBar, focus)) &&
       m_formulaBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
     return true;
-  if (IsBarActive(m_outputBar) && m_outputBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return true;
-  if (IsBarActive(m_paletteBar) && m_paletteBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return true;
+  if (IsBarActive(m_outputBar, focus) && m_outputBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return true;
+  if (IsBarActive(m_paletteBar, focus) && m_paletteBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return true;
   return false;
 }
 

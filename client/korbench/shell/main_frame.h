@@ -243,6 +243,8 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
   bool CreateBars();
   // Offers the command to the active docking bars; true when one took it.
   bool RouteBarCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+  // IsBarActive with the focus already looked up.
+  bool IsBarActive(CWnd* pBar, HWND focus) const;
   void LayOutDefaultBars(LPCTSTR section);
   void RunStartUpWork(KcProjectDoc* pDocument);
   CControlBar* FindBar(UINT nID);

@@ -106,6 +106,51 @@ TEST_F(ScrollBars, ArrowsAlreadyInTheAskedStateAreNotDrawnAgain) {
   EXPECT_NE(barPixel(), RGB(255, 0, 0));
 }
 
+// A view that grows by batches of rows moves the range at each batch, the
+// thumb only now and then: a bar whose thumb and arrows stay is not drawn
+// again, one whose thumb moves or whose thumb appears is.
+TEST_F(ScrollBars, ABarIsDrawnAgainOnlyWhenItsThumbOrArrowsChange) {
+  HWND window = Make(WS_POPUP | WS_VISIBLE | WS_VSCROLL, {0, 0, 100, 100});
+  const auto set = [&](UINT mask, int maximum, int position) {
+    SCROLLINFO info{sizeof(info), mask, 0, maximum, 50, position, 0};
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+  };
+  const auto barIsRed = [&] {
+    HDC dc = GetWindowDC(window);
+    const COLORREF pixel = GetPixel(dc, 92, 50);
+    ReleaseDC(window, dc);
+    return pixel == RGB(255, 0, 0);
+  };
+  const auto paintBarRed = [&] {
+    HDC dc = GetWindowDC(window);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT whole{0, 0, 100, 100};
+    FillRect(dc, &whole, red);
+    DeleteObject(red);
+    ReleaseDC(window, dc);
+  };
+  set(SIF_RANGE | SIF_PAGE, 99999, 0);
+  const struct {
+    const char* change;
+    UINT mask;
+    int maximum;
+    int position;
+    bool drawn;
+  } kCases[] = {
+      {"a longer range, the thumb as it was", SIF_RANGE | SIF_PAGE, 100099, 0, false},
+      {"the same position again", SIF_POS, 100099, 0, false},
+      {"the thumb moved to the middle", SIF_POS, 100099, 50000, true},
+      {"a range the page covers: no thumb", SIF_RANGE | SIF_PAGE, 30, 0, true},
+      {"a long range again: the thumb back", SIF_RANGE | SIF_PAGE, 100099, 0, true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.change);
+    paintBarRed();
+    set(test.mask, test.maximum, test.position);
+    EXPECT_EQ(!barIsRed(), test.drawn);
+  }
+}
+
 TEST_F(ScrollBars, PressesOnTheArrowsTheTrackAndTheThumbScroll) {
   HWND window = Make(WS_POPUP | WS_VISIBLE | WS_VSCROLL, {0, 0, 200, 200});
   SCROLLINFO info{sizeof(info), SIF_ALL, 0, 100, 20, 0, 0};
