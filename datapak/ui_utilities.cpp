@@ -78,7 +78,34 @@ bool KcUtils::IsAppBiDiEnabled() { return false; }
 
 TCHAR KcUtils::GetLeftToRightMarker() { return '\0'; }
 
+namespace {
+namespace ui_utilities {
+
+// The holds of this thread and the face they answer with.
+struct FaceHold {
+  int depth = 0;
+  std::optional<CString> face;
+};
+thread_local FaceHold t_faceHold;
+
+}  // namespace ui_utilities
+}  // namespace
+
+KcUtils::KcUIFontFaceHold::KcUIFontFaceHold() { ++ui_utilities::t_faceHold.depth; }
+
+KcUtils::KcUIFontFaceHold::~KcUIFontFaceHold() {
+  if (--ui_utilities::t_faceHold.depth == 0) ui_utilities::t_faceHold.face.reset();
+}
+
 CString KcUtils::GetDefaultUIFontFace() {
+  ui_utilities::FaceHold& hold = ui_utilities::t_faceHold;
+  if (hold.depth > 0 && hold.face.has_value()) return *hold.face;
+  CString face = ReadDefaultUIFontFace();
+  if (hold.depth > 0) hold.face = face;
+  return face;
+}
+
+CString KcUtils::ReadDefaultUIFontFace() {
   // Every text object of a canvas asks, so the answer is kept with the
   // registry's stamp taken before the setting was read, and only a change of
   // the hive (by this process or another) or of the settings folder reads it

@@ -39,6 +39,17 @@ class KcUtils {
   // can be made from it.
   static CString GetDefaultUIFontFace();
   static void SetDefaultUIFontFace(const CString& face);
+  // While one lives on a thread, GetDefaultUIFontFace answers that thread
+  // with the face it read first, without looking at the settings again: a
+  // chart that makes thousands of text objects in one go reads it once.
+  // Nested holds keep the outermost one's face.
+  class KcUIFontFaceHold {
+   public:
+    KcUIFontFaceHold();
+    ~KcUIFontFaceHold();
+    KcUIFontFaceHold(const KcUIFontFaceHold&) = delete;
+    KcUIFontFaceHold& operator=(const KcUIFontFaceHold&) = delete;
+  };
   // The shared user-interface font: 8 points in GetDefaultUIFontFace's face,
   // made anew when the face changes (the old font is then gone). It lives
   // until the process ends.
@@ -88,4 +99,8 @@ class KcUtils {
   // Wraps the name in double quotes when it holds a lower-case letter or a
   // decimal digit, unless it already holds a double quote.
   static void quoteLowerCaseLetters(CString& name);
+
+ private:
+  // GetDefaultUIFontFace without the thread's hold.
+  static CString ReadDefaultUIFontFace();
 };

@@ -203,7 +203,14 @@ TEST(UserInterfaceFont, TheFaceIsKeptUntilTheRegistryChanges) {
     std::ofstream out(replacement, std::ios::binary);
     out << text;
   }
-  ASSERT_EQ(std::rename(replacement.c_str(), hive.c_str()), 0);
+  {
+    // A hold keeps the face it read first, even across a change.
+    KcUtils::KcUIFontFaceHold hold;
+    EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "DejaVu Sans");
+    ASSERT_EQ(std::rename(replacement.c_str(), hive.c_str()), 0);
+    KcUtils::KcUIFontFaceHold nested;
+    EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "DejaVu Sans") << "held";
+  }
   EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "Verdana") << "the file was replaced";
   KcUtils::SetDefaultUIFontFace("DejaVu Sans");
   EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "DejaVu Sans");

@@ -25,6 +25,12 @@ void SetColor(cairo_t* cr, COLORREF color) {
                        GetBValue(color) / 255.0);
 }
 
+void FillBox(cairo_t* cr, const RECT& box, COLORREF color) {
+  cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  SetColor(cr, color);
+  cairo_fill(cr);
+}
+
 // Extra device pixels after each character: the character extra, and the
 // justification's share for each space.
 std::vector<int> ExtraAdvances(const DeviceContext& dc, std::string_view text) {
@@ -116,6 +122,17 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
   cairo_t* cr = dc.Cairo();
   if (!cr) return false;
   DcState& s = dc.State();
+  if (text.empty()) {
+    // No characters: only the opaque rectangle, the way FillSolidRect fills
+    // with the background colour, without a font laid out for nothing.
+    if (rect && (options & ETO_OPAQUE)) {
+      cairo_save(cr);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      FillBox(cr, RectWithinReach(dc.ToDeviceRect(*rect)), s.bkColor);
+      cairo_restore(cr);
+    }
+    return true;
+  }
   const CoordinateMapping& mapping = s.mapping;
   auto font = RealizedFont::Realize(s.font->LogFont(), mapping);
   const FontMetrics& metrics = font->Metrics();
@@ -167,11 +184,7 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   if (rect) {
     const RECT box = RectWithinReach(dc.ToDeviceRect(*rect));
-    if (options & ETO_OPAQUE) {
-      cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-      SetColor(cr, s.bkColor);
-      cairo_fill(cr);
-    }
+    if (options & ETO_OPAQUE) FillBox(cr, box, s.bkColor);
     if (options & ETO_CLIPPED) {
       cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
       cairo_clip(cr);

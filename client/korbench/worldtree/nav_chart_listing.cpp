@@ -4,6 +4,7 @@
 
 #include "client/korbench/worldtree/nav_items.h"
 #include "client/korbench/worldtree/nav_tree.h"
+#include "datapak/ui_utilities.h"
 
 namespace korvane::nav {
 
@@ -68,6 +69,7 @@ void OpenEveryItemOnce(KcNavTree* tree) {
   tree->SetRedraw(false);
   {
     KcNavTreeInfo::KcLookupBatch lookups(tree->GetLayoutRecords());
+    KcUtils::KcUIFontFaceHold face;
     for (TTreeItemIter<KcNavItem> it(tree->GetRootItem()); !it.IsDone(); it.Next()) {
       KcNavItem* item = it.CurrentItem();
       if (!item->IsChildButtonWanted() || item->IsOpen()) continue;

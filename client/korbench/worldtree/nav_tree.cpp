@@ -22,6 +22,7 @@
 #include "gpk/links/spline_link_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
+#include "datapak/ui_utilities.h"
 
 namespace {
 namespace nav_tree {
@@ -178,6 +179,8 @@ bool KcNavTree::ItemHasChildren(const KcNavItem* item) {
 }
 
 void KcNavTree::Relayout() {
+  // Every item's texts ask for the interface font's face.
+  KcUtils::KcUIFontFaceHold face;
   KcPropertyContext context;
   UpdateLayout(&context);
   UpdateCompositeBox();
@@ -185,6 +188,7 @@ void KcNavTree::Relayout() {
 }
 
 bool KcNavTree::Build(KcProjectDoc* document) {
+  KcUtils::KcUIFontFaceHold face;
   m_document = document;
   nav_tree::RedrawOff off(this);
   bool complete = true;
