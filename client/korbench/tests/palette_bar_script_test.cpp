@@ -106,6 +106,24 @@ class PaletteBarScript : public korvane::test::StudioScriptTest {
   int m_scripts = 0;
 };
 
+// The pixels of a PNG whose channels differ by more than 60: no grey.
+int ColouredPixels(const std::string& png) {
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  int coloured = 0;
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < cairo_image_surface_get_height(picture); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(picture); ++x) {
+        const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+      }
+  }
+  cairo_surface_destroy(picture);
+  return coloured;
+}
+
 // The pages in tab order, basic shapes first shown; the items of the basic
 // shapes in the drawing model's order.
 TEST_F(PaletteBarScript, ThePagesShowTheFactoryGroupsWithTheBasicShapesFirst) {
@@ -114,7 +132,8 @@ TEST_F(PaletteBarScript, ThePagesShowTheFactoryGroupsWithTheBasicShapesFirst) {
                                                 "select bar:Palette/SysTabControl32 Graphs\n"       // 3
                                                 "dump windows bar:Palette\n"                        // 4
                                                 "select bar:Palette/SysTabControl32 Basic\n"        // 5
-                                                "dump items bar:Palette/#21210\n");                 // 6
+                                                "dump items bar:Palette/#21210\n"                   // 6
+                                                "png bar:Palette " + folder + "/basic.png\n");      // 7
   EXPECT_NE(LineWith(sections[2], {"KcBasicShapesPalette #21210 \"Basic\""}), "") << sections[2];
   EXPECT_NE(LineWith(sections[4], {"KcLayoutsPalette #21211 \"Graphs\""}), "") << sections[4];
   std::string names;
@@ -124,6 +143,9 @@ TEST_F(PaletteBarScript, ThePagesShowTheFactoryGroupsWithTheBasicShapesFirst) {
   EXPECT_EQ(names,
             "Text,Line,Arrow,DoubleArrow,Polyline,MultiPolyline,Polygon,MultiPolygon,Rectangle,Rounded Rectangle,"
             "Ellipse,Image,");
+  // Each item shows its factory's picture: the polygons', the image's and
+  // the panel's colours, where the bar alone has greys and black text.
+  EXPECT_GT(ColouredPixels(folder + "/basic.png"), 200);
 }
 
 // A text drawn at 200 % opens the editor at once and, typed into, keeps the
