@@ -10,6 +10,8 @@
 # SIGINT or SIGTERM; with --check it stops at once, and the exit status says
 # whether the walk and the picture went through.
 set -euo pipefail
+# A step that fails ends the script: it says which one.
+trap 'echo "korweb_demo: line $LINENO: \"$BASH_COMMAND\" failed ($?)" >&2' ERR
 build=$(cd "$1" && pwd)
 port=$2
 check=${3:-}
