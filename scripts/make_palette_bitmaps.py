@@ -9,13 +9,15 @@ factory's name string.
   data symbols  18161-18167, 18170, 18171
   controls      18098, 18099, 18103, 18104, 18106-18108, 18172, 21123
   connectors    18090-18093
+  3D controls   18100-18102, 300-322
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_korscope_bitmaps import box, frame  # noqa: E402
-from make_stock_bitmaps import BLACK, BLUE, GREEN, GREY, LIGHT, MAGENTA, RED, SKY, WHITE, YELLOW, canvas, disc, line  # noqa: E402
+from make_stock_bitmaps import BLACK, BLUE, GREEN, GREY, LIGHT, MAGENTA, RED, SKIN, SKY, WHITE, YELLOW, canvas, disc, line  # noqa: E402
 from make_view_bitmaps import write_bmp  # noqa: E402
 
 WIDTH, HEIGHT = 32, 30
@@ -307,6 +309,228 @@ def connection_point(pixels):
     line(pixels, 4, 15, 26, 15, INK)
 
 
+# 3D controls: a chart of the kind on a floor seen from above and aside.
+DEPTH = 3
+
+
+def shade(colour):
+    return tuple(c * 5 // 8 for c in colour)
+
+
+def slab(pixels, left, top, right, bottom, colour):
+    # A block with its top and right side shaded behind it.
+    for d in range(DEPTH, 0, -1):
+        box(pixels, left + d, top - d, right + d, bottom - d, shade(colour))
+    box(pixels, left, top, right, bottom, colour)
+
+
+def floor(pixels):
+    path(pixels, [(2, 27), (25, 27), (29, 23)], INK)
+
+
+def pie_3d(pixels, smooth=False):
+    for depth in (4, 3, 2, 1, 0):
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                d = ((x - 15.5) / 13) ** 2 + ((y - 12.5 - depth) / 8) ** 2
+                if d <= 1.0:
+                    right = x >= 15.5 and y - depth <= 12.5
+                    colour = RED if right else (YELLOW if smooth else SKY)
+                    pixels[y][x] = colour if depth == 0 else shade(colour)
+
+
+def pie_3d_smooth(pixels):
+    pie_3d(pixels, smooth=True)
+
+
+def torus_3d(pixels):
+    for depth in (3, 2, 1, 0):
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                d = ((x - 15.5) / 13) ** 2 + ((y - 13.5 - depth) / 8) ** 2
+                inner = ((x - 15.5) / 6) ** 2 + ((y - 13.5 - depth) / 3.5) ** 2
+                if d <= 1.0 and inner > 1.0:
+                    colour = GREEN if x < 15.5 else YELLOW
+                    pixels[y][x] = colour if depth == 0 else shade(colour)
+
+
+def bar_3d(pixels):
+    floor(pixels)
+    for i, length in enumerate((14, 22, 9)):
+        slab(pixels, 3, 6 + i * 7, 3 + length, 9 + i * 7, (SKY, RED, GREEN)[i])
+
+
+def column_3d(pixels):
+    floor(pixels)
+    for i, height in enumerate((10, 18, 13, 6)):
+        slab(pixels, 4 + i * 6, 26 - height, 7 + i * 6, 26, (SKY, RED, GREEN, YELLOW)[i])
+
+
+def oblique_3d(pixels):
+    floor(pixels)
+    for row, colour in ((1, RED), (0, SKY)):
+        for i, height in enumerate((8, 14, 10)):
+            x = 5 + i * 8 + row * 3
+            box(pixels, x, 24 - height - row * 3, x + 3, 24 - row * 3, colour if row == 0 else shade(colour))
+
+
+def area_3d(pixels):
+    floor(pixels)
+    fill_polygon(pixels, [(5, 23), (5, 15), (12, 9), (19, 14), (27, 6), (27, 23)], shade(SKY), shade(SKY))
+    fill_polygon(pixels, [(3, 26), (3, 18), (10, 12), (17, 17), (25, 9), (25, 26)], SKY, BLACK)
+
+
+def ribbon_3d(pixels):
+    floor(pixels)
+    for d in range(4):
+        path(pixels, [(3, 20 - d), (10, 10 - d), (17, 16 - d), (25, 6 - d)], RED if d < 3 else shade(RED))
+
+
+def surface_3d(pixels):
+    for row in range(5):
+        for col in range(6):
+            x = 2 + col * 4 + row
+            y = 22 - row * 3 - (col % 3) * 2
+            box(pixels, x, y, x + 4, y + 2, (BLUE, SKY, GREEN, YELLOW, RED)[(row + col) % 5])
+
+
+def point_3d(pixels):
+    floor(pixels)
+    for x, y, colour in ((6, 18, SKY), (12, 10, RED), (18, 15, GREEN), (24, 6, YELLOW), (22, 20, SKY)):
+        disc(pixels, x, y, 2, colour)
+
+
+def bubble_3d(pixels):
+    floor(pixels)
+    for x, y, radius, colour in ((8, 18, 5, SKY), (18, 9, 6, RED), (24, 20, 3, GREEN)):
+        disc(pixels, x, y, radius, shade(colour))
+        disc(pixels, x - 1, y - 1, radius - 1, colour)
+
+
+def stack_bar_3d(pixels):
+    floor(pixels)
+    for i, parts in enumerate(((8, 6), (12, 9), (5, 7))):
+        x = 3
+        for length, colour in zip(parts, (SKY, RED)):
+            slab(pixels, x, 6 + i * 7, x + length, 9 + i * 7, colour)
+            x += length + 1
+
+
+def stack_column_3d(pixels):
+    floor(pixels)
+    for i, parts in enumerate(((6, 5), (9, 8), (4, 7), (7, 3))):
+        y = 26
+        for height, colour in zip(parts, (SKY, RED)):
+            slab(pixels, 4 + i * 6, y - height, 7 + i * 6, y, colour)
+            y -= height + 1
+
+
+def stack_line_3d(pixels):
+    floor(pixels)
+    path(pixels, [(3, 22), (10, 18), (17, 20), (26, 14)], SKY)
+    path(pixels, [(3, 14), (10, 8), (17, 11), (26, 4)], RED)
+
+
+def stack_area_3d(pixels):
+    floor(pixels)
+    fill_polygon(pixels, [(3, 26), (3, 14), (10, 8), (17, 11), (26, 4), (26, 26)], RED, RED)
+    fill_polygon(pixels, [(3, 26), (3, 21), (10, 17), (17, 19), (26, 13), (26, 26)], SKY, SKY)
+
+
+def stock_3d(pixels):
+    floor(pixels)
+    for i, (high, low, opening, closing) in enumerate(((6, 20, 10, 16), (9, 24, 18, 12), (4, 15, 12, 7))):
+        x = 7 + i * 8
+        line(pixels, x, high, x, low, INK)
+        slab(pixels, x - 2, min(opening, closing), x + 2, max(opening, closing), GREEN if closing < opening else RED)
+
+
+def float_bar_3d(pixels):
+    floor(pixels)
+    for i, (start, end) in enumerate(((4, 15), (9, 25), (2, 11))):
+        slab(pixels, start, 6 + i * 7, end, 9 + i * 7, (SKY, RED, GREEN)[i])
+
+
+def radar_3d(pixels):
+    centre = (15, 15)
+    for angle in range(0, 360, 60):
+        x = round(15 + 12 * math.sin(math.radians(angle)))
+        y = round(15 - 12 * math.cos(math.radians(angle)))
+        line(pixels, centre[0], centre[1], x, y, GREY)
+    fill_polygon(pixels, [(15, 5), (24, 11), (22, 20), (15, 23), (8, 18), (7, 10)], SKY, BLUE)
+
+
+def polar_3d(pixels):
+    for radius in (12, 8, 4):
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                if abs(((x - 15) ** 2 + (y - 15) ** 2) ** 0.5 - radius) < 0.5:
+                    pixels[y][x] = GREY
+    path(pixels, [(15, 15), (24, 8), (21, 22), (10, 20), (15, 15)], RED)
+
+
+def shmoo_3d(pixels):
+    for row in range(6):
+        for col in range(7):
+            colour = GREEN if (col - 3) ** 2 + (row - 2.5) ** 2 < 7 else RED
+            box(pixels, 2 + col * 4, 3 + row * 4, 4 + col * 4, 5 + row * 4, colour)
+
+
+def text_3d(pixels):
+    for d in range(DEPTH, -1, -1):
+        colour = SKY if d == 0 else shade(SKY)
+        for a, b in (((6 + d, 24 - d), (13 + d, 5 - d)), ((13 + d, 5 - d), (20 + d, 24 - d)),
+                     ((9 + d, 16 - d), (17 + d, 16 - d))):
+            line(pixels, a[0], a[1], b[0], b[1], colour)
+            line(pixels, a[0] + 1, a[1], b[0] + 1, b[1], colour)
+
+
+def clock_3d(pixels):
+    disc(pixels, 16, 16, 12, shade(LIGHT))
+    disc(pixels, 15, 15, 12, WHITE)
+    for x, y in ((15, 5), (25, 15), (15, 25), (5, 15)):
+        box(pixels, x - 1, y - 1, x, y, BLACK)
+    line(pixels, 15, 15, 15, 7, BLACK)
+    line(pixels, 15, 15, 21, 18, RED)
+
+
+def legend_3d(pixels):
+    box(pixels, 3, 3, 28, 26, WHITE)
+    frame(pixels, 3, 3, 28, 26, GREY)
+    for i, colour in enumerate((SKY, RED, GREEN)):
+        y = 7 + i * 7
+        slab(pixels, 6, y, 10, y + 3, colour)
+        line(pixels, 14, y + 1, 25, y + 1, BLACK)
+
+
+def rich_text(pixels):
+    box(pixels, 3, 3, 28, 26, WHITE)
+    frame(pixels, 3, 3, 28, 26, GREY)
+    for y, colour, end in ((7, RED, 24), (7, RED, 24), (12, BLACK, 22), (17, BLUE, 25), (22, BLACK, 18)):
+        line(pixels, 6, y, end, y, colour)
+        line(pixels, 6, y + 1, end, y + 1, colour)
+
+
+def web_browser(pixels):
+    box(pixels, 2, 3, 29, 26, WHITE)
+    box(pixels, 2, 3, 29, 7, BLUE)
+    frame(pixels, 2, 3, 29, 26, GREY)
+    disc(pixels, 15, 17, 7, SKY)
+    path(pixels, [(9, 17), (21, 17)], GREEN)
+    for y in range(10, 25):
+        for x in range(8, 23):
+            if ((x - 15) / 3.5) ** 2 + ((y - 17) / 7) ** 2 <= 1.0 and abs(((x - 15) / 3.5) ** 2 + ((y - 17) / 7) ** 2 - 1) < 0.3:
+                pixels[y][x] = GREEN
+
+
+def media_player(pixels):
+    box(pixels, 2, 4, 29, 25, BLACK)
+    box(pixels, 4, 6, 27, 19, SKY)
+    fill_polygon(pixels, [(12, 8), (12, 17), (20, 12)], WHITE, WHITE)
+    line(pixels, 5, 22, 26, 22, GREY)
+    box(pixels, 11, 21, 13, 23, WHITE)
+
+
 PICTURES = (
     ("text", text), ("line", straight), ("polyline", polyline), ("polygon", polygon),
     ("rectangle", rectangle), ("rounded_rectangle", rounded), ("ellipse", ellipse), ("image", image),
@@ -320,6 +544,13 @@ PICTURES = (
     ("list", list_box), ("animated_gif", animated_gif),
     ("straight_connector", straight_connector), ("elbow_connector", elbow_connector),
     ("curved_connector", curved_connector), ("connection_point", connection_point),
+    ("rich_text", rich_text), ("web_browser", web_browser), ("media_player", media_player),
+    ("pie_3d", pie_3d), ("pie_3d_smooth", pie_3d_smooth), ("torus_3d", torus_3d), ("bar_3d", bar_3d),
+    ("column_3d", column_3d), ("oblique_3d", oblique_3d), ("area_3d", area_3d), ("ribbon_3d", ribbon_3d),
+    ("surface_3d", surface_3d), ("point_3d", point_3d), ("bubble_3d", bubble_3d), ("stack_bar_3d", stack_bar_3d),
+    ("stack_column_3d", stack_column_3d), ("stack_line_3d", stack_line_3d), ("stack_area_3d", stack_area_3d),
+    ("stock_3d", stock_3d), ("float_bar_3d", float_bar_3d), ("radar_3d", radar_3d), ("polar_3d", polar_3d),
+    ("shmoo_3d", shmoo_3d), ("text_3d", text_3d), ("clock_3d", clock_3d), ("legend_3d", legend_3d),
 )
 
 
