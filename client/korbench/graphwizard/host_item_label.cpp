@@ -9,6 +9,21 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "resources/korbenchres/resource.h"
 
+namespace {
+namespace host_item_label {
+
+// The host's label is parsed while a chart is imported, with nobody to
+// answer a message: a label that does not parse stays as typed, invalid,
+// for the designer to mend in the property sheet.
+class KcQuietParser : public KcFactoryParser {
+ public:
+  using KcFactoryParser::KcFactoryParser;
+  void ReportError(const CString&) override {}
+};
+
+}  // namespace host_item_label
+}  // namespace
+
 KcJovExtrasGraphOption* GetHostExtras(const KcGraphFactory& factory) {
   const KcGrWizOptionDLP& options = factory.GetOptions();
   return options.IsEmpty() ? nullptr : dynamic_cast<KcJovExtrasGraphOption*>(options.GetTail());
@@ -22,7 +37,7 @@ bool SetHostLabel(KcProjectDoc* document, KcTextNode* text, const KcJovExtrasGra
     return text->SetTextValue(word);
   }
   const CString formula = labelText.Left(1) == "=" ? labelText : "=" + labelText;
-  KcFactoryParser parser(document, nullptr);
+  host_item_label::KcQuietParser parser(document, nullptr);
   parser.AddColumns(extras.m_jovColumnNames);
   text->SetTextValue(formula);
   return parser.SetPropertyFormulaById(text, 3, formula);

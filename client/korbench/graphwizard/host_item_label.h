@@ -19,7 +19,8 @@ KcJovExtrasGraphOption* GetHostExtras(const KcGraphFactory& factory);
 // Sets the host label on the text: with a label text, the text with "="
 // put in front (when it lacks one) parsed as a formula over the host's
 // columns, the text showing that formula; without, the constant word of
-// string 18259. False when the formula does not parse.
+// string 18259. A formula that does not parse is kept as typed, without a
+// message (an import has nobody to answer one); false then.
 bool SetHostLabel(KcProjectDoc* document, KcTextNode* text, const KcJovExtrasGraphOption& extras,
                   const CString& labelText);
 // The item label of a host chart's spiral, horizon or cluster: nothing
