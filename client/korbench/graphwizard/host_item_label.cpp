@@ -36,11 +36,15 @@ bool SetHostLabel(KcProjectDoc* document, KcTextNode* text, const KcJovExtrasGra
     word.LoadString(IDS_LABEL_BAR_SLOT_LABEL);
     return text->SetTextValue(word);
   }
-  const CString formula = labelText.Left(1) == "=" ? labelText : "=" + labelText;
+  text->SetTextValue(labelText.Left(1) == "=" ? labelText : "=" + labelText);
+  return SetHostFormula(document, text, 3, extras, labelText);
+}
+
+bool SetHostFormula(KcProjectDoc* document, KcPropertyBag* node, LONG id, const KcJovExtrasGraphOption& extras,
+                    const CString& text) {
   host_item_label::KcQuietParser parser(document, nullptr);
   parser.AddColumns(extras.m_jovColumnNames);
-  text->SetTextValue(formula);
-  return parser.SetPropertyFormulaById(text, 3, formula);
+  return parser.SetPropertyFormulaById(node, id, text.Left(1) == "=" ? text : "=" + text);
 }
 
 bool AddHostItemLabel(KcProjectDoc* document, KcDrawingLevel* items, const KcJovExtrasGraphOption& extras,

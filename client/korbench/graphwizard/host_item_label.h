@@ -12,10 +12,17 @@ class KcFactoryParser;
 class KcGraphFactory;
 class KcJovExtrasGraphOption;
 class KcProjectDoc;
+class KcPropertyBag;
 class KcTextNode;
 
 // The factory's last record when it is a host-extras record, else null.
 KcJovExtrasGraphOption* GetHostExtras(const KcGraphFactory& factory);
+// The text with "=" put in front (when it lacks one) parsed over the
+// host's columns as the formula of the node's property; one that does not
+// parse is kept as typed, without a message (an import has nobody to
+// answer one); false then.
+bool SetHostFormula(KcProjectDoc* document, KcPropertyBag* node, LONG id, const KcJovExtrasGraphOption& extras,
+                    const CString& text);
 // Sets the host label on the text: with a label text, the text with "="
 // put in front (when it lacks one) parsed as a formula over the host's
 // columns, the text showing that formula; without, the constant word of
