@@ -17,6 +17,8 @@
 
 #include "bench/studio_sample.h"
 #include "bench/studio_texts.h"
+#include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/graphwizard/org_tree_graph.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
@@ -109,11 +111,14 @@ KcDrawingNode* PlainGraph(TreeProject& project) {
   auto* dataSet = new KcDataSetNode(0, link);
   link->Release();
   graph->AddDataSet(dataSet, nullptr);
-  auto* box = new KcRectangleNode;
-  box->SetNumberProperty(2, 1.0);
-  box->SetNumberProperty(3, 0.6);
-  dataSet->GetTemplate()->GetLevelAt(0)->AddNode(box);
-  box->Release();
+  // The palette's white rectangle, as the kind's box is made, without its
+  // shadow and link points.
+  KcRectangleNode* box =
+      KcRectangleNodeFactory::CreateRectangleNode(GetDrawingModel()->FindGraphicFactory(6), 0, 0, 1.0, 0.6, 0xFFFFFF);
+  if (box != nullptr) {
+    dataSet->GetTemplate()->GetLevelAt(0)->AddNode(box);
+    box->Release();
+  }
   dataSet->Release();
   return graph;
 }
@@ -125,7 +130,10 @@ void RenderTree(benchmark::State& state, KcDrawingNode* (*make)(TreeProject&)) {
     state.SkipWithError("korworld cannot make the sample");
     return;
   }
-  RenderOptions options = korvane::bench::PictureOptions(1000, 800, -25, -30, 25, 10);
+  // The view's top-left corner is the picture's (the canvas keeps its
+  // scale): the tree hangs from the graph's location at the origin, its
+  // root centred at the top of the plot area.
+  RenderOptions options = korvane::bench::PictureOptions(1000, 800, -5.2, -8, 5.2, 0.5);
   options.connections.emplace_back("Demo", "KorvaneDemo");
   const std::string png = SampleFolder() + "/tree.png";
   for (auto _ : state) {

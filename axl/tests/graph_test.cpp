@@ -2,7 +2,8 @@
 // length fractions (fractions 1 : 3 give a quarter and three quarters; X from
 // left to right, Y from the top down, neighbours staggered); the locator
 // graph takes its size from a radius and publishes only the sizes its
-// locator uses.
+// locator uses, lets its locator arrange the rows after each batch and asks
+// for a redraw only once it is shown.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "axl/world/graph_obj.h"
 #include "gpk/axes/geometric_locators.h"
 #include "gpk/axes/numeric_axis_obj.h"
+#include "gpk/objects/composite_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/test_glyphs.h"
@@ -93,6 +95,48 @@ TEST(LocatorGraph, RadiusAndTheSizesALocatorDeclares) {
     EXPECT_EQ(graph->GetPlotAreaWidthValue(), 0);
     EXPECT_FALSE(graph->SetPropertyEx(&context, "Graph", KcLocatorGraphObj::LocatorDispId, value));
   }
+}
+
+// A matrix locator that counts the ends of its graph's batches.
+class CountingMatrixLocator : public KcMatrixLocator {
+ public:
+  using KcMatrixLocator::KcMatrixLocator;
+  void OnDataProcessed() override { ++processed; }
+  int processed = 0;
+};
+
+class RefreshCountingDisplayMgr : public axl_test::NullDisplayMgr {
+ public:
+  void RefreshCanvas(KcGraphicCanvas*, bool reread) override {
+    ++refreshes;
+    rereads += reread ? 1 : 0;
+  }
+  int refreshes = 0;
+  int rereads = 0;
+};
+
+TEST(LocatorGraph, EachBatchLetsTheLocatorArrangeAndAShownGraphRedraws) {
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(400, 400);
+  auto* locator = new CountingMatrixLocator(canvas);
+  Ref<KcLocatorGraphObj> graph(new KcLocatorGraphObj(canvas, locator));
+  locator->Release();
+  RefreshCountingDisplayMgr display;
+  axl_test::TestContext ctx(canvas);
+  ctx.SetDisplayMgr(&display);
+  ASSERT_TRUE(graph->InitContext(&ctx));
+  // Not yet in a scene: the locator arranges, nothing is redrawn.
+  graph->OnDataProcessed(nullptr);
+  EXPECT_EQ(locator->processed, 1);
+  EXPECT_EQ(display.refreshes, 0);
+  Ref<KcCompositeObj> scene(new KcCompositeObj(canvas, nullptr));
+  graph->SetParent(scene);
+  graph->OnDataProcessed(nullptr);
+  EXPECT_EQ(locator->processed, 2);
+  EXPECT_EQ(display.refreshes, 1);
+  EXPECT_EQ(display.rereads, 0);
+  graph->SetParent(nullptr);
+  // A shallow hit test never takes the graph itself.
+  EXPECT_EQ(graph->HitTest(KcSPoint(200, 200), 0), 0);
 }
 
 }  // namespace

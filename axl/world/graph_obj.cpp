@@ -94,6 +94,24 @@ void KcGraphObj::PerformDraw(KcDrawContext* context) {
   SetHitTestArea(area);
 }
 
+int KcGraphObj::UpdateCompositeBox() {
+  const int result = KcCompositeObj::UpdateCompositeBox();
+  if (!Visible() || Ignore()) return 0;
+  bool counted = result != 0;
+  for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
+    KcDataObj* dataSet = m_dataSets.GetNext(position);
+    if (dataSet == nullptr || dataSet->UpdateCompositeBox() == 0) continue;
+    if (counted) {
+      ChangeWorldBox().include(&dataSet->get_bbox());
+    } else {
+      ChangeWorldBox() = dataSet->get_bbox();
+      counted = true;
+    }
+  }
+  m_corner = WorldBox().center();
+  return result;
+}
+
 int KcGraphObj::GetLocators(int, KcLocatorDLP*) const { return 0; }
 
 KcLocator* KcGraphObj::GetLocator(const CString& key) const {
@@ -532,6 +550,15 @@ KcPropertyTarget* KcLocatorGraphObj::GetPropertyInterface(LONG dispId) {
 }
 
 void KcLocatorGraphObj::OnPropertiesComplete(KcPropertyContext* context) { UpdateWorldPlotArea(context); }
+
+void KcLocatorGraphObj::OnDataProcessed(KcDataObj*) {
+  if (m_locator != nullptr) m_locator->OnDataProcessed();
+  if (GetParent() != nullptr && GetDisplayMgr() != nullptr) GetDisplayMgr()->RefreshCanvas(GetCanvas(), false);
+}
+
+int KcLocatorGraphObj::HitTest(const KcSPoint& point, int deep) {
+  return deep == 0 ? 0 : KcGraphObj::HitTest(point, deep);
+}
 
 int KcRectGraphObj::GetLocators(int type, KcLocatorDLP* list) const {
   return list != nullptr ? AppendLocators(m_locators, type, list) : 0;

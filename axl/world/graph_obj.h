@@ -66,6 +66,10 @@ class KcGraphObj : public KcCompositeObj {
   // the data sets' boxes extend the children's, which becomes the hit-test
   // area.
   void PerformDraw(KcDrawContext* context) override;
+  // The children's box, extended by the box of every data set that has
+  // one, so that the rows placed since the last paint count; 0 when the
+  // graph is hidden or ignored, else the children's answer.
+  int UpdateCompositeBox() override;
 
   // The plot area in world units, as UpdateWorldPlotArea last made it;
   // empty before.
@@ -224,6 +228,13 @@ class KcLocatorGraphObj : public KcGraphObj {
 
   KcDrawingLocator* GetDrawingLocator() const override { return m_locator; }
   int GetLocators(int type, KcLocatorDLP* list) const override;
+  // A data set placed or updated rows: the locator arranges its items
+  // (a tree stands at the top of the plot area, a matrix on its grid), and
+  // a graph that is shown asks its host to redraw the canvas.
+  void OnDataProcessed(KcDataObj* dataObject) override;
+  // A shallow test never hits the graph itself; a deep one is the
+  // composite's, through the locator to the rows' objects.
+  int HitTest(const KcSPoint& point, int deep) override;
 
  protected:
   ~KcLocatorGraphObj() override;

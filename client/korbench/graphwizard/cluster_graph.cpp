@@ -2,6 +2,7 @@
 
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/legend_factory.h"
+#include "client/korbench/graphwizard/host_item_label.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
@@ -37,6 +38,9 @@ KcDrawingNode* KcClusterGraphFactory::BuildGraph(KcProjectDoc* document, KcQuery
   KcGraphBuild build(this, document);
   auto* option = build.Record<KcClusterGraphOption1>(0);
   if (!build.IsValid() || option == nullptr) return nullptr;
+  // A chart of the host's layout carries its host-extras record last.
+  KcJovExtrasGraphOption* extras = build.IsHostChart() ? GetHostExtras(*this) : nullptr;
+  if (build.IsHostChart() && extras == nullptr) return nullptr;
   KcLocatorNode* locator = nullptr;
   TNodeRef<KcLocatorGraphNode> graph(CreateLocatorGraph(CLUSTER_LOCATOR, &locator));
   if (!graph) return nullptr;
@@ -61,5 +65,6 @@ KcDrawingNode* KcClusterGraphFactory::BuildGraph(KcProjectDoc* document, KcQuery
   circle->SetBrushFlag(true);
   circle->SetBrushColor(0xFFFFFF);
   items->AddNode(circle);
+  if (extras != nullptr && !AddHostItemLabel(document, items, *extras, 0.4, 1.0)) return nullptr;
   return build.Finish(graph);
 }

@@ -166,11 +166,9 @@ void KcHierarchyPpg::OnLabelEdited() {
 
 // ------------------------------------------------------------------ labels
 
-bool SetNodeLabel(KcFactoryParser& parser, KcTextNode* text, const CString& labelField, bool hostChart) {
+bool SetNodeLabel(KcFactoryParser& parser, KcTextNode* text, const CString& labelField) {
   if (labelField.IsEmpty()) return text->SetTextValue(hierarchy_fields::LoadText(IDS_LABEL_BAR_SLOT_LABEL));
-  CString formula = labelField;
-  if (hostChart && formula.Left(1) != "=") formula = "=" + formula;
-  text->SetTextValue(hostChart ? formula : labelField);
+  text->SetTextValue(labelField);
   return parser.SetPropertyFormulaById(text, 3, labelField);
 }
 

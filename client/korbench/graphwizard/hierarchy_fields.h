@@ -75,11 +75,11 @@ class KcHierarchyPpg : public KcGraphWizardKindPpg<KcHierarchyOption> {
   bool m_hasLabel;
 };
 
-// A node label's text and formula: for a chart of the host's layout the label field read
-// as a formula ("=" put in front), else a lookup of the label column; with
-// no label field the constant word "Label". The text is set, then the
-// formula.
-bool SetNodeLabel(KcFactoryParser& parser, KcTextNode* text, const CString& labelField, bool hostChart);
+// A node label's text and formula: a lookup of the label column, the text
+// showing the column's name; with no label field the constant word
+// "Label". The text is set, then the formula. (A chart of the host's layout
+// labels its nodes with SetHostLabel.)
+bool SetNodeLabel(KcFactoryParser& parser, KcTextNode* text, const CString& labelField);
 
 // A connection point of the kind (23 a plain point, 24 a straight, 25 a
 // right-angle connector) named by the string, placed at (x, y) and added

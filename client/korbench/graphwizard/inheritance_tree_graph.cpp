@@ -4,6 +4,7 @@
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/host_item_label.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
@@ -45,6 +46,10 @@ KcDrawingNode* KcInheritanceTreeFactory::BuildGraph(KcProjectDoc* document, KcQu
   KcGraphBuild build(this, document);
   auto* option = build.Record<KcInheritanceTreeOption1>(0);
   if (!build.IsValid() || option == nullptr) return nullptr;
+  // A chart of the host's layout carries its host-extras record last, whose
+  // columns the label's formula names.
+  KcJovExtrasGraphOption* extras = build.IsHostChart() ? GetHostExtras(*this) : nullptr;
+  if (build.IsHostChart() && extras == nullptr) return nullptr;
   KcLocatorNode* locator = nullptr;
   TNodeRef<KcLocatorGraphNode> graph(CreateLocatorGraph(INHERITANCE_LOCATOR, &locator));
   if (!graph) return nullptr;
@@ -72,7 +77,10 @@ KcDrawingNode* KcInheritanceTreeFactory::BuildGraph(KcProjectDoc* document, KcQu
     text->SetName(NumberedName(text->GetName(), 1));
     text->SetWidth(KcDimension(2.0));
     text->SetHeight(KcDimension(0.2));
-    SetNodeLabel(parser, text.Get(), option->m_labelField, build.IsHostChart());
+    if (extras != nullptr)
+      SetHostLabel(document, text.Get(), *extras, option->m_labelField);
+    else
+      SetNodeLabel(parser, text.Get(), option->m_labelField);
     text->SetFontSize(10);
     text->SetUnderline(false);
     text->SetHorzAlignment(0);

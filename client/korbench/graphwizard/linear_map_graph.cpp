@@ -3,6 +3,7 @@
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/graphwizard/graph_wizard_dlg.h"
+#include "client/korbench/graphwizard/host_item_label.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
@@ -147,6 +148,9 @@ KcDrawingNode* KcLinearMapFactory::BuildGraph(KcProjectDoc* document, KcQueryLin
         CString label;
         label.LoadString(IDS_LABEL_BAR_SLOT_LABEL);
         shape->SetTextProperty(2, label);
+      } else if (KcJovExtrasGraphOption* extras = GetHostExtras(*this)) {
+        // The imported chart's label names the host's columns.
+        SetHostFormula(document, shape.Get(), 2, *extras, boundary->m_labelText);
       } else {
         parser.SetPropertyFormulaById(shape.Get(), 2, boundary->m_labelText);
       }

@@ -4,6 +4,7 @@
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/host_item_label.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
@@ -41,6 +42,10 @@ KcDrawingNode* KcOrgTreeFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkN
   KcGraphBuild build(this, document);
   auto* option = build.Record<KcOrgTreeOption1>(0);
   if (!build.IsValid() || option == nullptr) return nullptr;
+  // A chart of the host's layout carries its host-extras record last, whose
+  // columns the label's formula names.
+  KcJovExtrasGraphOption* extras = build.IsHostChart() ? GetHostExtras(*this) : nullptr;
+  if (build.IsHostChart() && extras == nullptr) return nullptr;
   KcLocatorNode* locator = nullptr;
   TNodeRef<KcLocatorGraphNode> graph(CreateLocatorGraph(ORG_LOCATOR, &locator));
   if (!graph) return nullptr;
@@ -69,7 +74,10 @@ KcDrawingNode* KcOrgTreeFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkN
     text->SetName(NumberedName(text->GetName(), 1));
     text->SetWidth(KcDimension(1.0));
     text->SetHeight(KcDimension(0.3));
-    SetNodeLabel(parser, text.Get(), option->m_labelField, build.IsHostChart());
+    if (extras != nullptr)
+      SetHostLabel(document, text.Get(), *extras, option->m_labelField);
+    else
+      SetNodeLabel(parser, text.Get(), option->m_labelField);
     text->SetFontSize(10);
     text->SetUnderline(false);
     text->SetHorzAlignment(2);

@@ -1,6 +1,7 @@
 #include "client/korbench/graphwizard/spiral_pattern.h"
 
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/graphwizard/host_item_label.h"
 #include "client/korbench/graphwizard/matrix_pattern.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
@@ -14,6 +15,9 @@ KcSpiralPatternFactory::KcSpiralPatternFactory() : KcGraphFactory(IDS_SPIRAL_PAT
 KcDrawingNode* KcSpiralPatternFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
   KcGraphBuild build(this, document);
   if (!build.IsValid()) return nullptr;
+  // A chart of the host's layout carries its host-extras record second.
+  auto* extras = build.IsHostChart() ? build.Record<KcJovExtrasGraphOption>(0) : nullptr;
+  if (build.IsHostChart() && extras == nullptr) return nullptr;
   KcLocatorNode* locator = nullptr;
   TNodeRef<KcLocatorGraphNode> graph(CreateLocatorGraph(SPIRAL_LOCATOR, &locator));
   if (!graph) return nullptr;
@@ -32,5 +36,6 @@ KcDrawingNode* KcSpiralPatternFactory::BuildGraph(KcProjectDoc* document, KcQuer
   ellipse->SetBrushFlag(true);
   ellipse->SetBrushColor(0xFFFFFF);
   if (!items->AddNode(ellipse.Get())) return nullptr;
+  if (extras != nullptr && !AddHostItemLabel(document, items, *extras, 0.4, 1.0)) return nullptr;
   return build.Finish(graph);
 }

@@ -237,6 +237,10 @@ bool RenderScene(KcProjectDoc& document, KcDrawing* scene, const RenderOptions& 
     std::cerr << "error: " << error << "\n";
     shown = false;
   }
+  // As the studio's and the viewer's views do before they redraw: the boxes
+  // follow the rows placed since the last paint, or a scene whose last
+  // paint found only an empty graph would be passed over as out of view.
+  sceneObject->UpdateCompositeBox();
   window.Repaint();
   if (!korvane::SaveWindowAsPng(window.hwnd(), png.c_str())) {
     std::cerr << "error: " << png << " cannot be written\n";

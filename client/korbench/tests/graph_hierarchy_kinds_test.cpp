@@ -25,6 +25,7 @@
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
@@ -377,6 +378,86 @@ TEST_F(HierarchyBuild, ClosedBoundariesAreAMultiPolygonAndOpenOnesAMultiPolyline
     EXPECT_EQ(Text(items[0], 1), "=Boundary");
     graph->Release();
   }
+}
+
+// A chart of the host's layout (mode 8): the trees need the host-extras
+// record last, and the trees' labels and a closed map's tool tip are
+// formulas over the host's columns (Region is none of the queries'); an
+// organisation tree without that record is not built.
+TEST_F(HierarchyBuild, AHostChartsTreeLabelsAndMapToolTipNameTheHostsColumns) {
+  const auto hostRecords = [](KcGrWizOptionDLP& records, std::vector<KcGrWizOption*> own, bool extras) {
+    auto* dimension = new KcChartDimensionOption;
+    records.AddHeld(dimension);
+    dimension->Release();
+    for (KcGrWizOption* record : own) {
+      records.AddHeld(record);
+      record->Release();
+    }
+    if (!extras) return;
+    auto* host = new KcJovExtrasGraphOption;
+    host->m_jovColumnNames.AddTail(new CString("Region"));
+    host->MakeColumns();
+    records.AddHeld(host);
+    host->Release();
+  };
+  const auto build = [this](KcGraphFactory& factory, KcGrWizOptionDLP& records, const char* query) {
+    factory.SetOptions(records);
+    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    auto* link = new KcQueryLinkNode;
+    link->SetDocument(&document);
+    link->SetQueryByName(query);
+    KcDrawingNode* root = factory.BuildFromWizard(&document, link, nullptr);
+    link->Release();
+    EXPECT_EQ(document.GetGraphCreationMode(), 0);
+    return root;
+  };
+  const auto parsed = [](KcDrawingNode* node, LONG id) {
+    KcProperty* property = node->FindPropertyById(id);
+    return property != nullptr && property->GetValue() != nullptr && property->GetValue()->GetFunction() != nullptr;
+  };
+  for (const bool inheritance : {false, true}) {
+    SCOPED_TRACE(inheritance ? "inheritance" : "organisation");
+    for (const bool extras : {true, false}) {
+      KcOrgTreeFactory orgs;
+      KcInheritanceTreeFactory inheritances;
+      KcHierarchyOption* own = inheritance ? static_cast<KcHierarchyOption*>(new KcInheritanceTreeOption1)
+                                           : static_cast<KcHierarchyOption*>(new KcOrgTreeOption1);
+      own->m_parentField = "Boss";
+      own->m_childField = "Id";
+      own->m_labelField = "Region";
+      own->m_addLabels = true;
+      KcGrWizOptionDLP records;
+      hostRecords(records, {own}, extras);
+      KcDrawingNode* graph = build(inheritance ? static_cast<KcGraphFactory&>(inheritances) : orgs, records, "Tree");
+      if (!extras) {
+        EXPECT_EQ(graph, nullptr);
+        continue;
+      }
+      ASSERT_NE(graph, nullptr);
+      KcTextNode* label = nullptr;
+      for (KcDrawingNode* item : Items(graph))
+        if (auto* text = dynamic_cast<KcTextNode*>(item)) label = text;
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(Text(label, 3), "=Region");
+      EXPECT_TRUE(parsed(label, 3));
+      graph->Release();
+    }
+  }
+  KcLinearMapFactory maps;
+  auto* format = new KcLinearMapOption1;
+  auto* boundary = new KcLinearMapOption2;
+  boundary->m_boundaryField = "Boundary";
+  boundary->m_labelWanted = true;
+  boundary->m_labelText = "Region";
+  KcGrWizOptionDLP records;
+  hostRecords(records, {format, boundary}, true);
+  KcDrawingNode* map = build(maps, records, "Bounds");
+  ASSERT_NE(map, nullptr);
+  const std::vector<KcDrawingNode*> items = Items(map);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(Text(items[0], 2), "=Region");
+  EXPECT_TRUE(parsed(items[0], 2));
+  map->Release();
 }
 
 TEST_F(HierarchyBuild, AFormIsNamedFormAndTheFamilyTreeOnlySaysItIsNotBuilt) {

@@ -1,8 +1,9 @@
 // The graph wizard's map, hierarchy and form kinds driven by korbench
 // --script over korworld's sample: the categories list them, their pages
 // check what is typed, and each kind's graph equals kvfactory's build over
-// the same query and answers; the linear map draws its boundaries in
-// korscope; the organisation tree is built on an X server of the test's own.
+// the same query and answers; the linear map draws its boundaries and the
+// trees their rows in korscope; the organisation tree is built on an X
+// server of the test's own.
 #include <cairo.h>
 #include <sys/wait.h>
 
@@ -57,6 +58,48 @@ std::vector<std::string> Subtree(const std::string& listing, const std::string& 
     lines.push_back(line.substr(indent));
   }
   return lines;
+}
+
+// How many pixels of korscope's two pictures (800 by 600) differ inside the
+// scene's canvas, leaving out the frame, the tool bar and the status bar,
+// whose row count would tell the pictures apart without a row drawn; -1
+// when either cannot be read.
+long CanvasPixelsDiffering(const std::string& first, const std::string& second) {
+  cairo_surface_t* a = cairo_image_surface_create_from_png(first.c_str());
+  cairo_surface_t* b = cairo_image_surface_create_from_png(second.c_str());
+  long differing = -1;
+  constexpr int kLeft = 10, kTop = 80, kRight = 770, kBottom = 540;
+  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS && cairo_surface_status(b) == CAIRO_STATUS_SUCCESS &&
+      cairo_image_surface_get_width(a) == 800 && cairo_image_surface_get_width(b) == 800 &&
+      cairo_image_surface_get_height(a) == 600 && cairo_image_surface_get_height(b) == 600) {
+    differing = 0;
+    for (int y = kTop; y < kBottom; ++y) {
+      const auto* rowA = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
+                                                           y * cairo_image_surface_get_stride(a));
+      const auto* rowB = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
+                                                           y * cairo_image_surface_get_stride(b));
+      for (int x = kLeft; x < kRight; ++x) differing += (rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF) ? 1 : 0;
+    }
+  }
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(b);
+  return differing;
+}
+
+// The pixels of a picture that are not white; -1 when it cannot be read.
+long NonWhitePixels(const std::string& path) {
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  long count = -1;
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    count = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(picture); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                          y * cairo_image_surface_get_stride(picture));
+      for (int x = 0; x < cairo_image_surface_get_width(picture); ++x) count += (row[x] & 0xFFFFFF) != 0xFFFFFF;
+    }
+  }
+  cairo_surface_destroy(picture);
+  return count;
 }
 
 class GraphHierarchyScript : public korvane::test::StudioScriptTest {
@@ -250,6 +293,71 @@ TEST_F(GraphHierarchyScript, KorscopeDrawsTheLinearMapsBoundariesFromTheRows) {
   const std::string empty = folder + "/empty.png";
   ASSERT_EQ(Run(kBin + "/korscope " + published + " --png " + empty + " --size 800x600 >/dev/null 2>&1"), 0);
   EXPECT_GE(DifferingPixels(full, empty), 100);
+  EXPECT_GE(CanvasPixelsDiffering(full, empty), 100);
+}
+
+// The cluster graph, the organisation tree and the inheritance tree, each in
+// a scene of its own, published and drawn by korscope over the sample and
+// over it with its orders deleted: the rows show as circles and boxes.
+TEST_F(GraphHierarchyScript, KorscopeDrawsTheTreesRowsFromTheRows) {
+  const std::string world = World("Tree", "Bounds");
+  struct Kind {
+    const char* scene;
+    const char* name;
+    const char* pages;
+    long least;  // pixels that differ from the picture without rows
+  };
+  const Kind kinds[] = {
+      {"Cluster", "ClusterGraph", "select dialog/#7232 Boss\nselect dialog/#7236 Id\n", 100},
+      {"Org", "OrgChart", "select dialog/#7232 Boss\nselect dialog/#7236 Id\ntype dialog/#7238 Label\n", 300},
+      {"Inheritance", "InheritanceTree", "select dialog/#7232 Boss\nselect dialog/#7236 Id\ntype dialog/#7238 Label\n",
+       100},
+  };
+  std::string script;
+  for (const Kind& kind : kinds)
+    script += NewScene(kind.scene) + "command 47066\nselect dialog/#7204 Hierarchy\nselect dialog/#7210 " + kind.name +
+              "\nclick dialog/#12324 5 5\nclick dialog/#12324 5 5\n" + kind.pages + "click dialog/#12325 5 5\n";
+  script += "menu File>Save\n";
+  for (const std::string& section : Script(script, world))
+    EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  ASSERT_EQ(Run(kBin + "/korreg register " + kBin + "/libkorserver.so >/dev/null 2>&1"), 0);
+  for (const Kind& kind : kinds) {
+    std::ofstream(folder + "/start.txt") << "start-scene " << kind.scene << "\nsave\n";
+    ASSERT_EQ(Run(kBin + "/korproj script " + folder + "/start.txt " + world + " >/dev/null 2>&1"), 0);
+    const std::string published = folder + "/" + kind.scene + ".kor";
+    ASSERT_EQ(Run(kBin + "/korproj publish " + world + " " + published + " >/dev/null 2>&1"), 0);
+    ASSERT_EQ(Run(kBin + "/korscope " + published + " --png " + folder + "/" + kind.scene + "_full.png" +
+                  " --size 800x600 >/dev/null 2>&1"),
+              0);
+  }
+  ASSERT_EQ(korvane::test::RunCommand("sqlite3 " + folder + "/demo/data/demo.sqlite 'DELETE FROM Orders' 2>&1").status,
+            0);
+  for (const Kind& kind : kinds) {
+    const std::string full = folder + "/" + kind.scene + "_full.png", empty = folder + "/" + kind.scene + "_empty.png";
+    ASSERT_EQ(Run(kBin + "/korscope " + folder + "/" + kind.scene + ".kor --png " + empty +
+                  " --size 800x600 >/dev/null 2>&1"),
+              0);
+    EXPECT_GE(CanvasPixelsDiffering(full, empty), kind.least) << kind.scene;
+  }
+}
+
+// kvscene draws kvfactory's organisation tree over the sample in a view
+// whose top lies below the graph's location: the tree hangs from there, its
+// children in view. The scene's first paint, before the rows came, saw only
+// the graph's location; its boxes must follow the rows before the picture
+// is taken, or the scene is passed over as out of view.
+TEST_F(GraphHierarchyScript, KvsceneDrawsATreeWhoseLocationIsOutOfView) {
+  World("Tree", "Bounds");
+  const std::string list = folder + "/org.ksl", png = folder + "/org.png";
+  const korvane::test::StudioRun build = korvane::test::RunCommand(
+      preamble + Environment() + kBin + "/kvfactory build 18145 " + list + " --query \"Tree=" + kTreeSql +
+      "\" --values Boss,Id,Label 2>&1");
+  ASSERT_EQ(build.status, 0) << build.output;
+  const korvane::test::StudioRun render = korvane::test::RunCommand(
+      preamble + Environment() + kBin + "/kvscene render " + list + " " + png + " --size 800x600 --view -3,-8,3,-0.2" +
+      " --query \"Tree@Demo=" + kTreeSql + "\" --connection Demo=KorvaneDemo 2>&1");
+  ASSERT_EQ(render.status, 0) << render.output;
+  EXPECT_GE(NonWhitePixels(png), 2000);
 }
 
 // kvfactory reaches the family tree, which no palette holds: its message

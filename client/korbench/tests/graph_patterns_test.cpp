@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/graphwizard/cluster_graph.h"
 #include "client/korbench/graphwizard/crosstab_graph.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/horizon_pattern.h"
@@ -29,6 +30,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/tests/graph_build_support.h"
+#include "gpk/objects/bounded_text_obj.h"
 #include "gpk/props/disp_id_array.h"
 #include "platform/user/controls.h"
 #include "platform/user/modal_responder.h"
@@ -320,6 +322,98 @@ TEST_F(PatternBuild, SpiralAndHorizonHaveNoStepsAndOneWhiteItemEach) {
   EXPECT_EQ(Text(items[0], 2), "4");
   EXPECT_EQ(Text(items[0], 3), "0.5");
   root->Release();
+}
+
+// A chart of the host's layout (mode 8): the spiral and horizon need the
+// dimension record first and the host-extras record second, the cluster
+// its own record between them; the items get the host's label only when
+// the record asks for one: the word "Label" without a label text, else the
+// text with "=" put in front, parsed over the host's columns (Region is
+// none of the query's, Amount none of the host's), as a text above the
+// middle.
+TEST_F(PatternBuild, AHostChartsSpiralHorizonAndClusterItemsTakeTheHostsLabel) {
+  struct Kind {
+    const char* name;
+    const char* location;  // the label's place and size
+    const char* width;
+    const char* height;
+  };
+  const Kind kinds[] = {{"spiral", "(0, 0.1)", "1", "0.2"}, {"horizon", "(0, 0.125)", "3.8", "0.25"}, {"cluster", "(0, 0.1)", "1", "0.2"}};
+  struct Label {
+    bool shown;
+    const char* text;
+    const char* expected;  // the label's text, or null for no label
+    bool parsed;           // a value with a function (a constant or a formula)
+  };
+  const Label labels[] = {{false, "Region", nullptr, false},
+                          {true, "", "Label", true},
+                          {true, "Region", "=Region", true},
+                          {true, "=Region", "=Region", true},
+                          {true, "Amount", "=Amount", false}};
+  for (const Kind& kind : kinds) {
+    for (const Label& label : labels) {
+      SCOPED_TRACE(std::string(kind.name) + " " + label.text + (label.shown ? " shown" : ""));
+      KcSpiralPatternFactory spiral;
+      KcHorizonPatternFactory horizon;
+      KcClusterGraphFactory cluster;
+      KcGraphFactory* factory = kind.name[0] == 's'   ? static_cast<KcGraphFactory*>(&spiral)
+                                : kind.name[0] == 'h' ? static_cast<KcGraphFactory*>(&horizon)
+                                                      : static_cast<KcGraphFactory*>(&cluster);
+      KcGrWizOptionDLP records;
+      auto* dimension = new KcChartDimensionOption;
+      records.AddHeld(dimension);
+      dimension->Release();
+      if (factory == &cluster) {
+        auto* own = new KcClusterGraphOption1;
+        own->m_parentField = "Customer";
+        own->m_childField = "OrderId";
+        records.AddHeld(own);
+        own->Release();
+      }
+      auto* extras = new KcJovExtrasGraphOption;
+      extras->m_showLabel = label.shown;
+      extras->m_labelText = label.text;
+      extras->m_jovColumnNames.AddTail(new CString("Region"));
+      extras->MakeColumns();
+      records.AddHeld(extras);
+      extras->Release();
+      factory->SetOptions(records);
+      document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+      KcDrawingNode* root = Build(*factory);
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(document.GetGraphCreationMode(), 0);
+      std::vector<KcDrawingNode*> items = ItemsOf(root);
+      const size_t shapes = factory == &cluster ? 2 : 1;
+      ASSERT_EQ(items.size(), shapes + (label.expected != nullptr ? 1 : 0));
+      if (label.expected != nullptr) {
+        auto* text = dynamic_cast<KcTextNode*>(items.back());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(Text(text, 3), label.expected);
+        KcProperty* property = text->FindPropertyById(3);
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(property->GetValue()->GetFunction() != nullptr, label.parsed);
+        EXPECT_EQ(Text(text, KcBoundedTextObj::LocationDispId), kind.location);
+        EXPECT_EQ(Text(text, KcBoundedTextObj::WidthDispId), kind.width);
+        EXPECT_EQ(Text(text, KcBoundedTextObj::HeightDispId), kind.height);
+      }
+      root->Release();
+
+      // Without the host-extras record: no graph.
+      KcGrWizOptionDLP withoutExtras;
+      auto* onlyDimension = new KcChartDimensionOption;
+      withoutExtras.AddHeld(onlyDimension);
+      onlyDimension->Release();
+      if (factory == &cluster) {
+        auto* own = new KcClusterGraphOption1;
+        withoutExtras.AddHeld(own);
+        own->Release();
+      }
+      factory->SetOptions(withoutExtras);
+      document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+      EXPECT_EQ(Build(*factory), nullptr);
+      EXPECT_EQ(document.GetGraphCreationMode(), 0);
+    }
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

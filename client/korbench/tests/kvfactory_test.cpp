@@ -135,4 +135,41 @@ TEST(Kvfactory, AColumnChartOverTheSampleDatabaseRendersItsColumns) {
   EXPECT_GT(counts.blue, 1000);
 }
 
+// --values splits at every comma and keeps the empty entries wherever they
+// stand, a trailing one too: each is a table column whose cells get no
+// text. A table is its title cell, then a header and a data cell per
+// column.
+TEST(Kvfactory, TheValuesKeepEveryEmptyEntryAsATableColumnWithoutTexts) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string sample = folder.Path() + "/sample";
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + sample + " > /dev/null").c_str()), 0);
+  const std::string environment =
+      "ODBCSYSINI=" + sample + "/odbc ODBCINI=" + sample + "/odbc/odbc.ini KORVANE_HOME=" + folder.Path() + " ";
+  struct Case {
+    const char* values;
+    int columns;
+    int texts;  // cells with a text: the title and two per named column
+  };
+  const Case cases[] = {{"Customer,Amount", 2, 5}, {"Customer,", 2, 3}, {",Customer", 2, 3},
+                        {"Customer,,Amount,", 4, 5}, {",", 2, 1}};
+  for (const Case& c : cases) {
+    const std::string list = folder.Path() + "/table.ksl";
+    const auto build = korvane::test::RunProgram(
+        environment + "LSAN_OPTIONS=print_suppressions=0 " + std::string(KORVANE_OUTPUT_DIR) + "/kvfactory build 18129 " +
+        list + " --query 'Q=SELECT Customer, Amount FROM Orders' --values '" + c.values + "'");
+    ASSERT_EQ(build.status, 0) << c.values << "\n" << build.text;
+    const auto tree = korvane::test::RunProgram(environment + "LSAN_OPTIONS=print_suppressions=0 " +
+                                                std::string(KORVANE_OUTPUT_DIR) + "/kvscene tree " + list + " --props");
+    ASSERT_EQ(tree.status, 0) << tree.text;
+    int cells = 0, texts = 0;
+    std::istringstream lines(tree.text);
+    for (std::string line; std::getline(lines, line);) {
+      cells += line.find("node 4 tableCell") != std::string::npos;
+      texts += line.find("node 40 text") != std::string::npos;
+    }
+    EXPECT_EQ(cells, 1 + 2 * c.columns) << c.values << "\n" << tree.text;
+    EXPECT_EQ(texts, c.texts) << c.values << "\n" << tree.text;
+  }
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -112,6 +112,34 @@ TEST_F(PatternGraphsScript, EachKindEqualsKvfactorysBuild) {
   EXPECT_EQ(horizon, Subtree(KvfactoryBuild(18144, FirstOrdersOption()), "node 1001 "));
 }
 
+// The table's columns are reordered by dragging in their list (each item
+// 16 pixels high): Amount dropped on OrderId goes before it, then OrderId
+// dropped on the first item goes to the top; the table takes that order, as
+// kvfactory's build with the columns in that order does.
+TEST_F(PatternGraphsScript, DraggingInTheColumnListReordersTheTablesColumns) {
+  std::vector<std::string> script = ToKindSteps("Tab", "Table");  // 0-8
+  Append(script, {"click dialog/#7187 5 5", "dump items dialog/#7151",                     // 9-10
+                  "drag dialog/#7151 20 6 20 40", "dump items dialog/#7151",               // 11-12
+                  "drag dialog/#7151 20 40 20 4", "dump items dialog/#7151",               // 13-14
+                  "click dialog/#12324 5 5", "click dialog/#12325 5 5", "dump nodes Tab"});  // 15-17
+  const std::vector<std::string> sections = Run(script);
+  ASSERT_EQ(sections.size(), 18u);
+  const auto names = [](const std::string& items) {
+    std::vector<std::string> found;
+    std::istringstream in(items);
+    for (std::string line; std::getline(in, line);)
+      if (line != "ok") found.push_back(line.substr(0, line.find('\t')));
+    return found;
+  };
+  EXPECT_EQ(names(sections[10]), (std::vector<std::string>{"Amount", "Customer", "OrderId"}));
+  EXPECT_EQ(names(sections[12]), (std::vector<std::string>{"Customer", "Amount", "OrderId"}));
+  EXPECT_EQ(names(sections[14]), (std::vector<std::string>{"OrderId", "Customer", "Amount"}));
+  const std::vector<std::string> table = Subtree(sections[17], "node 6 ");
+  ASSERT_GT(table.size(), 20u) << sections[17];
+  EXPECT_EQ(table, Subtree(KvfactoryBuild(18129, FirstOrdersOption() + " --values OrderId,Customer,Amount"),
+                           "node 6 "));
+}
+
 // On the matrix page the spin's up arrow raises the columns by one and
 // checks the cell borders again.
 TEST_F(PatternGraphsScript, TheMatrixSpinRaisesTheColumnsAndChecksTheBorders) {

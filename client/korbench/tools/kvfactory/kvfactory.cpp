@@ -100,11 +100,18 @@ struct BuildOptions {
   KsGrWizBuildOptions records;
 };
 
+// The entries between the commas, empty ones included wherever they stand
+// ("a," is "a" and an empty entry, a table's column without texts); no
+// entry for an empty text.
 std::vector<CString> SplitCommas(const std::string& text) {
   std::vector<CString> parts;
-  std::istringstream in(text);
-  for (std::string part; std::getline(in, part, ',');) parts.emplace_back(part.c_str());
-  return parts;
+  if (text.empty()) return parts;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    parts.emplace_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start).c_str());
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
 }
 
 CString Value(const BuildOptions& options, size_t index) { return options.records.Value(index); }
