@@ -182,4 +182,32 @@ TEST_F(ChartRunTime, AMultivariateChartDrawsEachCellsRowsInThatCell) {
     }
 }
 
+// By the week a price bar is 5.6 days wide and a volume bar 3.5: the first
+// bars reach back before the date scale's first date (the trade days are 1
+// to 30). The date axis still scales to the data and every bar is drawn:
+// blue volume bars and black price lines that the picture over an emptied
+// database lacks. By the day the same chart draws the same number of
+// volume bars.
+TEST_F(ChartRunTime, StockAndCandlestickChartsByTheWeekDrawTheirBars) {
+  const std::string columns = "--values TradeDay,Opening,High,Low,Closing,Volume";
+  ImportScene("WeeklyStocks", 18133, "Prices", columns + " --period Week");
+  ImportScene("WeeklyCandles", 18134, "Prices", columns + " --period Week");
+  ImportScene("DailyStocks", 18133, "Prices", columns);
+  const std::string emptied = EmptiedDatabase();
+  for (const char* scene : {"WeeklyStocks", "WeeklyCandles", "DailyStocks"}) {
+    const KsPicture full(Draw(scene));
+    const KsPicture none(Draw(scene, emptied));
+    ASSERT_GT(full.width, 0) << scene;
+    ASSERT_EQ(full.pixels.size(), none.pixels.size()) << scene;
+    // Thirty volume bars of at least two pixels by a few pixels each.
+    EXPECT_GE(full.Count(IsBlue), 1000) << scene;
+    EXPECT_EQ(none.Count(IsBlue), 0) << scene;
+    // The price bars' lines: black where the empty chart is not.
+    int lines = 0;
+    for (size_t at = 0; at < full.pixels.size(); ++at)
+      lines += IsBlack(full.pixels[at]) && !IsBlack(none.pixels[at]) ? 1 : 0;
+    EXPECT_GE(lines, 2000) << scene;
+  }
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
