@@ -91,9 +91,10 @@ class ScatterWorlds {
   bool m_ready = false;
 };
 
+// Made on first use; the sample's folder goes at exit.
 ScatterWorlds& Worlds() {
-  static ScatterWorlds* worlds = new ScatterWorlds;
-  return *worlds;
+  static ScatterWorlds worlds;
+  return worlds;
 }
 
 // korscope drawing the world to the picture: its processor time in
