@@ -124,12 +124,6 @@ KcLocator* KcGraphObj::GetLocator(const CString& key) const {
   return nullptr;
 }
 
-void KcGraphObj::WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const {
-  drawing = world;
-  const KcWPoint shift(-m_plotCenter.x, -m_plotCenter.y);
-  drawing.Offset(&shift);
-}
-
 KcDataObj* KcGraphObj::GetDataSet(const CString& name) const {
   for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
     KcDataObj* dataSet = m_dataSets.GetNext(position);

@@ -55,11 +55,13 @@ class KcGraphObj : public KcCompositeObj {
   // The locator listed under the key (its token name, without regard to
   // case), or null; no reference is added.
   virtual KcLocator* GetLocator(const CString& key) const;
-  // The centre of the plot area in world units.
-  void GetPlotCenter(KcWPoint& center) const { center = m_plotCenter; }
-  // A world box in the graph's drawing coordinates: relative to the plot
-  // centre, where the data sets place their rows.
-  void WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const;
+  // The centre of the plot area in drawing units: the location, (0, 0)
+  // while none was set. A data set places its rows around it, so a graph
+  // located away from the origin (a cell of a panel, a graph dropped
+  // anywhere) draws its rows on its own plot area.
+  virtual void GetPlotCenter(KcWPoint& center) const { center = GetLocation(); }
+  // A world box in the graph's drawing coordinates: the box itself.
+  void WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const { drawing = world; }
   // A data set placed or updated rows.
   virtual void OnDataProcessed(KcDataObj*) {}
   // The links and the children, then every visible data set over them;
@@ -96,7 +98,6 @@ class KcGraphObj : public KcCompositeObj {
   // The world plot area from the location and the size, when a location
   // was set.
   void UpdateWorldPlotArea(KcPropertyContext* context);
-  void SetPlotCenter(const KcWPoint& center) { m_plotCenter = center; }
   // When a block of property settings completes: the plot area centred on
   // the location (drawing units, inches) with the width and height, each
   // corner converted to world units through the context, becomes the world
@@ -115,7 +116,6 @@ class KcGraphObj : public KcCompositeObj {
   KcGraphicObj* m_boundary;
   TRefPtrList<KcAxisObj>* m_axes;
   KcDataObjDLP m_dataSets;
-  KcWPoint m_plotCenter{0, 0};
   KcWBox m_worldPlotArea;
   KcSFVec2 m_location;
   bool m_locationSet = false;

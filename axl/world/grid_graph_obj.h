@@ -95,6 +95,7 @@ class KcGridGraphObj : public KcGraphObj {
   // A grid hangs under its anchor, not round the graph's location: it never
   // moves the graph's plot centre, so GetPlotCenter answers (0, 0), and its
   // plot area has no size of its own.
+  void GetPlotCenter(KcWPoint& center) const override { center = KcWPoint(0, 0); }
   KcDimension GetPlotAreaWidth() const { return KcDimension(0.0); }
   KcDimension GetPlotAreaHeight() const { return KcDimension(0.0); }
 

@@ -521,7 +521,12 @@ KcAxisScale::KeMapError KcDateTimeScale::MapValue(KcPropertyContext* context, do
     return MAP_INVALID_SCALE;
   }
   if ((value < m_lower || value > m_upper) && !IsValidDate(value)) return MAP_DATE_OUT_OF_RANGE;
-  if (update) UpdateMinMaxValues(value);
+  // Rounding can take the lower limit before the first valid date (the
+  // first of the month of a date in the first days), so a value inside the
+  // limits need not be a date. Such a value is mapped but never enters the
+  // data range: as the next autoscale's lower limit it would make the scale
+  // invalid for good, and nothing on the axis would be drawn again.
+  if (update && IsValidDate(value)) UpdateMinMaxValues(value);
   *fraction = Reversed((value - m_lower) / m_range);
   return MAP_SUCCESS;
 }

@@ -81,6 +81,29 @@ TEST(AxisScaleTest, DateTimeAutoscaleRoundsToQuartersAndWeeks) {
   EXPECT_DOUBLE_EQ(week->GetUpperLimit(), COleDateTime(2001, 3, 11, 0, 0, 0));
 }
 
+// Days 1 to 30 round out to 1 December 1899, before the first date. A
+// value inside those limits but before the first date (a weekly bar's left
+// edge at day -1.8) is mapped, yet stays out of the data range, so the next
+// autoscale keeps the scale valid and every later value still maps.
+TEST(AxisScaleTest, DateTimeValuesBeforeTheFirstDateStayOutOfTheDataRange) {
+  ScalePtr scale(new KcDateTimeScale);
+  Autoscale(*scale, {1, 30});
+  EXPECT_DOUBLE_EQ(scale->GetLowerLimit(), -29);
+  ASSERT_TRUE(scale->IsValid());
+  double fraction = -1;
+  EXPECT_EQ(scale->MapValue(nullptr, -1.8, &fraction, true), KcAxisScale::MAP_SUCCESS);
+  EXPECT_NEAR(fraction, (-1.8 + 29) / scale->GetRange(), 1e-12);
+  double minimum = 0;
+  double maximum = 0;
+  ASSERT_TRUE(scale->GetMinMaxDataValues(&minimum, &maximum));
+  EXPECT_EQ(minimum, 1);
+  bool changed = true;
+  ASSERT_TRUE(scale->PerformAutoscale(&changed));
+  EXPECT_FALSE(changed);
+  EXPECT_TRUE(scale->IsValid());
+  EXPECT_EQ(scale->MapValue(nullptr, 15, &fraction, true), KcAxisScale::MAP_SUCCESS);
+}
+
 TEST(AxisScaleTest, DateTimeDefaultUpperLimitIsOneYearOn) {
   KcDateTimeScale scale;
   EXPECT_DOUBLE_EQ(scale.GetDefaultUpperLimit(COleDateTime(2001, 3, 10, 6, 30, 15)),

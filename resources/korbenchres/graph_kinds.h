@@ -50,4 +50,12 @@
 #define IDC_TIME_FIRST_FIELD            7254
 #define IDC_TIME_SECOND_FIELD           7255
 
+// The tool tip of an imported chart's price bar: one entry per price read
+// (its label, then the column), in a formula over the host's columns.
+#define IDS_PRICE_TIP_ENTRY             19243
+#define IDS_PRICE_TIP_HIGH              19244
+#define IDS_PRICE_TIP_OPEN              19246
+#define IDS_PRICE_TIP_CLOSE             19247
+#define IDS_PRICE_TIP_LOW               19249
+
 #endif

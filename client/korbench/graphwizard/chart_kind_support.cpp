@@ -1,6 +1,8 @@
 #include "client/korbench/graphwizard/chart_kind_support.h"
 
 #include "client/korbench/factories/factory_parser.h"
+#include "client/korbench/factories/graph_factory.h"
+#include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
 #include "client/korbench/props/property.h"
 
@@ -42,4 +44,14 @@ CString LoadResourceText(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
+}
+
+KcJovExtrasGraphOption* HostChartExtras(const KcGraphFactory& factory) {
+  const KcGrWizOptionDLP& options = factory.GetOptions();
+  return options.IsEmpty() ? nullptr : dynamic_cast<KcJovExtrasGraphOption*>(options.GetTail());
+}
+
+CString HostFormulaOperand(const CString& text) {
+  const CString formula = !text.IsEmpty() && text[0] == '=' ? text.Mid(1) : text;
+  return "(" + formula + ")";
 }

@@ -8,7 +8,9 @@
 
 class KcCartesianAxisNode;
 class KcFactoryParser;
+class KcGraphFactory;
 class KcGraphNode;
+class KcJovExtrasGraphOption;
 class KcProjectDoc;
 class KcPropertyBag;
 
@@ -32,3 +34,13 @@ KcCartesianAxisNode* AddNamedAxis(KcProjectDoc* document, KcGraphNode* graph, in
 
 // The text of the string resource.
 CString LoadResourceText(UINT id);
+
+// A chart imported from the host query product (the host layout's mode)
+// ends its records with the host extras record: that record, or null when
+// the last record is another.
+KcJovExtrasGraphOption* HostChartExtras(const KcGraphFactory& factory);
+
+// The formula text of a host chart's label or tool tip as the factory's
+// parser takes it: without its leading "=", in brackets, so that it joins
+// other parts as one operand.
+CString HostFormulaOperand(const CString& text);

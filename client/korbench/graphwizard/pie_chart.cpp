@@ -6,6 +6,7 @@
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/graphwizard/chart_kind_support.h"
+#include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/data_symbol_node.h"
@@ -58,11 +59,11 @@ void KcPieChartOption1::ApplyBuildOptions(const KsGrWizBuildOptions& options) {
 
 KcGraphWizardPpg* KcPieChartOption1::CreatePage() { return new KcPieChartPpg1(this); }
 
-CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable) {
+CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable, bool hostLabel) {
   CString text;
   if (record.m_includeLabel) {
     if (!record.m_labelColumn.IsEmpty())
-      text = record.m_labelColumn;
+      text = hostLabel ? HostFormulaOperand(record.m_labelColumn) : record.m_labelColumn;
     else
       text = "\"" + LoadResourceText(IDS_LABEL_BAR_SLOT_LABEL) + "\"";
   }
@@ -153,6 +154,9 @@ KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLink
   KcGraphBuild build(this, document);
   auto* record = build.Record<KcPieChartOption1>(0);
   if (record == nullptr || record->m_valueColumn.IsEmpty()) return nullptr;
+  // An imported chart's formulas name the host's columns.
+  KcJovExtrasGraphOption* extras = build.IsHostChart() ? HostChartExtras(*this) : nullptr;
+  if (build.IsHostChart() && extras == nullptr) return nullptr;
   TNodeRef<KcLocatorGraphNode> graph(CreateLocatorGraph(PIE_SLICE_LOCATOR, nullptr));
   if (!graph) return nullptr;
   graph->SetRadius(KcDimension(build.GetDimension() != nullptr ? build.GetDimension()->m_radius : 1.0));
@@ -182,13 +186,21 @@ KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLink
   if (!level->AddNode(slice.Get())) return nullptr;
 
   if (record->m_includeLabel || record->m_includeValue || record->m_includePercentage) {
-    const CString formula =
-        PieSliceTextFormula(*record, record->m_includePercentage && pie_chart::IsSumAvailable());
+    const CString formula = PieSliceTextFormula(
+        *record, record->m_includePercentage && pie_chart::IsSumAvailable(), extras != nullptr);
     TNodeRef<KcPanelNode> panel(new KcPanelNode(10));
     TNodeRef<KcTextNode> text(KcBoundedTextNodeFactory::CreateTextNode(
         GetDrawingModel()->GetBoundedTextFactory(), 1.5, 0, LoadResourceText(IDS_SLICE_LABEL_NAME)));
     text->SetFixedSize(true);
-    if (!formula.IsEmpty()) parser.SetPropertyFormulaById(text.Get(), 3, formula);
+    if (!formula.IsEmpty()) {
+      if (extras != nullptr) {
+        KcFactoryParser host(document, nullptr);
+        host.AddColumns(extras->m_jovColumnNames);
+        host.SetPropertyFormulaById(text.Get(), 3, formula);
+      } else {
+        parser.SetPropertyFormulaById(text.Get(), 3, formula);
+      }
+    }
     if (!panel->AddChildShape(text.Get())) return nullptr;
     if (!level->AddNode(panel.Get())) return nullptr;
   }

@@ -57,12 +57,17 @@ class KcPieChartFactory : public KcGraphFactory {
   bool CreateOptions(KcGrWizOptionDLP* list) override;
   // The pie-slice locator graph of radius 1 whose data set holds the
   // slice-information node, the slice and the panel of the slice's text;
-  // null without a record or a value column.
+  // null without a record or a value column. A chart imported from the
+  // host takes its radius from the dimension record and needs the host
+  // extras record last; its label column is a formula over the host's
+  // columns.
   KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 };
 
 // The text formula of a slice over the record's choices, empty when it
 // shows nothing: the label (the label column, else the text of string
 // 18259), the value, and, when the percentage is wanted and the sum
-// aggregate takes one argument, the value's share formatted "0%".
-CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable);
+// aggregate takes one argument, the value's share formatted "0%". With
+// `hostLabel` (a chart imported from the host) the label column is itself
+// a formula, which becomes the label part.
+CString PieSliceTextFormula(const KcPieChartOption1& record, bool sumAvailable, bool hostLabel = false);

@@ -177,6 +177,22 @@ bool KcStockChartPpg1::CanNextStep() {
   return true;
 }
 
+CString PriceToolTipFormula(const CString& open, const CString& close, const CString& high, const CString& low) {
+  const std::pair<UINT, const CString*> prices[] = {
+      {IDS_PRICE_TIP_OPEN, &open}, {IDS_PRICE_TIP_CLOSE, &close}, {IDS_PRICE_TIP_HIGH, &high}, {IDS_PRICE_TIP_LOW, &low}};
+  CString entries;
+  for (const auto& [label, column] : prices) {
+    if (column->IsEmpty()) continue;
+    CString entry;
+    entry.Format(LoadResourceText(IDS_PRICE_TIP_ENTRY), static_cast<LPCSTR>(LoadResourceText(label)),
+                 static_cast<LPCSTR>(*column));
+    if (!entries.IsEmpty()) entries += " + ', ";
+    entries += entry;
+  }
+  if (entries.IsEmpty()) return CString();
+  return CString("=") + "'{'" + " + '" + entries + " +" + "'}'";
+}
+
 // ------------------------------------------------------------ factories
 
 KcStockChartFactory::KcStockChartFactory() : KcGraphFactory(IDS_STOCK_CHART_FACTORY) {}
@@ -194,6 +210,9 @@ KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLi
   KcGraphBuild build(this, document);
   auto* record = build.Record<KcStockChartOption1>(0);
   if (record == nullptr) return nullptr;
+  // An imported chart's tool tip names the host's columns.
+  KcJovExtrasGraphOption* extras = build.IsHostChart() ? HostChartExtras(*this) : nullptr;
+  if (build.IsHostChart() && extras == nullptr) return nullptr;
   TNodeRef<KcRectangleGraphNode> graph(CreateRectangleGraph(0, 0, build.Width(3.0), build.Height(2.0)));
   KcCartesianAxisNode* dateAxis = AddNamedAxis(document, graph.Get(), 0, 2, IDS_DATE_AXIS_NAME);
   KcCartesianAxisNode* priceAxis = AddNamedAxis(document, graph.Get(), 1, 0, IDS_PRICE_AXIS_NAME);
@@ -218,15 +237,30 @@ KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLi
   // Stock: open and close only with their flags; candlestick: high and low.
   const bool first = record->m_firstFlag;
   const bool second = record->m_secondFlag;
-  SetNumberOrLookup(parser, price.Get(), 3, -0.5, candle || first ? record->m_openColumn : CString());
+  const CString open = candle || first ? record->m_openColumn : CString();
+  const CString high = !candle || first ? record->m_highColumn : CString();
+  const CString low = !candle || second ? record->m_lowColumn : CString();
+  const CString close = candle || second ? record->m_closeColumn : CString();
+  SetNumberOrLookup(parser, price.Get(), 3, -0.5, open);
   price->SetBooleanProperty(7, first);
-  SetNumberOrLookup(parser, price.Get(), 4, 1.0, !candle || first ? record->m_highColumn : CString());
-  SetNumberOrLookup(parser, price.Get(), 5, -1.0, !candle || second ? record->m_lowColumn : CString());
+  SetNumberOrLookup(parser, price.Get(), 4, 1.0, high);
+  SetNumberOrLookup(parser, price.Get(), 5, -1.0, low);
   price->SetBooleanProperty(8, second);
-  SetNumberOrLookup(parser, price.Get(), 6, 0.5, candle || second ? record->m_closeColumn : CString());
+  SetNumberOrLookup(parser, price.Get(), 6, 0.5, close);
   if (candle) {
     price->SetNumberPropertyByPath(stock_chart::Path(30, 1001), 65280);
     price->SetNumberPropertyByPath(stock_chart::Path(40, 1001), 255);
+  }
+  if (extras != nullptr) {
+    const LONG tip = candle ? 21 : 14;
+    const CString formula = PriceToolTipFormula(open, close, high, low);
+    if (formula.IsEmpty()) {
+      price->SetTextProperty(tip, CString());
+    } else {
+      KcFactoryParser host(document, nullptr);
+      host.AddColumns(extras->m_jovColumnNames);
+      host.SetPropertyFormulaById(price.Get(), tip, formula);
+    }
   }
   if (!level->AddNode(price.Get(), dateAxis, priceAxis, false)) return nullptr;
 

@@ -104,7 +104,9 @@ class KcStockChartFactory : public KcGraphFactory {
   // A 3 by 2 rectangle graph with a date axis and a price axis (and a
   // volume axis and bar with show volume), its data set holding the price
   // symbol with its constants and column lookups; null without a record
-  // or when a node is refused.
+  // or when a node is refused. A chart imported from the host needs the
+  // host extras record last, and its price symbol's tool tip lists the
+  // prices read, over the host's columns.
   KcDrawingNode* BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
  protected:
@@ -121,3 +123,9 @@ class KcCandleStickChartFactory : public KcStockChartFactory {
  protected:
   bool IsCandlestick() const override { return true; }
 };
+
+// The tool-tip formula of an imported chart's price symbol over the price
+// columns it reads (empty for a price not read), in the order open,
+// close, high, low: ='{' + 'open=' + o + ', close=' + c +'}'. Empty when
+// no price is read.
+CString PriceToolTipFormula(const CString& open, const CString& close, const CString& high, const CString& low);

@@ -489,4 +489,103 @@ TEST_F(ChartKinds, TheHostLayoutsModeWithoutADimensionRecordBuildsNothing) {
   graph->Release();
 }
 
+TEST(ChartKindRecords, AnImportedPriceBarsToolTipListsThePricesItReads) {
+  struct Case {
+    const char* open;
+    const char* close;
+    const char* high;
+    const char* low;
+    const char* formula;
+  };
+  const Case cases[] = {
+      {"o", "c", "h", "l", "='{' + 'open=' + o + ', close=' + c + ', high=' + h + ', low=' + l +'}'"},
+      {"", "", "h", "l", "='{' + 'high=' + h + ', low=' + l +'}'"},
+      {"o", "", "", "", "='{' + 'open=' + o +'}'"},
+      {"", "", "", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::string(PriceToolTipFormula(c.open, c.close, c.high, c.low)), c.formula) << c.formula;
+}
+
+// A chart imported from the host: the dimension record first, the kind's
+// record, and the host extras record last, without which nothing is built.
+// The pie's label column and the price bar's tool tip are formulas over the
+// extras record's columns (here "region", which the query lacks: no box).
+TEST_F(ChartKinds, ImportedPiesAndPriceChartsNeedTheHostExtrasLastAndReadItsColumns) {
+  auto records = [](KcGraphFactory& factory, KcGrWizOption* kind, bool withExtras) {
+    KcGrWizOptionDLP list;
+    auto* size = new KcChartDimensionOption;
+    size->m_radius = 2.0f;
+    list.AddHeld(size);
+    size->Release();
+    list.AddHeld(kind);
+    if (withExtras) {
+      auto* extras = new KcJovExtrasGraphOption;
+      for (const char* name : {"v", "label", "region", "o", "h", "l", "c"})
+        extras->m_jovColumnNames.AddTail(new CString(name));
+      extras->MakeColumns();
+      list.AddHeld(extras);
+      extras->Release();
+    }
+    factory.SetOptions(list);
+  };
+  KcPieChartFactory pie;
+  auto* slices = RecordOf<KcPieChartOption1>(pie);
+  slices->m_valueColumn = "v";
+  slices->m_labelColumn = "'Region ' + region";
+  slices->m_includeLabel = true;
+  records(pie, slices, false);
+  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  EXPECT_EQ(Build(pie), nullptr);
+  records(pie, slices, true);
+  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  KcDrawingNode* graph = Build(pie);
+  ASSERT_NE(graph, nullptr);
+  double radius = 0;
+  EXPECT_TRUE(static_cast<KcLocatorGraphNode*>(graph)->GetRadiusValue(&radius));
+  EXPECT_EQ(radius, 2.0);
+  const std::vector<KcDrawingNode*> texts = Children(ItemsOf(graph)[1]);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(Text(texts[0], 3), "=('Region ' + region) + \"\n\" + v");
+  EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+  graph->Release();
+
+  KcStockChartFactory stock;
+  KcCandleStickChartFactory candle;
+  auto* prices = RecordOf<KcStockChartOption1>(stock);
+  prices->ApplyBuildOptions(BuildOptions({"d", "o", "h", "l", "c"}));
+  prices->m_secondFlag = false;
+  auto* candles = RecordOf<KcCandlestickChartOption1>(candle);
+  candles->ApplyBuildOptions(BuildOptions({"d", "o", "h", "l", "c"}));
+  candles->m_firstFlag = false;
+  struct PriceCase {
+    KcGraphFactory* factory;
+    KcGrWizOption* record;
+    LONG tip;
+    const char* formula;
+  };
+  for (const PriceCase& c : {PriceCase{&stock, prices, 14, "='{' + 'open=' + o + ', high=' + h + ', low=' + l +'}'"},
+                             PriceCase{&candle, candles, 21, "='{' + 'open=' + o + ', close=' + c + ', low=' + l +'}'"}}) {
+    records(*c.factory, c.record, false);
+    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    KcQueryLinkNode* link = LinkToQ();
+    EXPECT_EQ(c.factory->BuildGraph(&document, link, nullptr), nullptr) << c.tip;
+    records(*c.factory, c.record, true);
+    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    graph = c.factory->BuildGraph(&document, link, nullptr);
+    link->Release();
+    ASSERT_NE(graph, nullptr) << c.tip;
+    EXPECT_EQ(Text(ItemsOf(graph)[0], c.tip), c.formula);
+    graph->Release();
+  }
+  EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+  // Outside the host's mode no tool tip is written.
+  KcStockChartFactory plain;
+  RecordOf<KcStockChartOption1>(plain)->ApplyBuildOptions(BuildOptions({"d", "o", "h", "l", "c"}));
+  graph = Build(plain);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(ItemsOf(graph)[0]->FindPropertyById(14), nullptr);
+  graph->Release();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
