@@ -98,6 +98,40 @@ TEST(GraphWizardRecords, SetColumnsKeepsOnlyChoicesTheNewQueryHolds) {
 
 // A kind whose records are a dimension record (no step) and a scatter
 // record, and, once asked, one more.
+// The record list holds a reference on each record: adding takes one,
+// removing or emptying the list gives it back, and a record just made is
+// taken over with the reference it was made with.
+TEST(GraphWizardRecords, TheRecordListHoldsAReferenceOnEachRecordAndWalksThemInOrder) {
+  auto* scatter = new KcScatterChartOption1;
+  const auto count = [](KcGrWizOption* record) {
+    record->AddRef();
+    return record->Release();
+  };
+  {
+    KcGrWizOptionDLP list;
+    list.AddTail(scatter);
+    EXPECT_EQ(count(scatter), 2u);
+    list.AddNew(new KcXYChartOption1);
+    KcGrWizOptionDLP copy;
+    copy.AppendHeld(list);
+    EXPECT_EQ(count(scatter), 3u);
+    EXPECT_EQ(count(copy.GetTail()), 2u);
+    EXPECT_TRUE(copy.Remove(scatter));
+    EXPECT_EQ(count(scatter), 2u);
+    KcGrWizOptionDLP taken;
+    taken.TakeAll(list);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(count(scatter), 2u);
+    std::vector<bool> isScatter;
+    KcGrWizOptionDLPiter iter(&taken);
+    for (iter.First(); !iter.IsDone(); iter.Next())
+      isScatter.push_back(dynamic_cast<KcScatterChartOption1*>(iter.CurrentItem()) != nullptr);
+    EXPECT_EQ(isScatter, (std::vector<bool>{true, false}));
+  }
+  // Only the reference it was made with is left.
+  EXPECT_EQ(scatter->Release(), 0u);
+}
+
 class KcTwoStepFactory : public KcScatterChartFactory {
  public:
   bool CreateOptions(KcGrWizOptionDLP* list) override {
