@@ -3,16 +3,34 @@
 // made with the scripted wizard kvfactory uses, in the same run:
 //   build: the real wizard run modally from step 2 to Finish (its pages
 //   answered as a designer would), the graph built and inserted into a new
-//   scene, beside the scripted wizard's build and insert. Aim: at most 3x.
+//   scene and the design view rebuilt over it (compiled, populated and
+//   painted), beside the scripted wizard's build and insert. Aim: at most
+//   3x. The scripted build with the same rebuild is shown beside them, to
+//   tell the wizard's share from the view's.
 //   paint: each scene run as kvscene render runs it (the studio started and
 //   the connection opened each time), with its 10,000 rows, to the first
 //   complete picture. Aim: at most 1.1x.
 // The sample database is made by korworld beside the benchmark.
+//
+// Figures (bench preset, thread CPU, medians, 8 cores shared with other
+// builds):
+//   before (every page window made when the sheet opened, load 11):
+//     wizard 3.61 ms beside scripted 0.155 ms (23x), without the rebuild.
+//   after (a page made when first shown, its side picture loaded then,
+//   masked pictures and repeated text lines drawn without the general
+//   paths, load 21):
+//     wizard without the rebuild 2.27 ms beside 0.147 ms (15x);
+//     wizard with the rebuild    4.45 ms beside 0.165 ms (27x), the
+//     scripted build with the same rebuild taking 1.55 ms.
+//   Aim 3x: missed. What is left is the sheet and its two shown pages as
+//   real windows: made, laid out and painted (text, frames, buttons) in
+//   the modal loop, and the activation of the sheet over the studio.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/studio_sample.h"
+#include "client/korbench/design/design_view.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
 #include "client/korbench/project/project_doc.h"
@@ -23,6 +41,7 @@
 #include "client/korbench/scene/scene_render.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "platform/afx/dialogs/property_sheet.h"
+#include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
 
@@ -100,6 +119,36 @@ class Studio {
   KcKorbenchApp m_app;
 };
 
+// A design view of 1000 x 800 pixels in a window of its own.
+class DesignView {
+ public:
+  DesignView() {
+    m_host.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr);
+    m_view = new KcDesignView;
+    m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 800), &m_host, 0xE900, nullptr);
+    korvane::DispatchPendingMessages();
+  }
+  ~DesignView() {
+    m_view->SetLevel(nullptr);
+    m_host.DestroyWindow();
+  }
+  DesignView(const DesignView&) = delete;
+  DesignView& operator=(const DesignView&) = delete;
+
+  // The view shows the scene's first level anew: compiled, populated and
+  // painted.
+  void Rebuild(KcDrawing* scene) {
+    m_view->SetLevel(nullptr);
+    m_view->SetLevel(scene->GetLevelAt(0));
+    m_view->RefreshCanvas();
+  }
+  void Clear() { m_view->SetLevel(nullptr); }
+
+ private:
+  CWnd m_host;
+  KcDesignView* m_view = nullptr;
+};
+
 Fixture& TheFixture() {
   static Fixture* fixture = new Fixture;
   return *fixture;
@@ -127,14 +176,43 @@ void BM_ScriptedScatterBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptedScatterBuild)->Unit(benchmark::kMillisecond);
 
-// The studio's wizard, step 2 to Finish, then the same build and insert.
+// The scripted build and insert, then the design view rebuilt (for
+// comparison only: the aim's baseline is the build and insert alone).
+void BM_ScriptedScatterBuildAndRebuild(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
+  const Studio studio;
+  DesignView view;
+  KcScriptedGraphWizardMaker scripted("XY", Fill);
+  for (auto _ : state) {
+    KcDrawing* scene = fixture.BuildScene(fixture.factory, "Scripted");
+    if (scene == nullptr) {
+      state.SkipWithError("nothing built");
+      break;
+    }
+    view.Rebuild(scene);
+    state.PauseTiming();
+    view.Clear();
+    fixture.Drop(scene);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ScriptedScatterBuildAndRebuild)->Unit(benchmark::kMillisecond);
+
+// The studio's wizard, step 2 to Finish, then the same build and insert,
+// and the design view rebuilt.
 void BM_WizardScatterBuild(benchmark::State& state) {
   Fixture& fixture = TheFixture();
   const Studio studio;
+  DesignView view;
   for (auto _ : state) {
     KcDrawing* scene = fixture.BuildScene(fixture.factory, "Wizard");
-    if (scene == nullptr) state.SkipWithError("nothing built");
+    if (scene == nullptr) {
+      state.SkipWithError("nothing built");
+      break;
+    }
+    view.Rebuild(scene);
     state.PauseTiming();
+    view.Clear();
     fixture.Drop(scene);
     state.ResumeTiming();
   }

@@ -334,6 +334,43 @@ void CopyShiftedPixels(const PixelView& dest, const PixelView& src, const Region
   }
 }
 
+// An unscaled transfer without a pattern: each destination pixel combines
+// with the source pixel at a fixed offset, in the order the general loop
+// takes (rows down, pixels right). `convert` maps a source pixel to the
+// destination's kind (a one-bit source to the text or background colour and
+// back); the common operations get loops of their own, which the compiler
+// can run on whole vectors.
+template <class Convert>
+void CombineUnscaledPixels(const PixelView& dest, const PixelView& src, const RegionData& region, int dx, int dy,
+                           uint8_t table, Convert convert) {
+  auto walk = [&](auto op) {
+    for (const Band& band : region.Bands()) {
+      for (int y = band.top; y < band.bottom; ++y) {
+        const int sy = y + dy;
+        if (sy < 0 || sy >= src.height) continue;
+        uint32_t* to = dest.Row(y);
+        const uint32_t* from = src.Row(sy);
+        for (const Span& span : band.spans) {
+          const int left = std::max(span.left, -dx);
+          const int right = std::min(span.right, src.width - dx);
+          for (int x = left; x < right; ++x) {
+            const uint32_t p = convert(from[x + dx] & kRgbMask);
+            to[x] = (to[x] & ~kRgbMask) | (op(p, to[x] & kRgbMask) & kRgbMask);
+          }
+        }
+      }
+    }
+  };
+  switch (table) {
+    case 0xCC: walk([](uint32_t p, uint32_t) { return p; }); break;
+    case 0x88: walk([](uint32_t p, uint32_t d) { return p & d; }); break;
+    case 0xEE: walk([](uint32_t p, uint32_t d) { return p | d; }); break;
+    case 0x66: walk([](uint32_t p, uint32_t d) { return p ^ d; }); break;
+    case 0x33: walk([](uint32_t p, uint32_t) { return ~p; }); break;
+    default: walk([table](uint32_t p, uint32_t d) { return ApplyRop3(table, 0, p, d); }); break;
+  }
+}
+
 }  // namespace
 
 void TransferPixels(DeviceContext& dc, POINT d0, POINT d1, const SourceImage& source, POINT s0,
@@ -376,6 +413,20 @@ void TransferPixels(DeviceContext& dc, POINT d0, POINT d1, const SourceImage& so
     const int64_t shiftX = int64_t{s0.x} - d0.x, shiftY = int64_t{s0.y} - d0.y;
     if (std::llabs(shiftX) <= 2 * kMaxBitmapSide && std::llabs(shiftY) <= 2 * kMaxBitmapSide)
       CopyShiftedPixels(dest, src, region, static_cast<int>(shiftX), static_cast<int>(shiftY));
+    dc.PixelsChanged();
+    return;
+  }
+  const int64_t shiftX = int64_t{s0.x} - d0.x, shiftY = int64_t{s0.y} - d0.y;
+  if (unscaled && !usesPattern && std::llabs(shiftX) <= 2 * kMaxBitmapSide && std::llabs(shiftY) <= 2 * kMaxBitmapSide) {
+    const int dx = static_cast<int>(shiftX), dy = static_cast<int>(shiftY);
+    if (source.monochrome && !destMono) {
+      CombineUnscaledPixels(dest, src, region, dx, dy, table, [&](uint32_t p) { return p ? bk : text; });
+    } else if (!source.monochrome && destMono) {
+      CombineUnscaledPixels(dest, src, region, dx, dy, table,
+                            [&](uint32_t p) { return p == sourceBk ? kRgbMask : 0u; });
+    } else {
+      CombineUnscaledPixels(dest, src, region, dx, dy, table, [](uint32_t p) { return p; });
+    }
     dc.PixelsChanged();
     return;
   }

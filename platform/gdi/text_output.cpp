@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -93,6 +94,36 @@ class ShapedTextCache {
   std::unordered_map<std::string, ShapedText> m_texts;
 };
 
+// The lines this thread drew last, by font, scale and text: dialogs,
+// buttons, labels and axes draw the same few texts at every paint, and
+// laying a line out through Pango costs far more than a look-up. An entry
+// holds the font its line was laid out in; the cache is emptied when it
+// grows past its bound.
+class LaidOutLineCache {
+ public:
+  const TextLine& Line(const LOGFONTA& logFont, const CoordinateMapping& mapping,
+                       const std::shared_ptr<const RealizedFont>& font, std::string_view text) {
+    std::string key;
+    const double scales[2] = {mapping.ScaleX(), mapping.ScaleY()};
+    key.reserve(sizeof logFont + sizeof scales + text.size());
+    key.append(reinterpret_cast<const char*>(&logFont), sizeof logFont);
+    key.append(reinterpret_cast<const char*>(scales), sizeof scales);
+    key.append(text);
+    if (auto found = m_lines.find(key); found != m_lines.end()) return *found->second.line;
+    if (m_lines.size() >= kBound) m_lines.clear();
+    Entry entry{font, std::make_unique<TextLine>(*font, text)};
+    return *m_lines.emplace(std::move(key), std::move(entry)).first->second.line;
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<const RealizedFont> font;
+    std::unique_ptr<TextLine> line;  // goes before its font
+  };
+  static constexpr size_t kBound = 512;
+  std::unordered_map<std::string, Entry> m_lines;
+};
+
 }  // namespace
 
 unsigned long long TextsShaped() { return g_textsShaped.load(std::memory_order_relaxed); }
@@ -143,7 +174,7 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
   bool perCharacter = advances || s.charExtra != 0 || (s.justifyCount > 0 && s.justifyExtra != 0);
   std::vector<Glyph> glyphs;
   double width = 0, rise = 0;
-  std::unique_ptr<TextLine> whole;
+  const TextLine* whole = nullptr;
   if (perCharacter) {
     TextMeasure measure;
     if (!advances) measure = MeasureText(dc, text);
@@ -165,7 +196,8 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
       i += length;
     }
   } else {
-    whole = std::make_unique<TextLine>(*font, text);
+    thread_local LaidOutLineCache lines;
+    whole = &lines.Line(s.font->LogFont(), mapping, font, text);
     width = whole->Width();
   }
 

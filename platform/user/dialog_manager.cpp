@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include <strings.h>
@@ -215,6 +218,54 @@ POINT DialogPosition(const DialogTemplate& dialog, HWND parent, SIZE units, SIZE
 
 }  // namespace
 
+namespace {
+
+// The window styles a dialog's window gets from its template.
+void DialogWindowStyles(const DialogTemplate& dialog, DWORD* style, DWORD* exStyle) {
+  *style = dialog.style & ~WS_VISIBLE;
+  *exStyle = dialog.exStyle;
+  if (*style & DS_MODALFRAME) *exStyle |= WS_EX_DLGMODALFRAME;
+  if (*style & DS_CONTROL) {
+    *style &= ~(WS_CAPTION | WS_SYSMENU);
+    *exStyle |= WS_EX_CONTROLPARENT;
+  }
+}
+
+SIZE FrameSizeOf(const DialogTemplate& dialog, SIZE units, DWORD style, DWORD exStyle) {
+  RECT frame{0, 0, ScaleRounded(dialog.cx, units.cx, 4), ScaleRounded(dialog.cy, units.cy, 8)};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+}  // namespace
+
+SIZE DialogWindowSize(const DialogTemplate& dialog) {
+  // Measuring a font takes a device context and a text layout, so the base
+  // units of each template font are kept once measured.
+  static std::mutex mutex;
+  static std::map<std::string, SIZE> measured;
+  SIZE units = SystemBaseUnits();
+  if (dialog.hasFont) {
+    const std::string key = dialog.faceName + '/' + std::to_string(dialog.pointSize) + '/' +
+                            std::to_string(dialog.weight) + '/' + (dialog.italic ? "i" : "") + '/' +
+                            std::to_string(dialog.charset);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = measured.find(key);
+    if (found == measured.end()) {
+      bool owned = false;
+      HFONT font = DialogFont(dialog, &owned);
+      SIZE fontUnits = font ? BaseUnitsOf(font) : SystemBaseUnits();
+      if (owned && font) DeleteObject(font);
+      found = measured.emplace(key, fontUnits).first;
+    }
+    units = found->second;
+  }
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  DialogWindowStyles(dialog, &style, &exStyle);
+  return FrameSizeOf(dialog, units, style, exStyle);
+}
+
 HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND parent, DLGPROC proc,
                               LPARAM initParam, bool modal, int templateId) {
   auto state = std::make_unique<DialogState>();
@@ -228,16 +279,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, 
   auto mapX = [&](int x) { return ScaleRounded(x, units.cx, 4); };
   auto mapY = [&](int y) { return ScaleRounded(y, units.cy, 8); };
 
-  DWORD style = dialog.style & ~WS_VISIBLE;
-  DWORD exStyle = dialog.exStyle;
-  if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
-  if (style & DS_CONTROL) {
-    style &= ~(WS_CAPTION | WS_SYSMENU);
-    exStyle |= WS_EX_CONTROLPARENT;
-  }
-  RECT frame{0, 0, mapX(dialog.cx), mapY(dialog.cy)};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  DialogWindowStyles(dialog, &style, &exStyle);
+  const SIZE size = FrameSizeOf(dialog, units, style, exStyle);
   POINT position = DialogPosition(dialog, parent, units, size);
   LPCSTR className = dialog.className.isOrdinal ? MAKEINTATOM(dialog.className.ordinal)
                      : dialog.className.text.empty() ? WC_DIALOG

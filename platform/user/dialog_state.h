@@ -36,6 +36,10 @@ class DialogState : public WindowData {
 // The dialog state of a window, or null when it is no dialog.
 DialogState* DialogStateOf(HWND hwnd);
 
+// The size of the window CreateDialogFromTemplate makes from the template,
+// known without making it (a property sheet sizes itself from its pages'
+// templates before it makes any page).
+SIZE DialogWindowSize(const DialogTemplate& dialog);
 // Makes a dialog from a read template: the window, its controls, WM_SETFONT
 // and WM_INITDIALOG. Null when the window or a control cannot be made.
 HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND parent, DLGPROC proc,

@@ -16,6 +16,12 @@
 #define IDC_GRWIZ_CATEGORIES            7204
 #define IDC_GRWIZ_LAYOUTS               7210
 #define IDC_GRWIZ_SIDE_PICTURE          2043
+// The query step's view buttons: up and down pictures of the bitmaps their
+// window texts name (IDB_LISTVIEW and IDB_ICONVIEW, U and D).
+#define IDB_LISTVIEWU                   21174
+#define IDB_LISTVIEWD                   21175
+#define IDB_ICONVIEWU                   21176
+#define IDB_ICONVIEWD                   21177
 
 // The step-1 categories.
 #define IDS_GRWIZ_CATEGORY_CONTROL      18109

@@ -88,15 +88,15 @@ KcBarChartFactory::KcBarChartFactory() : KcColumnChartFactory(IDS_BAR_CHART_FACT
 
 bool KcColumnChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
   return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) {
-    made.AddTail(new KcColumnChartOption1);
-    made.AddTail(new KcColumnChartOption2);
+    made.AddNew(new KcColumnChartOption1);
+    made.AddNew(new KcColumnChartOption2);
   });
 }
 
 bool KcBarChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
   return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) {
-    made.AddTail(new KcBarChartOption1);
-    made.AddTail(new KcBarChartOption2);
+    made.AddNew(new KcBarChartOption1);
+    made.AddNew(new KcBarChartOption2);
   });
 }
 

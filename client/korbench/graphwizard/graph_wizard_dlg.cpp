@@ -38,6 +38,17 @@ constexpr KsCategory kCategories[] = {
     {IDS_GRWIZ_CATEGORY_HIERARCHY, 3}, {IDS_GRWIZ_CATEGORY_FORM, 4}, {IDS_GRWIZ_CATEGORY_CONTROL, 5},
 };
 
+// The view buttons' pictures by the names their window texts give.
+struct KsViewButtonPictures {
+  const char* name;
+  UINT up;
+  UINT down;
+};
+constexpr KsViewButtonPictures kViewButtonPictures[] = {
+    {"IDB_LISTVIEW", IDB_LISTVIEWU, IDB_LISTVIEWD},
+    {"IDB_ICONVIEW", IDB_ICONVIEWU, IDB_ICONVIEWD},
+};
+
 bool IsAllDigits(const CString& text) {
   if (text.IsEmpty()) return false;
   for (int i = 0; i < text.GetLength(); ++i)
@@ -45,15 +56,9 @@ bool IsAllDigits(const CString& text) {
   return true;
 }
 
-HBITMAP LoadSidePicture() {
-  LPCTSTR resource = MAKEINTRESOURCE(IDB_GRAPH_WIZARD);
-  return ::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource);
-}
-
-// Gives the page its side picture and joins it to the wizard's list and
-// sheet.
+// Joins the page to the wizard's list and sheet (the page takes its side
+// picture when its window is made).
 void JoinPage(KcDynWizardDlg* wizard, TPtrList<KcDynWizardPpg>* pages, KcDynWizardPpg* page) {
-  if (HBITMAP bitmap = LoadSidePicture()) page->SetBitmap(bitmap);
   pages->AddTail(page);
   wizard->AddPage(page);
 }
@@ -84,6 +89,11 @@ KcGraphWizard::~KcGraphWizard() {
 }
 
 void KcGraphWizard::SetFactory(KcShapeNodeFactory* factory) {
+  if (m_hWnd == nullptr) {
+    m_pendingFactory = factory;
+    return;
+  }
+  m_pendingFactory = nullptr;
   if (factory == m_factory) return;
   m_factory = factory;
   RemoveKindPages();
@@ -123,7 +133,14 @@ void KcGraphWizard::AddKindPages(const KcGrWizOptionDLP& records, int firstIndex
   }
 }
 
+BOOL KcGraphWizard::OnInitDialog() {
+  KcDynWizardDlg::OnInitDialog();
+  if (m_pendingFactory != nullptr) SetFactory(m_pendingFactory);
+  return TRUE;
+}
+
 void KcGraphWizard::RefreshOptionPages() {
+  if (m_hWnd == nullptr) return;
   if (m_factory == nullptr) {
     RemoveKindPages();
     UpdateActiveStepButtons();
@@ -391,6 +408,12 @@ void KcGraphWizard2::DoDataExchange(CDataExchange* pDX) {
 BOOL KcGraphWizard2::OnInitDialog() {
   KcGraphWizardPpg::OnInitDialog();
   SetUIFont(IDC_DATA_LINK_QUERIES);
+  LoadViewButton(m_listButton, IDC_DATA_LINK_LIST_VIEW);
+  LoadViewButton(m_iconButton, IDC_DATA_LINK_ICON_VIEW);
+  if (m_toolTips.Create(this)) {
+    m_toolTips.AddTool(&m_listButton, IDS_LIST_ICONS);
+    m_toolTips.AddTool(&m_iconButton, IDS_LARGE_ICONS);
+  }
   m_queries.UseQueryIcons();
   if (KcUtils::IsAppBiDiEnabled()) m_queries.ModifyStyleEx(0, WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT);
   FillQueryList();
@@ -398,6 +421,23 @@ BOOL KcGraphWizard2::OnInitDialog() {
   SelectCurrentQuery();
   ApplyViewMode();
   return TRUE;
+}
+
+void KcGraphWizard2::LoadViewButton(CBitmapButton& button, UINT id) {
+  CString name;
+  if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->GetWindowText(name);
+  for (const auto& pictures : graph_wizard_dlg::kViewButtonPictures) {
+    if (name != pictures.name) continue;
+    button.LoadBitmaps(pictures.up, pictures.down);
+    break;
+  }
+  button.AutoLoad(id, this);
+}
+
+BOOL KcGraphWizard2::PreTranslateMessage(MSG* pMsg) {
+  if (m_toolTips.GetSafeHwnd() != nullptr && pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST)
+    m_toolTips.RelayEvent(pMsg);
+  return KcGraphWizardPpg::PreTranslateMessage(pMsg);
 }
 
 void KcGraphWizard2::FillQueryList() {

@@ -16,6 +16,7 @@
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/shell/query_list_ctrl.h"
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/controls/range_controls.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/image_list.h"
 
@@ -80,6 +81,9 @@ class KcGraphWizard2 : public KcGraphWizardPpg {
 
   void SetNeedsRefill(bool needs) { m_needsRefill = needs; }
   void SetMayGoBack(bool may) { m_mayGoBack = may; }
+  // The mouse messages go to the tool tips first.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  CToolTipCtrl& GetToolTips() { return m_toolTips; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -92,8 +96,14 @@ class KcGraphWizard2 : public KcGraphWizardPpg {
 
  private:
   void ApplyViewMode();
+  // The view button of the id takes the up and down pictures of the
+  // bitmap its window text names.
+  void LoadViewButton(CBitmapButton& button, UINT id);
 
   KcQueryListCtrl m_queries;
+  CBitmapButton m_listButton;
+  CBitmapButton m_iconButton;
+  CToolTipCtrl m_toolTips;
   bool m_needsRefill = true;
   bool m_mayGoBack = false;
   bool m_selecting = false;
@@ -106,11 +116,18 @@ class KcGraphWizard : public KcDynWizardDlg, public KiGraphWizard {
   KcGraphWizard(CWnd* parent, KcProjectDoc* document, UINT firstPage);
   ~KcGraphWizard() override;
 
+  // Chooses the kind and makes its steps; before the sheet's window exists
+  // the kind waits (pending) for OnInitDialog.
   void SetFactory(KcShapeNodeFactory* factory) override;
-  KcShapeNodeFactory* GetFactory() const override { return m_factory; }
+  // The current kind, or the pending one until it is applied.
+  KcShapeNodeFactory* GetFactory() const override { return m_pendingFactory != nullptr ? m_pendingFactory : m_factory; }
   INT_PTR DoModal() override { return KcDynWizardDlg::DoModal(); }
   KcQueryLinkNode* CreateQueryLinkNode() override;
 
+  // Applies the pending kind once the sheet and its first page are made.
+  BOOL OnInitDialog() override;
+  // Rebuilds the kind's steps from the first record that changed (nothing
+  // before the sheet's window exists).
   void RefreshOptionPages();
   // Holds a reference to the query (null clears the choice).
   void SetQuery(KcQuery* query);
@@ -144,6 +161,7 @@ class KcGraphWizard : public KcDynWizardDlg, public KiGraphWizard {
   KcGraphWizard1* m_kindPage;
   KcGraphWizard2* m_queryPage;
   KcShapeNodeFactory* m_factory = nullptr;
+  KcShapeNodeFactory* m_pendingFactory = nullptr;
   KcGrWizOptionDLP m_options;
   KcQuery* m_query = nullptr;
   CString m_lastValidatedQuery;

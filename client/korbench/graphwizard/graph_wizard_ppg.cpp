@@ -4,6 +4,9 @@
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "platform/afx/extension_module.h"
+#include "platform/user/bitmap_resources.h"
+#include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNAMIC(KcGraphWizardPpg, KcDynWizardPpg)
 
@@ -11,6 +14,16 @@ KcGraphWizardPpg::KcGraphWizardPpg(UINT nIDTemplate, UINT nIDCaption) : KcDynWiz
 
 KcGraphWizardPpg::~KcGraphWizardPpg() {
   while (!m_columnNames.IsEmpty()) delete m_columnNames.RemoveHead();
+}
+
+BOOL KcGraphWizardPpg::OnInitDialog() {
+  // The side picture is loaded only for a page that shows: the sheet makes
+  // a page's window when the page is first shown.
+  if (m_hBitmap == nullptr) {
+    LPCTSTR resource = MAKEINTRESOURCE(IDB_GRAPH_WIZARD);
+    SetBitmap(::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource));
+  }
+  return KcDynWizardPpg::OnInitDialog();
 }
 
 KcGraphWizard* KcGraphWizardPpg::GetGraphWizard() const { return dynamic_cast<KcGraphWizard*>(GetParent()); }

@@ -26,6 +26,8 @@ class KcGraphWizardPpg : public KcDynWizardPpg {
   KcGraphWizardPpg(UINT nIDTemplate, UINT nIDCaption);
   ~KcGraphWizardPpg() override;
 
+  // Gives the page the wizard's side picture (bitmap 21172).
+  BOOL OnInitDialog() override;
   // The wizard that is the page's parent, or null.
   KcGraphWizard* GetGraphWizard() const;
   // The page's column names read afresh from the wizard's query, which

@@ -33,22 +33,20 @@ bool KcGrWizOption::IsColumnOf(const KcStringDLP& columns, const CString& name) 
   return false;
 }
 
-void KcGrWizOptionDLP::ReleaseAll() {
-  while (!IsEmpty()) RemoveHead()->Release();
-}
-
-void KcGrWizOptionDLP::AddHeld(KcGrWizOption* option) {
-  option->AddRef();
+void KcGrWizOptionDLP::AddNew(KcGrWizOption* option) {
   AddTail(option);
+  option->Release();
 }
 
 void KcGrWizOptionDLP::AppendHeld(const KcGrWizOptionDLP& other) {
-  for (POSITION position = other.GetHeadPosition(); position != nullptr;) AddHeld(other.GetNext(position));
+  for (POSITION position = other.GetHeadPosition(); position != nullptr;) AddTail(other.GetNext(position));
 }
 
 void KcGrWizOptionDLP::TakeAll(KcGrWizOptionDLP& other) {
-  ReleaseAll();
-  while (!other.IsEmpty()) AddTail(other.RemoveHead());
+  if (&other == this) return;
+  RemoveAll();
+  // The other list's references move over as they are.
+  while (!other.IsEmpty()) TPtrList<KcGrWizOption>::AddTail(other.RemoveHead());
 }
 
 KcColumnChartOption1::~KcColumnChartOption1() { grwiz_options::FreeStrings(m_valueColumns); }

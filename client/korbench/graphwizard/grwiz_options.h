@@ -78,17 +78,17 @@ class KcGrWizOption {
   ULONG m_refCount = 1;
 };
 
-// A list of records, each held with one reference.
-class KcGrWizOptionDLP : public TPtrList<KcGrWizOption> {
+// A list of records, each held with one reference: adding a record adds a
+// reference to it, removing a given record or emptying the list releases
+// it; RemoveHead and RemoveTail hand the record, with the list's reference,
+// to the caller.
+class KcGrWizOptionDLP : public TRefPtrList<KcGrWizOption> {
  public:
-  KcGrWizOptionDLP() = default;
-  KcGrWizOptionDLP(const KcGrWizOptionDLP&) = delete;
-  KcGrWizOptionDLP& operator=(const KcGrWizOptionDLP&) = delete;
-  ~KcGrWizOptionDLP() { ReleaseAll(); }
-
-  void ReleaseAll();
-  // Appends the record with a reference of its own.
-  void AddHeld(KcGrWizOption* option);
+  void ReleaseAll() { RemoveAll(); }
+  // Appends the record with a reference of its own (AddTail).
+  void AddHeld(KcGrWizOption* option) { AddTail(option); }
+  // Appends a record just made, taking over the reference it was made with.
+  void AddNew(KcGrWizOption* option);
   // Each record of the other list, with a reference.
   void AppendHeld(const KcGrWizOptionDLP& other);
   // Releases this list's records and takes over the other's references,
@@ -102,6 +102,9 @@ class KcGrWizOptionDLP : public TPtrList<KcGrWizOption> {
     return nullptr;
   }
 };
+
+// Walks a record list (First, Next, IsDone, CurrentItem).
+using KcGrWizOptionDLPiter = TRefPtrListIterator<KcGrWizOption>;
 
 // The combo and list boxes bound to a query: whether each of six value
 // columns gets its value list, the display column and those columns. Their

@@ -133,7 +133,7 @@ void KcMatrixPpg1::OnColumnsDeltaPos(NMHDR* pNMHDR, LRESULT* pResult) {
 KcMatrixPatternFactory::KcMatrixPatternFactory() : KcGraphFactory(IDS_MATRIX_PATTERN_FACTORY) {}
 
 bool KcMatrixPatternFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcMatrixOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcMatrixOption1); });
 }
 
 double KcMatrixPatternFactory::GraphWidth(const KcMatrixOption1& record) {

@@ -200,8 +200,8 @@ KcMultiVariateChartFactory::KcMultiVariateChartFactory() : KcGraphFactory(IDS_MU
 
 bool KcMultiVariateChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
   return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) {
-    made.AddTail(new KcMultiVariateOption1);
-    made.AddTail(new KcMultiVariateOption2);
+    made.AddNew(new KcMultiVariateOption1);
+    made.AddNew(new KcMultiVariateOption2);
   });
 }
 

@@ -147,7 +147,7 @@ bool KcPieChartPpg1::CanNextStep() {
 KcPieChartFactory::KcPieChartFactory() : KcGraphFactory(IDS_PIE_CHART_FACTORY) {}
 
 bool KcPieChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcPieChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcPieChartOption1); });
 }
 
 KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {

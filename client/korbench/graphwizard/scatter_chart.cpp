@@ -72,11 +72,11 @@ KcScatterChartFactory::KcScatterChartFactory() : KcPointChartFactory(IDS_SCATTER
 KcXYChartFactory::KcXYChartFactory() : KcPointChartFactory(IDS_XY_CHART_FACTORY) {}
 
 bool KcScatterChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcScatterChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcScatterChartOption1); });
 }
 
 bool KcXYChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcXYChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcXYChartOption1); });
 }
 
 KcDrawingNode* KcScatterChartFactory::CreateRowSymbol() {

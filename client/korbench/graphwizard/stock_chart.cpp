@@ -199,11 +199,11 @@ KcStockChartFactory::KcStockChartFactory() : KcGraphFactory(IDS_STOCK_CHART_FACT
 KcCandleStickChartFactory::KcCandleStickChartFactory() : KcStockChartFactory(IDS_CANDLESTICK_CHART_FACTORY) {}
 
 bool KcStockChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcStockChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcStockChartOption1); });
 }
 
 bool KcCandleStickChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcCandlestickChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcCandlestickChartOption1); });
 }
 
 KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {

@@ -78,8 +78,8 @@ KcTableFactory* KcTableFactory::GetPaletteFactory() {
 
 bool KcTableFactory::CreateOptions(KcGrWizOptionDLP* list) {
   return MakeOptionsOnce(list, [this](KcGrWizOptionDLP& made) {
-    made.AddTail(NewColumnsOption());
-    made.AddTail(NewRowsOption());
+    made.AddNew(NewColumnsOption());
+    made.AddNew(NewRowsOption());
   });
 }
 

@@ -98,11 +98,11 @@ KcTimelineChartFactory::KcTimelineChartFactory() : KcGraphFactory(IDS_TIMELINE_C
 KcEventBandChartFactory::KcEventBandChartFactory() : KcGraphFactory(IDS_EVENT_BAND_CHART_FACTORY) {}
 
 bool KcTimelineChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcTimelineChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcTimelineChartOption1); });
 }
 
 bool KcEventBandChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
-  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddTail(new KcEventBandChartOption1); });
+  return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcEventBandChartOption1); });
 }
 
 KcDrawingNode* KcTimelineChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {

@@ -26,6 +26,9 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "platform/user/modal_responder.h"
+#include "platform/user/painting.h"
+#include "platform/user/tool_tips.h"
+#include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -95,14 +98,48 @@ TEST(GraphWizardRecords, SetColumnsKeepsOnlyChoicesTheNewQueryHolds) {
 
 // A kind whose records are a dimension record (no step) and a scatter
 // record, and, once asked, one more.
+// The record list holds a reference on each record: adding takes one,
+// removing or emptying the list gives it back, and a record just made is
+// taken over with the reference it was made with.
+TEST(GraphWizardRecords, TheRecordListHoldsAReferenceOnEachRecordAndWalksThemInOrder) {
+  auto* scatter = new KcScatterChartOption1;
+  const auto count = [](KcGrWizOption* record) {
+    record->AddRef();
+    return record->Release();
+  };
+  {
+    KcGrWizOptionDLP list;
+    list.AddTail(scatter);
+    EXPECT_EQ(count(scatter), 2u);
+    list.AddNew(new KcXYChartOption1);
+    KcGrWizOptionDLP copy;
+    copy.AppendHeld(list);
+    EXPECT_EQ(count(scatter), 3u);
+    EXPECT_EQ(count(copy.GetTail()), 2u);
+    EXPECT_TRUE(copy.Remove(scatter));
+    EXPECT_EQ(count(scatter), 2u);
+    KcGrWizOptionDLP taken;
+    taken.TakeAll(list);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(count(scatter), 2u);
+    std::vector<bool> isScatter;
+    KcGrWizOptionDLPiter iter(&taken);
+    for (iter.First(); !iter.IsDone(); iter.Next())
+      isScatter.push_back(dynamic_cast<KcScatterChartOption1*>(iter.CurrentItem()) != nullptr);
+    EXPECT_EQ(isScatter, (std::vector<bool>{true, false}));
+  }
+  // Only the reference it was made with is left.
+  EXPECT_EQ(scatter->Release(), 0u);
+}
+
 class KcTwoStepFactory : public KcScatterChartFactory {
  public:
   bool CreateOptions(KcGrWizOptionDLP* list) override {
     if (m_options.IsEmpty()) {
-      m_options.AddTail(new KcChartDimensionOption);
-      m_options.AddTail(new KcScatterChartOption1);
+      m_options.AddNew(new KcChartDimensionOption);
+      m_options.AddNew(new KcScatterChartOption1);
     }
-    if (m_more && m_options.GetCount() == 2) m_options.AddTail(new KcXYChartOption1);
+    if (m_more && m_options.GetCount() == 2) m_options.AddNew(new KcXYChartOption1);
     if (list != nullptr) list->AppendHeld(m_options);
     return true;
   }
@@ -140,8 +177,19 @@ TEST_F(GraphWizardSteps, AKindsRecordsMakeNumberedStepsAndRebuildFromTheFirstCha
   KcGraphWizard wizard(nullptr, &document, 1);
   EXPECT_EQ(wizard.GetStepCount(), 2);
   KcColumnChartFactory column;
+  // A kind chosen before the sheet is made waits for it.
   wizard.SetFactory(&column);
+  EXPECT_EQ(wizard.GetStepCount(), 2);
+  EXPECT_EQ(wizard.GetFactory(), &column);
+  wizard.RefreshOptionPages();
+  EXPECT_EQ(wizard.GetStepCount(), 2);
+  ASSERT_TRUE(wizard.CPropertySheet::Create());
+  EXPECT_EQ(wizard.GetFactory(), &column);
   EXPECT_EQ(Captions(wizard), (std::vector<std::string>{"Layout Wizard: Step 3", "Layout Wizard: Step 4"}));
+  // The kind's steps are made when first shown.
+  EXPECT_EQ(wizard.GetPage(2)->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(wizard.GetKindPage()->GetSafeHwnd(), nullptr);
+  EXPECT_NE(wizard.GetQueryPage()->GetSafeHwnd(), nullptr);
   KcScatterChartFactory scatter;
   wizard.SetFactory(&scatter);
   EXPECT_EQ(Captions(wizard), std::vector<std::string>{"Layout Wizard: Step 3"});
@@ -180,6 +228,62 @@ TEST_F(GraphWizardSteps, UsableColumnsQuoteNamesOfDigitsAndAQueryWithoutNamesHas
   EXPECT_EQ(std::string(columns.GetHead()->GetName()), "A");
   EXPECT_EQ(std::string(columns.GetHead()->GetColumn()), "A");
   Free(two);
+}
+
+// The text of the tool tip over the window.
+std::string ToolTipText(CToolTipCtrl& tips, CWnd* tool) {
+  TOOLINFO info{};
+  info.cbSize = sizeof info;
+  info.hwnd = ::GetParent(tool->m_hWnd);
+  info.uId = reinterpret_cast<UINT_PTR>(tool->m_hWnd);
+  char text[80] = {};
+  info.lpszText = text;
+  tips.SendMessage(TTM_GETTEXT, 0, reinterpret_cast<LPARAM>(&info));
+  return text;
+}
+
+// Whether the button shows its pressed picture: the top edge of the up
+// picture is white, of the down picture black.
+bool ShowsPressed(CWnd* button) {
+  button->UpdateWindow();
+  HDC dc = ::GetDC(button->m_hWnd);
+  const COLORREF edge = ::GetPixel(dc, 8, 0);
+  ::ReleaseDC(button->m_hWnd, dc);
+  EXPECT_TRUE(edge == RGB(255, 255, 255) || edge == RGB(0, 0, 0)) << std::hex << edge;
+  return edge == RGB(0, 0, 0);
+}
+
+// Step 2's view buttons are owner-drawn with the up and down pictures their
+// window texts name, the one of the view mode shown pressed, and each has
+// its tool tip.
+TEST_F(GraphWizardSteps, TheQueryStepsViewButtonsShowTheirPicturesAndToolTips) {
+  KcGraphWizard wizard(nullptr, &document, 1);
+  ASSERT_TRUE(wizard.CPropertySheet::Create());
+  KcGraphWizard2* page = wizard.GetQueryPage();
+  CWnd* list = page->GetDlgItem(IDC_DATA_LINK_LIST_VIEW);
+  CWnd* icons = page->GetDlgItem(IDC_DATA_LINK_ICON_VIEW);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(icons, nullptr);
+  for (CWnd* button : {list, icons}) {
+    EXPECT_EQ(button->GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+    CRect client;
+    button->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(22, 20)) << "sized to its picture";
+  }
+  const auto press = [&](UINT id) {
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(id)->m_hWnd));
+  };
+  press(IDC_DATA_LINK_LIST_VIEW);
+  EXPECT_TRUE(ShowsPressed(list));
+  EXPECT_FALSE(ShowsPressed(icons));
+  press(IDC_DATA_LINK_ICON_VIEW);
+  EXPECT_FALSE(ShowsPressed(list));
+  EXPECT_TRUE(ShowsPressed(icons));
+  CToolTipCtrl& tips = page->GetToolTips();
+  ASSERT_NE(tips.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(tips.GetToolCount(), 2);
+  EXPECT_EQ(ToolTipText(tips, list), "List");
+  EXPECT_EQ(ToolTipText(tips, icons), "Large Icons");
 }
 
 class PointChartBuild : public GraphWizardSteps {
@@ -264,10 +368,10 @@ TEST_F(PointChartBuild, TheHostChartModeTakesTheDimensionRecordOrBuildsNothing) 
   auto* size = new KcChartDimensionOption;
   size->m_width = 5;
   size->m_height = 4;
-  records.AddTail(size);
+  records.AddNew(size);
   auto* columns = new KcScatterChartOption1;
   columns->m_yColumn = "Y";
-  records.AddTail(columns);
+  records.AddNew(columns);
   scatter.SetOptions(records);
   document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
   KcQueryLinkNode* link = Link();

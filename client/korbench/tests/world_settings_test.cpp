@@ -65,8 +65,9 @@ TEST_F(WorldSettings, OkSetsTheDataSheetLimitAndEveryOdbcConnection) {
   }
   EXPECT_EQ(host->GetRowLimit(), 1000u);
   EXPECT_TRUE(host->GetSupportDirtyReads());
-  // Each page applies both pages, and the command once more.
-  EXPECT_EQ(view.Numbers(), (std::vector<int>{40, 40, 40}));
+  // The page that was shown applies both pages, and the command once more;
+  // the spatial page, never shown, has no window and is not asked.
+  EXPECT_EQ(view.Numbers(), (std::vector<int>{40, 40}));
   EXPECT_TRUE(document->IsModified());
 }
 

@@ -1,11 +1,13 @@
 #include "platform/afx/dialogs/property_sheet.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/afx/extension_module.h"
 #include "platform/afx/win_app.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/controls.h"
+#include "platform/user/dialog_state.h"
 #include "platform/user/dialog_template.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -18,15 +20,28 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr UINT kTabControlId = 0x3020;
 
-// The caption of a dialog template of the resource chain, or empty.
-CString TemplateCaption(LPCTSTR lpszTemplateName) {
+// A dialog template of the resource chain, read; nothing when none is found.
+std::optional<korvane::user::DialogTemplate> FindTemplate(LPCTSTR lpszTemplateName) {
   const HINSTANCE hInstance = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
   const HRSRC hResource = ::FindResourceA(hInstance, lpszTemplateName, RT_DIALOG);
-  if (hResource == nullptr) return CString();
+  if (hResource == nullptr) return std::nullopt;
   const HGLOBAL hData = ::LoadResource(hInstance, hResource);
-  const auto parsed = korvane::user::ReadDialogTemplate(::LockResource(hData),
-                                                        ::SizeofResource(hInstance, hResource));
+  return korvane::user::ReadDialogTemplate(::LockResource(hData), ::SizeofResource(hInstance, hResource));
+}
+
+// The caption of a dialog template of the resource chain, or empty.
+CString TemplateCaption(LPCTSTR lpszTemplateName) {
+  const auto parsed = FindTemplate(lpszTemplateName);
   return parsed ? CString(parsed->title.c_str()) : CString();
+}
+
+// The size of the window the page gets from its template; empty when the
+// template cannot be read.
+CSize TemplateWindowSize(LPCTSTR lpszTemplateName) {
+  const auto parsed = FindTemplate(lpszTemplateName);
+  if (!parsed) return CSize(0, 0);
+  const SIZE size = korvane::user::DialogWindowSize(*parsed);
+  return CSize(size.cx, size.cy);
 }
 
 }  // namespace
@@ -159,11 +174,9 @@ CPropertySheet::~CPropertySheet() {
 void CPropertySheet::AddPage(CPropertyPage* pPage) {
   pPage->m_pSheet = this;
   m_pages.AddTail(pPage);
-  if (m_hWnd == nullptr) return;
-  // A page added while the sheet runs (a wizard that grows) is made now, as
-  // the sheet's first pages were, so that it can be shown.
-  if (pPage->m_hWnd == nullptr && pPage->Create(pPage->m_lpszTemplateName, this)) MakeSheetChild(pPage, this);
-  LayoutSheet();
+  // A page added while the sheet runs (a wizard that grows) is made when it
+  // is first shown, as the others are; the sheet makes room for it now.
+  if (m_hWnd != nullptr) LayoutSheet();
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* pPage) { RemovePage(GetPageIndex(pPage)); }
@@ -279,29 +292,29 @@ BOOL CPropertySheet::CreateSheetWindow(HWND hWndOwner, DWORD dwStyle) {
     button("Cancel", IDCANCEL, WS_VISIBLE);
     if ((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0) button("&Apply", ID_APPLY_NOW, WS_VISIBLE | WS_DISABLED);
   }
-  // Every page is made now, so the sheet is as large as its largest page.
-  for (int i = 0; i < GetPageCount(); ++i) {
-    CPropertyPage* pPage = GetPage(i);
-    if (pPage->m_hWnd == nullptr && !pPage->Create(pPage->m_lpszTemplateName, this)) {
-      DestroyWindow();
-      return FALSE;
-    }
-    MakeSheetChild(pPage, this);
-  }
+  // The sheet is as large as its largest page, known from the pages'
+  // templates; a page's window is made when the page is first shown.
   LayoutSheet();
   const int nStart = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
   if (!ShowPage(nStart)) {
     DestroyWindow();
     return FALSE;
   }
+  OnInitDialog();
   return TRUE;
 }
 
+BOOL CPropertySheet::OnInitDialog() { return TRUE; }
+
 void CPropertySheet::LayoutSheet() {
-  // The page area is as large as the largest page.
+  // The page area is as large as the largest page: its template's size, or
+  // its window's once made (a page may have grown).
   CSize sizePage(0, 0);
   for (int i = 0; i < GetPageCount(); ++i) {
     CPropertyPage* pPage = GetPage(i);
+    if (pPage->m_sizeTemplate.cx < 0) pPage->m_sizeTemplate = TemplateWindowSize(pPage->m_lpszTemplateName);
+    sizePage.cx = std::max(sizePage.cx, pPage->m_sizeTemplate.cx);
+    sizePage.cy = std::max(sizePage.cy, pPage->m_sizeTemplate.cy);
     if (pPage->m_hWnd == nullptr) continue;
     CRect rect;
     pPage->GetWindowRect(&rect);
@@ -321,6 +334,7 @@ void CPropertySheet::LayoutSheet() {
     pagePos.Offset(-display.left, -display.top);
     sizeArea = display.Size();
   }
+  m_rectPage = CRect(pagePos, sizePage);
   for (int i = 0; i < GetPageCount(); ++i) {
     if (CPropertyPage* pPage = GetPage(i); pPage->m_hWnd != nullptr)
       ::SetWindowPos(pPage->m_hWnd, HWND_TOP, pagePos.x, pagePos.y, sizePage.cx, sizePage.cy, SWP_NOACTIVATE);
@@ -346,10 +360,26 @@ void CPropertySheet::LayoutSheet() {
   SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+BOOL CPropertySheet::CreatePage(CPropertyPage* pPage) {
+  if (pPage->m_hWnd != nullptr) return TRUE;
+  if (!pPage->Create(pPage->m_lpszTemplateName, this)) return FALSE;
+  MakeSheetChild(pPage, this);
+  CRect rect;
+  pPage->GetWindowRect(&rect);
+  if (rect.Width() > m_rectPage.Width() || rect.Height() > m_rectPage.Height()) {
+    LayoutSheet();
+  } else {
+    ::SetWindowPos(pPage->m_hWnd, HWND_TOP, m_rectPage.left, m_rectPage.top, m_rectPage.Width(),
+                   m_rectPage.Height(), SWP_NOACTIVATE);
+  }
+  return TRUE;
+}
+
 BOOL CPropertySheet::ShowPage(int nPage) {
   CPropertyPage* pPage = GetPage(nPage);
-  if (pPage == nullptr || pPage->m_hWnd == nullptr) return FALSE;
+  if (pPage == nullptr) return FALSE;
   if (nPage == m_nActive) return TRUE;
+  if (!CreatePage(pPage)) return FALSE;
   if (!pPage->OnSetActive()) return FALSE;
   CPropertyPage* pOld = m_nActive >= 0 ? GetPage(m_nActive) : nullptr;
   m_nActive = nPage;

@@ -126,6 +126,9 @@ class CPropertyPage : public CDialog {
   BOOL m_bFirstSetActive = TRUE;
   BOOL m_bChanged = FALSE;
   CString m_strCaption;
+  // The size of the window the template makes; unknown (-1) until the
+  // sheet first lays the page out.
+  CSize m_sizeTemplate{-1, -1};
 };
 
 class CPropertySheet : public CWnd {
@@ -168,6 +171,9 @@ class CPropertySheet : public CWnd {
   virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1),
                       DWORD dwExStyle = 0);
   void EndDialog(int nEndID);
+  // The sheet's window, its buttons and its first page are made (and
+  // shown); a derived sheet finishes its set-up here.
+  virtual BOOL OnInitDialog();
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // A tab is left only when its page lets go (OnKillActive).
@@ -179,6 +185,9 @@ class CPropertySheet : public CWnd {
   // Shows page nPage, making its window the first time; FALSE when it
   // cannot be made or refuses.
   BOOL ShowPage(int nPage);
+  // Makes the page's window, a hidden child in the page area; FALSE when
+  // it cannot be made.
+  BOOL CreatePage(CPropertyPage* pPage);
   void LayoutSheet();
   void GoToWizardPage(LRESULT lResult, int nDefault);
   virtual void OnWizardCommand(UINT nID);
@@ -193,6 +202,7 @@ class CPropertySheet : public CWnd {
   CWnd* m_pParentWnd = nullptr;
   int m_nActive = -1;
   DWORD m_dwWizButtons = 0;
+  CRect m_rectPage;  // where the pages show, in the sheet's client area
   BOOL m_bModeless = FALSE;
   korvane::ModalLoop m_loop;  // the running modal loop, whose window is the active page
   CTabCtrl m_wndTab;

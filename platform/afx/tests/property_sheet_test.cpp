@@ -340,4 +340,47 @@ TEST_F(PropertySheets, TabbedSheetShowsItsPagesInATabControl) {
   sheet.DestroyWindow();
 }
 
+// A page's window is made when the page is first shown, as the system's
+// sheets do; the sheet is as large as its largest page from the start, known
+// from the templates, so showing a larger page later moves nothing.
+TEST_F(PropertySheets, APageIsMadeWhenFirstShownInTheAreaOfTheLargest) {
+  CPropertySheet sheet("Options");
+  OptionsPage view;  // 60 units high
+  WizardPage name(IDD_WIZARD_NAME);  // 80 units high
+  sheet.AddPage(&view);
+  sheet.AddPage(&name);
+  ASSERT_TRUE(sheet.Create());
+  EXPECT_NE(view.m_hWnd, nullptr);
+  EXPECT_EQ(name.m_hWnd, nullptr) << "not shown yet";
+  CRect before, shownFirst;
+  sheet.GetWindowRect(&before);
+  view.GetWindowRect(&shownFirst);
+  ASSERT_TRUE(sheet.SetActivePage(1));
+  ASSERT_NE(name.m_hWnd, nullptr);
+  EXPECT_EQ(::GetParent(name.m_hWnd), sheet.m_hWnd);
+  CRect after, shownLater;
+  sheet.GetWindowRect(&after);
+  name.GetWindowRect(&shownLater);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(shownLater, shownFirst);
+  // The area holds the larger page's template whole.
+  CRect units(0, 0, 200, 80);
+  ::MapDialogRect(name.m_hWnd, &units);
+  EXPECT_GE(shownLater.Height(), units.Height());
+  // A page added to a running wizard waits for its first showing too.
+  sheet.DestroyWindow();
+  RecordingSheet wizard(IDS_WIZARD_TITLE);
+  WizardPage first(IDD_WIZARD_NAME);
+  WizardPage added(IDD_WIZARD_DONE);
+  wizard.AddPage(&first);
+  wizard.SetWizardMode();
+  ASSERT_TRUE(wizard.Create());
+  wizard.AddPage(&added);
+  EXPECT_EQ(added.m_hWnd, nullptr);
+  ASSERT_TRUE(wizard.SetActivePage(&added));
+  EXPECT_NE(added.m_hWnd, nullptr);
+  EXPECT_TRUE(added.IsWindowVisible());
+  wizard.DestroyWindow();
+}
+
 }  // namespace
