@@ -10,6 +10,7 @@
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/graphwizard/cluster_graph.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/graphwizard/host_chart_exchange.h"
 #include "client/korbench/graphwizard/host_chart_block.h"
 #include "client/korbench/graphwizard/inheritance_tree_graph.h"
 #include "client/korbench/graphwizard/linear_map_graph.h"
@@ -25,6 +26,9 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/multi_string.h"
 #include "platform/afx/docview/command_ids.h"
@@ -55,6 +59,13 @@ constexpr UINT kKindIds[HostChartTypeCount] = {
 };
 
 void Say(const CString& text) { KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION); }
+
+// Whether the studio runs with its main window (else the chart is built
+// without a view).
+bool HasStudioFrame() {
+  KcKorbenchApp* app = GetStudioApp();
+  return app != nullptr && app->GetMainFrame() != nullptr && app->GetMainFrame()->GetSafeHwnd() != nullptr;
+}
 
 bool TakesExtras(int type) {
   switch (type) {
@@ -308,10 +319,20 @@ bool KcProjectDoc::ImportHostChart(const BYTE* data, DWORD length) {
   }
   bool imported = false;
   if (read && factory != nullptr) {
-    InsertHostChart(factory, dimension);
+    // In the studio the graph goes into Scene1's design view; a tool
+    // without windows builds it straight into the scene.
+    KcDrawing* scene = FindDrawing("Scene1", true);
+    KcComponentDoc* sceneDoc = scene != nullptr ? scene->GetComponentDoc() : nullptr;
+    if (sceneDoc == nullptr || !sceneDoc->BuildChartScene(factory, dimension)) {
+      if (!host_chart_import::HasStudioFrame()) InsertHostChart(factory, dimension);
+    }
     imported = true;
   }
   if (factory != nullptr) delete factory;
   dimension->Release();
   return imported;
+}
+
+bool ApplyHostChart(KcProjectDoc* document, const BYTE* data, DWORD length) {
+  return document != nullptr && document->ImportHostChart(data, length);
 }
