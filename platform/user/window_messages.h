@@ -343,6 +343,15 @@ typedef HELPINFO* LPHELPINFO;
 #define HELPINFO_WINDOW 0x0001
 #define HELPINFO_MENUITEM 0x0002
 
+// WM_COPYDATA: a block of bytes handed to another window (wParam the
+// sender's window). The block lasts only while the message is handled.
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  void* lpData;
+};
+typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
+
 // WM_NOTIFY: the header every notification begins with.
 struct NMHDR {
   HWND hwndFrom;

@@ -1,8 +1,12 @@
 // korbench: the studio.
 //
-//   korbench [--headless] [--size WxH] [--script FILE] [PROJECT]
+//   korbench [--headless] [--size WxH] [--script FILE] [PROJECT | joveditlayout HWND]
 //
 // PROJECT is a world (".kpx", ".kwp") or a workbook (".kwb") to open;
+// "joveditlayout HWND" is how the host query product starts the studio:
+// HWND, its window's number in hexadecimal, gets the studio's main window
+// and sends it a chart or a layout to edit (client/korbench/shell/
+// host_exchange.cpp);
 // without one the studio reopens the world opened last, or starts a new
 // one. With DISPLAY answering and no --headless the studio's windows are X
 // windows; headless (no display, or --headless) it needs a script. --size
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -31,8 +36,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korbench [--headless] [--size WxH] [--script FILE] [PROJECT]\n"
+    "usage: korbench [--headless] [--size WxH] [--script FILE] [PROJECT | joveditlayout HWND]\n"
     "  PROJECT        a world (.kpx, .kwp) or workbook (.kwb) to open\n"
+    "  joveditlayout HWND  the host program's window (hexadecimal) that sends a layout\n"
     "  --headless     no windows on a display (needs --script)\n"
     "  --size WxH     the main window's size (default: where it was last closed)\n"
     "  --script FILE  run the script's lines as the studio settles, then end the studio\n"
@@ -44,6 +50,7 @@ struct Options {
   int height = 0;
   std::string script;
   std::string project;
+  std::string hostWindow;
 };
 
 bool ParseSize(const char* text, int& width, int& height) {
@@ -67,7 +74,10 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
       if (!ParseSize(argv[++i], options.width, options.height)) return 2;
     } else if (std::strcmp(word, "--script") == 0 && hasValue && options.script.empty()) {
       options.script = argv[++i];
-    } else if (word[0] == '-' || !options.project.empty()) {
+    } else if (strcasecmp(word, "joveditlayout") == 0 && hasValue && options.project.empty() &&
+               options.hostWindow.empty()) {
+      options.hostWindow = argv[++i];
+    } else if (word[0] == '-' || !options.project.empty() || !options.hostWindow.empty()) {
       return 2;
     } else {
       options.project = word;
@@ -128,7 +138,8 @@ int main(int argc, char** argv) {
 
   // The buffer is the program's; the studio empties it once it has opened
   // what the command line names.
-  std::string commandLine = CommandLineOf(options.project);
+  std::string commandLine =
+      options.hostWindow.empty() ? CommandLineOf(options.project) : "joveditlayout " + options.hostWindow;
   app.m_lpCmdLine = commandLine.data();
   app.m_nCmdShow = SW_SHOWNORMAL;
   if (!app.InitApplication() || !app.InitInstance()) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "client/korbench/app/script_dumps.h"
+#include "client/korbench/app/script_host.h"
 #include "client/korbench/app/script_windows.h"
 #include "client/korbench/app/script_words.h"
 #include "client/korbench/propsheet/property_controls.h"
@@ -289,6 +290,10 @@ ScriptRunner::Outcome ScriptRunner::RunLine(const Line& line, const korvane::Dry
   if (kind == "wait-rows") return WaitRows(line);
   if (kind == "png") return Png(line);
   if (kind == "dump") return Dump(line);
+  if (kind == "host") {
+    std::string error;
+    return RunHostLine(line.words, m_out, error) ? Outcome::Ok() : Outcome::Failed(error);
+  }
   return Outcome::Failed("unknown line " + kind);
 }
 

@@ -37,6 +37,8 @@
 //                         rows, at most SECONDS ("timeout")
 //   png W FILE            W as PrintWindow composes it
 //   dump KIND [ARGS]      see script_dumps.h
+//   host VERB [ARGS]      the host query product's side of the layout
+//                         exchange, see script_host.h
 // W is a window path of script_windows.h.
 #pragma once
 

@@ -218,9 +218,12 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   KcProjectDoc* GetProjectDoc() override { return KcDrawingView::GetProjectDoc(); }
   KcDrawingLevel* GetCurrentLevel() override { return m_level; }
   void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) override;
-  // The factory's first hook, the canvas rebuilt, its second hook, then the
-  // node alone is selected and hint 10 tells the other views.
+  // CompleteFactoryInsert.
   void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) override;
+  // Ends a factory's insertion of the node: the factory's first hook, the
+  // canvas rebuilt, its second hook, then the node alone is selected and
+  // hint 10 tells the other views.
+  void CompleteFactoryInsert(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool);
   KcDrawingNode* FindGlyphNode(KcGlyph* glyph) override { return std::as_const(*this).FindGlyphNode(glyph); }
   void SetPositionPanesFollow(bool follow) override { SetPointerTracking(follow); }
   bool DoPositionPanesFollow() const { return IsPointerTracking(); }

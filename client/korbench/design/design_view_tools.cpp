@@ -301,6 +301,10 @@ KcShapeNode* KcDesignView::InsertFromFactory(KcShapeNodeFactory* factory, bool c
 }
 
 void KcDesignView::OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) {
+  CompleteFactoryInsert(factory, node, tool);
+}
+
+void KcDesignView::CompleteFactoryInsert(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) {
   if (node == nullptr) return;
   TRefLock<KcDrawingNode> hold(node);
   if (factory != nullptr) factory->OnNodeCreated(this, node, tool);

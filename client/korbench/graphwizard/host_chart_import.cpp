@@ -8,16 +8,29 @@
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/graph_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/cluster_graph.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/graphwizard/host_chart_exchange.h"
 #include "client/korbench/graphwizard/host_chart_block.h"
+#include "client/korbench/graphwizard/inheritance_tree_graph.h"
+#include "client/korbench/graphwizard/linear_map_graph.h"
+#include "client/korbench/graphwizard/multivariate_chart.h"
+#include "client/korbench/graphwizard/org_tree_graph.h"
+#include "client/korbench/graphwizard/pie_chart.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
+#include "client/korbench/graphwizard/stock_chart.h"
+#include "client/korbench/graphwizard/timeline_chart.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/props/multi_string.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/file.h"
 #include "resources/korbenchres/resource.h"
@@ -47,6 +60,13 @@ constexpr UINT kKindIds[HostChartTypeCount] = {
 
 void Say(const CString& text) { KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION); }
 
+// Whether the studio runs with its main window (else the chart is built
+// without a view).
+bool HasStudioFrame() {
+  KcKorbenchApp* app = GetStudioApp();
+  return app != nullptr && app->GetMainFrame() != nullptr && app->GetMainFrame()->GetSafeHwnd() != nullptr;
+}
+
 bool TakesExtras(int type) {
   switch (type) {
     case HostPieChart:
@@ -66,67 +86,111 @@ bool TakesExtras(int type) {
 
 CString At(const CStringArray& texts, INT_PTR index) { return index < texts.GetSize() ? texts[index] : CString(); }
 bool At(const std::vector<bool>& flags, size_t index) { return index < flags.size() && flags[index]; }
-
-// The block's body as a headless build's options, for the kinds that read
-// them (ApplyBuildOptions): the column fields in the block's order, the
-// label column as "category", the trading period as "period", the open
-// boundaries of a linear map as "open".
-KsGrWizBuildOptions BuildOptions(const KcHostChartBlock& block) {
-  KsGrWizBuildOptions options;
-  const auto values = [&](INT_PTR from, INT_PTR count) {
-    for (INT_PTR i = from; i < from + count; ++i) options.values.push_back(At(block.m_strings, i));
-  };
-  switch (block.m_type) {
-    case HostPieChart:
-      values(0, 1);
-      options.named["category"] = At(block.m_strings, 1);
-      break;
-    case HostMultiVariateChart:
-      for (INT_PTR i = 0; i < block.m_list.GetSize(); ++i) options.values.push_back(block.m_list[i]);
-      break;
-    case HostOrganizationChart:
-    case HostTreeChart:
-      values(0, 3);
-      if (At(block.m_booleans, 0)) options.flags.push_back("labels");
-      break;
-    case HostLinearMap:
-      values(0, 1);
-      if (At(block.m_booleans, 0)) options.flags.push_back("open");
-      break;
-    case HostStockChart:
-    case HostCandlestickChart:
-      options.named["period"] = At(block.m_strings, 0);
-      values(1, 6);
-      break;
-    default:
-      values(0, block.m_strings.GetSize());
-      break;
-  }
-  return options;
+template <class Number>
+Number At(const std::vector<Number>& numbers, size_t index, Number otherwise) {
+  return index < numbers.size() ? numbers[index] : otherwise;
 }
 
-// Fills the kind's records from the block: exactly for the kinds whose
-// records this file knows, through their headless options for the rest.
-void FillRecords(const KcHostChartBlock& block, KcGrWizOptionDLP& records) {
-  const KsGrWizBuildOptions options = BuildOptions(block);
-  for (POSITION position = records.GetHeadPosition(); position != nullptr;) {
-    KcGrWizOption* record = records.GetNext(position);
-    if (auto* values = dynamic_cast<KcColumnChartOption1*>(record)) {
-      KcStringDLP columns;
-      for (INT_PTR i = 0; i < block.m_list.GetSize(); ++i) columns.AddTail(new CString(block.m_list[i]));
-      values->SetValueColumns(columns);
-      while (!columns.IsEmpty()) delete columns.RemoveHead();
-    } else if (auto* labels = dynamic_cast<KcColumnChartOption2*>(record)) {
-      labels->m_categoryColumn = At(block.m_strings, 0);
-      labels->m_valueLabels = At(block.m_booleans, 0);
-      labels->m_stacked = At(block.m_booleans, 1);
-    } else if (auto* point = dynamic_cast<KcPointChartOption*>(record)) {
-      point->m_xColumn = At(block.m_strings, 0);
-      point->m_yColumn = At(block.m_strings, 1);
-    } else {
-      record->ApplyBuildOptions(options);
-    }
+void CopyList(const CStringArray& texts, KcStringDLP& into) {
+  for (INT_PTR i = 0; i < texts.GetSize(); ++i) into.AddTail(new CString(texts[i]));
+}
+void FreeList(KcStringDLP& list) {
+  while (!list.IsEmpty()) delete list.RemoveHead();
+}
+
+// The trading period of its unit's name: its place among the entries of
+// string 17972 (compared exactly), -1 for a name not among them.
+int TradingPeriodOf(const CString& name) { return KcMultiString(IDS_GRWIZ_PERIOD_UNITS).Find(name); }
+
+// Fills one of the kind's records from the block's body, field by field in
+// the order the body holds them (see host_chart_block.cpp); false for a
+// record this import does not know.
+bool FillRecord(const KcHostChartBlock& block, KcGrWizOption* record) {
+  const CStringArray& texts = block.m_strings;
+  const std::vector<bool>& flags = block.m_booleans;
+  const std::vector<double>& numbers = block.m_doubles;
+  if (auto* pie = dynamic_cast<KcPieChartOption1*>(record)) {
+    // Include label, value, percentage; value column, label column.
+    pie->m_includeLabel = At(flags, 0);
+    pie->m_includeValue = At(flags, 1);
+    pie->m_includePercentage = At(flags, 2);
+    pie->m_valueColumn = At(texts, 0);
+    pie->m_labelColumn = At(texts, 1);
+  } else if (auto* values = dynamic_cast<KcColumnChartOption1*>(record)) {
+    KcStringDLP columns;
+    CopyList(block.m_list, columns);
+    values->SetValueColumns(columns);
+    FreeList(columns);
+  } else if (auto* labels = dynamic_cast<KcColumnChartOption2*>(record)) {
+    labels->m_categoryColumn = At(texts, 0);
+    labels->m_valueLabels = At(flags, 0);
+    labels->m_stacked = At(flags, 1);
+  } else if (auto* point = dynamic_cast<KcPointChartOption*>(record)) {
+    point->m_xColumn = At(texts, 0);
+    point->m_yColumn = At(texts, 1);
+  } else if (auto* timeline = dynamic_cast<KcTimelineChartOption1*>(record)) {
+    timeline->m_dateField = At(texts, 0);
+    timeline->m_valueField = At(texts, 1);
+  } else if (auto* band = dynamic_cast<KcEventBandChartOption1*>(record)) {
+    band->m_startField = At(texts, 0);
+    band->m_endField = At(texts, 1);
+  } else if (auto* variables = dynamic_cast<KcMultiVariateOption1*>(record)) {
+    KcStringDLP names;
+    CopyList(block.m_list, names);
+    variables->SetVariables(names);
+    FreeList(names);
+  } else if (auto* size = dynamic_cast<KcMultiVariateOption2*>(record)) {
+    // The two integers before the lengths reach no record.
+    size->m_width = KcDimension(At(numbers, 0, 6.0));
+    size->m_height = KcDimension(At(numbers, 1, 4.0));
+    size->m_horzGap = KcDimension(At(numbers, 2, 0.2));
+    size->m_vertGap = KcDimension(At(numbers, 3, 0.2));
+  } else if (auto* cluster = dynamic_cast<KcClusterGraphOption1*>(record)) {
+    cluster->m_parentField = At(texts, 0);
+    cluster->m_childField = At(texts, 1);
+    cluster->m_maxVisibleDepth = At(numbers, 0, 2.0);
+  } else if (auto* org = dynamic_cast<KcOrgTreeOption1*>(record)) {
+    // Parent, child; child size; label field; add labels.
+    org->m_parentField = At(texts, 0);
+    org->m_childField = At(texts, 1);
+    org->m_childSize = At(numbers, 0, 0.75);
+    org->m_labelField = At(texts, 2);
+    org->m_addLabels = At(flags, 0);
+  } else if (auto* tree = dynamic_cast<KcInheritanceTreeOption1*>(record)) {
+    // Parent, child; initial levels; label field; add labels.
+    tree->m_parentField = At(texts, 0);
+    tree->m_childField = At(texts, 1);
+    tree->m_initialLevels = static_cast<UINT>(At(block.m_integers, 0, 1));
+    tree->m_labelField = At(texts, 2);
+    tree->m_addLabels = At(flags, 0);
+  } else if (auto* format = dynamic_cast<KcLinearMapOption1*>(record)) {
+    format->m_openBoundaries = At(flags, 0);
+  } else if (auto* boundary = dynamic_cast<KcLinearMapOption2*>(record)) {
+    // Boundary field, label wanted (an integer), label text.
+    boundary->m_boundaryField = At(texts, 0);
+    boundary->m_labelWanted = At(block.m_integers, 0, 0) != 0;
+    boundary->m_labelText = At(texts, 1);
+  } else if (auto* stock = dynamic_cast<KcStockChartOption1*>(record)) {
+    // Trading period; date, high, low, open, close, volume; first flag,
+    // second flag, show volume. A candlestick's record is the same.
+    stock->m_period = TradingPeriodOf(At(texts, 0));
+    stock->m_dateColumn = At(texts, 1);
+    stock->m_highColumn = At(texts, 2);
+    stock->m_lowColumn = At(texts, 3);
+    stock->m_openColumn = At(texts, 4);
+    stock->m_closeColumn = At(texts, 5);
+    stock->m_volumeColumn = At(texts, 6);
+    stock->m_firstFlag = At(flags, 0);
+    stock->m_secondFlag = At(flags, 1);
+    stock->m_showVolume = At(flags, 2);
+  } else {
+    return false;
   }
+  return true;
+}
+
+void FillRecords(const KcHostChartBlock& block, KcGrWizOptionDLP& records) {
+  for (POSITION position = records.GetHeadPosition(); position != nullptr;) FillRecord(block, records.GetNext(position));
 }
 
 }  // namespace host_chart_import
@@ -255,10 +319,20 @@ bool KcProjectDoc::ImportHostChart(const BYTE* data, DWORD length) {
   }
   bool imported = false;
   if (read && factory != nullptr) {
-    InsertHostChart(factory, dimension);
+    // In the studio the graph goes into Scene1's design view; a tool
+    // without windows builds it straight into the scene.
+    KcDrawing* scene = FindDrawing("Scene1", true);
+    KcComponentDoc* sceneDoc = scene != nullptr ? scene->GetComponentDoc() : nullptr;
+    if (sceneDoc == nullptr || !sceneDoc->BuildChartScene(factory, dimension)) {
+      if (!host_chart_import::HasStudioFrame()) InsertHostChart(factory, dimension);
+    }
     imported = true;
   }
   if (factory != nullptr) delete factory;
   dimension->Release();
   return imported;
+}
+
+bool ApplyHostChart(KcProjectDoc* document, const BYTE* data, DWORD length) {
+  return document != nullptr && document->ImportHostChart(data, length);
 }

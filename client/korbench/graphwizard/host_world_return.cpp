@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "axl/world/world_app.h"
+#include "client/korbench/graphwizard/host_chart_exchange.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
@@ -232,4 +233,8 @@ bool KcProjectDoc::SendWorldToHost(CLayoutData* layout) {
     e->Delete();
   }
   return true;
+}
+
+int PrepareHostReply(KcProjectDoc* document, CLayoutData* layout) {
+  return document != nullptr && document->SendWorldToHost(layout) ? 1 : 0;
 }

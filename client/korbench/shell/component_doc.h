@@ -22,7 +22,9 @@
 #include "platform/afx/docview/doc_template.h"
 #include "platform/afx/docview/document.h"
 
+class KcChartDimensionOption;
 class KcDrawing;
+class KcGraphFactory;
 class KcProjectDoc;
 class KcQuery;
 class KcStockImage;
@@ -134,6 +136,12 @@ class KcComponentDoc : public CDocument {
   // remembered world folder), which the choice becomes.
   bool BrowseForComponentFile(UINT titleId, CString& path);
   bool BrowseAndOpen(UINT titleId);
+  // shell/host_chart_scene.cpp: the graph of a chart from the host built in
+  // the project's scene Scene1, shown in its design view (graph creation
+  // mode 8, over the host's query JOV_QUERY), with the dimension record's
+  // title above it, and selected. False without a frame, when the factory
+  // builds nothing, or after message 17611 when the graph cannot be added.
+  bool BuildChartScene(KcGraphFactory* factory, KcChartDimensionOption* dimension);
   const CTime& GetFileTime() const { return m_fileTime; }
   // Writes the component file to the path (the document's own path and
   // flags stay); false, the partial file removed, after the class library's

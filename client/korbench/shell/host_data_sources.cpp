@@ -42,6 +42,9 @@ bool GetHostDataSourceNames(CStringArray& names) {
         VARIANT list;
         VariantInit(&list);
         const short answer = server.GetDataSourceNames(&list);
+        // A method that failed lists nothing: the caller must not take the
+        // empty list for the host's answer.
+        if (answer != 0) bCreated = false;
         if (answer == 0 && (list.vt & VT_ARRAY) != 0 && list.parray != nullptr &&
             SafeArrayGetDim(list.parray) == 1) {
           LONG lower = 0, upper = -1;

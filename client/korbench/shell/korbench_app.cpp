@@ -68,6 +68,7 @@ ON_COMMAND(ID_EDIT_CONNECTIONS, EditConnections)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CONNECTIONS, OnUpdateEditConnections)
 ON_COMMAND(ID_WORKBOOK_OPTIONS, OnWorkbookOptions)
 ON_UPDATE_COMMAND_UI(ID_WORKBOOK_OPTIONS, OnUpdateWorkbookOptions)
+ON_COMMAND(ID_SEND_TO_HOST, OnSendToHost)
 ON_UPDATE_COMMAND_UI(ID_QUERY_GROUPS, OnUpdateEditQueryGroups)
 END_MESSAGE_MAP()
 
@@ -140,6 +141,11 @@ KcKorbenchApp::~KcKorbenchApp() {
 BOOL KcKorbenchApp::InitInstance() {
   // The SQL editor's colours, from the language file beside the program.
   CSyntaxLanguage::LoadFile(GetProgramFolder() + "/SQLEditor.ini");
+  // The host product the machine records stays the one in use.
+  CString hostName;
+  GetApiInterfaceName(hostName);
+  m_nHostProduct = hostName == "Jov" ? 1 : hostName == "Transvo" ? 2 : 0;
+  WriteApiInterfaceName();
   if (!KcApplication::InitInstance()) return FALSE;
   m_worldReloaded = false;
   RestoreConnectionInfo();
@@ -151,6 +157,7 @@ BOOL KcKorbenchApp::InitInstance() {
   const bool namesFile = commandLine.Find(".kpx") >= 0 || commandLine.Find(".kwp") >= 0 ||
                          commandLine.Find(".kwb") >= 0 || commandLine.Find("joveditlayout") >= 0;
   if (GetProfileInt("Options", "ReloadWorldsAtStartup", 1) == 1 && !namesFile) ReopenMostRecentWorld();
+  if (commandLine.Find("joveditlayout") >= 0) StartHostExchange(commandLine);
   if (m_nCmdShow == -1) m_nCmdShow = SW_SHOWNORMAL;
   if (m_pMainWnd != nullptr) {
     m_pMainWnd->ShowWindow(m_nCmdShow);

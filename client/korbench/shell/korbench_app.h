@@ -388,6 +388,36 @@ class KcKorbenchApp : public KcApplication {
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
 
+  // ----------------------------------------------- the host query product
+  // shell/host_exchange.cpp. The host starts the studio with
+  // "joveditlayout" and its window's number (hexadecimal) on the command
+  // line, gets the registered message "JovRequestData" with the main
+  // window, and sends its payload (CKorData) with WM_COPYDATA: kind 1 a
+  // chart, built in a new world; kind 2 a layout package of world files,
+  // opened. Command 47531 sends the world back and ends the studio.
+  //
+  // The host product in use (1 Jov, 2 Transvo, else none), recorded as
+  // "APIInterfaceName" under the machine's product key.
+  int GetHostProduct() const { return m_nHostProduct; }
+  void SetHostProduct(int product) { m_nHostProduct = product; }
+  void WriteApiInterfaceName();
+  // Takes the host window from the command line (after "joveditlayout",
+  // any case) and sends it the registered message with the main window;
+  // true when it was sent (the main frame and the host window exist).
+  bool StartHostExchange(const CString& commandLine);
+  HWND GetHostWindow() const { return m_hHostWnd; }
+  // Whether data from the sender is the host's: only during an exchange,
+  // and only from the host window the command line named.
+  bool IsHostSender(HWND sender) const;
+  // The host's payload (a copy): kind 1 builds the chart in a new world,
+  // kind 2 opens the layout; then the world page comes forward and the
+  // File menu gains Send to Host. True when the design data was applied.
+  bool OnHostData(const BYTE* data, DWORD length);
+  // Unpacks the layout package into the exchange folder and opens its
+  // temp.kpx, showing Scene1 in its design view. False only without the
+  // world template.
+  bool OpenHostLayout(const BYTE* data, DWORD length);
+
   // ---------------------------------------------------------- connections
   // studio_connections.cpp: the remembered connection (profile section
   // "ConnectionInfo": "UserName", "DSN", and per data source the last user
@@ -485,6 +515,10 @@ class KcKorbenchApp : public KcApplication {
   afx_msg void OnUpdateEditQueryGroups(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTestDataSource(CCmdUI* pCmdUI);
   afx_msg void OnUpdateUnusedCommand(CCmdUI* pCmdUI);
+  // Send to Host (47531): the first world's reply sent to the host window,
+  // then the studio ends without saving. A reply that cannot be prepared
+  // or a host that is gone is reported, and the studio stays open.
+  afx_msg void OnSendToHost();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -534,6 +568,8 @@ class KcKorbenchApp : public KcApplication {
   TPtrList<KcWorkbookBase> m_closingWorkbooks;
   KsStudioStartup m_startup;
   KcCommandMgr* m_pPreviousCommandMgr = nullptr;
+  HWND m_hHostWnd = nullptr;
+  int m_nHostProduct = 0;
 };
 
 // The studio's application object, or null.

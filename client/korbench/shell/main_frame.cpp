@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/project/project_doc.h"
@@ -104,6 +105,7 @@ ON_MESSAGE(WM_FILL_WORKBOOK_COMBO, OnFillWorkbookCombo)
 ON_MESSAGE(WM_SELECT_WORKBOOK, OnSelectWorkbook)
 ON_MESSAGE(WM_GET_WORKBOOK_DBMS, OnGetWorkbookDbms)
 ON_MESSAGE(WM_FILL_TABLE_COMBO, OnFillTableCombo)
+ON_MESSAGE(WM_COPYDATA, OnCopyData)
 ON_NOTIFY(TBN_DROPDOWN, kMainToolBarId, OnToolBarDropDown)
 ON_COMMAND_EX(ID_OUTPUT_BAR, OnToggleBar)
 ON_COMMAND_EX(ID_HIDE_OUTPUT_BAR, OnToggleBar)
@@ -938,4 +940,15 @@ void KcMainFrame::OpenTutorialPage(const CString& folder, const CString& file) {
     message.FormatMessage(LoadStudioString(IDS_TUTORIAL_MISSING), LPCTSTR(path));
     KcUtils::KorMessageBox(message, caption, MB_ICONEXCLAMATION);
   }
+}
+
+LRESULT KcMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
+  KcKorbenchApp* app = GetStudioApp();
+  const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (app == nullptr || copy == nullptr || !app->IsHostSender(reinterpret_cast<HWND>(wParam))) return 0;
+  // The sender's block lasts only while the message is handled.
+  const auto* bytes = static_cast<const BYTE*>(copy->lpData);
+  const std::vector<BYTE> data(bytes, bytes != nullptr ? bytes + copy->cbData : bytes);
+  app->OnHostData(data.data(), static_cast<DWORD>(data.size()));
+  return TRUE;
 }

@@ -224,6 +224,9 @@ class KcMainFrame : public CMDIFrameWnd, public KiOutputListener {
   afx_msg LRESULT OnSelectWorkbook(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetWorkbookDbms(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnFillTableCombo(WPARAM wParam, LPARAM lParam);
+  // WM_COPYDATA: the host's payload (a copy) for the application, when the
+  // sender (wParam) is the host window of the exchange; else 0, dropped.
+  afx_msg LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToolBarDropDown(NMHDR* pNotify, LRESULT* pResult);
   afx_msg BOOL OnToggleBar(UINT nID);
   afx_msg void OnUpdateToggleBar(CCmdUI* pCmdUI);

@@ -117,6 +117,28 @@ TEST_F(HostChartImport, EachChartTypeBecomesAGraphInScene1) {
   EXPECT_GE(built, 4);
 }
 
+TEST_F(HostChartImport, AStocksPriceLineIsFourFifthsOfItsTradingPeriod) {
+  const struct {
+    const char* period;
+    const char* width;
+  } cases[] = {{"Week", "prop 2 5.6 | 5.6\tWidth"}, {"Fortnight", "prop 2 0.8 | 0.8\tWidth"}};
+  int index = 0;
+  for (const auto& c : cases) {
+    HostChartBlockWriter block("Stock Chart", 4.0f, 6.0f, "Prices", 1.0f);
+    block.Str(c.period).Str("Day").Str("High").Str("Low").Str("Open").Str("Close").Str("Volume");
+    block.Bool(true).Bool(false).Bool(false).List({"Day", "High", "Low", "Open", "Close", "Volume"});
+    const ProgramOutput run = Import(block, "stock" + std::to_string(index++));
+    ASSERT_EQ(run.status, 0) << run.text;
+    const size_t line = run.text.find("PriceLine1\n");
+    ASSERT_NE(line, std::string::npos) << run.text;
+    EXPECT_NE(run.text.find(c.width, line), std::string::npos) << c.period << "\n" << run.text;
+    // The open price is looked up with the first flag; the block's fourth
+    // column is the open one.
+    EXPECT_NE(run.text.find("prop 3 =Open | -0.5\tOpen", line), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("prop 4 =High | 1\tHigh", line), std::string::npos) << run.text;
+  }
+}
+
 TEST_F(HostChartImport, AnUnknownTypeOrACutBlockMakesNothing) {
   HostChartBlockWriter unknown("pie chart", 2, 3, "t", 1);
   const ProgramOutput refused = Import(unknown, "unknown");

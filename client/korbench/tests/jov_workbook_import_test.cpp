@@ -445,6 +445,11 @@ TEST_F(JovCatalogueTest, TheHostsDataSourcesAreListed) {
   ASSERT_EQ(names.GetSize(), 3);
   EXPECT_EQ(names[1], "Sales");
   EXPECT_EQ(names[2], "Ledger");
+  // A method that answers a failure is no answer.
+  Script(std::string(kCatalogue) + "datasource Sales\ndatasourcesfail\n");
+  CStringArray failed;
+  EXPECT_FALSE(GetHostDataSourceNames(failed));
+  EXPECT_EQ(failed.GetSize(), 0);
   // Without a server nothing answers.
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "JovWin.Interface\\CLSID");
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "JovWin.Interface");

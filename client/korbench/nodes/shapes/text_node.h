@@ -99,6 +99,11 @@ class KcTextNode : public KcGraphicNode {
   bool GetMargins(double* left, double* right, double* top, double* bottom);
   bool SetMargins(double left, double right, double top, double bottom);
   bool SetFixedSize(bool on);
+  // The font's size (0/5), bold flag (0/6) and fixed-size flag (0/9) by
+  // their paths, as the host chart's title sets them.
+  bool SetTextProperty05(double size) { return SetFontSize(size); }
+  bool SetTextProperty06(bool on) { return SetBold(on); }
+  bool SetTextProperty09(bool on) { return SetFixedSize(on); }
   bool SetStrikeOut(bool on);
   bool SetBorderPenColor(COLORREF color);
   bool SetBorderPenWidth(double width);

@@ -10,6 +10,7 @@
 //   table OWNER|NAME              a catalogue table
 //   query OWNER|NAME|SUBTYPE|SQL  a catalogue query
 //   datasource NAME               a data source the server lists
+//   datasourcesfail               GetDataSources answers 1 (a failure)
 //   refuse SQL|TEXT               GetQueryId of that exact text fails
 //                                 with the error text
 //   listerror MASK|TEXT           GetJovObjectList of that mask fails
@@ -92,6 +93,7 @@ struct Script {
   std::vector<CatalogueObject> objects;
   std::vector<Result> results;
   std::vector<std::string> dataSources;
+  bool dataSourcesFail = false;
   std::map<std::string, std::string> refusals;     // SQL: error text
   std::map<short, std::string> listErrors;         // mask: error text
 
@@ -118,6 +120,8 @@ struct Script {
         objects.push_back({f[0], f[1], f[2], f[3], 2048});
       } else if (word == "datasource") {
         dataSources.push_back(rest);
+      } else if (word == "datasourcesfail") {
+        dataSourcesFail = true;
       } else if (word == "refuse" && f.size() >= 2) {
         refusals[f[0]] = f[1];
       } else if (word == "listerror" && f.size() >= 2) {
@@ -355,6 +359,7 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
   SHORT GetDataSources(VARIANT* list) {
     Log("GetDataSources");
     VariantClear(list);
+    if (m_script.dataSourcesFail) return 1;
     if (m_script.dataSources.empty()) return 0;
     SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(m_script.dataSources.size()));
     for (LONG n = 0; n < static_cast<LONG>(m_script.dataSources.size()); ++n) {
