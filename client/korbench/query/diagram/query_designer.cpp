@@ -134,6 +134,10 @@ BOOL KcQueryTablesView::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL KcQueryTablesView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (pHandlerInfo == nullptr)
+    if (KcQueryGridView* pGridView = GetSplitter() != nullptr ? GetSplitter()->GetGridView() : nullptr;
+        pGridView != nullptr && pGridView->RouteFormulaCommand(nID, nCode, pExtra))
+      return TRUE;
   if (m_undoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -542,6 +546,20 @@ void KcQueryTablesView::OnSize(UINT nType, int cx, int cy) {
 void KcQueryTablesView::MakeActiveView() {
   CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
   if (pFrame != nullptr && pFrame->GetActiveView() != this) pFrame->SetActiveView(this, FALSE);
+}
+
+void KcQueryTablesView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  if (m_pDiagram != nullptr) {
+    KcQuerySplitterWnd* pSplitter = GetSplitter();
+    KcQueryGridView* pGridView = pSplitter != nullptr ? pSplitter->GetGridView() : nullptr;
+    if (bActivate) {
+      KcQueryGridView::BindFormulaBar(pGridView);
+    } else {
+      if (pActivateView != pGridView && pActivateView != this) KcQueryGridView::BindFormulaBar(nullptr);
+      DeselectLine();
+    }
+  }
+  CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void KcQueryTablesView::OnSetFocus(CWnd* pOldWnd) {

@@ -132,6 +132,9 @@ class KcQueryTablesView : public CScrollView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Active, the formula bar edits the grid view's current cell; inactive
+  // (to a view of another page) it edits none, and the line is deselected.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:

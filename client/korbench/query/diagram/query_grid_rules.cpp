@@ -8,7 +8,9 @@
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/shell/formula_bar.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_routines.h"
@@ -142,6 +144,9 @@ void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_ESCAPE:
       DeactivateCurrentCell();
       return;
+    case VK_F2:
+      FocusFormulaField();
+      return;
     case VK_UP:
     case VK_DOWN:
     case VK_LEFT:
@@ -162,6 +167,20 @@ void KcQueryMainGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   TypeIntoCellEntry(m_strEdit, m_bEditing, nChar, nRepCnt);
   (void)nFlags;
   Invalidate(FALSE);
+}
+
+void KcQueryMainGridCtrl::FocusFormulaField() {
+  KcMainFrame* pMain = GetStudioMainFrame();
+  KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
+  if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible()) return;
+  KcQueryGridFormulaEditCtrl& field = pBar->GetQueryEdit();
+  // The bar enables its field at its next idle turn; ask it now.
+  if (field.GetGridView() != m_pView || !field.CanEditCurrentCell()) return;
+  if (!field.IsWindowEnabled()) field.EnableWindow(TRUE);
+  field.UpdateFromCurrentCell(nullptr, FALSE);
+  const int nEnd = field.GetWindowTextLength();
+  field.SetSel(nEnd, nEnd);
+  field.SetFocus();
 }
 
 void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt) {

@@ -6,13 +6,28 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/diagram/query_list_box.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
+#include "querywiz/query_choosers.h"
 #include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/formula_bar.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
+
+namespace {
+namespace query_grid_view {
+
+// The formula bar's commands that insert a name or a function into the
+// formula.
+constexpr UINT kInsertNameCommand = 47469;
+constexpr UINT kInsertFunctionCommand = 47470;
+
+}  // namespace query_grid_view
+}  // namespace
 
 // -------------------------------------------------------- KcQueryMainGridCtrl
 
@@ -301,6 +316,9 @@ ON_UPDATE_COMMAND_UI(ID_QD_SEQUENCE_ROW, OnUpdateSequenceRow)
 END_MESSAGE_MAP()
 
 KcQueryGridView::~KcQueryGridView() {
+  if (KcMainFrame* pMain = GetStudioMainFrame())
+    if (KcFormulaBar* pBar = pMain->GetFormulaBar(); pBar != nullptr && pBar->GetQueryEdit().GetGridView() == this)
+      pBar->SetQueryGridView(nullptr);
   if (m_pDiagram != nullptr && m_pDiagram->GetGridView() == this) m_pDiagram->SetGridView(nullptr);
 }
 
@@ -317,6 +335,7 @@ BOOL KcQueryGridView::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL KcQueryGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (pHandlerInfo == nullptr && RouteFormulaCommand(nID, nCode, pExtra)) return TRUE;
   if (m_undoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -357,6 +376,65 @@ void KcQueryGridView::OnInitialUpdate() {
                       SWP_NOZORDER | SWP_NOACTIVATE);
   m_grid.ShowWindow(SW_SHOW);
   Relayout();
+}
+
+void KcQueryGridView::BindFormulaBar(KcQueryGridView* pView) {
+  KcMainFrame* pMain = GetStudioMainFrame();
+  KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
+  if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr) return;
+  // A view without a diagram edits nothing.
+  pBar->SetQueryGridView(pView != nullptr && pView->GetDiagram() != nullptr ? pView : nullptr);
+}
+
+void KcQueryGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  if (bActivate) {
+    BindFormulaBar(this);
+  } else {
+    // The bar stays bound while the focus moves to the tables view above.
+    auto* pSplitter = dynamic_cast<KcQuerySplitterWnd*>(GetParent());
+    const bool bSamePage = pSplitter != nullptr && pActivateView != nullptr &&
+                           (pActivateView == pSplitter->GetTablesView() || pActivateView == this);
+    if (!bSamePage) BindFormulaBar(nullptr);
+  }
+  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+bool KcQueryGridView::RouteFormulaCommand(UINT nID, int nCode, void* pExtra) {
+  using namespace query_grid_view;
+  if (nID != kInsertNameCommand && nID != kInsertFunctionCommand) return false;
+  KcMainFrame* pMain = GetStudioMainFrame();
+  KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
+  if (pBar == nullptr || pBar->GetQueryEdit().GetGridView() != this) return false;
+  KcQueryGridFormulaEditCtrl& field = pBar->GetQueryEdit();
+  if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+    auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+    pCmdUI->Enable(nID == kInsertNameCommand ? field.CanInsertNames() : field.CanInsertFunction());
+    return true;
+  }
+  if (nCode != CN_COMMAND) return false;
+  if (nID == kInsertNameCommand) {
+    if (field.CanInsertNames()) field.InsertName();
+    return true;
+  }
+  KcQuery* pQuery = GetQuery();
+  if (!field.CanInsertFunction() || pQuery == nullptr) return true;
+  bool bGroupFilter = false;
+  m_grid.IsExpressionCell(&bGroupFilter);
+  if (bGroupFilter) {
+    KcChooseQueryFunctionDlg dialog(&m_pDiagram->GetAggregates(), pBar);
+    field.InsertFunction(dialog);
+    return true;
+  }
+  KcDbms* pDbms = pQuery->GetDbms();
+  if (pDbms->GetWorkbook() == nullptr) {
+    CString strMessage;
+    strMessage.Format(LoadStudioString(IDS_QD_NO_FUNCTION_WORKBOOK), LPCTSTR(pDbms->GetDataSourceName()));
+    KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+    return true;
+  }
+  KcChooseQueryFunctionDlg dialog(pDbms, pBar);
+  field.InsertFunction(dialog);
+  return true;
 }
 
 void KcQueryGridView::Relayout() {

@@ -96,6 +96,27 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The number of columns that are the column or have a field or a sort.
   int CountSortableColumns(int nCol) const;
 
+  // ------------------------------------------- the current cell's editor
+  // What the formula bar's query field edits: the current cell (outside
+  // the header row), its text (the entry in progress, else the stored
+  // text; a filter row's text is its row's), and whether an entry is in
+  // progress. Setting the text starts or replaces the entry.
+  bool HasEditableCell() const;
+  CString GetEditorText() const;
+  void SetEditorText(const CString& strText);
+  bool IsEditorModified() const { return m_bEditing; }
+  // The current cell is in the field row or a filter row; the out flag
+  // tells the group filter.
+  bool IsExpressionCell(bool* pGroupFilter = nullptr) const;
+  // For an expression cell: every box's columns qualified by its name
+  // (both delimited as the query's database reads names; a row-typed
+  // column's parts after it), then the query's parameter names. False for
+  // another cell; a null list only asks.
+  bool GetInsertableNames(std::vector<CString>* pNames) const;
+  // F2: the formula bar's query field takes the focus, the caret at the
+  // end of its text (when the bar shows it and it edits this grid).
+  void FocusFormulaField();
+
   // KiGridCellSource
   CString GetCellText(long nRow, int nCol) override;
   bool IsRowHidden(long nRow) override;
@@ -152,6 +173,17 @@ class KcQueryGridView : public CView {
 
   void OnInitialUpdate() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The studio's formula bar edits the view's current cell (null: it
+  // edits none).
+  static void BindFormulaBar(KcQueryGridView* pView);
+  // The formula bar's insert-name (47469) and insert-function (47470)
+  // commands on the query field, while the bar edits this view's grid:
+  // the names of GetInsertableNames, the aggregates for the group filter,
+  // else the functions of the query's database. True when handled.
+  bool RouteFormulaCommand(UINT nID, int nCode, void* pExtra);
+  // While either designer view of the splitter is active the bar edits
+  // this view's grid.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
  protected:
   void OnDraw(CDC* pDC) override;
