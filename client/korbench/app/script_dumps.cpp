@@ -327,6 +327,13 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
   bar->GetPicker().GetWindowText(picked);
   out << "mode " << bar->GetMode() << "\npicker " << Str(picked) << "\nitems " << bar->GetPicker().GetItemTotal()
       << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\n";
+  // In query mode, the query field: its text, enabled or not, typed or not.
+  if (bar->GetMode() == KcFormulaBar::QueryMode) {
+    CString field;
+    bar->GetQueryEdit().GetWindowText(field);
+    out << "query-field " << Str(field) << (bar->GetQueryEdit().IsWindowEnabled() ? " enabled" : " disabled")
+        << (bar->GetQueryEdit().IsTyped() ? " typed" : "") << "\n";
+  }
   return true;
 }
 

@@ -261,6 +261,57 @@ TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
   EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
 }
 
+// The formula bar's query field follows the design grid's current cell:
+// typing there changes the cell's entry, Escape drops it, Enter stores it
+// as one "Edit Cell" step; the insert-name command is offered in the row
+// filter and not in the Table row.
+TEST_F(QueryDesignerScript, TheFormulaBarEditsTheCurrentCell) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down Down Down Down Down\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "type frame/#7406 orders.amount > 2\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "key frame/#7406 Escape\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "type frame/#7406 orders.amount > 2\n"
+                                      "key frame/#7406 Return\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "dump undo\n"
+                                      "command 47469\n"
+                                      "key dialog Escape\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "command 47469\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  const std::string fields = LinesWith(output, "query-field ");
+  EXPECT_EQ(fields,
+            "query-field orders.cust_id = customers.id enabled\n"
+            "query-field orders.amount > 2 enabled typed\n"
+            "query-field orders.cust_id = customers.id enabled\n"
+            "query-field orders enabled\n")
+      << output;
+  // The row filter as the tables made it, after Escape, after Return.
+  EXPECT_EQ(LinesWith(output, "row 8: "),
+            "row 8: orders.cust_id = customers.id||||||||||||||||\n"
+            "row 8: orders.cust_id = customers.id||||||||||||||||\n"
+            "row 8: orders.amount > 2||||||||||||||||\n")
+      << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Include All\n", 0), 0u) << output;
+  // Offered in the row filter (its dialog opened and closed), refused in
+  // the Table row.
+  EXPECT_EQ(LinesWith(output, "failed"), "failed: disabled\n") << output;
+  EXPECT_NE(LinesWith(output, "text ").find("WHERE orders.amount > 2"), std::string::npos) << output;
+}
+
 // The query's properties (nothing focused or selected in the tables view):
 // a row limit of 0 is refused with the largest
 // allowed number and the dialog stays; Escape closes it; a limit of 2 is

@@ -546,6 +546,7 @@ void KcQueryTablesView::OnSize(UINT nType, int cx, int cy) {
 void KcQueryTablesView::MakeActiveView() {
   CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
   if (pFrame != nullptr && pFrame->GetActiveView() != this) pFrame->SetActiveView(this, FALSE);
+  if (m_pDiagram != nullptr && GetSplitter() != nullptr) KcQueryGridView::BindFormulaBar(GetSplitter()->GetGridView());
 }
 
 void KcQueryTablesView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {

@@ -232,6 +232,8 @@ void KcQueryMainGridCtrl::OnSetFocus(CWnd* pOldWnd) {
   KcGridWnd::OnSetFocus(pOldWnd);
   CFrameWnd* pFrame = m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
   if (pFrame != nullptr && m_pView != nullptr && pFrame->GetActiveView() != m_pView) pFrame->SetActiveView(m_pView, FALSE);
+  // The formula bar edits this grid's current cell while it has the focus.
+  if (m_pView != nullptr) KcQueryGridView::BindFormulaBar(m_pView);
 }
 
 void KcQueryMainGridCtrl::OnPaint() {
