@@ -22,6 +22,7 @@
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_list_box.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/object_inspector_bar.h"
@@ -592,6 +593,24 @@ bool DumpLines(const std::vector<std::string>& arguments, std::ostream& out, std
   return true;
 }
 
+// "drag-cursor W": the cursor the last drag step from the designer's box W
+// showed (206, 21233, 1 for the stop cursor, 0 before any).
+bool DumpDragCursor(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.empty()) {
+    error = "dump drag-cursor W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  auto* box = dynamic_cast<KcQueryDiagramListBox*>(CWnd::FromHandlePermanent(window));
+  if (box == nullptr) {
+    error = "not a designer box: " + WindowClassOf(window);
+    return false;
+  }
+  out << "drag-cursor " << box->GetShownCursor() << "\n";
+  return true;
+}
+
 const DumpWriter* FindDump(const std::string& kind) {
   auto found = Table().find(kind);
   return found != Table().end() ? &found->second : nullptr;
@@ -624,6 +643,7 @@ void RegisterStudioDumps() {
     RegisterDump("items", DumpItems);
     RegisterDump("nodes", DumpNodes);
     RegisterDump("lines", DumpLines);
+    RegisterDump("drag-cursor", DumpDragCursor);
   });
 }
 

@@ -318,7 +318,7 @@ TEST_F(QueryDesignerScript, TheFormulaBarEditsTheCurrentCell) {
 // one undoable step and limits the SQL.
 TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
   const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
-                                      "click view 450 100\n"
+                                      "click view 5 100\n"
                                       "command 47025\n"
                                       "click dialog/#8184 4 4\n"
                                       "type dialog/#8215 0\n"
@@ -683,7 +683,8 @@ TEST_F(QueryDesignerScript, TheRowCountPropertyAddsACountColumn) {
 
 // A column dragged onto a column of another box joins them as one step; a
 // column dropped on the grid's field row is included at that column; one
-// dropped on the row filter is added to it qualified by its box's alias.
+// dropped on the row filter past its text is added after it, qualified by
+// its box's alias.
 TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
   // The boxes' client areas begin 6 and 24 pixels into their windows; the
   // grid's 1 pixel into its window, with a 12-pixel header and 18-pixel
@@ -694,7 +695,7 @@ TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
                                       "dump lines view\n"
                                       "dump undo\n"
                                       "drag view/KcQueryListBox:orders 20 5 119 143\n"
-                                      "drag view/KcQueryListBox:orders 60 5 119 252\n"
+                                      "drag view/KcQueryListBox:orders 60 5 470 252\n"
                                       "dump grid frame/#51586 1 8\n"
                                       "dump undo\n"
                                       "command 57643\ncommand 57643\ncommand 57643\n"

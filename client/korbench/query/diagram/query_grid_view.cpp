@@ -195,23 +195,6 @@ bool KcQueryMainGridCtrl::HitTestScreen(CPoint point, int& nRow, int& nCol) cons
   return nRow >= 1 && nCol >= 1;
 }
 
-void KcQueryMainGridCtrl::DropText(const CString& strText, int nRow) {
-  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
-  if (pQuery == nullptr || strText.IsEmpty()) return;
-  DeactivateCurrentCell();
-  auto* command = new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, 1);
-  command->EnableUndo();
-  CString strFilter = m_pDiagram->GetCells().GetValue(nRow, 0);
-  if (!strFilter.IsEmpty() && strFilter.Right(1) != " ") strFilter += " ";
-  m_pDiagram->GetCells().SetValue(nRow, 0, strFilter + strText);
-  if (command->Do()) {
-    command->FinishEdit();
-    if (m_pView != nullptr) m_pView->RecordCommand(command);
-  }
-  command->Release();
-  ActivateCell(nRow, 1);
-}
-
 void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
   if (m_pDiagram == nullptr) return;
   KcQueryGridCells& cells = m_pDiagram->GetCells();

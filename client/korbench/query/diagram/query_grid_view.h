@@ -53,9 +53,28 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The cell under a screen point: false outside the grid, on the header
   // row, hidden rows, column 0 or beyond the last column.
   bool HitTestScreen(CPoint point, int& nRow, int& nCol) const;
-  // A dropped text appended to a filter row's text (one space between), as
-  // one "Edit Cell" step.
-  void DropText(const CString& strText, int nRow);
+  // A dropped text put into the cell's text before the character under the
+  // screen point (after the text, one space between, when the point lies
+  // past it), as one "Edit Cell" step; the cell is then current with its
+  // entry's caret after the dropped text. A filter row's cell is column 0.
+  void DropText(const CString& strText, int nRow, int nCol, CPoint point);
+  // While a text is dragged over the cell: the cell becomes current and a
+  // caret shows before the character under the point (after the text when
+  // the point lies past it).
+  void TrackDropPosition(int nRow, int nCol, CPoint point);
+  // The drop caret hidden and its cell forgotten (nothing when none shows).
+  void HideDropCaret();
+  bool IsDropCaretShown() const { return m_bDropCaretShown; }
+  int GetDropCaretRow() const { return m_nDropRow; }
+  // Where the drop caret shows, in the grid's client coordinates.
+  CPoint GetDropCaretPos() const { return m_dropCaretPos; }
+  // The byte index of the character of the cell's text under the screen
+  // point; -1 when the point lies past the last character or the text is
+  // empty.
+  int CharIndexAt(int nRow, int nCol, CPoint point) const;
+  // The cell's rectangle in the grid's client coordinates (a filter row's
+  // cell across its block of 250 columns).
+  CRect GetCellRect(int nRow, int nCol) const;
   // Every table cell naming the old alias names the new one.
   void RenameTable(const CString& strOld, const CString& strNew);
   // Removes, last first, every column whose table cell is the box's alias.
@@ -151,6 +170,10 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool m_bEditing = false;
   CString m_strEdit;
   bool m_bMessageOpen = false;
+  int m_nDropRow = -1;
+  int m_nDropCol = -1;
+  bool m_bDropCaretShown = false;
+  CPoint m_dropCaretPos{0, 0};
 };
 
 class KcQueryGridView : public CView {
