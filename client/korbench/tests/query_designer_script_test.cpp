@@ -718,6 +718,91 @@ TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
   EXPECT_NE(grids[2].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[2];
 }
 
+// The cursors of a column dragged from a box: 21233 over the row filter,
+// 206 over the field row, the stop cursor over empty space of the tables
+// view (where a drop does nothing). A box is never narrower than 20 pixels.
+TEST_F(QueryDesignerScript, DraggedColumnsShowTheirCursorsAndBoxesKeepTheirMinimumWidth) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "drag view/KcQueryListBox:orders 20 5 470 252\n"
+                                      "dump drag-cursor view/KcQueryListBox:orders\n"
+                                      "drag view/KcQueryListBox:orders 40 5 119 143\n"
+                                      "dump drag-cursor view/KcQueryListBox:orders\n"
+                                      "drag view/KcQueryListBox:orders 60 5 -12 50\n"
+                                      "dump drag-cursor view/KcQueryListBox:orders\n"
+                                      "dump undo\n"
+                                      "drag view/KcQueryListBox:orders -5 20 195 20\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_EQ(LinesWith(output, "drag-cursor "), "drag-cursor 21233\ndrag-cursor 206\ndrag-cursor 1\n") << output;
+  // The filter took the text, the field row the column; empty space nothing.
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Include Field\nundo Edit Cell\nundo Include All\n", 0), 0u)
+      << output;
+  const std::vector<std::string> windows = Dumps(output, "KcQueryTablesView");
+  ASSERT_FALSE(windows.empty()) << output;
+  std::vector<std::array<int, 4>> orders;
+  std::istringstream in(windows.back());
+  for (std::string line; std::getline(in, line);)
+    if (line.find("\"orders\"") != std::string::npos) orders = BoxRectangles(line);
+  ASSERT_EQ(orders.size(), 1u) << windows.back();
+  EXPECT_EQ(orders[0][2] - orders[0][0], 20) << windows.back();
+}
+
+// The parameter box: a parameter inserted through its menu (with the
+// default type) is listed;
+// dragged onto the Aggregate row it shows the stop cursor and is not
+// dropped; onto the field row, 21233, and its name is added to the cell.
+// The box stays docked when its caption is dragged, and the query menu's
+// Parameters hides it. The table box menu includes its column; the join
+// line menu deletes the join.
+TEST_F(QueryDesignerScript, TheParameterBoxAndTheContextMenusActOnWhatWasClicked) {
+  const std::string point = JoinLinePoint();
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "rclick frame/KcQueryParameterListBox 20 20\n"
+                                      "menu Insert Parameter\n"
+                                      "key dialog Return\n"
+                                      "key dialog Return\n"
+                                      "dump items frame/KcQueryParameterListBox\n"
+                                      "drag frame/KcQueryParameterListBox 20 5 68 222\n"
+                                      "dump drag-cursor frame/KcQueryParameterListBox\n"
+                                      "drag frame/KcQueryParameterListBox 40 5 68 168\n"
+                                      "dump drag-cursor frame/KcQueryParameterListBox\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "dump windows view\n"
+                                      "drag frame/KcQueryParameterListBox 30 -8 -100 60\n"
+                                      "dump windows view\n"
+                                      "rclick view/KcQueryListBox:customers 20 5\n"
+                                      "menu Include Field\n"
+                                      "rclick view " + point + "\n"
+                                      "menu Delete Join\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "rclick view 5 100\n"
+                                      "menu Parameters\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("Param1\t"), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "drag-cursor "), "drag-cursor 1\ndrag-cursor 21233\n") << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 3u) << output;
+  EXPECT_NE(grids[1].find("row 1: amount|cust_id|id Param1|id|name|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 5: ||||||"), std::string::npos) << grids[1];
+  // Docked where it was after the caption drag.
+  const std::vector<std::string> windows = Dumps(output, "KcQueryTablesView");
+  ASSERT_EQ(windows.size(), 4u) << output;
+  const auto parameterBox = [](const std::string& dump) {
+    const size_t at = dump.find("KcQueryParameterListBox");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_NE(parameterBox(windows[1]), "");
+  EXPECT_EQ(parameterBox(windows[2]), parameterBox(windows[1]));
+  EXPECT_EQ(parameterBox(windows[3]), "") << windows[3];
+  // Include Field took customers' first column; Delete Join took the line
+  // and its condition.
+  EXPECT_NE(grids[2].find("row 1: amount|cust_id|id Param1|id|name|id|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 8: |"), std::string::npos) << grids[2];
+  EXPECT_EQ(output.find("line orders.cust_id"), std::string::npos) << output;
+}
+
 // Every table of a 200-table workbook chained by foreign keys, chosen at
 // once in the dialog: 200 boxes, none overlapping another, and 199 join
 // conditions; the time beside two tables is printed.
