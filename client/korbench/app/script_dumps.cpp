@@ -22,6 +22,7 @@
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/diagram/query_list_box.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/propsheet/property_sheet.h"
@@ -468,6 +469,12 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
   row(0);
   for (long index = first; index <= last; ++index) row(index);
+  // The design grid adds its column widths and its selected columns.
+  if (auto* design = dynamic_cast<KcQueryMainGridCtrl*>(object)) {
+    out << "widths";
+    for (int col = 1; col <= grid->GetColCount(); ++col) out << (col == 1 ? " " : "|") << grid->GetColWidth(col);
+    out << "\nselected " << design->GetSelFirst() << " " << design->GetSelLast() << "\n";
+  }
   return true;
 }
 

@@ -803,6 +803,64 @@ TEST_F(QueryDesignerScript, TheParameterBoxAndTheContextMenusActOnWhatWasClicked
   EXPECT_EQ(output.find("line orders.cust_id"), std::string::npos) << output;
 }
 
+// Whole columns through the header strip (columns 128 pixels wide, the
+// strip 12 high): a click selects one, a Shift click extends; Copy, Insert
+// Column, Delete and Paste act on the selection; a selected column dragged
+// by its header moves, a border dragged resizes; each is one step, and the
+// grid's menu offers Insert Column over selected columns only.
+TEST_F(QueryDesignerScript, WholeColumnsAreCopiedInsertedDeletedPastedMovedAndResized) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "click frame/#51586 40 5\n"
+                                      "click frame/#51586 170 5 Shift\n"
+                                      "command 57634\n"
+                                      "command 32899\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "command 57632\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "click frame/#51586 50 5\n"
+                                      "command 57637\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "click frame/#51586 60 5\n"
+                                      "drag frame/#51586 90 6 330 6\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "drag frame/#51586 256 4 300 4\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "dump undo\n"
+                                      "rclick frame/#51586 100 30\n"
+                                      "menu Insert Column\n"
+                                      "rclick frame/#51586 100 5\n"
+                                      "menu Insert Column\n"
+                                      "dump grid frame/#51586 1 1\n"
+                                      "command 57643\ncommand 57643\ncommand 57643\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "command 57603\n");
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 8u) << output;
+  // An empty column before the two selected, which stay selected.
+  EXPECT_NE(grids[1].find("row 1: |amount|cust_id|id|id|name|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("selected 2 3\n"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[2].find("row 1: |id|id|name|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 2: |orders|customers|customers|"), std::string::npos) << grids[2];
+  // Pasted before the selected (empty) first column, with their tables.
+  EXPECT_NE(grids[3].find("row 1: amount|cust_id||id|id|name|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 2: orders|orders||orders|customers|customers|"), std::string::npos) << grids[3];
+  // amount moved before the third column.
+  EXPECT_NE(grids[4].find("row 1: cust_id|amount||id|id|name|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("selected 2 2\n"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[5].find("widths 128|172|128|"), std::string::npos) << grids[5];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Resize\nundo Drag Column\nundo Paste\nundo Delete\nundo Insert Column\n"
+                                             "undo Include All\n",
+                                             0),
+            0u)
+      << output;
+  // Over a cell the menu has no Insert Column; over the header it has.
+  EXPECT_NE(output.find("failed: no item Insert Column"), std::string::npos) << output;
+  EXPECT_NE(grids[6].find("row 1: |cust_id|amount||"), std::string::npos) << grids[6];
+  // Three undos: the insert, the resize, the move.
+  EXPECT_NE(grids[7].find("row 1: amount|cust_id||id|id|name|"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("widths 128|128|128|"), std::string::npos) << grids[7];
+}
+
 // Every table of a 200-table workbook chained by foreign keys, chosen at
 // once in the dialog: 200 boxes, none overlapping another, and 199 join
 // conditions; the time beside two tables is printed.

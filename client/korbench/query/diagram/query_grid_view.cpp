@@ -1,6 +1,7 @@
 #include "client/korbench/query/diagram/query_grid_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/diagram/query_diagram.h"
@@ -13,7 +14,9 @@
 #include "client/korbench/shell/formula_bar.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
+#include "platform/user/clipboard.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
@@ -38,6 +41,10 @@ ON_WM_PAINT()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_SETFOCUS()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 void KcQueryMainGridCtrl::Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView) {
@@ -262,6 +269,14 @@ void KcQueryMainGridCtrl::OnPaint() {
         nCol = nLast;
         continue;
       }
+      const bool bSelected = HasSelectedColumns() && nCol >= m_nSelFirst && nCol <= m_nSelLast;
+      if (bSelected) {
+        // A selected column shows dark in the header strip and shaded below.
+        const CRect cell(x, y, nRight, y + nHeight);
+        dc.FillSolidRect(&cell, nRow == 0 ? RGB(64, 64, 64) : RGB(200, 210, 230));
+        drawCell(cell, nRow == 0 ? CString() : GetCellText(nRow, nCol), false);
+        continue;
+      }
       const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
       const CString strText = bCurrent && m_bEditing ? m_strEdit : nRow == 0 ? CString() : GetCellText(nRow, nCol);
       const CRect cell(x, y, nRight, y + nHeight);
@@ -277,6 +292,16 @@ void KcQueryMainGridCtrl::OnPaint() {
       }
     }
     y += nHeight;
+  }
+  // The marker of a column move: one pixel at the target's left edge, down
+  // to the bottom of the key sequence row.
+  if (m_nMoveTarget > 0) {
+    const int x = m_nMoveTarget > nCols ? columnLeft(nCols) + m_grid.GetColWidth(nCols) : columnLeft(m_nMoveTarget);
+    int nBottom = client.top;
+    for (int nRow = 0; nRow <= KcQueryDiagramObj::kKeySequenceRow; ++nRow)
+      if (!IsRowHidden(nRow)) nBottom += m_grid.GetRowHeight(nRow);
+    dc.FillSolidRect(CRect(std::max(client.left, x - 1), client.top, std::max(client.left, x - 1) + 1, nBottom),
+                     RGB(0, 0, 0));
   }
   dc.SelectObject(pOldPen);
   dc.SelectObject(pOldFont);
@@ -298,6 +323,19 @@ ON_COMMAND(ID_QD_SEQUENCE_ROW, OnSequenceRow)
 ON_UPDATE_COMMAND_UI(ID_QD_AGGREGATE_ROW, OnUpdateAggregateRow)
 ON_UPDATE_COMMAND_UI(ID_QD_TABLES_ROW, OnUpdateTablesRow)
 ON_UPDATE_COMMAND_UI(ID_QD_SEQUENCE_ROW, OnUpdateSequenceRow)
+ON_COMMAND(ID_QD_INSERT_COLUMN, OnInsertColumn)
+ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateCutCopyDelete)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCutCopyDelete)
+ON_COMMAND(ID_EDIT_CUT, OnCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateCutCopyDelete)
+ON_COMMAND(ID_EDIT_PASTE, OnPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdatePaste)
+ON_COMMAND(ID_QD_DEFINE_PARAMETERS, OnDefineParameters)
+ON_COMMAND(ID_QD_PARAMETERS, OnParameters)
+ON_UPDATE_COMMAND_UI(ID_QD_PARAMETERS, OnUpdateParameters)
+ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
 END_MESSAGE_MAP()
 
 KcQueryGridView::~KcQueryGridView() {
@@ -511,4 +549,85 @@ void KcQueryGridView::OnUpdateTablesRow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!KcQD
 
 void KcQueryGridView::OnUpdateSequenceRow(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 2));
+}
+
+void KcQueryGridView::OnInsertColumn() {
+  if (m_grid.CommitCurrentCell()) m_grid.InsertColumn();
+}
+
+void KcQueryGridView::OnDelete() {
+  if (m_grid.HasSelectedColumns()) {
+    m_grid.DeleteSelectedColumns();
+    Refresh();
+    return;
+  }
+  // Within a cell the entry in progress is emptied.
+  if (m_grid.HasEditableCell()) m_grid.SetEditorText(CString());
+}
+
+void KcQueryGridView::OnUpdateCutCopyDelete(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_grid.HasSelectedColumns() || (m_grid.HasEditableCell() && !m_grid.GetEditorText().IsEmpty()));
+}
+
+void KcQueryGridView::OnCopy() {
+  const CString strText = m_grid.HasSelectedColumns() ? m_grid.GetSelectedColumnsText() : m_grid.GetEditorText();
+  if (strText.IsEmpty() || !::OpenClipboard(GetSafeHwnd())) return;
+  ::EmptyClipboard();
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(strText.GetLength()) + 1);
+  if (char* data = block != nullptr ? static_cast<char*>(::GlobalLock(block)) : nullptr) {
+    std::memcpy(data, strText.GetString(), static_cast<size_t>(strText.GetLength()) + 1);
+    ::GlobalUnlock(block);
+    if (::SetClipboardData(CF_TEXT, block) == nullptr) ::GlobalFree(block);
+  }
+  ::CloseClipboard();
+}
+
+void KcQueryGridView::OnCut() {
+  OnCopy();
+  OnDelete();
+}
+
+void KcQueryGridView::OnUpdatePaste(CCmdUI* pCmdUI) { pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT)); }
+
+void KcQueryGridView::OnPaste() {
+  CString strText;
+  if (!::OpenClipboard(GetSafeHwnd())) return;
+  if (HANDLE block = ::GetClipboardData(CF_TEXT)) {
+    if (const char* data = static_cast<const char*>(::GlobalLock(block))) {
+      strText = data;
+      ::GlobalUnlock(block);
+    }
+  }
+  ::CloseClipboard();
+  if (strText.IsEmpty()) return;
+  // Columns (tab-separated lines) with columns selected or no cell being
+  // edited; into a cell's entry, one line without tabs or line breaks.
+  if (m_grid.HasSelectedColumns() || !m_grid.IsEditing()) {
+    if (strText.Find('\t') >= 0 || strText.Find('\n') >= 0 || !m_grid.HasEditableCell()) {
+      m_grid.PasteColumnsText(strText);
+      return;
+    }
+  }
+  KcQueryUtilities::RemoveNewLineAndTabCharacters(strText);
+  m_grid.SetEditorText((m_grid.IsEditing() ? m_grid.GetEditorText() : CString()) + strText);
+}
+
+void KcQueryGridView::OnDefineParameters() {
+  if (KcQuery* pQuery = GetQuery()) pQuery->EditParameters(this);
+}
+
+void KcQueryGridView::OnParameters() {
+  if (m_pDiagram == nullptr) return;
+  m_pDiagram->ToggleParameterList();
+  if (KcQueryTablesView* pTables = m_pDiagram->GetTablesView())
+    pTables->ShowParameterBox(m_pDiagram->IsParameterListVisible());
+}
+
+void KcQueryGridView::OnUpdateParameters(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(m_pDiagram != nullptr && m_pDiagram->IsParameterListVisible());
+}
+
+void KcQueryGridView::OnInsertTable() {
+  if (m_pDiagram != nullptr && m_pDiagram->GetTablesView() != nullptr)
+    m_pDiagram->GetTablesView()->SendMessage(WM_COMMAND, ID_QD_INSERT_TABLE);
 }

@@ -81,6 +81,44 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   void RemoveTableColumns(const CString& strAlias);
   // The grid height the view gives the window for the visible rows.
   int GetFittingHeight() const;
+
+  // ------------------------------------------------- whole columns
+  // Columns are selected through the header strip (a click selects one, a
+  // Shift click extends to it); the selection is one run of columns.
+  bool HasSelectedColumns() const { return m_nSelFirst > 0; }
+  int GetSelFirst() const { return m_nSelFirst; }
+  int GetSelLast() const { return m_nSelLast; }
+  void SelectColumns(int nFirst, int nLast);
+  void ClearColumnSelection();
+  // One empty column before the first selected one, else after the last
+  // column, as one "Insert Column" step.
+  bool InsertColumn();
+  // The selected columns removed as one "Delete" step.
+  bool DeleteSelectedColumns();
+  // The selected columns as text: a line per row 1 to 7, the cells of a
+  // line separated by tabs.
+  CString GetSelectedColumnsText() const;
+  // Columns read from such text inserted before the first selected column
+  // (else at the first free one), as one "Paste" step; false when the text
+  // holds none.
+  bool PasteColumnsText(const CString& strText);
+  // The column takes the width (at least 1) as one "Resize" step.
+  bool ResizeColumn(int nCol, int nWidth);
+  // The selected columns moved before the target column (count + 1: to the
+  // end) as one "Drag Column" step; false when they would stay put.
+  bool MoveSelectedColumns(int nTarget);
+  // The column whose right border the client x lies within 3 pixels of, in
+  // the header strip; 0 for none.
+  int HitColumnBorder(CPoint client) const;
+  // The column under the client x (count + 1 past the last), 0 left of
+  // the first.
+  int ColumnAtX(int x) const;
+  // The cursor the last column move showed: 20194 (the move is allowed),
+  // 20208 (refused), 0 before any.
+  UINT GetMoveCursor() const { return m_nMoveCursor; }
+  // The target of the column move under way (its marker's column), 0 for
+  // none.
+  int GetMoveTarget() const { return m_nMoveTarget; }
   // Ends an entry in progress without storing it.
   void DeactivateCurrentCell();
   // The cell becomes current and is scrolled into view.
@@ -147,9 +185,23 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The grid's view becomes the frame's active view, so that the grid
   // view's commands reach it.
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  // A click on a cell makes it current (the entry in progress stored
+  // first); on the header strip it selects the column, starts a move of
+  // selected columns or a width change on a column's border.
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  // Menu 218: its first popup over selected columns, else its second.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A whole-grid step: the command made and its before state taken, the
+  // change run, the step recorded when it holds.
+  template <class Change>
+  bool GridStep(UINT nNameId, Change change);
+  // The cell under the client point (row 0 the header); false outside.
+  bool HitTestClient(CPoint client, int& nRow, int& nCol) const;
   void ShowMessage(int nCode, const CString& strText);
   void ShowMessageText(const CString& strText);
   // A sort order given or taken: the key number follows (the smallest free
@@ -170,6 +222,15 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool m_bEditing = false;
   CString m_strEdit;
   bool m_bMessageOpen = false;
+  int m_nSelFirst = 0;
+  int m_nSelLast = 0;
+  // A press on the header: 1 a width change, 2 a column move.
+  int m_nTracking = 0;
+  int m_nTrackCol = 0;
+  int m_nTrackStartX = 0;
+  int m_nTrackStartWidth = 0;
+  int m_nMoveTarget = 0;
+  UINT m_nMoveCursor = 0;
   int m_nDropRow = -1;
   int m_nDropCol = -1;
   bool m_bDropCaretShown = false;
@@ -222,6 +283,21 @@ class KcQueryGridView : public CView {
   afx_msg void OnUpdateAggregateRow(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTablesRow(CCmdUI* pCmdUI);
   afx_msg void OnUpdateSequenceRow(CCmdUI* pCmdUI);
+  afx_msg void OnInsertColumn();
+  // Selected columns: removed as one step; else the cell's entry emptied.
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateCutCopyDelete(CCmdUI* pCmdUI);
+  // Selected columns as tab-separated text, else the cell's text.
+  afx_msg void OnCopy();
+  afx_msg void OnCut();
+  // Tab-separated text as columns (before the selected ones, else at the
+  // first free one); other text into the cell's entry on one line.
+  afx_msg void OnPaste();
+  afx_msg void OnUpdatePaste(CCmdUI* pCmdUI);
+  afx_msg void OnDefineParameters();
+  afx_msg void OnParameters();
+  afx_msg void OnUpdateParameters(CCmdUI* pCmdUI);
+  afx_msg void OnInsertTable();
   DECLARE_MESSAGE_MAP()
 
  private:
