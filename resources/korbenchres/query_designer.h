@@ -45,6 +45,7 @@
 #define IDS_QD_NOT_A_SORT               30409
 #define IDS_QD_NOT_A_KEY_NUMBER         30410
 #define IDS_QD_NO_FUNCTION_WORKBOOK     51584
+#define IDS_QD_UNEXPECTED_ERROR         30421
 #define IDS_QD_KEY_NUMBER_TOO_BIG       30411
 // The query properties dialog.
 #define IDD_QUERY_PROPERTIES            21145

@@ -2,6 +2,7 @@
 
 #include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/props/property.h"
 
 bool IsChosenColumnAmong(const CString& column, const KcStringDLP& names, bool optional) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -859,6 +860,61 @@ TEST_F(QueryDesignerScript, WholeColumnsAreCopiedInsertedDeletedPastedMovedAndRe
   // Three undos: the insert, the resize, the move.
   EXPECT_NE(grids[7].find("row 1: amount|cust_id||id|id|name|"), std::string::npos) << grids[7];
   EXPECT_NE(grids[7].find("widths 128|128|128|"), std::string::npos) << grids[7];
+}
+
+// The drop-down cells' lists (F4 opens one below the cell): the sort
+// order's three choices, "(not sorted)" emptying the sort and its key; the
+// field row of an empty column offers every box's qualified columns and a
+// pick fills the table; the aggregates come with "(No Aggregate)" last and
+// a pick renames the default display name.
+TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right Down Down Down Down\n"
+                                      "key frame/#51586 F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "key frame/#51586 F4\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right Right F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down Down F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  const std::string items = LinesWith(output, "ascending\t") + LinesWith(output, "descending\t") +
+                            LinesWith(output, "(not sorted)\t");
+  EXPECT_EQ(std::count(items.begin(), items.end(), '\n'), 3) << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 4u) << output;
+  EXPECT_NE(grids[1].find("row 6: ||||descending|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 7: ||||1|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[2].find("row 6: ||||||"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 7: ||||||"), std::string::npos) << grids[2];
+  // The qualified columns of both boxes, in code-point order.
+  const size_t fields = output.find("customers.id\t");
+  ASSERT_NE(fields, std::string::npos) << output;
+  const std::vector<std::string> qualified{"customers.id", "customers.name", "orders.amount", "orders.cust_id",
+                                           "orders.id"};
+  size_t at = fields;
+  for (const std::string& name : qualified) {
+    at = output.find(name + "\t", at);
+    EXPECT_NE(at, std::string::npos) << name << "\n" << output;
+  }
+  EXPECT_NE(output.find("(No Aggregate)\t"), std::string::npos) << output;
+  EXPECT_NE(grids[3].find("row 1: amount|cust_id|id|id|name|name|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 2: orders|orders|orders|customers|customers|customers|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 5: SUM|"), std::string::npos) << grids[3];
+  EXPECT_EQ(grids[3].find("row 4: amount|"), std::string::npos) << grids[3];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Edit Cell\nundo Edit Cell\nundo Edit Cell\n", 0), 0u)
+      << output;
 }
 
 // Every table of a 200-table workbook chained by foreign keys, chosen at

@@ -16,6 +16,8 @@ namespace query_grid_columns {
 
 // The rows a copied column carries: field to key sequence.
 constexpr int kCopiedRows = KcQueryDiagramObj::kKeySequenceRow;
+// The right end of a drop-down cell that opens its list.
+constexpr int kDropButtonWidth = 16;
 // How near a column's right border a press changes its width.
 constexpr int kBorderSlack = 3;
 // The grid library's cursors of a column move: allowed, refused.
@@ -238,7 +240,10 @@ void KcQueryMainGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     return;
   }
   ClearColumnSelection();
+  // A click at the right end of the current drop-down cell opens its list.
+  const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
   ActivateCell(nRow, nCol);
+  if (bCurrent && point.x >= GetCellRect(nRow, nCol).right - query_grid_columns::kDropButtonWidth) OpenDropList();
 }
 
 void KcQueryMainGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {

@@ -89,6 +89,7 @@ void KcQueryMainGridCtrl::ActivateCell(int nRow, int nCol) {
 }
 
 void KcQueryMainGridCtrl::DeactivateCurrentCell() {
+  CloseDropList();
   m_bEditing = false;
   m_strEdit.Empty();
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
@@ -137,6 +138,25 @@ void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
 
 void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (IsDropListOpen()) {
+    // The open list takes the keys that move in it, pick or close it.
+    const int nCount = m_dropList.GetCount();
+    const int nAt = m_dropList.GetCurSel();
+    switch (nChar) {
+      case VK_UP: m_dropList.SetCurSel(std::max(0, nAt - 1)); return;
+      case VK_DOWN: m_dropList.SetCurSel(std::min(nCount - 1, nAt + 1)); return;
+      case VK_RETURN:
+        if (nAt >= 0) PickDropListItem(nAt);
+        else CloseDropList();
+        return;
+      case VK_ESCAPE: CloseDropList(); return;
+      default: CloseDropList(); break;
+    }
+  }
+  if (nChar == VK_F4 || (nChar == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000) != 0)) {
+    OpenDropList();
+    return;
+  }
   switch (nChar) {
     case VK_RETURN:
       CommitCurrentCell();

@@ -202,6 +202,8 @@ bool KcQueryMainGridCtrl::HitTestScreen(CPoint point, int& nRow, int& nCol) cons
   return nRow >= 1 && nCol >= 1;
 }
 
+bool KcQueryMainGridCtrl::RecordStep(KcCommand* command) { return m_pView != nullptr && m_pView->RecordCommand(command); }
+
 void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
   if (m_pDiagram == nullptr) return;
   KcQueryGridCells& cells = m_pDiagram->GetCells();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_grid_controls.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "winext/controls/grid_view.h"
 
@@ -27,6 +28,8 @@ void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCn
 
 class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   DECLARE_DYNAMIC(KcQueryMainGridCtrl)
+  friend class KcQueryGridComboBox;
+
  public:
   static constexpr int kHeaderHeight = 12;
   static constexpr int kCoverBlock = 250;
@@ -79,8 +82,22 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   void RenameTable(const CString& strOld, const CString& strNew);
   // Removes, last first, every column whose table cell is the box's alias.
   void RemoveTableColumns(const CString& strAlias);
+  // Hands a done step to the grid view's undo manager; false without one.
+  bool RecordStep(KcCommand* command);
   // The grid height the view gives the window for the visible rows.
   int GetFittingHeight() const;
+
+  // ------------------------------------------------- drop-down lists
+  // Alt+Down or F4 on a drop-down cell (or a click on the current one's
+  // right end) opens its list below it: the item beginning with the cell's
+  // text selected; Up and Down move, Return or a click picks, Escape
+  // closes. False for an edit cell.
+  bool OpenDropList();
+  void CloseDropList();
+  bool IsDropListOpen() const;
+  // The item of the open list picked (as one "Edit Cell" step).
+  bool PickDropListItem(int nIndex);
+  KcQueryGridListBox& GetDropList() { return m_dropList; }
 
   // ------------------------------------------------- whole columns
   // Columns are selected through the header strip (a click selects one, a
@@ -222,6 +239,11 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool m_bEditing = false;
   CString m_strEdit;
   bool m_bMessageOpen = false;
+  KcQueryGridComboBox m_comboBox{this};
+  KcQueryGridListBox m_dropList;
+  std::vector<KcQueryGridComboBox::Choice> m_choices;
+  int m_nListRow = 0;
+  int m_nListCol = 0;
   int m_nSelFirst = 0;
   int m_nSelLast = 0;
   // A press on the header: 1 a width change, 2 a column move.
