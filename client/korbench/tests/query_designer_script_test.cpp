@@ -866,7 +866,7 @@ TEST_F(QueryDesignerScript, WholeColumnsAreCopiedInsertedDeletedPastedMovedAndRe
 // order's three choices, "(not sorted)" emptying the sort and its key; the
 // field row of an empty column offers every box's qualified columns and a
 // pick fills the table; the aggregates come with "(No Aggregate)" last and
-// a pick renames the default display name.
+// a pick renames the default display name; Delete empties a cell.
 TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
   const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
                                       "key frame/#51586 Ctrl+Home\n"
@@ -887,13 +887,15 @@ TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
                                       "dump items frame/#51586/#51495\n"
                                       "key frame/#51586 Down Return\n"
                                       "dump grid frame/#51586 1 5\n"
+                                      "key frame/#51586 Delete\n"
+                                      "dump grid frame/#51586 5 5\n"
                                       "dump undo\n"
                                       "command 57603\n");
   const std::string items = LinesWith(output, "ascending\t") + LinesWith(output, "descending\t") +
                             LinesWith(output, "(not sorted)\t");
   EXPECT_EQ(std::count(items.begin(), items.end(), '\n'), 3) << output;
   const std::vector<std::string> grids = Dumps(output, "grid 9 ");
-  ASSERT_EQ(grids.size(), 4u) << output;
+  ASSERT_EQ(grids.size(), 5u) << output;
   EXPECT_NE(grids[1].find("row 6: ||||descending|"), std::string::npos) << grids[1];
   EXPECT_NE(grids[1].find("row 7: ||||1|"), std::string::npos) << grids[1];
   EXPECT_NE(grids[2].find("row 6: ||||||"), std::string::npos) << grids[2];
@@ -913,7 +915,13 @@ TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
   EXPECT_NE(grids[3].find("row 2: orders|orders|orders|customers|customers|customers|"), std::string::npos) << grids[3];
   EXPECT_NE(grids[3].find("row 5: SUM|"), std::string::npos) << grids[3];
   EXPECT_EQ(grids[3].find("row 4: amount|"), std::string::npos) << grids[3];
-  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Edit Cell\nundo Edit Cell\nundo Edit Cell\n", 0), 0u)
+  // Delete on the aggregate cell, whose whole text shows selected, empties
+  // it as one more step.
+  EXPECT_NE(grids[4].find("row 5: ||"), std::string::npos) << grids[4];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Edit Cell\nundo Edit Cell\nundo Edit Cell\n"
+                                             "undo Edit Cell\n",
+                                             0),
+            0u)
       << output;
 }
 

@@ -167,6 +167,9 @@ void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_F2:
       FocusFormulaField();
       return;
+    case VK_DELETE:
+      if (m_pView != nullptr) m_pView->DeleteCellSelection();
+      return;
     case VK_UP:
     case VK_DOWN:
     case VK_LEFT:

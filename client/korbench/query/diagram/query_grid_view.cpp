@@ -563,8 +563,15 @@ void KcQueryGridView::OnDelete() {
     Refresh();
     return;
   }
-  // Within a cell the entry in progress is emptied.
-  if (m_grid.HasEditableCell()) m_grid.SetEditorText(CString());
+  DeleteCellSelection();
+}
+
+bool KcQueryGridView::DeleteCellSelection() {
+  if (!m_grid.HasEditableCell() || m_grid.IsEditing() || m_grid.GetEditorText().IsEmpty()) return false;
+  m_grid.SetEditorText(CString());
+  // A refused empty entry stays in the cell, as a typed one would.
+  m_grid.CommitCurrentCell();
+  return true;
 }
 
 void KcQueryGridView::OnUpdateCutCopyDelete(CCmdUI* pCmdUI) {

@@ -273,6 +273,11 @@ class KcQueryGridView : public CView {
   void Refresh();
   int GetGridHeight() const;
   bool RecordCommand(KcCommand* command);
+  // A cell not being edited shows its whole text selected (typing
+  // replaces it): Delete then empties the cell as one "Edit Cell" step
+  // through the row's rules. False when there was nothing to delete (an
+  // entry in progress keeps its own keys).
+  bool DeleteCellSelection();
   // Shows or hides the aggregate (0), table (1) or key sequence (2) row as
   // one step.
   void ToggleRow(int nKind);
