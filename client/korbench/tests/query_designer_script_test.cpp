@@ -925,6 +925,27 @@ TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
       << output;
 }
 
+// The join grid's operator cell opens the workbook's operators with F4; a
+// pick becomes the row's operator, and OK applies it to the line.
+TEST_F(QueryDesignerScript, TheJoinGridsOperatorCellOffersTheWorkbooksOperators) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + "click view " + JoinLinePoint() + "\n" +
+                                      "command 47025\n"
+                                      "key dialog/#51707 F4\n"
+                                      "dump items dialog/#51707/#51495\n"
+                                      "key dialog/#51707 Down Return\n"
+                                      "dump grid dialog/#51707\n"
+                                      "key dialog/#51707 Return\n"
+                                      "dump lines view\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("=\t0,0,"), std::string::npos) << output;
+  EXPECT_NE(output.find("<>\t0,"), std::string::npos) << output;
+  EXPECT_NE(output.find(">\t0,"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 1: cust_id|<>|id\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("line orders.cust_id <> customers.id"), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\n", 0), 0u) << output;
+}
+
 // Every table of a 200-table workbook chained by foreign keys, chosen at
 // once in the dialog: 200 boxes, none overlapping another, and 199 join
 // conditions; the time beside two tables is printed.

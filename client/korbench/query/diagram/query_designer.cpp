@@ -121,6 +121,7 @@ ON_COMMAND(ID_TREE_INSERT_QUERY_PARAMETER, OnInsertParameter)
 ON_COMMAND(ID_QD_HIDE_PARAMETERS, OnToggleParameters)
 ON_COMMAND(ID_QD_PARAMETERS, OnToggleParameters)
 ON_UPDATE_COMMAND_UI(ID_QD_PARAMETERS, OnUpdateParameters)
+ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
 ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
 ON_COMMAND(ID_QD_NO_WORKBOOK, OnNoWorkbook)
 ON_COMMAND(ID_QD_INCLUDE_FIELD, OnIncludeField)
@@ -646,6 +647,8 @@ HBRUSH KcQueryTablesView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   pDC->SetBkColor(kParameterBackground);
   return static_cast<HBRUSH>(m_parameterBrush.GetSafeHandle());
 }
+
+void KcQueryTablesView::OnDeleteQuery() { KcQueryGridView::DeleteQuery(GetQuery()); }
 
 void KcQueryTablesView::OnDefineParameters() {
   if (KcQuery* pQuery = GetQuery()) pQuery->EditParameters(this);

@@ -169,6 +169,7 @@ class KcQueryTablesView : public CScrollView {
   afx_msg void OnDelete();
   afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
   afx_msg void OnDefineParameters();
+  afx_msg void OnDeleteQuery();
   afx_msg void OnInsertParameter();
   // Hide Parameters and Parameters both switch the parameter box.
   afx_msg void OnToggleParameters();

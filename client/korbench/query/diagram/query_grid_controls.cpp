@@ -62,8 +62,8 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-bool KcQueryGridListBox::CreateBelow(KcQueryMainGridCtrl* pGrid, const CRect& cell, int nItems) {
-  m_pGrid = pGrid;
+bool KcQueryGridListBox::CreateBelow(CWnd* pGrid, const CRect& cell, int nItems, std::function<void(int)> pick) {
+  m_pick = std::move(pick);
   const int nHeight = std::min(std::max(nItems, 1), query_grid_controls::kMaxListItems) * 14 + 4;
   CRect rect(cell.left + 1, cell.bottom, cell.right - 1, cell.bottom + nHeight);
   if (!CreateEx(0, "LISTBOX", "", WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, rect, pGrid, kListId)) return false;
@@ -90,7 +90,11 @@ void KcQueryGridListBox::OnMouseMove(UINT nFlags, CPoint point) {
 void KcQueryGridListBox::OnLButtonUp(UINT nFlags, CPoint point) {
   CListBox::OnLButtonUp(nFlags, point);
   const int nIndex = GetCurSel();
-  if (m_pGrid != nullptr && nIndex >= 0) m_pGrid->PickDropListItem(nIndex);
+  if (m_pick && nIndex >= 0) {
+    // The pick closes the list: the handler is kept until it returns.
+    const std::function<void(int)> pick = m_pick;
+    pick(nIndex);
+  }
 }
 
 // ----------------------------------------------------------- KcQueryGridComboBox
@@ -258,7 +262,9 @@ bool KcQueryMainGridCtrl::OpenDropList() {
   const int nCol = m_grid.GetCurrentCol();
   if (KcQueryGridComboBox::GetCellType(nRow) != KcQueryGridComboBox::kDropDownType) return false;
   m_choices = m_comboBox.GetChoices(nRow, nCol);
-  if (!m_dropList.CreateBelow(this, GetCellRect(nRow, nCol), static_cast<int>(m_choices.size()))) return false;
+  if (!m_dropList.CreateBelow(this, GetCellRect(nRow, nCol), static_cast<int>(m_choices.size()),
+                              [this](int nIndex) { PickDropListItem(nIndex); }))
+    return false;
   for (const KcQueryGridComboBox::Choice& choice : m_choices) m_dropList.AddString(choice.strText);
   m_dropList.SetCurSel(KcQueryGridComboBox::FindPrefix(m_choices, GetEditorText()));
   m_dropList.ShowWindow(SW_SHOWNA);

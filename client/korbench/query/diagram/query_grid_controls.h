@@ -3,9 +3,11 @@
 // the two filters are edit cells, type 51588): the choices each row's list
 // offers, what picking one fills into the column, and the list window
 // (id 51495) that shows them below the cell, whose item under the pointer
-// is selected as the pointer moves.
+// is selected as the pointer moves. The join grid's operator cells
+// (editor type 51706) open the same list over the workbook's operators.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/afx/controls/standard_controls.h"
@@ -18,8 +20,8 @@ class KcQueryGridListBox : public CListBox {
  public:
   static constexpr UINT kListId = 51495;
   // A child of the grid under the cell, as wide as the cell, at most eight
-  // items high; the grid keeps the focus.
-  bool CreateBelow(KcQueryMainGridCtrl* pGrid, const CRect& cell, int nItems);
+  // items high; the grid keeps the focus. A click on an item picks it.
+  bool CreateBelow(CWnd* pGrid, const CRect& cell, int nItems, std::function<void(int)> pick);
 
  protected:
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -28,7 +30,7 @@ class KcQueryGridListBox : public CListBox {
   DECLARE_MESSAGE_MAP()
 
  private:
-  KcQueryMainGridCtrl* m_pGrid = nullptr;
+  std::function<void(int)> m_pick;
 };
 
 class KcQueryGridComboBox {

@@ -9,6 +9,7 @@
 #include "client/korbench/query/diagram/query_list_box.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/query/query_cmds.h"
 #include "querywiz/query_choosers.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/formula_bar.h"
@@ -338,6 +339,8 @@ ON_COMMAND(ID_QD_DEFINE_PARAMETERS, OnDefineParameters)
 ON_COMMAND(ID_QD_PARAMETERS, OnParameters)
 ON_UPDATE_COMMAND_UI(ID_QD_PARAMETERS, OnUpdateParameters)
 ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
+ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 KcQueryGridView::~KcQueryGridView() {
@@ -639,4 +642,25 @@ void KcQueryGridView::OnUpdateParameters(CCmdUI* pCmdUI) {
 void KcQueryGridView::OnInsertTable() {
   if (m_pDiagram != nullptr && m_pDiagram->GetTablesView() != nullptr)
     m_pDiagram->GetTablesView()->SendMessage(WM_COMMAND, ID_QD_INSERT_TABLE);
+}
+
+void KcQueryGridView::DeleteQuery(KcQuery* pQuery) {
+  KcProjectDoc* pDocument = pQuery != nullptr ? pQuery->GetDocument() : nullptr;
+  if (pDocument == nullptr) return;
+  auto* command = new KcDeleteQueryCmd(pDocument, pQuery);
+  if (command->Do())
+    pDocument->RecordCommand(command);
+  else
+    command->Release();
+}
+
+void KcQueryGridView::OnDeleteQuery() { DeleteQuery(GetQuery()); }
+
+void KcQueryGridView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (CFrameWnd* pFrame = GetParentFrame()) pFrame->ActivateFrame();
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  ShowDesignerMenu(IDR_QD_QUERY_MENU, 0, screen);
+  SetFocus();
+  CView::OnRButtonUp(nFlags, point);
 }

@@ -278,6 +278,9 @@ class KcQueryGridView : public CView {
   // through the row's rules. False when there was nothing to delete (an
   // entry in progress keeps its own keys).
   bool DeleteCellSelection();
+  // The query deleted as one step of the project (the delete-query command
+  // of either designer view).
+  static void DeleteQuery(KcQuery* pQuery);
   // Shows or hides the aggregate (0), table (1) or key sequence (2) row as
   // one step.
   void ToggleRow(int nKind);
@@ -325,6 +328,9 @@ class KcQueryGridView : public CView {
   afx_msg void OnParameters();
   afx_msg void OnUpdateParameters(CCmdUI* pCmdUI);
   afx_msg void OnInsertTable();
+  afx_msg void OnDeleteQuery();
+  // Outside the grid: menu 219, then the view takes the focus.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
