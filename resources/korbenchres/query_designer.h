@@ -44,6 +44,8 @@
 #define IDS_QD_DISPLAY_NAME_TAKEN       30407
 #define IDS_QD_NOT_A_SORT               30409
 #define IDS_QD_NOT_A_KEY_NUMBER         30410
+#define IDS_QD_NO_FUNCTION_WORKBOOK     51584
+#define IDS_QD_UNEXPECTED_ERROR         30421
 #define IDS_QD_KEY_NUMBER_TOO_BIG       30411
 // The query properties dialog.
 #define IDD_QUERY_PROPERTIES            21145
@@ -67,3 +69,21 @@
 // dropped into a grid cell.
 #define IDC_QD_DRAG_CURSOR              206
 #define IDC_QD_DROP_TEXT_CURSOR         21233
+// The designer's context menus: a join line, the grid's selected columns
+// (first popup) and cell (second), the query, a table box, the parameter box.
+#define IDR_QD_JOIN_LINE_MENU           211
+#define IDR_QD_GRID_MENU                218
+#define IDR_QD_QUERY_MENU               219
+#define IDR_QD_TABLE_BOX_MENU           220
+#define IDR_QD_PARAMETER_MENU           21220
+// Commands of the parameter box and the grid.
+#define ID_QD_DEFINE_PARAMETERS         47487
+#define ID_QD_HIDE_PARAMETERS           47486
+#define ID_QD_PARAMETERS                47492
+#define ID_QD_INSERT_COLUMN             32899
+// The parameter box's caption.
+#define IDS_QD_PARAMETERS_CAPTION       17225
+// Command names of the grid's column steps.
+#define IDS_CMD_INSERT_COLUMN           17314
+#define IDS_CMD_DRAG_COLUMN             51852
+#define IDS_CMD_RESIZE_COLUMN           51900

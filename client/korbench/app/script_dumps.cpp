@@ -22,6 +22,8 @@
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/query/diagram/query_list_box.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/object_inspector_bar.h"
@@ -327,6 +329,13 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
   bar->GetPicker().GetWindowText(picked);
   out << "mode " << bar->GetMode() << "\npicker " << Str(picked) << "\nitems " << bar->GetPicker().GetItemTotal()
       << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\n";
+  // In query mode, the query field: its text, enabled or not, typed or not.
+  if (bar->GetMode() == KcFormulaBar::QueryMode) {
+    CString field;
+    bar->GetQueryEdit().GetWindowText(field);
+    out << "query-field " << Str(field) << (bar->GetQueryEdit().IsWindowEnabled() ? " enabled" : " disabled")
+        << (bar->GetQueryEdit().IsTyped() ? " typed" : "") << "\n";
+  }
   return true;
 }
 
@@ -460,6 +469,12 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
   row(0);
   for (long index = first; index <= last; ++index) row(index);
+  // The design grid adds its column widths and its selected columns.
+  if (auto* design = dynamic_cast<KcQueryMainGridCtrl*>(object)) {
+    out << "widths";
+    for (int col = 1; col <= grid->GetColCount(); ++col) out << (col == 1 ? " " : "|") << grid->GetColWidth(col);
+    out << "\nselected " << design->GetSelFirst() << " " << design->GetSelLast() << "\n";
+  }
   return true;
 }
 
@@ -585,6 +600,24 @@ bool DumpLines(const std::vector<std::string>& arguments, std::ostream& out, std
   return true;
 }
 
+// "drag-cursor W": the cursor the last drag step from the designer's box W
+// showed (206, 21233, 1 for the stop cursor, 0 before any).
+bool DumpDragCursor(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.empty()) {
+    error = "dump drag-cursor W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  auto* box = dynamic_cast<KcQueryDiagramListBox*>(CWnd::FromHandlePermanent(window));
+  if (box == nullptr) {
+    error = "not a designer box: " + WindowClassOf(window);
+    return false;
+  }
+  out << "drag-cursor " << box->GetShownCursor() << "\n";
+  return true;
+}
+
 const DumpWriter* FindDump(const std::string& kind) {
   auto found = Table().find(kind);
   return found != Table().end() ? &found->second : nullptr;
@@ -617,6 +650,7 @@ void RegisterStudioDumps() {
     RegisterDump("items", DumpItems);
     RegisterDump("nodes", DumpNodes);
     RegisterDump("lines", DumpLines);
+    RegisterDump("drag-cursor", DumpDragCursor);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "client/korbench/design/design_view_edit_selection.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/number_format_dlg.h"
 #include "client/korbench/design/scene_edit_cmds.h"

@@ -4,6 +4,7 @@
 #include "client/korbench/factories/graph_factory.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/props/property.h"
 
 bool IsChosenColumnAmong(const CString& column, const KcStringDLP& names, bool optional) {

@@ -11,6 +11,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/query/column.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -243,7 +244,7 @@ void KcFormulaBar::LayoutControls() {
   const int left = 6 + kPickerWidth;
   const int right = client.right - 4;
   if (right <= left) return;
-  for (CEdit* edit : {static_cast<CEdit*>(&m_valueEdit), &m_queryEdit}) {
+  for (CEdit* edit : {static_cast<CEdit*>(&m_valueEdit), static_cast<CEdit*>(&m_queryEdit)}) {
     CRect place;
     edit->GetWindowRect(&place);
     ScreenToClient(&place);
@@ -303,6 +304,12 @@ void KcFormulaBar::SetQueryContext(KcProjectDoc* document, KcQuery* query) {
   m_query = query;
   m_document = query != nullptr ? document : nullptr;
   m_mode = query != nullptr ? QueryMode : InactiveMode;
+}
+
+void KcFormulaBar::SetQueryGridView(KcQueryGridView* view) {
+  KcQuery* query = view != nullptr ? view->GetQuery() : nullptr;
+  SetQueryContext(query != nullptr ? query->GetDocument() : nullptr, query);
+  m_queryEdit.SetGridView(query != nullptr ? view : nullptr);
 }
 
 void KcFormulaBar::Refresh(KcDrawingLevel* level) {
@@ -450,6 +457,7 @@ BOOL KcFormulaBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     return TRUE;
   }
+  if (LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT && HIWORD(wParam) == EN_CHANGE) m_queryEdit.OnFieldChanged();
   if (LOWORD(wParam) == IDC_FORMULA_VALUE_EDIT || LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT) return TRUE;
   return CToolBar::OnCommand(wParam, lParam);
 }
@@ -485,9 +493,10 @@ void KcFormulaBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
       if (!m_picker.IsWindowEnabled()) m_picker.EnableWindow(TRUE);
       if ((m_valueEdit.IsWindowEnabled() != FALSE) != m_editable) m_valueEdit.EnableWindow(m_editable);
     } else if (query) {
-      m_editable = m_query != nullptr;
+      m_editable = m_query != nullptr && (m_queryEdit.GetGridView() == nullptr || m_queryEdit.CanEditCurrentCell());
       m_picker.EnableWindow(FALSE);
-      m_queryEdit.EnableWindow(m_editable);
+      if ((m_queryEdit.IsWindowEnabled() != FALSE) != m_editable) m_queryEdit.EnableWindow(m_editable);
+      m_queryEdit.UpdateFromCurrentCell(pTarget, bDisableIfNoHndler);
     } else {
       m_editable = false;
       m_picker.EnableWindow(FALSE);

@@ -17,6 +17,7 @@
 
 #include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/props/property_interface.h"
+#include "client/korbench/query/diagram/query_grid_formula_edit.h"
 #include "platform/afx/bars/bars.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -29,6 +30,7 @@ class KcProjectDoc;
 class KcPropertyBag;
 class KcPropertyInfo;
 class KcQuery;
+class KcQueryGridView;
 class KcShapeNode;
 class KcVariableDLP;
 
@@ -102,6 +104,10 @@ class KcFormulaBar : public CToolBar, public KcFunctionParserSite {
   void SetLevel(KcProjectDoc* document, KcDrawingLevel* level);
   // Query mode on the query (inactive for null); a level shown is dropped.
   void SetQueryContext(KcProjectDoc* document, KcQuery* query);
+  // The query designer's grid view whose current cell the query field
+  // edits, in query mode on its query (null: unbound, inactive).
+  void SetQueryGridView(KcQueryGridView* view);
+  KcQueryGridFormulaEditCtrl& GetQueryEdit() { return m_queryEdit; }
   KcDrawingLevel* GetLevel() const { return m_level; }
   int GetMode() const { return m_mode; }
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -162,7 +168,7 @@ class KcFormulaBar : public CToolBar, public KcFunctionParserSite {
   std::unique_ptr<KcColumnDLP> m_columns;
   KcFormulaBarPicker m_picker;
   KcFormulaValueEdit m_valueEdit;
-  CEdit m_queryEdit;
+  KcQueryGridFormulaEditCtrl m_queryEdit;
   bool m_created = false;
   bool m_editable = false;
   int m_selectionBroadcasts = 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -261,13 +262,64 @@ TEST_F(QueryDesignerScript, TheGridsRowsAcceptOnlyTheirEntries) {
   EXPECT_NE(text.find("ORDER BY customers.name DESC"), std::string::npos) << text;
 }
 
+// The formula bar's query field follows the design grid's current cell:
+// typing there changes the cell's entry, Escape drops it, Enter stores it
+// as one "Edit Cell" step; the insert-name command is offered in the row
+// filter and not in the Table row.
+TEST_F(QueryDesignerScript, TheFormulaBarEditsTheCurrentCell) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down Down Down Down Down\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "type frame/#7406 orders.amount > 2\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "key frame/#7406 Escape\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "type frame/#7406 orders.amount > 2\n"
+                                      "key frame/#7406 Return\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "dump undo\n"
+                                      "command 47469\n"
+                                      "key dialog Escape\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down\n"
+                                      "wait-idle\n"
+                                      "dump formula-bar\n"
+                                      "command 47469\n"
+                                      "command 47035\n"
+                                      "dump text view\n"
+                                      "command 57603\n");
+  const std::string fields = LinesWith(output, "query-field ");
+  EXPECT_EQ(fields,
+            "query-field orders.cust_id = customers.id enabled\n"
+            "query-field orders.amount > 2 enabled typed\n"
+            "query-field orders.cust_id = customers.id enabled\n"
+            "query-field orders enabled\n")
+      << output;
+  // The row filter as the tables made it, after Escape, after Return.
+  EXPECT_EQ(LinesWith(output, "row 8: "),
+            "row 8: orders.cust_id = customers.id||||||||||||||||\n"
+            "row 8: orders.cust_id = customers.id||||||||||||||||\n"
+            "row 8: orders.amount > 2||||||||||||||||\n")
+      << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Include All\n", 0), 0u) << output;
+  // Offered in the row filter (its dialog opened and closed), refused in
+  // the Table row.
+  EXPECT_EQ(LinesWith(output, "failed"), "failed: disabled\n") << output;
+  EXPECT_NE(LinesWith(output, "text ").find("WHERE orders.amount > 2"), std::string::npos) << output;
+}
+
 // The query's properties (nothing focused or selected in the tables view):
 // a row limit of 0 is refused with the largest
 // allowed number and the dialog stays; Escape closes it; a limit of 2 is
 // one undoable step and limits the SQL.
 TEST_F(QueryDesignerScript, TheQueryPropertiesRefuseARowLimitOutOfRange) {
   const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
-                                      "click view 450 100\n"
+                                      "click view 5 100\n"
                                       "command 47025\n"
                                       "click dialog/#8184 4 4\n"
                                       "type dialog/#8215 0\n"
@@ -632,7 +684,8 @@ TEST_F(QueryDesignerScript, TheRowCountPropertyAddsACountColumn) {
 
 // A column dragged onto a column of another box joins them as one step; a
 // column dropped on the grid's field row is included at that column; one
-// dropped on the row filter is added to it qualified by its box's alias.
+// dropped on the row filter past its text is added after it, qualified by
+// its box's alias.
 TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
   // The boxes' client areas begin 6 and 24 pixels into their windows; the
   // grid's 1 pixel into its window, with a 12-pixel header and 18-pixel
@@ -643,7 +696,7 @@ TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
                                       "dump lines view\n"
                                       "dump undo\n"
                                       "drag view/KcQueryListBox:orders 20 5 119 143\n"
-                                      "drag view/KcQueryListBox:orders 60 5 119 252\n"
+                                      "drag view/KcQueryListBox:orders 60 5 470 252\n"
                                       "dump grid frame/#51586 1 8\n"
                                       "dump undo\n"
                                       "command 57643\ncommand 57643\ncommand 57643\n"
@@ -664,6 +717,233 @@ TEST_F(QueryDesignerScript, ColumnsDraggedFromABoxJoinOrFillTheGrid) {
   EXPECT_EQ(lines[1].find("orders.amount"), std::string::npos) << lines[1];
   EXPECT_NE(grids[2].find("row 1: amount|cust_id|id|id|name|"), std::string::npos) << grids[2];
   EXPECT_NE(grids[2].find("row 8: orders.cust_id = customers.id|"), std::string::npos) << grids[2];
+}
+
+// The cursors of a column dragged from a box: 21233 over the row filter,
+// 206 over the field row, the stop cursor over empty space of the tables
+// view (where a drop does nothing). A box is never narrower than 20 pixels.
+TEST_F(QueryDesignerScript, DraggedColumnsShowTheirCursorsAndBoxesKeepTheirMinimumWidth) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "drag view/KcQueryListBox:orders 20 5 470 252\n"
+                                      "dump drag-cursor view/KcQueryListBox:orders\n"
+                                      "drag view/KcQueryListBox:orders 40 5 119 143\n"
+                                      "dump drag-cursor view/KcQueryListBox:orders\n"
+                                      "drag view/KcQueryListBox:orders 60 5 -12 50\n"
+                                      "dump drag-cursor view/KcQueryListBox:orders\n"
+                                      "dump undo\n"
+                                      "drag view/KcQueryListBox:orders -5 20 195 20\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_EQ(LinesWith(output, "drag-cursor "), "drag-cursor 21233\ndrag-cursor 206\ndrag-cursor 1\n") << output;
+  // The filter took the text, the field row the column; empty space nothing.
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Include Field\nundo Edit Cell\nundo Include All\n", 0), 0u)
+      << output;
+  const std::vector<std::string> windows = Dumps(output, "KcQueryTablesView");
+  ASSERT_FALSE(windows.empty()) << output;
+  std::vector<std::array<int, 4>> orders;
+  std::istringstream in(windows.back());
+  for (std::string line; std::getline(in, line);)
+    if (line.find("\"orders\"") != std::string::npos) orders = BoxRectangles(line);
+  ASSERT_EQ(orders.size(), 1u) << windows.back();
+  EXPECT_EQ(orders[0][2] - orders[0][0], 20) << windows.back();
+}
+
+// The parameter box: a parameter inserted through its menu (with the
+// default type) is listed;
+// dragged onto the Aggregate row it shows the stop cursor and is not
+// dropped; onto the field row, 21233, and its name is added to the cell.
+// The box stays docked when its caption is dragged, and the query menu's
+// Parameters hides it. The table box menu includes its column; the join
+// line menu deletes the join.
+TEST_F(QueryDesignerScript, TheParameterBoxAndTheContextMenusActOnWhatWasClicked) {
+  const std::string point = JoinLinePoint();
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "rclick frame/KcQueryParameterListBox 20 20\n"
+                                      "menu Insert Parameter\n"
+                                      "key dialog Return\n"
+                                      "key dialog Return\n"
+                                      "dump items frame/KcQueryParameterListBox\n"
+                                      "drag frame/KcQueryParameterListBox 20 5 68 222\n"
+                                      "dump drag-cursor frame/KcQueryParameterListBox\n"
+                                      "drag frame/KcQueryParameterListBox 40 5 68 168\n"
+                                      "dump drag-cursor frame/KcQueryParameterListBox\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "dump windows view\n"
+                                      "drag frame/KcQueryParameterListBox 30 -8 -100 60\n"
+                                      "dump windows view\n"
+                                      "rclick view/KcQueryListBox:customers 20 5\n"
+                                      "menu Include Field\n"
+                                      "rclick view " + point + "\n"
+                                      "menu Delete Join\n"
+                                      "dump lines view\n"
+                                      "dump grid frame/#51586 1 8\n"
+                                      "rclick view 5 100\n"
+                                      "menu Parameters\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("Param1\t"), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "drag-cursor "), "drag-cursor 1\ndrag-cursor 21233\n") << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 3u) << output;
+  EXPECT_NE(grids[1].find("row 1: amount|cust_id|id Param1|id|name|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 5: ||||||"), std::string::npos) << grids[1];
+  // Docked where it was after the caption drag.
+  const std::vector<std::string> windows = Dumps(output, "KcQueryTablesView");
+  ASSERT_EQ(windows.size(), 4u) << output;
+  const auto parameterBox = [](const std::string& dump) {
+    const size_t at = dump.find("KcQueryParameterListBox");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_NE(parameterBox(windows[1]), "");
+  EXPECT_EQ(parameterBox(windows[2]), parameterBox(windows[1]));
+  EXPECT_EQ(parameterBox(windows[3]), "") << windows[3];
+  // Include Field took customers' first column; Delete Join took the line
+  // and its condition.
+  EXPECT_NE(grids[2].find("row 1: amount|cust_id|id Param1|id|name|id|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 8: |"), std::string::npos) << grids[2];
+  EXPECT_EQ(output.find("line orders.cust_id"), std::string::npos) << output;
+}
+
+// Whole columns through the header strip (columns 128 pixels wide, the
+// strip 12 high): a click selects one, a Shift click extends; Copy, Insert
+// Column, Delete and Paste act on the selection; a selected column dragged
+// by its header moves, a border dragged resizes; each is one step, and the
+// grid's menu offers Insert Column over selected columns only.
+TEST_F(QueryDesignerScript, WholeColumnsAreCopiedInsertedDeletedPastedMovedAndResized) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "click frame/#51586 40 5\n"
+                                      "click frame/#51586 170 5 Shift\n"
+                                      "command 57634\n"
+                                      "command 32899\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "command 57632\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "click frame/#51586 50 5\n"
+                                      "command 57637\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "click frame/#51586 60 5\n"
+                                      "drag frame/#51586 90 6 330 6\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "drag frame/#51586 256 4 300 4\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "dump undo\n"
+                                      "rclick frame/#51586 100 30\n"
+                                      "menu Insert Column\n"
+                                      "rclick frame/#51586 100 5\n"
+                                      "menu Insert Column\n"
+                                      "dump grid frame/#51586 1 1\n"
+                                      "command 57643\ncommand 57643\ncommand 57643\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "command 57603\n");
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 8u) << output;
+  // An empty column before the two selected, which stay selected.
+  EXPECT_NE(grids[1].find("row 1: |amount|cust_id|id|id|name|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("selected 2 3\n"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[2].find("row 1: |id|id|name|"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 2: |orders|customers|customers|"), std::string::npos) << grids[2];
+  // Pasted before the selected (empty) first column, with their tables.
+  EXPECT_NE(grids[3].find("row 1: amount|cust_id||id|id|name|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 2: orders|orders||orders|customers|customers|"), std::string::npos) << grids[3];
+  // amount moved before the third column.
+  EXPECT_NE(grids[4].find("row 1: cust_id|amount||id|id|name|"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[4].find("selected 2 2\n"), std::string::npos) << grids[4];
+  EXPECT_NE(grids[5].find("widths 128|172|128|"), std::string::npos) << grids[5];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Resize\nundo Drag Column\nundo Paste\nundo Delete\nundo Insert Column\n"
+                                             "undo Include All\n",
+                                             0),
+            0u)
+      << output;
+  // Over a cell the menu has no Insert Column; over the header it has.
+  EXPECT_NE(output.find("failed: no item Insert Column"), std::string::npos) << output;
+  EXPECT_NE(grids[6].find("row 1: |cust_id|amount||"), std::string::npos) << grids[6];
+  // Three undos: the insert, the resize, the move.
+  EXPECT_NE(grids[7].find("row 1: amount|cust_id||id|id|name|"), std::string::npos) << grids[7];
+  EXPECT_NE(grids[7].find("widths 128|128|128|"), std::string::npos) << grids[7];
+}
+
+// The drop-down cells' lists (F4 opens one below the cell): the sort
+// order's three choices, "(not sorted)" emptying the sort and its key; the
+// field row of an empty column offers every box's qualified columns and a
+// pick fills the table; the aggregates come with "(No Aggregate)" last and
+// a pick renames the default display name; Delete empties a cell.
+TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right Down Down Down Down\n"
+                                      "key frame/#51586 F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "key frame/#51586 F4\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right Right F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down Down F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "key frame/#51586 Down Return\n"
+                                      "dump grid frame/#51586 1 5\n"
+                                      "key frame/#51586 Delete\n"
+                                      "dump grid frame/#51586 5 5\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  const std::string items = LinesWith(output, "ascending\t") + LinesWith(output, "descending\t") +
+                            LinesWith(output, "(not sorted)\t");
+  EXPECT_EQ(std::count(items.begin(), items.end(), '\n'), 3) << output;
+  const std::vector<std::string> grids = Dumps(output, "grid 9 ");
+  ASSERT_EQ(grids.size(), 5u) << output;
+  EXPECT_NE(grids[1].find("row 6: ||||descending|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[1].find("row 7: ||||1|"), std::string::npos) << grids[1];
+  EXPECT_NE(grids[2].find("row 6: ||||||"), std::string::npos) << grids[2];
+  EXPECT_NE(grids[2].find("row 7: ||||||"), std::string::npos) << grids[2];
+  // The qualified columns of both boxes, in code-point order.
+  const size_t fields = output.find("customers.id\t");
+  ASSERT_NE(fields, std::string::npos) << output;
+  const std::vector<std::string> qualified{"customers.id", "customers.name", "orders.amount", "orders.cust_id",
+                                           "orders.id"};
+  size_t at = fields;
+  for (const std::string& name : qualified) {
+    at = output.find(name + "\t", at);
+    EXPECT_NE(at, std::string::npos) << name << "\n" << output;
+  }
+  EXPECT_NE(output.find("(No Aggregate)\t"), std::string::npos) << output;
+  EXPECT_NE(grids[3].find("row 1: amount|cust_id|id|id|name|name|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 2: orders|orders|orders|customers|customers|customers|"), std::string::npos) << grids[3];
+  EXPECT_NE(grids[3].find("row 5: SUM|"), std::string::npos) << grids[3];
+  EXPECT_EQ(grids[3].find("row 4: amount|"), std::string::npos) << grids[3];
+  // Delete on the aggregate cell, whose whole text shows selected, empties
+  // it as one more step.
+  EXPECT_NE(grids[4].find("row 5: ||"), std::string::npos) << grids[4];
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Edit Cell\nundo Edit Cell\nundo Edit Cell\n"
+                                             "undo Edit Cell\n",
+                                             0),
+            0u)
+      << output;
+}
+
+// The join grid's operator cell opens the workbook's operators with F4; a
+// pick becomes the row's operator, and OK applies it to the line.
+TEST_F(QueryDesignerScript, TheJoinGridsOperatorCellOffersTheWorkbooksOperators) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() + "click view " + JoinLinePoint() + "\n" +
+                                      "command 47025\n"
+                                      "key dialog/#51707 F4\n"
+                                      "dump items dialog/#51707/#51495\n"
+                                      "key dialog/#51707 Down Return\n"
+                                      "dump grid dialog/#51707\n"
+                                      "key dialog/#51707 Return\n"
+                                      "dump lines view\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("=\t0,0,"), std::string::npos) << output;
+  EXPECT_NE(output.find("<>\t0,"), std::string::npos) << output;
+  EXPECT_NE(output.find(">\t0,"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 1: cust_id|<>|id\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("line orders.cust_id <> customers.id"), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\n", 0), 0u) << output;
 }
 
 // Every table of a 200-table workbook chained by foreign keys, chosen at

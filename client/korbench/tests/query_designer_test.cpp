@@ -13,6 +13,7 @@
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
 #include "sqlmodel/query_param.h"
+#include "workbook/workbook_table.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -204,6 +205,69 @@ TEST(QueryDesignerGrid, CollectParametersFollowsTheMarkersOfTheGrid) {
   EXPECT_EQ(names, (std::vector<std::string>{"defined", "rate", "low"}));
   EXPECT_EQ(query->GetParameters()->GetParameter("low"), kept);
   EXPECT_TRUE(query->GetParameters()->GetParameter("rate")->GetType().IsEmpty());
+  query->Release();
+}
+
+// The names the formula bar may insert: every box's columns qualified by
+// the box's name (a row-typed column's parts after it, a name that is no
+// plain identifier delimited), then the query's parameters; only in the
+// field row and the two filter rows.
+TEST(QueryDesignerGrid, InsertableNamesAreTheBoxColumnsAndParametersOfExpressionCells) {
+  KcWorkbookTable orders;
+  orders.SetName("orders");
+  for (const char* name : {"id", "unit price"}) {
+    auto* column = new KcWorkbookColumn;
+    column->SetName(name);
+    orders.AddColumn(column);
+  }
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  auto* box = new KcQueryListBoxInfo(diagram, &orders, "O");
+  diagram->GetBoxes().AddTail(box);
+  // The box's own table copy, expanded: a row-typed column with its part.
+  auto* address = new KcWorkbookColumn;
+  address->SetName("addr");
+  auto* street = new KcWorkbookColumn;
+  street->SetName("street");
+  address->AddColumn(street);
+  box->GetTable()->AddColumn(address);
+  query->AddParameter(new KcQueryParam("low", "integer", true));
+  KcQueryMainGridCtrl grid;
+  grid.Initialize(diagram, nullptr);
+
+  struct Case {
+    int row;
+    bool expression, groupFilter;
+  } cases[] = {{1, true, false}, {2, false, false}, {4, false, false}, {7, false, false},
+               {8, true, false}, {9, true, true}};
+  for (const Case& c : cases) {
+    grid.GetGrid().SetCurrentCell(c.row, 3);
+    bool groupFilter = !c.groupFilter;
+    EXPECT_EQ(grid.IsExpressionCell(&groupFilter), c.expression) << c.row;
+    if (c.expression) {
+      EXPECT_EQ(groupFilter, c.groupFilter) << c.row;
+    }
+    EXPECT_EQ(grid.GetInsertableNames(nullptr), c.expression) << c.row;
+    std::vector<CString> names;
+    EXPECT_EQ(grid.GetInsertableNames(&names), c.expression) << c.row;
+    std::vector<std::string> texts;
+    for (const CString& name : names) texts.emplace_back(name.GetString(), static_cast<size_t>(name.GetLength()));
+    const std::vector<std::string> expected =
+        c.expression ? std::vector<std::string>{"O.id", "O.\"unit price\"", "O.addr", "O.addr.street", "low"}
+                     : std::vector<std::string>{};
+    EXPECT_EQ(texts, expected) << c.row;
+  }
+  // The current cell's text is its entry while one is in progress; a
+  // filter row's text is its row's.
+  diagram->GetCells().SetValue(KcQueryDiagramObj::kRowFilterRow, 0, "O.id > :low");
+  grid.GetGrid().SetCurrentCell(KcQueryDiagramObj::kRowFilterRow, 5);
+  EXPECT_STREQ(grid.GetEditorText(), "O.id > :low");
+  EXPECT_FALSE(grid.IsEditorModified());
+  grid.SetEditorText("O.id > 2");
+  EXPECT_TRUE(grid.IsEditorModified());
+  EXPECT_STREQ(grid.GetEditorText(), "O.id > 2");
+  EXPECT_TRUE(grid.CommitCurrentCell());
+  EXPECT_STREQ(diagram->GetCells().GetValue(KcQueryDiagramObj::kRowFilterRow, 0), "O.id > 2");
   query->Release();
 }
 

@@ -15,6 +15,9 @@
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/frames/frame_menus.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -84,6 +87,19 @@ void KcQuerySplitterWnd::OnShowPage() {
   RecalcLayout();
 }
 
+void ShowDesignerMenu(UINT nMenuId, int nPopup, CPoint screen) {
+  CWnd* pOwner = AfxGetMainWnd();
+  if (pOwner == nullptr) return;
+  CMenu menu;
+  const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(nMenuId), RT_MENU);
+  if (!menu.Attach(::LoadMenuA(module, MAKEINTRESOURCE(nMenuId)))) return;
+  if (CMenu* pPopup = menu.GetSubMenu(nPopup)) {
+    korvane::afx::UpdatePopupMenuCmdUI(pOwner, pPopup, TRUE);
+    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x + 2, screen.y + 2, pOwner);
+  }
+  menu.DestroyMenu();
+}
+
 // ---------------------------------------------------------- KcQueryTablesView
 
 IMPLEMENT_DYNCREATE(KcQueryTablesView, CScrollView)
@@ -94,6 +110,18 @@ ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+ON_WM_CTLCOLOR()
+ON_COMMAND(ID_QD_DEFINE_PARAMETERS, OnDefineParameters)
+ON_COMMAND(ID_TREE_INSERT_QUERY_PARAMETER, OnInsertParameter)
+ON_COMMAND(ID_QD_HIDE_PARAMETERS, OnToggleParameters)
+ON_COMMAND(ID_QD_PARAMETERS, OnToggleParameters)
+ON_UPDATE_COMMAND_UI(ID_QD_PARAMETERS, OnUpdateParameters)
+ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
 ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
 ON_COMMAND(ID_QD_NO_WORKBOOK, OnNoWorkbook)
 ON_COMMAND(ID_QD_INCLUDE_FIELD, OnIncludeField)
@@ -134,6 +162,10 @@ BOOL KcQueryTablesView::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL KcQueryTablesView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (pHandlerInfo == nullptr)
+    if (KcQueryGridView* pGridView = GetSplitter() != nullptr ? GetSplitter()->GetGridView() : nullptr;
+        pGridView != nullptr && pGridView->RouteFormulaCommand(nID, nCode, pExtra))
+      return TRUE;
   if (m_undoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -172,6 +204,10 @@ void KcQueryTablesView::CreateBoxes() {
   }
   for (POSITION position = boxes.GetHeadPosition(); position != nullptr;) MakeBoxWindow(boxes.GetNext(position));
   for (POSITION position = lines.GetHeadPosition(); position != nullptr;) RecalcLine(lines.GetNext(position));
+  if (m_pParameterBox == nullptr) {
+    m_pParameterBox = new KcQueryParameterListBox(this);
+    m_pParameterBox->Dock(m_pDiagram->GetParameterListSize());
+  }
   m_bRebuild = false;
 }
 
@@ -211,6 +247,23 @@ void KcQueryTablesView::DestroyBoxes() {
   std::vector<KcQueryListBox*> windows;
   windows.swap(m_boxWindows);
   for (KcQueryListBox* pWindow : windows) delete pWindow;
+  delete m_pParameterBox;
+  m_pParameterBox = nullptr;
+}
+
+CRect KcQueryTablesView::GetParameterBoxRect() const {
+  return m_pParameterBox != nullptr ? m_pParameterBox->GetDockedRect() : CRect(0, 0, 0, 0);
+}
+
+void KcQueryTablesView::RefreshParameters() {
+  KcQuery* pQuery = GetQuery();
+  if (m_pParameterBox != nullptr && pQuery != nullptr) m_pParameterBox->Fill(pQuery->GetParameters());
+}
+
+void KcQueryTablesView::ShowParameterBox(bool bShow) {
+  if (m_pParameterBox == nullptr) return;
+  m_pParameterBox->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+  if (bShow) m_pParameterBox->Dock(m_pDiagram->GetParameterListSize());
 }
 
 CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
@@ -224,6 +277,12 @@ CRect KcQueryTablesView::FindFreePlace(int nWidth, int nHeight) {
   for (POSITION position = m_pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;) {
     const CRect& box = m_pDiagram->GetBoxes().GetNext(position)->GetRect();
     if (!box.IsRectEmpty()) boxes.push_back(box);
+  }
+  // The parameter box's docked place is kept free too (logical units).
+  if (m_pParameterBox != nullptr && m_pParameterBox->IsWindowVisible()) {
+    CRect docked = m_pParameterBox->GetDockedRect();
+    docked.OffsetRect(scroll);
+    boxes.push_back(docked);
   }
   // The scan tries many places of one row before it moves down: the boxes
   // that meet the row's band are gathered once per band.
@@ -537,11 +596,96 @@ BOOL KcQueryTablesView::OnEraseBkgnd(CDC*) { return TRUE; }
 void KcQueryTablesView::OnSize(UINT nType, int cx, int cy) {
   CScrollView::OnSize(nType, cx, cy);
   RecalcScrollSizes();
+  if (m_pParameterBox != nullptr && m_pDiagram != nullptr) m_pParameterBox->Dock(m_pDiagram->GetParameterListSize());
+}
+
+void KcQueryTablesView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (CFrameWnd* pFrame = GetParentFrame()) pFrame->ActivateFrame();
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (SelectLineAt(point) != nullptr)
+    ShowDesignerMenu(IDR_QD_JOIN_LINE_MENU, 0, screen);
+  else
+    ShowDesignerMenu(IDR_QD_QUERY_MENU, 0, screen);
+  CScrollView::OnRButtonUp(nFlags, point);
+}
+
+void KcQueryTablesView::OnMouseMove(UINT nFlags, CPoint point) {
+  CPoint logical = point;
+  CClientDC dc(this);
+  OnPrepareDC(&dc);
+  dc.DPtoLP(&logical);
+  m_cursor = m_pDiagram != nullptr && m_pDiagram->FindLineAt(logical) != nullptr ? IDC_CROSS : IDC_ARROW;
+  CScrollView::OnMouseMove(nFlags, point);
+}
+
+BOOL KcQueryTablesView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (pWnd != this || nHitTest != HTCLIENT) return CScrollView::OnSetCursor(pWnd, nHitTest, message);
+  ::SetCursor(::LoadCursor(nullptr, m_cursor));
+  return TRUE;
+}
+
+void KcQueryTablesView::OnVScroll(UINT nCode, UINT nPos, CScrollBar* pBar) {
+  const bool bShown = m_pParameterBox != nullptr && m_pParameterBox->IsWindowVisible();
+  if (bShown) m_pParameterBox->ShowWindow(SW_HIDE);
+  CScrollView::OnVScroll(nCode, nPos, pBar);
+  if (bShown) m_pParameterBox->ShowWindow(SW_SHOW);
+}
+
+void KcQueryTablesView::OnHScroll(UINT nCode, UINT nPos, CScrollBar* pBar) {
+  const bool bShown = m_pParameterBox != nullptr && m_pParameterBox->IsWindowVisible();
+  if (bShown) m_pParameterBox->ShowWindow(SW_HIDE);
+  CScrollView::OnHScroll(nCode, nPos, pBar);
+  if (bShown) m_pParameterBox->ShowWindow(SW_SHOW);
+}
+
+HBRUSH KcQueryTablesView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (m_pParameterBox == nullptr || pWnd == nullptr || pWnd->GetSafeHwnd() != m_pParameterBox->GetSafeHwnd())
+    return CScrollView::OnCtlColor(pDC, pWnd, nCtlColor);
+  constexpr COLORREF kParameterBackground = RGB(206, 194, 170);
+  if (m_parameterBrush.GetSafeHandle() == nullptr) m_parameterBrush.CreateSolidBrush(kParameterBackground);
+  pDC->SetBkColor(kParameterBackground);
+  return static_cast<HBRUSH>(m_parameterBrush.GetSafeHandle());
+}
+
+void KcQueryTablesView::OnDeleteQuery() { KcQueryGridView::DeleteQuery(GetQuery()); }
+
+void KcQueryTablesView::OnDefineParameters() {
+  if (KcQuery* pQuery = GetQuery()) pQuery->EditParameters(this);
+}
+
+void KcQueryTablesView::OnInsertParameter() {
+  if (KcQuery* pQuery = GetQuery()) pQuery->InsertParameter();
+}
+
+void KcQueryTablesView::OnToggleParameters() {
+  if (m_pDiagram == nullptr) return;
+  m_pDiagram->ToggleParameterList();
+  ShowParameterBox(m_pDiagram->IsParameterListVisible());
+}
+
+void KcQueryTablesView::OnUpdateParameters(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(m_pDiagram != nullptr && m_pDiagram->IsParameterListVisible());
 }
 
 void KcQueryTablesView::MakeActiveView() {
   CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
   if (pFrame != nullptr && pFrame->GetActiveView() != this) pFrame->SetActiveView(this, FALSE);
+  if (m_pDiagram != nullptr && GetSplitter() != nullptr) KcQueryGridView::BindFormulaBar(GetSplitter()->GetGridView());
+}
+
+void KcQueryTablesView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  if (m_pDiagram != nullptr) {
+    KcQuerySplitterWnd* pSplitter = GetSplitter();
+    KcQueryGridView* pGridView = pSplitter != nullptr ? pSplitter->GetGridView() : nullptr;
+    if (bActivate) {
+      KcQueryGridView::BindFormulaBar(pGridView);
+    } else {
+      if (pActivateView != pGridView && pActivateView != this) KcQueryGridView::BindFormulaBar(nullptr);
+      DeselectLine();
+    }
+  }
+  CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void KcQueryTablesView::OnSetFocus(CWnd* pOldWnd) {
@@ -594,6 +738,11 @@ void KcQueryTablesView::OnUpdateInclude(CCmdUI* pCmdUI) {
 void KcQueryTablesView::OnProperties() {
   KcQuery* pQuery = GetQuery();
   if (m_pDiagram == nullptr || pQuery == nullptr) return;
+  if (m_pParameterBox != nullptr && CWnd::GetFocus() == m_pParameterBox) {
+    const CString strName = m_pParameterBox->GetSelectedName();
+    if (!strName.IsEmpty()) pQuery->EditParameter(strName, this);
+    return;
+  }
   KcQueryListBox* pWindow = GetFocusedBox();
   if (pWindow != nullptr && pWindow->GetBox() != nullptr) {
     auto* command = new KcQDTablePropertiesCmd(pQuery->GetDocument(), pQuery);
@@ -622,11 +771,21 @@ void KcQueryTablesView::OnLButtonDblClk(UINT nFlags, CPoint point) {
   CScrollView::OnLButtonDblClk(nFlags, point);
 }
 
-void KcQueryTablesView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDiagram != nullptr); }
+void KcQueryTablesView::OnUpdateProperties(CCmdUI* pCmdUI) {
+  // Not while the focus is in an empty parameter box.
+  const bool bEmptyParameters =
+      m_pParameterBox != nullptr && CWnd::GetFocus() == m_pParameterBox && m_pParameterBox->GetCount() == 0;
+  pCmdUI->Enable(m_pDiagram != nullptr && !bEmptyParameters);
+}
 
 void KcQueryTablesView::OnDelete() {
   KcQuery* pQuery = GetQuery();
   if (m_pDiagram == nullptr || pQuery == nullptr) return;
+  if (m_pSelectedLine == nullptr && m_pParameterBox != nullptr && CWnd::GetFocus() == m_pParameterBox) {
+    const int nItem = m_pParameterBox->GetCurSel();
+    if (nItem >= 0) pQuery->DeleteParameter(reinterpret_cast<KcQueryParam*>(m_pParameterBox->GetItemData(nItem)));
+    return;
+  }
   KcQueryListBox* pWindow = GetFocusedBox();
   if (pWindow != nullptr && pWindow->GetBox() != nullptr) {
     auto* command = new KcQDDeleteTableCmd(pQuery->GetDocument(), pQuery, *pWindow->GetBox());
@@ -641,6 +800,10 @@ void KcQueryTablesView::OnDelete() {
 }
 
 void KcQueryTablesView::OnUpdateDelete(CCmdUI* pCmdUI) {
+  if (m_pParameterBox != nullptr && CWnd::GetFocus() == m_pParameterBox) {
+    pCmdUI->Enable(m_pParameterBox->GetCount() > 0 || m_pSelectedLine != nullptr);
+    return;
+  }
   KcQueryListBox* pWindow = GetFocusedBox();
   pCmdUI->Enable((pWindow != nullptr && pWindow->GetBox() != nullptr) || m_pSelectedLine != nullptr);
 }

@@ -24,6 +24,13 @@ class KcQueryListBoxInfo;
 class KcQueryMainGridCtrl;
 class KcWorkbookTable;
 
+class KcQueryParameterListBox;
+
+// Shows the popup (by index) of one of the designer's menus at the screen
+// point moved 2 pixels right and down, owned by the main window, whose
+// command routing enables its items.
+void ShowDesignerMenu(UINT nMenuId, int nPopup, CPoint screen);
+
 class KcQueryDiagramView : public CView {
   DECLARE_DYNCREATE(KcQueryDiagramView)
  protected:
@@ -123,6 +130,12 @@ class KcQueryTablesView : public CScrollView {
   bool RecordCommand(KcCommand* command);
   // The box window with the focus, or null.
   KcQueryListBox* GetFocusedBox() const;
+  // The parameter box, or null; its docked rectangle (empty without one).
+  KcQueryParameterListBox* GetParameterBox() const { return m_pParameterBox; }
+  CRect GetParameterBoxRect() const;
+  // The parameter box filled again from the query's parameters.
+  void RefreshParameters();
+  void ShowParameterBox(bool bShow);
   // The selected line's join property dialog as one step.
   void EditJoinProperties();
   // The view becomes its frame's active view, so that the designer's
@@ -132,6 +145,9 @@ class KcQueryTablesView : public CScrollView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Active, the formula bar edits the grid view's current cell; inactive
+  // (to a view of another page) it edits none, and the line is deselected.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:
@@ -148,9 +164,26 @@ class KcQueryTablesView : public CScrollView {
   afx_msg void OnUpdateInclude(CCmdUI* pCmdUI);
   afx_msg void OnProperties();
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
-  // Delete: the focused box's table, else the selected join line.
+  // Delete: the selected join line, else the parameter box's selected
+  // parameter, else the focused box's table.
   afx_msg void OnDelete();
   afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
+  afx_msg void OnDefineParameters();
+  afx_msg void OnDeleteQuery();
+  afx_msg void OnInsertParameter();
+  // Hide Parameters and Parameters both switch the parameter box.
+  afx_msg void OnToggleParameters();
+  afx_msg void OnUpdateParameters(CCmdUI* pCmdUI);
+  // Menu 211 over a join line, else menu 219.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  // Over a join line the cross, elsewhere the arrow.
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // The parameter box is hidden while the view scrolls.
+  afx_msg void OnVScroll(UINT nCode, UINT nPos, CScrollBar* pBar);
+  afx_msg void OnHScroll(UINT nCode, UINT nPos, CScrollBar* pBar);
+  // The parameter box's background.
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -164,6 +197,10 @@ class KcQueryTablesView : public CScrollView {
   std::vector<KcQueryListBox*> m_boxWindows;
   KcQueryLine* m_pSelectedLine = nullptr;
   KcQueryDiagramObj* m_pDiagram = nullptr;
+  KcQueryParameterListBox* m_pParameterBox = nullptr;
+  // The system cursor over the view: the arrow, or the cross over a line.
+  LPCTSTR m_cursor = IDC_ARROW;
+  CBrush m_parameterBrush;
   bool m_bPromptInsertTable = true;
   bool m_bRebuild = false;
 };

@@ -80,7 +80,8 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   void OnRemoveQueryFromDocument(KcQuery*, KcProjectDoc*) override {}
   void OnQueryDeleted(KcQuery*) override {}
   void OnQueryRenamed(KcQuery*, const CString&) override {}
-  void OnQueryModified(KcQuery*, bool) override {}
+  // The tables view's parameter box is filled again.
+  void OnQueryModified(KcQuery*, bool) override;
 
   // ---------------------------------------------------------------- views
   // The designer's two views tell the diagram they show it (null when they
@@ -263,6 +264,7 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   KcWorkbookOperatorList& GetOperators() { return m_operators; }
   CSize GetExtent() const { return m_extent; }
   CSize GetParameterListSize() const { return m_parameterListSize; }
+  void SetParameterListSize(CSize size) { m_parameterListSize = size; }
   bool IsParameterListVisible() const { return m_bParameterListVisible != 0; }
   bool GetHideTableRow() const { return m_bHideTableRow; }
   bool GetHideOwnerRow() const { return m_bHideOwnerRow; }

@@ -23,6 +23,7 @@ void KcQueryDiagramObj::ShowSqlPage() {
 }
 
 void KcQueryDiagramObj::RefreshViews() {
+  if (m_pTablesView != nullptr && m_pTablesView->GetSafeHwnd() != nullptr) m_pTablesView->RefreshParameters();
   if (m_pGridView == nullptr || m_pGridView->GetSafeHwnd() == nullptr) return;
   m_pGridView->Refresh();
   if (GetFramePage() == 1) m_pGridView->GetGrid().CollectParameters();
@@ -46,4 +47,9 @@ bool KcQueryDiagramObj::EditProperties(CWnd* pParent) {
   const bool bDone = command->Execute(pParent) && pDocument->RecordCommand(command);
   command->Release();
   return bDone;
+}
+
+void KcQueryDiagramObj::OnQueryModified(KcQuery*, bool) {
+  // The parameter box follows the query's parameters.
+  if (m_pTablesView != nullptr && m_pTablesView->GetSafeHwnd() != nullptr) m_pTablesView->RefreshParameters();
 }

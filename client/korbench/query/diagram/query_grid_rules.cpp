@@ -8,7 +8,9 @@
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/shell/formula_bar.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook_routines.h"
@@ -87,6 +89,7 @@ void KcQueryMainGridCtrl::ActivateCell(int nRow, int nCol) {
 }
 
 void KcQueryMainGridCtrl::DeactivateCurrentCell() {
+  CloseDropList();
   m_bEditing = false;
   m_strEdit.Empty();
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
@@ -135,12 +138,37 @@ void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
 
 void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (IsDropListOpen()) {
+    // The open list takes the keys that move in it, pick or close it.
+    const int nCount = m_dropList.GetCount();
+    const int nAt = m_dropList.GetCurSel();
+    switch (nChar) {
+      case VK_UP: m_dropList.SetCurSel(std::max(0, nAt - 1)); return;
+      case VK_DOWN: m_dropList.SetCurSel(std::min(nCount - 1, nAt + 1)); return;
+      case VK_RETURN:
+        if (nAt >= 0) PickDropListItem(nAt);
+        else CloseDropList();
+        return;
+      case VK_ESCAPE: CloseDropList(); return;
+      default: CloseDropList(); break;
+    }
+  }
+  if (nChar == VK_F4 || (nChar == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000) != 0)) {
+    OpenDropList();
+    return;
+  }
   switch (nChar) {
     case VK_RETURN:
       CommitCurrentCell();
       return;
     case VK_ESCAPE:
       DeactivateCurrentCell();
+      return;
+    case VK_F2:
+      FocusFormulaField();
+      return;
+    case VK_DELETE:
+      if (m_pView != nullptr) m_pView->DeleteCellSelection();
       return;
     case VK_UP:
     case VK_DOWN:
@@ -162,6 +190,20 @@ void KcQueryMainGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   TypeIntoCellEntry(m_strEdit, m_bEditing, nChar, nRepCnt);
   (void)nFlags;
   Invalidate(FALSE);
+}
+
+void KcQueryMainGridCtrl::FocusFormulaField() {
+  KcMainFrame* pMain = GetStudioMainFrame();
+  KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
+  if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible()) return;
+  KcQueryGridFormulaEditCtrl& field = pBar->GetQueryEdit();
+  // The bar enables its field at its next idle turn; ask it now.
+  if (field.GetGridView() != m_pView || !field.CanEditCurrentCell()) return;
+  if (!field.IsWindowEnabled()) field.EnableWindow(TRUE);
+  field.UpdateFromCurrentCell(nullptr, FALSE);
+  const int nEnd = field.GetWindowTextLength();
+  field.SetSel(nEnd, nEnd);
+  field.SetFocus();
 }
 
 void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt) {

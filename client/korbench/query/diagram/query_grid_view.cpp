@@ -1,18 +1,37 @@
 #include "client/korbench/query/diagram/query_grid_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/diagram/query_list_box.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/query/query_cmds.h"
+#include "querywiz/query_choosers.h"
 #include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/formula_bar.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
+#include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
+#include "platform/user/clipboard.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
+
+namespace {
+namespace query_grid_view {
+
+// The formula bar's commands that insert a name or a function into the
+// formula.
+constexpr UINT kInsertNameCommand = 47469;
+constexpr UINT kInsertFunctionCommand = 47470;
+
+}  // namespace query_grid_view
+}  // namespace
 
 // -------------------------------------------------------- KcQueryMainGridCtrl
 
@@ -23,6 +42,10 @@ ON_WM_PAINT()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_SETFOCUS()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 void KcQueryMainGridCtrl::Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView) {
@@ -180,22 +203,7 @@ bool KcQueryMainGridCtrl::HitTestScreen(CPoint point, int& nRow, int& nCol) cons
   return nRow >= 1 && nCol >= 1;
 }
 
-void KcQueryMainGridCtrl::DropText(const CString& strText, int nRow) {
-  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
-  if (pQuery == nullptr || strText.IsEmpty()) return;
-  DeactivateCurrentCell();
-  auto* command = new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, 1);
-  command->EnableUndo();
-  CString strFilter = m_pDiagram->GetCells().GetValue(nRow, 0);
-  if (!strFilter.IsEmpty() && strFilter.Right(1) != " ") strFilter += " ";
-  m_pDiagram->GetCells().SetValue(nRow, 0, strFilter + strText);
-  if (command->Do()) {
-    command->FinishEdit();
-    if (m_pView != nullptr) m_pView->RecordCommand(command);
-  }
-  command->Release();
-  ActivateCell(nRow, 1);
-}
+bool KcQueryMainGridCtrl::RecordStep(KcCommand* command) { return m_pView != nullptr && m_pView->RecordCommand(command); }
 
 void KcQueryMainGridCtrl::RenameTable(const CString& strOld, const CString& strNew) {
   if (m_pDiagram == nullptr) return;
@@ -217,6 +225,8 @@ void KcQueryMainGridCtrl::OnSetFocus(CWnd* pOldWnd) {
   KcGridWnd::OnSetFocus(pOldWnd);
   CFrameWnd* pFrame = m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
   if (pFrame != nullptr && m_pView != nullptr && pFrame->GetActiveView() != m_pView) pFrame->SetActiveView(m_pView, FALSE);
+  // The formula bar edits this grid's current cell while it has the focus.
+  if (m_pView != nullptr) KcQueryGridView::BindFormulaBar(m_pView);
 }
 
 void KcQueryMainGridCtrl::OnPaint() {
@@ -262,6 +272,14 @@ void KcQueryMainGridCtrl::OnPaint() {
         nCol = nLast;
         continue;
       }
+      const bool bSelected = HasSelectedColumns() && nCol >= m_nSelFirst && nCol <= m_nSelLast;
+      if (bSelected) {
+        // A selected column shows dark in the header strip and shaded below.
+        const CRect cell(x, y, nRight, y + nHeight);
+        dc.FillSolidRect(&cell, nRow == 0 ? RGB(64, 64, 64) : RGB(200, 210, 230));
+        drawCell(cell, nRow == 0 ? CString() : GetCellText(nRow, nCol), false);
+        continue;
+      }
       const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
       const CString strText = bCurrent && m_bEditing ? m_strEdit : nRow == 0 ? CString() : GetCellText(nRow, nCol);
       const CRect cell(x, y, nRight, y + nHeight);
@@ -277,6 +295,16 @@ void KcQueryMainGridCtrl::OnPaint() {
       }
     }
     y += nHeight;
+  }
+  // The marker of a column move: one pixel at the target's left edge, down
+  // to the bottom of the key sequence row.
+  if (m_nMoveTarget > 0) {
+    const int x = m_nMoveTarget > nCols ? columnLeft(nCols) + m_grid.GetColWidth(nCols) : columnLeft(m_nMoveTarget);
+    int nBottom = client.top;
+    for (int nRow = 0; nRow <= KcQueryDiagramObj::kKeySequenceRow; ++nRow)
+      if (!IsRowHidden(nRow)) nBottom += m_grid.GetRowHeight(nRow);
+    dc.FillSolidRect(CRect(std::max(client.left, x - 1), client.top, std::max(client.left, x - 1) + 1, nBottom),
+                     RGB(0, 0, 0));
   }
   dc.SelectObject(pOldPen);
   dc.SelectObject(pOldFont);
@@ -298,9 +326,27 @@ ON_COMMAND(ID_QD_SEQUENCE_ROW, OnSequenceRow)
 ON_UPDATE_COMMAND_UI(ID_QD_AGGREGATE_ROW, OnUpdateAggregateRow)
 ON_UPDATE_COMMAND_UI(ID_QD_TABLES_ROW, OnUpdateTablesRow)
 ON_UPDATE_COMMAND_UI(ID_QD_SEQUENCE_ROW, OnUpdateSequenceRow)
+ON_COMMAND(ID_QD_INSERT_COLUMN, OnInsertColumn)
+ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateCutCopyDelete)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCutCopyDelete)
+ON_COMMAND(ID_EDIT_CUT, OnCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateCutCopyDelete)
+ON_COMMAND(ID_EDIT_PASTE, OnPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdatePaste)
+ON_COMMAND(ID_QD_DEFINE_PARAMETERS, OnDefineParameters)
+ON_COMMAND(ID_QD_PARAMETERS, OnParameters)
+ON_UPDATE_COMMAND_UI(ID_QD_PARAMETERS, OnUpdateParameters)
+ON_COMMAND(ID_QD_INSERT_TABLE, OnInsertTable)
+ON_COMMAND(ID_DELETE_QUERY, OnDeleteQuery)
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 KcQueryGridView::~KcQueryGridView() {
+  if (KcMainFrame* pMain = GetStudioMainFrame())
+    if (KcFormulaBar* pBar = pMain->GetFormulaBar(); pBar != nullptr && pBar->GetQueryEdit().GetGridView() == this)
+      pBar->SetQueryGridView(nullptr);
   if (m_pDiagram != nullptr && m_pDiagram->GetGridView() == this) m_pDiagram->SetGridView(nullptr);
 }
 
@@ -317,6 +363,7 @@ BOOL KcQueryGridView::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL KcQueryGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (pHandlerInfo == nullptr && RouteFormulaCommand(nID, nCode, pExtra)) return TRUE;
   if (m_undoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -357,6 +404,65 @@ void KcQueryGridView::OnInitialUpdate() {
                       SWP_NOZORDER | SWP_NOACTIVATE);
   m_grid.ShowWindow(SW_SHOW);
   Relayout();
+}
+
+void KcQueryGridView::BindFormulaBar(KcQueryGridView* pView) {
+  KcMainFrame* pMain = GetStudioMainFrame();
+  KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
+  if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr) return;
+  // A view without a diagram edits nothing.
+  pBar->SetQueryGridView(pView != nullptr && pView->GetDiagram() != nullptr ? pView : nullptr);
+}
+
+void KcQueryGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  if (bActivate) {
+    BindFormulaBar(this);
+  } else {
+    // The bar stays bound while the focus moves to the tables view above.
+    auto* pSplitter = dynamic_cast<KcQuerySplitterWnd*>(GetParent());
+    const bool bSamePage = pSplitter != nullptr && pActivateView != nullptr &&
+                           (pActivateView == pSplitter->GetTablesView() || pActivateView == this);
+    if (!bSamePage) BindFormulaBar(nullptr);
+  }
+  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+bool KcQueryGridView::RouteFormulaCommand(UINT nID, int nCode, void* pExtra) {
+  using namespace query_grid_view;
+  if (nID != kInsertNameCommand && nID != kInsertFunctionCommand) return false;
+  KcMainFrame* pMain = GetStudioMainFrame();
+  KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
+  if (pBar == nullptr || pBar->GetQueryEdit().GetGridView() != this) return false;
+  KcQueryGridFormulaEditCtrl& field = pBar->GetQueryEdit();
+  if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+    auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+    pCmdUI->Enable(nID == kInsertNameCommand ? field.CanInsertNames() : field.CanInsertFunction());
+    return true;
+  }
+  if (nCode != CN_COMMAND) return false;
+  if (nID == kInsertNameCommand) {
+    if (field.CanInsertNames()) field.InsertName();
+    return true;
+  }
+  KcQuery* pQuery = GetQuery();
+  if (!field.CanInsertFunction() || pQuery == nullptr) return true;
+  bool bGroupFilter = false;
+  m_grid.IsExpressionCell(&bGroupFilter);
+  if (bGroupFilter) {
+    KcChooseQueryFunctionDlg dialog(&m_pDiagram->GetAggregates(), pBar);
+    field.InsertFunction(dialog);
+    return true;
+  }
+  KcDbms* pDbms = pQuery->GetDbms();
+  if (pDbms->GetWorkbook() == nullptr) {
+    CString strMessage;
+    strMessage.Format(LoadStudioString(IDS_QD_NO_FUNCTION_WORKBOOK), LPCTSTR(pDbms->GetDataSourceName()));
+    KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+    return true;
+  }
+  KcChooseQueryFunctionDlg dialog(pDbms, pBar);
+  field.InsertFunction(dialog);
+  return true;
 }
 
 void KcQueryGridView::Relayout() {
@@ -448,4 +554,113 @@ void KcQueryGridView::OnUpdateTablesRow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!KcQD
 
 void KcQueryGridView::OnUpdateSequenceRow(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(!KcQDViewRowCmd::IsRowHidden(m_pDiagram, 2));
+}
+
+void KcQueryGridView::OnInsertColumn() {
+  if (m_grid.CommitCurrentCell()) m_grid.InsertColumn();
+}
+
+void KcQueryGridView::OnDelete() {
+  if (m_grid.HasSelectedColumns()) {
+    m_grid.DeleteSelectedColumns();
+    Refresh();
+    return;
+  }
+  DeleteCellSelection();
+}
+
+bool KcQueryGridView::DeleteCellSelection() {
+  if (!m_grid.HasEditableCell() || m_grid.IsEditing() || m_grid.GetEditorText().IsEmpty()) return false;
+  m_grid.SetEditorText(CString());
+  // A refused empty entry stays in the cell, as a typed one would.
+  m_grid.CommitCurrentCell();
+  return true;
+}
+
+void KcQueryGridView::OnUpdateCutCopyDelete(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_grid.HasSelectedColumns() || (m_grid.HasEditableCell() && !m_grid.GetEditorText().IsEmpty()));
+}
+
+void KcQueryGridView::OnCopy() {
+  const CString strText = m_grid.HasSelectedColumns() ? m_grid.GetSelectedColumnsText() : m_grid.GetEditorText();
+  if (strText.IsEmpty() || !::OpenClipboard(GetSafeHwnd())) return;
+  ::EmptyClipboard();
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(strText.GetLength()) + 1);
+  if (char* data = block != nullptr ? static_cast<char*>(::GlobalLock(block)) : nullptr) {
+    std::memcpy(data, strText.GetString(), static_cast<size_t>(strText.GetLength()) + 1);
+    ::GlobalUnlock(block);
+    if (::SetClipboardData(CF_TEXT, block) == nullptr) ::GlobalFree(block);
+  }
+  ::CloseClipboard();
+}
+
+void KcQueryGridView::OnCut() {
+  OnCopy();
+  OnDelete();
+}
+
+void KcQueryGridView::OnUpdatePaste(CCmdUI* pCmdUI) { pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT)); }
+
+void KcQueryGridView::OnPaste() {
+  CString strText;
+  if (!::OpenClipboard(GetSafeHwnd())) return;
+  if (HANDLE block = ::GetClipboardData(CF_TEXT)) {
+    if (const char* data = static_cast<const char*>(::GlobalLock(block))) {
+      strText = data;
+      ::GlobalUnlock(block);
+    }
+  }
+  ::CloseClipboard();
+  if (strText.IsEmpty()) return;
+  // Columns (tab-separated lines) with columns selected or no cell being
+  // edited; into a cell's entry, one line without tabs or line breaks.
+  if (m_grid.HasSelectedColumns() || !m_grid.IsEditing()) {
+    if (strText.Find('\t') >= 0 || strText.Find('\n') >= 0 || !m_grid.HasEditableCell()) {
+      m_grid.PasteColumnsText(strText);
+      return;
+    }
+  }
+  KcQueryUtilities::RemoveNewLineAndTabCharacters(strText);
+  m_grid.SetEditorText((m_grid.IsEditing() ? m_grid.GetEditorText() : CString()) + strText);
+}
+
+void KcQueryGridView::OnDefineParameters() {
+  if (KcQuery* pQuery = GetQuery()) pQuery->EditParameters(this);
+}
+
+void KcQueryGridView::OnParameters() {
+  if (m_pDiagram == nullptr) return;
+  m_pDiagram->ToggleParameterList();
+  if (KcQueryTablesView* pTables = m_pDiagram->GetTablesView())
+    pTables->ShowParameterBox(m_pDiagram->IsParameterListVisible());
+}
+
+void KcQueryGridView::OnUpdateParameters(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(m_pDiagram != nullptr && m_pDiagram->IsParameterListVisible());
+}
+
+void KcQueryGridView::OnInsertTable() {
+  if (m_pDiagram != nullptr && m_pDiagram->GetTablesView() != nullptr)
+    m_pDiagram->GetTablesView()->SendMessage(WM_COMMAND, ID_QD_INSERT_TABLE);
+}
+
+void KcQueryGridView::DeleteQuery(KcQuery* pQuery) {
+  KcProjectDoc* pDocument = pQuery != nullptr ? pQuery->GetDocument() : nullptr;
+  if (pDocument == nullptr) return;
+  auto* command = new KcDeleteQueryCmd(pDocument, pQuery);
+  if (command->Do())
+    pDocument->RecordCommand(command);
+  else
+    command->Release();
+}
+
+void KcQueryGridView::OnDeleteQuery() { DeleteQuery(GetQuery()); }
+
+void KcQueryGridView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (CFrameWnd* pFrame = GetParentFrame()) pFrame->ActivateFrame();
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  ShowDesignerMenu(IDR_QD_QUERY_MENU, 0, screen);
+  SetFocus();
+  CView::OnRButtonUp(nFlags, point);
 }

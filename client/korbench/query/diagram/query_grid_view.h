@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_grid_controls.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "winext/controls/grid_view.h"
 
@@ -27,6 +28,8 @@ void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCn
 
 class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   DECLARE_DYNAMIC(KcQueryMainGridCtrl)
+  friend class KcQueryGridComboBox;
+
  public:
   static constexpr int kHeaderHeight = 12;
   static constexpr int kCoverBlock = 250;
@@ -53,15 +56,86 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The cell under a screen point: false outside the grid, on the header
   // row, hidden rows, column 0 or beyond the last column.
   bool HitTestScreen(CPoint point, int& nRow, int& nCol) const;
-  // A dropped text appended to a filter row's text (one space between), as
-  // one "Edit Cell" step.
-  void DropText(const CString& strText, int nRow);
+  // A dropped text put into the cell's text before the character under the
+  // screen point (after the text, one space between, when the point lies
+  // past it), as one "Edit Cell" step; the cell is then current with its
+  // entry's caret after the dropped text. A filter row's cell is column 0.
+  void DropText(const CString& strText, int nRow, int nCol, CPoint point);
+  // While a text is dragged over the cell: the cell becomes current and a
+  // caret shows before the character under the point (after the text when
+  // the point lies past it).
+  void TrackDropPosition(int nRow, int nCol, CPoint point);
+  // The drop caret hidden and its cell forgotten (nothing when none shows).
+  void HideDropCaret();
+  bool IsDropCaretShown() const { return m_bDropCaretShown; }
+  int GetDropCaretRow() const { return m_nDropRow; }
+  // Where the drop caret shows, in the grid's client coordinates.
+  CPoint GetDropCaretPos() const { return m_dropCaretPos; }
+  // The byte index of the character of the cell's text under the screen
+  // point; -1 when the point lies past the last character or the text is
+  // empty.
+  int CharIndexAt(int nRow, int nCol, CPoint point) const;
+  // The cell's rectangle in the grid's client coordinates (a filter row's
+  // cell across its block of 250 columns).
+  CRect GetCellRect(int nRow, int nCol) const;
   // Every table cell naming the old alias names the new one.
   void RenameTable(const CString& strOld, const CString& strNew);
   // Removes, last first, every column whose table cell is the box's alias.
   void RemoveTableColumns(const CString& strAlias);
+  // Hands a done step to the grid view's undo manager; false without one.
+  bool RecordStep(KcCommand* command);
   // The grid height the view gives the window for the visible rows.
   int GetFittingHeight() const;
+
+  // ------------------------------------------------- drop-down lists
+  // Alt+Down or F4 on a drop-down cell (or a click on the current one's
+  // right end) opens its list below it: the item beginning with the cell's
+  // text selected; Up and Down move, Return or a click picks, Escape
+  // closes. False for an edit cell.
+  bool OpenDropList();
+  void CloseDropList();
+  bool IsDropListOpen() const;
+  // The item of the open list picked (as one "Edit Cell" step).
+  bool PickDropListItem(int nIndex);
+  KcQueryGridListBox& GetDropList() { return m_dropList; }
+
+  // ------------------------------------------------- whole columns
+  // Columns are selected through the header strip (a click selects one, a
+  // Shift click extends to it); the selection is one run of columns.
+  bool HasSelectedColumns() const { return m_nSelFirst > 0; }
+  int GetSelFirst() const { return m_nSelFirst; }
+  int GetSelLast() const { return m_nSelLast; }
+  void SelectColumns(int nFirst, int nLast);
+  void ClearColumnSelection();
+  // One empty column before the first selected one, else after the last
+  // column, as one "Insert Column" step.
+  bool InsertColumn();
+  // The selected columns removed as one "Delete" step.
+  bool DeleteSelectedColumns();
+  // The selected columns as text: a line per row 1 to 7, the cells of a
+  // line separated by tabs.
+  CString GetSelectedColumnsText() const;
+  // Columns read from such text inserted before the first selected column
+  // (else at the first free one), as one "Paste" step; false when the text
+  // holds none.
+  bool PasteColumnsText(const CString& strText);
+  // The column takes the width (at least 1) as one "Resize" step.
+  bool ResizeColumn(int nCol, int nWidth);
+  // The selected columns moved before the target column (count + 1: to the
+  // end) as one "Drag Column" step; false when they would stay put.
+  bool MoveSelectedColumns(int nTarget);
+  // The column whose right border the client x lies within 3 pixels of, in
+  // the header strip; 0 for none.
+  int HitColumnBorder(CPoint client) const;
+  // The column under the client x (count + 1 past the last), 0 left of
+  // the first.
+  int ColumnAtX(int x) const;
+  // The cursor the last column move showed: 20194 (the move is allowed),
+  // 20208 (refused), 0 before any.
+  UINT GetMoveCursor() const { return m_nMoveCursor; }
+  // The target of the column move under way (its marker's column), 0 for
+  // none.
+  int GetMoveTarget() const { return m_nMoveTarget; }
   // Ends an entry in progress without storing it.
   void DeactivateCurrentCell();
   // The cell becomes current and is scrolled into view.
@@ -96,6 +170,27 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The number of columns that are the column or have a field or a sort.
   int CountSortableColumns(int nCol) const;
 
+  // ------------------------------------------- the current cell's editor
+  // What the formula bar's query field edits: the current cell (outside
+  // the header row), its text (the entry in progress, else the stored
+  // text; a filter row's text is its row's), and whether an entry is in
+  // progress. Setting the text starts or replaces the entry.
+  bool HasEditableCell() const;
+  CString GetEditorText() const;
+  void SetEditorText(const CString& strText);
+  bool IsEditorModified() const { return m_bEditing; }
+  // The current cell is in the field row or a filter row; the out flag
+  // tells the group filter.
+  bool IsExpressionCell(bool* pGroupFilter = nullptr) const;
+  // For an expression cell: every box's columns qualified by its name
+  // (both delimited as the query's database reads names; a row-typed
+  // column's parts after it), then the query's parameter names. False for
+  // another cell; a null list only asks.
+  bool GetInsertableNames(std::vector<CString>* pNames) const;
+  // F2: the formula bar's query field takes the focus, the caret at the
+  // end of its text (when the bar shows it and it edits this grid).
+  void FocusFormulaField();
+
   // KiGridCellSource
   CString GetCellText(long nRow, int nCol) override;
   bool IsRowHidden(long nRow) override;
@@ -107,9 +202,23 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The grid's view becomes the frame's active view, so that the grid
   // view's commands reach it.
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  // A click on a cell makes it current (the entry in progress stored
+  // first); on the header strip it selects the column, starts a move of
+  // selected columns or a width change on a column's border.
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  // Menu 218: its first popup over selected columns, else its second.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A whole-grid step: the command made and its before state taken, the
+  // change run, the step recorded when it holds.
+  template <class Change>
+  bool GridStep(UINT nNameId, Change change);
+  // The cell under the client point (row 0 the header); false outside.
+  bool HitTestClient(CPoint client, int& nRow, int& nCol) const;
   void ShowMessage(int nCode, const CString& strText);
   void ShowMessageText(const CString& strText);
   // A sort order given or taken: the key number follows (the smallest free
@@ -130,6 +239,24 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool m_bEditing = false;
   CString m_strEdit;
   bool m_bMessageOpen = false;
+  KcQueryGridComboBox m_comboBox{this};
+  KcQueryGridListBox m_dropList;
+  std::vector<KcQueryGridComboBox::Choice> m_choices;
+  int m_nListRow = 0;
+  int m_nListCol = 0;
+  int m_nSelFirst = 0;
+  int m_nSelLast = 0;
+  // A press on the header: 1 a width change, 2 a column move.
+  int m_nTracking = 0;
+  int m_nTrackCol = 0;
+  int m_nTrackStartX = 0;
+  int m_nTrackStartWidth = 0;
+  int m_nMoveTarget = 0;
+  UINT m_nMoveCursor = 0;
+  int m_nDropRow = -1;
+  int m_nDropCol = -1;
+  bool m_bDropCaretShown = false;
+  CPoint m_dropCaretPos{0, 0};
 };
 
 class KcQueryGridView : public CView {
@@ -146,12 +273,31 @@ class KcQueryGridView : public CView {
   void Refresh();
   int GetGridHeight() const;
   bool RecordCommand(KcCommand* command);
+  // A cell not being edited shows its whole text selected (typing
+  // replaces it): Delete then empties the cell as one "Edit Cell" step
+  // through the row's rules. False when there was nothing to delete (an
+  // entry in progress keeps its own keys).
+  bool DeleteCellSelection();
+  // The query deleted as one step of the project (the delete-query command
+  // of either designer view).
+  static void DeleteQuery(KcQuery* pQuery);
   // Shows or hides the aggregate (0), table (1) or key sequence (2) row as
   // one step.
   void ToggleRow(int nKind);
 
   void OnInitialUpdate() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The studio's formula bar edits the view's current cell (null: it
+  // edits none).
+  static void BindFormulaBar(KcQueryGridView* pView);
+  // The formula bar's insert-name (47469) and insert-function (47470)
+  // commands on the query field, while the bar edits this view's grid:
+  // the names of GetInsertableNames, the aggregates for the group filter,
+  // else the functions of the query's database. True when handled.
+  bool RouteFormulaCommand(UINT nID, int nCode, void* pExtra);
+  // While either designer view of the splitter is active the bar edits
+  // this view's grid.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
  protected:
   void OnDraw(CDC* pDC) override;
@@ -167,6 +313,24 @@ class KcQueryGridView : public CView {
   afx_msg void OnUpdateAggregateRow(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTablesRow(CCmdUI* pCmdUI);
   afx_msg void OnUpdateSequenceRow(CCmdUI* pCmdUI);
+  afx_msg void OnInsertColumn();
+  // Selected columns: removed as one step; else the cell's entry emptied.
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateCutCopyDelete(CCmdUI* pCmdUI);
+  // Selected columns as tab-separated text, else the cell's text.
+  afx_msg void OnCopy();
+  afx_msg void OnCut();
+  // Tab-separated text as columns (before the selected ones, else at the
+  // first free one); other text into the cell's entry on one line.
+  afx_msg void OnPaste();
+  afx_msg void OnUpdatePaste(CCmdUI* pCmdUI);
+  afx_msg void OnDefineParameters();
+  afx_msg void OnParameters();
+  afx_msg void OnUpdateParameters(CCmdUI* pCmdUI);
+  afx_msg void OnInsertTable();
+  afx_msg void OnDeleteQuery();
+  // Outside the grid: menu 219, then the view takes the focus.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:

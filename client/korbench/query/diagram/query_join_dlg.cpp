@@ -114,6 +114,23 @@ bool KcQueryJoinGridCtrl::CollectOperators(const KcWorkbookOperatorList& operato
 }
 
 void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (IsOperatorListOpen()) {
+    const int nAt = m_operatorList.GetCurSel();
+    switch (nChar) {
+      case VK_UP: m_operatorList.SetCurSel(std::max(0, nAt - 1)); return;
+      case VK_DOWN: m_operatorList.SetCurSel(std::min(m_operatorList.GetCount() - 1, nAt + 1)); return;
+      case VK_RETURN:
+        if (nAt >= 0) PickOperator(nAt);
+        else CloseOperatorList();
+        return;
+      case VK_ESCAPE: CloseOperatorList(); return;
+      default: CloseOperatorList(); break;
+    }
+  }
+  if (nChar == VK_F4 || (nChar == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000) != 0)) {
+    OpenOperatorList();
+    return;
+  }
   switch (nChar) {
     case VK_RETURN: GetParent()->SendMessage(WM_COMMAND, IDOK); return;
     case VK_ESCAPE: GetParent()->SendMessage(WM_COMMAND, IDCANCEL); return;
@@ -128,6 +145,48 @@ void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     default: KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
   }
+}
+
+bool KcQueryJoinGridCtrl::OpenOperatorList() {
+  const long nRow = m_grid.GetCurrentRow();
+  const KcWorkbookOperatorList* pOperators = m_pDialog != nullptr ? m_pDialog->GetOperatorList() : nullptr;
+  if (IsOperatorListOpen() || pOperators == nullptr || nRow < 1 || nRow > static_cast<long>(m_rows.size())) return false;
+  m_operatorTexts.clear();
+  for (POSITION position = pOperators->GetHeadPosition(); position != nullptr;)
+    if (const KcWorkbookOperator* pOperator = pOperators->GetNext(position)) m_operatorTexts.push_back(pOperator->GetSQLText());
+  // The cell: column 2 of the row, below the header and the rows above.
+  CRect cell;
+  cell.left = m_grid.GetColWidth(0) + m_grid.GetColWidth(1);
+  cell.right = cell.left + m_grid.GetColWidth(2);
+  cell.top = m_grid.GetRowHeight(0) + static_cast<int>(nRow - m_grid.GetTopRow()) * m_grid.GetRowHeight(1);
+  cell.bottom = cell.top + m_grid.GetRowHeight(1);
+  if (!m_operatorList.CreateBelow(this, cell, static_cast<int>(m_operatorTexts.size()),
+                                  [this](int nIndex) { PickOperator(nIndex); }))
+    return false;
+  const CString strCurrent = GetCellText(nRow, 2);
+  for (size_t nAt = 0; nAt < m_operatorTexts.size(); ++nAt) {
+    m_operatorList.AddString(m_operatorTexts[nAt]);
+    if (m_operatorTexts[nAt] == strCurrent) m_operatorList.SetCurSel(static_cast<int>(nAt));
+  }
+  m_operatorList.ShowWindow(SW_SHOWNA);
+  return true;
+}
+
+void KcQueryJoinGridCtrl::CloseOperatorList() {
+  if (IsOperatorListOpen()) m_operatorList.DestroyWindow();
+}
+
+bool KcQueryJoinGridCtrl::PickOperator(int nIndex) {
+  const long nRow = m_grid.GetCurrentRow();
+  if (nIndex < 0 || nIndex >= static_cast<int>(m_operatorTexts.size()) || nRow < 1 ||
+      nRow > static_cast<long>(m_rows.size()))
+    return false;
+  m_rows[static_cast<size_t>(nRow - 1)].strOperator = m_operatorTexts[static_cast<size_t>(nIndex)];
+  m_bEditing = false;
+  m_strEdit.Empty();
+  CloseOperatorList();
+  Invalidate(FALSE);
+  return true;
 }
 
 void KcQueryJoinGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT) {

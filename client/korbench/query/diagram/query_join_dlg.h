@@ -7,6 +7,7 @@
 #pragma once
 
 #include "client/korbench/query/diagram/query_boxes.h"
+#include "client/korbench/query/diagram/query_grid_controls.h"
 #include "datapak/string_list.h"
 #include "platform/afx/dialog.h"
 #include "winext/controls/grid_view.h"
@@ -31,6 +32,14 @@ class KcQueryJoinGridCtrl : public KcGridWnd, public KiGridCellSource {
   void FocusOperatorCell(int nRow);
   // An entry in progress becomes the row's operator.
   void StoreCurrentCell();
+  // F4 or Alt+Down on an operator cell (editor type 51706): the workbook's
+  // operators (their SQL texts, in list order) below it, the current one
+  // selected; a pick becomes the row's operator.
+  static constexpr UINT kOperatorType = 51706;
+  bool OpenOperatorList();
+  void CloseOperatorList();
+  bool IsOperatorListOpen() const { return m_operatorList.GetSafeHwnd() != nullptr; }
+  bool PickOperator(int nIndex);
 
   // KiGridCellSource
   CString GetCellText(long nRow, int nCol) override;
@@ -54,6 +63,8 @@ class KcQueryJoinGridCtrl : public KcGridWnd, public KiGridCellSource {
   KcStringDLP m_operators;
   bool m_bEditing = false;
   CString m_strEdit;
+  KcQueryGridListBox m_operatorList;
+  std::vector<CString> m_operatorTexts;
 };
 
 class KcQueryJoinPropertyDlg : public CDialog {

@@ -9,6 +9,8 @@
 #include "platform/afx/extension_module.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "sqlmodel/query_param.h"
 #include "workbook/workbook_table.h"
 
 // ------------------------------------------------------- KcQueryDiagramListBox
@@ -125,6 +127,9 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_NCLBUTTONDBLCLK()
 ON_WM_NCLBUTTONDOWN()
 ON_MESSAGE(WM_EXITSIZEMOVE, OnExitSizeMove)
+ON_WM_RBUTTONUP()
+ON_WM_NCRBUTTONUP()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 KcQueryListBox::KcQueryListBox(KcQueryTablesView* pView, KcQueryListBoxInfo* pBox)
@@ -263,6 +268,28 @@ void KcQueryListBox::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
   if (KcQueryMainGridCtrl* pGrid = GetDesignGrid()) pGrid->IncludeAllFields(this, m_pBox->GetAlias(), m_pBox->GetOwner());
 }
 
+void KcQueryListBox::OnRButtonUp(UINT nFlags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const int nItem = ItemFromPt(screen, FALSE);
+  Activate();
+  if (nItem >= 0) SetCurSel(nItem);
+  ShowDesignerMenu(IDR_QD_TABLE_BOX_MENU, 0, screen);
+  KcQueryDiagramListBox::OnRButtonUp(nFlags, point);
+}
+
+void KcQueryListBox::OnNcRButtonUp(UINT nHitTest, CPoint point) {
+  if (GetCurSel() < 0) Activate();
+  ShowDesignerMenu(IDR_QD_TABLE_BOX_MENU, 0, point);
+  KcQueryDiagramListBox::OnNcRButtonUp(nHitTest, point);
+}
+
+BOOL KcQueryListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT) return KcQueryDiagramListBox::OnSetCursor(pWnd, nHitTest, message);
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
 BOOL KcQueryListBox::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
     const int nItem = GetCurSel();
@@ -278,13 +305,11 @@ BOOL KcQueryListBox::PreTranslateMessage(MSG* pMsg) {
 
 // ------------------------------------------------------------ dragging columns
 
-namespace {
-namespace query_list_box {
-
 // Shows the studio's cursor (206 for a column that can be dropped, 21233
 // for a text dropped into a cell) and tells the drag that it is set; the
 // move cursor when the resource is missing.
-UINT ShowDragCursor(UINT nId) {
+UINT KcQueryDiagramListBox::ShowDragCursor(UINT nId) {
+  m_nShownCursor = nId;
   HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(nId), RT_GROUP_CURSOR);
   HCURSOR cursor = module != nullptr ? ::LoadCursor(module, MAKEINTRESOURCE(nId)) : nullptr;
   if (cursor == nullptr) return DL_MOVECURSOR;
@@ -292,8 +317,10 @@ UINT ShowDragCursor(UINT nId) {
   return DL_CURSORSET;
 }
 
-}  // namespace query_list_box
-}  // namespace
+UINT KcQueryDiagramListBox::ShowStopCursor() {
+  m_nShownCursor = DL_STOPCURSOR;
+  return DL_STOPCURSOR;
+}
 
 KcQueryListBox* KcQueryListBox::TargetBoxAt(CPoint point) const {
   KcQueryTablesView* pView = GetTablesView();
@@ -330,27 +357,36 @@ bool KcQueryListBox::HighlightTarget(KcQueryListBox* pTarget, CPoint point) {
 UINT KcQueryListBox::Dragging(CPoint point) {
   if (m_nDragSource < 0) return DL_STOPCURSOR;
   KcQueryTablesView* pView = GetTablesView();
-  if (pView == nullptr) return DL_STOPCURSOR;
+  if (pView == nullptr) return ShowStopCursor();
+  KcQueryMainGridCtrl* pGrid = GetDesignGrid();
   CRect viewRect;
   pView->GetWindowRect(&viewRect);
   if (viewRect.PtInRect(point)) {
+    if (pGrid != nullptr) pGrid->HideDropCaret();
     KcQueryListBox* pTarget = TargetBoxAt(point);
-    if (pTarget != nullptr && HighlightTarget(pTarget, point)) return query_list_box::ShowDragCursor(IDC_QD_DRAG_CURSOR);
+    if (pTarget != nullptr && HighlightTarget(pTarget, point)) return ShowDragCursor(IDC_QD_DRAG_CURSOR);
     ClearTarget();
-    return DL_STOPCURSOR;
+    return ShowStopCursor();
   }
   ClearTarget();
-  KcQueryMainGridCtrl* pGrid = GetDesignGrid();
   int nRow = 0;
   int nCol = 0;
-  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return DL_STOPCURSOR;
-  const bool bFilter = nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow;
-  return query_list_box::ShowDragCursor(bFilter ? IDC_QD_DROP_TEXT_CURSOR : IDC_QD_DRAG_CURSOR);
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) {
+    if (pGrid != nullptr) pGrid->HideDropCaret();
+    return ShowStopCursor();
+  }
+  if (nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow) {
+    pGrid->TrackDropPosition(nRow, 0, point);
+    return ShowDragCursor(IDC_QD_DROP_TEXT_CURSOR);
+  }
+  pGrid->HideDropCaret();
+  return ShowDragCursor(IDC_QD_DRAG_CURSOR);
 }
 
 void KcQueryListBox::CancelDrag(CPoint) {
   ClearTarget();
   m_nDragSource = -1;
+  if (KcQueryMainGridCtrl* pGrid = GetDesignGrid()) pGrid->HideDropCaret();
 }
 
 void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
@@ -365,6 +401,7 @@ void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
   CRect viewRect;
   pView->GetWindowRect(&viewRect);
   if (viewRect.PtInRect(point)) {
+    if (KcQueryMainGridCtrl* pGrid = GetDesignGrid()) pGrid->HideDropCaret();
     KcQueryListBox* pTarget = TargetBoxAt(point);
     if (pTarget == nullptr || pTarget->GetBox() == nullptr) return;
     CRect client;
@@ -382,7 +419,10 @@ void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
   KcQueryMainGridCtrl* pGrid = GetDesignGrid();
   int nRow = 0;
   int nCol = 0;
-  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return;
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) {
+    if (pGrid != nullptr) pGrid->HideDropCaret();
+    return;
+  }
   if (nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow) {
     // A part of a row-typed column ("column.part") is already written as
     // the box shows it.
@@ -390,8 +430,224 @@ void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
     const int nRule = m_pBox->GetDiagram() != nullptr ? m_pBox->GetDiagram()->GetNameRule() : 0;
     pGrid->DropText(KcQueryUtilities::ConcatenateColumnAndTableAlias(m_pBox->GetAlias(), strColumn, bPart,
                                                                     pQuery->IsKeywordSensitiveDbms(), nRule),
-                    nRow);
+                    nRow, 0, point);
     return;
   }
+  pGrid->HideDropCaret();
   pGrid->IncludeField(nCol, m_pBox->GetAlias(), strColumn, m_pBox->GetOwner());
+}
+
+// ---------------------------------------------------- KcQueryParameterListBox
+
+bool IsFixedParameterBoxHit(UINT nHitTest) {
+  switch (nHitTest) {
+    case HTCAPTION:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOMRIGHT: return true;
+    default: return false;
+  }
+}
+
+IMPLEMENT_DYNAMIC(KcQueryParameterListBox, KcQueryDiagramListBox)
+
+BEGIN_MESSAGE_MAP(KcQueryParameterListBox, KcQueryDiagramListBox)
+ON_WM_MOVE()
+ON_WM_SIZE()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_SETCURSOR()
+ON_WM_RBUTTONUP()
+ON_WM_NCRBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+KcQueryParameterListBox::KcQueryParameterListBox(KcQueryTablesView* pView) : KcQueryDiagramListBox(pView) {
+  const CSize defaultSize = GetDefaultSize();
+  SetWindowPos(nullptr, 0, 0, defaultSize.cx, defaultSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  CRect window;
+  GetWindowRect(&window);
+  CSize size = window.Size();
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram != nullptr) {
+    if (pDiagram->GetParameterListSize().cx == 0)
+      pDiagram->SetParameterListSize(size);
+    else
+      size = pDiagram->GetParameterListSize();
+  }
+  SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  SetWindowText(LoadStudioString(IDS_QD_PARAMETERS_CAPTION));
+  KcQuery* pQuery = pDiagram != nullptr ? pDiagram->GetQuery() : nullptr;
+  if (pQuery != nullptr) Fill(pQuery->GetParameters());
+  ShowWindow(pDiagram != nullptr && pDiagram->IsParameterListVisible() ? SW_SHOWNA : SW_HIDE);
+  m_bInitialized = true;
+}
+
+void KcQueryParameterListBox::Fill(const KcQueryParamDLP* pParameters) {
+  if (pParameters == nullptr) return;
+  SetRedraw(FALSE);
+  CString strNew;
+  if (pParameters->GetCount() <= GetCount() + 1) {
+    for (POSITION position = pParameters->GetHeadPosition(); position != nullptr;) {
+      const CString& strName = pParameters->GetNext(position)->GetName();
+      if (FindStringExact(-1, strName) < 0) {
+        strNew = strName;
+        break;
+      }
+    }
+  }
+  ResetContent();
+  for (POSITION position = pParameters->GetHeadPosition(); position != nullptr;) {
+    KcQueryParam* pParameter = pParameters->GetNext(position);
+    const int nIndex = InsertSorted(pParameter->GetName());
+    SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pParameter));
+  }
+  if (!strNew.IsEmpty()) {
+    const int nIndex = FindStringExact(-1, strNew);
+    if (nIndex >= 0) SetTopIndex(nIndex);
+  }
+  SetRedraw(TRUE);
+  Invalidate();
+}
+
+void KcQueryParameterListBox::Dock(CSize size) {
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return;
+  CRect client;
+  pView->GetClientRect(&client);
+  // Docking moves the box; its own move must not dock again.
+  const bool bInitialized = m_bInitialized;
+  m_bInitialized = false;
+  SetWindowPos(nullptr, client.right - size.cx, client.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_bInitialized = bInitialized;
+  if (KcQueryDiagramObj* pDiagram = GetDiagram()) pDiagram->SetParameterListSize(size);
+}
+
+CRect KcQueryParameterListBox::GetDockedRect() const {
+  KcQueryTablesView* pView = GetTablesView();
+  if (pView == nullptr) return CRect(0, 0, 0, 0);
+  CRect client;
+  pView->GetClientRect(&client);
+  CRect window;
+  GetWindowRect(&window);
+  return CRect(client.right - window.Width(), client.top, client.right, client.top + window.Height());
+}
+
+CString KcQueryParameterListBox::GetSelectedName() const {
+  CString strName;
+  const int nItem = GetCurSel();
+  if (nItem >= 0) GetText(nItem, strName);
+  return strName;
+}
+
+void KcQueryParameterListBox::OnMove(int, int) {
+  if (!m_bInitialized) return;
+  CRect window;
+  GetWindowRect(&window);
+  Dock(window.Size());
+}
+
+void KcQueryParameterListBox::OnSize(UINT nType, int cx, int cy) {
+  KcQueryDiagramListBox::OnSize(nType, cx, cy);
+  if (!m_bInitialized) return;
+  CRect window;
+  GetWindowRect(&window);
+  Dock(window.Size());
+}
+
+void KcQueryParameterListBox::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  if (GetCurSel() < 0) Activate();
+  if (IsFixedParameterBoxHit(nHitTest)) return;
+  KcQueryDiagramListBox::OnNcLButtonDown(nHitTest, point);
+}
+
+BOOL KcQueryParameterListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (!IsFixedParameterBoxHit(nHitTest)) return KcQueryDiagramListBox::OnSetCursor(pWnd, nHitTest, message);
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+void KcQueryParameterListBox::OnRButtonUp(UINT nFlags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const int nItem = ItemFromPt(screen, FALSE);
+  Activate();
+  if (nItem >= 0) SetCurSel(nItem);
+  ShowDesignerMenu(IDR_QD_PARAMETER_MENU, 0, screen);
+  KcQueryDiagramListBox::OnRButtonUp(nFlags, point);
+}
+
+void KcQueryParameterListBox::OnNcRButtonUp(UINT nHitTest, CPoint point) {
+  if (GetCurSel() < 0) Activate();
+  ShowDesignerMenu(IDR_QD_PARAMETER_MENU, 0, point);
+  KcQueryDiagramListBox::OnNcRButtonUp(nHitTest, point);
+}
+
+void KcQueryParameterListBox::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  KcQueryDiagramListBox::OnLButtonDblClk(nFlags, point);
+  BringWindowToTop();
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const int nItem = ItemFromPt(screen, TRUE);
+  if (nItem < 0) {
+    Activate();
+    return;
+  }
+  CString strName;
+  GetText(nItem, strName);
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (KcQuery* pQuery = pDiagram != nullptr ? pDiagram->GetQuery() : nullptr) pQuery->EditParameter(strName, GetTablesView());
+}
+
+bool KcQueryParameterListBox::DropCellAt(CPoint point, int& nRow, int& nCol) const {
+  KcQueryTablesView* pView = GetTablesView();
+  KcQueryMainGridCtrl* pGrid = pView != nullptr ? pView->GetDesignGrid() : nullptr;
+  if (pGrid == nullptr || !pGrid->HitTestScreen(point, nRow, nCol)) return false;
+  if (nRow == KcQueryDiagramObj::kRowFilterRow || nRow == KcQueryDiagramObj::kGroupFilterRow) {
+    nCol = 0;
+    return true;
+  }
+  return nRow == KcQueryDiagramObj::kFieldRow;
+}
+
+UINT KcQueryParameterListBox::Dragging(CPoint point) {
+  if (m_nDragSource < 0) return DL_STOPCURSOR;
+  KcQueryTablesView* pView = GetTablesView();
+  KcQueryMainGridCtrl* pGrid = pView != nullptr ? pView->GetDesignGrid() : nullptr;
+  int nRow = 0;
+  int nCol = 0;
+  if (pGrid != nullptr && DropCellAt(point, nRow, nCol)) {
+    pGrid->TrackDropPosition(nRow, nCol, point);
+    m_bDropCursorShown = true;
+    return ShowDragCursor(IDC_QD_DROP_TEXT_CURSOR);
+  }
+  m_bDropCursorShown = false;
+  if (pGrid != nullptr) pGrid->HideDropCaret();
+  return ShowStopCursor();
+}
+
+void KcQueryParameterListBox::Dropped(int nSourceIndex, CPoint point) {
+  const int nSource = m_nDragSource >= 0 ? m_nDragSource : nSourceIndex;
+  m_nDragSource = -1;
+  m_bDropCursorShown = false;
+  KcQueryTablesView* pView = GetTablesView();
+  KcQueryMainGridCtrl* pGrid = pView != nullptr ? pView->GetDesignGrid() : nullptr;
+  if (pGrid == nullptr) return;
+  int nRow = 0;
+  int nCol = 0;
+  if (nSource < 0 || nSource >= GetCount() || !DropCellAt(point, nRow, nCol)) {
+    pGrid->HideDropCaret();
+    return;
+  }
+  CString strName;
+  GetText(nSource, strName);
+  pGrid->DropText(strName, nRow, nCol, point);
+}
+
+void KcQueryParameterListBox::CancelDrag(CPoint) {
+  m_nDragSource = -1;
+  m_bDropCursorShown = false;
+  KcQueryTablesView* pView = GetTablesView();
+  if (KcQueryMainGridCtrl* pGrid = pView != nullptr ? pView->GetDesignGrid() : nullptr) pGrid->HideDropCaret();
 }

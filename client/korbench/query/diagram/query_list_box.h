@@ -7,6 +7,7 @@
 #include "platform/afx/controls/drag_list_box.h"
 
 class KcQDListBoxRectCmd;
+class KcQueryParamDLP;
 class KcQueryDiagramObj;
 class KcQueryListBoxInfo;
 class KcQueryMainGridCtrl;
@@ -33,6 +34,10 @@ class KcQueryDiagramListBox : public CDragListBox {
   // the focus and its caret item (else the first) selected.
   void Activate();
   BOOL BeginDrag(CPoint point) override;
+  // The cursor the last drag step showed: 206 (a column may be dropped),
+  // 21233 (a text may be dropped into a grid cell), 1 (the stop cursor);
+  // 0 before any.
+  UINT GetShownCursor() const { return m_nShownCursor; }
 
  protected:
   afx_msg void OnKillFocus(CWnd* pNewWnd);
@@ -42,8 +47,14 @@ class KcQueryDiagramListBox : public CDragListBox {
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
   DECLARE_MESSAGE_MAP()
 
+  // The cursor shown for the drag step (see GetShownCursor); the answer
+  // the drag list box expects.
+  UINT ShowDragCursor(UINT nId);
+  UINT ShowStopCursor();
+
   bool m_bInitialized = false;
   int m_nDragSource = -1;
+  UINT m_nShownCursor = 0;
 };
 
 class KcQueryListBox : public KcQueryDiagramListBox {
@@ -90,6 +101,11 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+  // The item under the point selected, the box active, menu 220.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnNcRButtonUp(UINT nHitTest, CPoint point);
+  // The arrow, but on the sizing borders.
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -106,3 +122,51 @@ class KcQueryListBox : public KcQueryDiagramListBox {
   KcQDListBoxRectCmd* m_pPendingRect = nullptr;
   KcQueryListBox* m_pTarget = nullptr;
 };
+
+// The parameter box: the query's parameter names (each item's data its
+// parameter), docked in the top right corner of the tables view at the size
+// the diagram keeps. It is neither moved nor sized from its caption, top or
+// right; its names are dragged into the grid's field row and filter rows.
+class KcQueryParameterListBox : public KcQueryDiagramListBox {
+  DECLARE_DYNAMIC(KcQueryParameterListBox)
+ public:
+  // Sized (the diagram's size, else the default one, which the diagram
+  // then keeps), captioned 17225, filled, shown as the diagram asks.
+  explicit KcQueryParameterListBox(KcQueryTablesView* pView);
+
+  // The names in order (case kept); a name new since the last fill becomes
+  // the top visible item.
+  void Fill(const KcQueryParamDLP* pParameters);
+  // The top right corner of the view at that size (kept in the diagram).
+  void Dock(CSize size);
+  // That place for the current size, in the view's client coordinates.
+  CRect GetDockedRect() const;
+  // The selected parameter's name, or empty.
+  CString GetSelectedName() const;
+
+  UINT Dragging(CPoint point) override;
+  void Dropped(int nSourceIndex, CPoint point) override;
+  void CancelDrag(CPoint point) override;
+  void DrawInsert(int) override {}
+
+ protected:
+  afx_msg void OnMove(int x, int y);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnNcRButtonUp(UINT nHitTest, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The grid cell a parameter may be dropped into (field row, or a filter
+  // row at column 0); false elsewhere.
+  bool DropCellAt(CPoint point, int& nRow, int& nCol) const;
+  bool m_bDropCursorShown = false;
+};
+
+// Whether the non-client hit test is one from which the parameter box
+// is neither moved nor sized (caption, top and right borders, top corners,
+// bottom-right corner).
+bool IsFixedParameterBoxHit(UINT nHitTest);
