@@ -21,7 +21,10 @@ IMPLEMENT_DYNAMIC(KcPropertyBagComboBoxTree, KcComboBoxTree)
 
 KcPropertyBagComboBoxTree::KcPropertyBagComboBoxTree() = default;
 
-KcPropertyBagComboBoxTree::~KcPropertyBagComboBoxTree() = default;
+KcPropertyBagComboBoxTree::~KcPropertyBagComboBoxTree() {
+  for (auto& [object, root] : m_roots)
+    for (KcPropertyInfo* info : root.held) info->Release();
+}
 
 void KcPropertyBagComboBoxTree::NotifyParentSelChanged() {
   if (m_quiet == 0) KcComboBoxTree::NotifyParentSelChanged();
@@ -34,7 +37,16 @@ bool KcPropertyBagComboBoxTree::SelectQuietly(HTREEITEM item) {
   return selected;
 }
 
+void KcPropertyBagComboBoxTree::ForgetRoot(const KcPropertyBag* object) {
+  const auto found = m_roots.find(object);
+  if (found == m_roots.end()) return;
+  for (KcPropertyInfo* info : found->second.held) info->Release();
+  m_roots.erase(found);
+}
+
 void KcPropertyBagComboBoxTree::Empty() {
+  for (auto& [object, root] : m_roots)
+    for (KcPropertyInfo* info : root.held) info->Release();
   m_roots.clear();
   m_itemTotal = 0;
   if (GetSafeHwnd() == nullptr || GetTreeCtrl() == nullptr) return;
@@ -43,8 +55,7 @@ void KcPropertyBagComboBoxTree::Empty() {
   --m_quiet;
 }
 
-bool KcPropertyBagComboBoxTree::InsertPropertyItems(KcPropertyBag* object, const KcPropertyInfoDLP& infos,
-                                                     HTREEITEM parent) {
+bool KcPropertyBagComboBoxTree::InsertPropertyItems(const KcPropertyInfoDLP& infos, HTREEITEM parent, Root& root) {
   CTreeCtrl* tree = GetTreeCtrl();
   for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
     KcPropertyInfo* info = infos.GetNext(position);
@@ -52,10 +63,18 @@ bool KcPropertyBagComboBoxTree::InsertPropertyItems(KcPropertyBag* object, const
     HTREEITEM item = tree->InsertItem(info->GetName(), parent, TVI_LAST);
     if (item == nullptr) return false;
     tree->SetItemData(item, reinterpret_cast<DWORD_PTR>(info));
+    info->AddRef();
+    root.held.push_back(info);
     ++m_itemTotal;
-    if (info->GetFieldType() == CFInterface && !InsertPropertyItems(object, *info->GetChildren(), item)) return false;
+    if (info->GetFieldType() == CFInterface && !InsertPropertyItems(*info->GetChildren(), item, root)) return false;
   }
   return true;
+}
+
+bool KcPropertyBagComboBoxTree::InsertPropertyItems(KcPropertyBag* object, const KcPropertyInfoDLP& infos,
+                                                     HTREEITEM parent) {
+  const auto found = m_roots.find(object);
+  return found != m_roots.end() && InsertPropertyItems(infos, parent, found->second);
 }
 
 HTREEITEM KcPropertyBagComboBoxTree::InsertInterface(KcPropertyInterface* entry, HTREEITEM after) {
@@ -65,8 +84,9 @@ HTREEITEM KcPropertyBagComboBoxTree::InsertInterface(KcPropertyInterface* entry,
   if (root == nullptr) return nullptr;
   tree->SetItemData(root, reinterpret_cast<DWORD_PTR>(entry));
   ++m_itemTotal;
-  if (entry->GetObject() != nullptr) m_roots[entry->GetObject()] = root;
-  if (!InsertPropertyItems(entry->GetObject(), entry->GetPropertyInfos(), root)) return nullptr;
+  Root& held = m_roots[entry->GetObject()];
+  held.item = root;
+  if (!InsertPropertyItems(entry->GetPropertyInfos(), root, held)) return nullptr;
   return root;
 }
 
@@ -113,7 +133,7 @@ void KcPropertyBagComboBoxTree::RemoveObject(KcPropertyBag* object) {
   const bool selected = GetSelectedInterface() != nullptr &&
                         GetSelectedInterface() == reinterpret_cast<KcPropertyInterface*>(tree->GetItemData(root));
   m_itemTotal -= 1 + CountBelow(root);
-  m_roots.erase(object);
+  ForgetRoot(object);
   ++m_quiet;
   tree->DeleteItem(root);
   if (selected) SetCurSel(static_cast<HTREEITEM>(nullptr));
@@ -131,13 +151,14 @@ bool KcPropertyBagComboBoxTree::RenameObject(KcPropertyBag* object) {
   return true;
 }
 
-bool KcPropertyBagComboBoxTree::ItemsMatch(HTREEITEM parent, const KcPropertyInfoDLP& infos, bool adopt) {
+bool KcPropertyBagComboBoxTree::ItemsMatch(HTREEITEM parent, const KcPropertyInfoDLP& infos, Root* adopt) {
   CTreeCtrl* tree = GetTreeCtrl();
   HTREEITEM item = tree->GetChildItem(parent);
   for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
     KcPropertyInfo* info = infos.GetNext(position);
     if (!property_bag_combo_box_tree::IsShown(info)) continue;
     if (item == nullptr) return false;
+    // The item's description is held by the picker, so it can be read.
     const auto* shown = reinterpret_cast<const KcPropertyInfo*>(tree->GetItemData(item));
     if (shown == nullptr || tree->GetItemText(item) != info->GetName() ||
         shown->GetFieldType() != info->GetFieldType())
@@ -147,7 +168,11 @@ bool KcPropertyBagComboBoxTree::ItemsMatch(HTREEITEM parent, const KcPropertyInf
     } else if (tree->GetChildItem(item) != nullptr) {
       return false;
     }
-    if (adopt) tree->SetItemData(item, reinterpret_cast<DWORD_PTR>(info));
+    if (adopt != nullptr) {
+      tree->SetItemData(item, reinterpret_cast<DWORD_PTR>(info));
+      info->AddRef();
+      adopt->held.push_back(info);
+    }
     item = tree->GetNextSiblingItem(item);
   }
   return item == nullptr;
@@ -158,15 +183,20 @@ bool KcPropertyBagComboBoxTree::RefreshObject(KcPropertyBag* object) {
   if (root == nullptr) return false;
   CTreeCtrl* tree = GetTreeCtrl();
   auto* entry = reinterpret_cast<KcPropertyInterface*>(tree->GetItemData(root));
-  if (ItemsMatch(root, entry->GetPropertyInfos(), false)) {
-    ItemsMatch(root, entry->GetPropertyInfos(), true);
+  if (ItemsMatch(root, entry->GetPropertyInfos(), nullptr)) {
+    // The items take the new descriptions; the old ones are let go after.
+    Root& held = m_roots[object];
+    std::vector<KcPropertyInfo*> previous;
+    previous.swap(held.held);
+    ItemsMatch(root, entry->GetPropertyInfos(), &held);
+    for (KcPropertyInfo* info : previous) info->Release();
     return true;
   }
   CString shown;
   GetWindowText(shown);
   HTREEITEM before = tree->GetPrevSiblingItem(root);
   m_itemTotal -= 1 + CountBelow(root);
-  m_roots.erase(object);
+  ForgetRoot(object);
   ++m_quiet;
   tree->DeleteItem(root);
   --m_quiet;
@@ -240,7 +270,7 @@ KcPropertyInfo* KcPropertyBagComboBoxTree::GetSelectedInfo() const {
 
 HTREEITEM KcPropertyBagComboBoxTree::FindRootByObject(const KcPropertyBag* object) const {
   const auto found = m_roots.find(object);
-  return found != m_roots.end() ? found->second : nullptr;
+  return found != m_roots.end() ? found->second.item : nullptr;
 }
 
 HTREEITEM KcPropertyBagComboBoxTree::FindItemByData(DWORD_PTR data, HTREEITEM parent) const {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "client/korbench/props/property_interface.h"
 #include "winext/controls/combo_box_variants.h"
@@ -80,14 +81,25 @@ class KcPropertyBagComboBoxTree : public KcComboBoxTree {
   void NotifyParentSelChanged() override;
 
  private:
+  // A root and the descriptions its items show, each with a reference of
+  // the picker's, so that an item's data outlives a change of the
+  // interface's list.
+  struct Root {
+    HTREEITEM item = nullptr;
+    std::vector<KcPropertyInfo*> held;
+  };
+
   bool IsPropertyItem(HTREEITEM item) const;
+  bool InsertPropertyItems(const KcPropertyInfoDLP& infos, HTREEITEM parent, Root& root);
   // Whether the items below `parent` show exactly the descriptions; with
-  // `adopt`, matching items take the descriptions' addresses.
-  bool ItemsMatch(HTREEITEM parent, const KcPropertyInfoDLP& infos, bool adopt);
+  // `adopt`, matching items take the descriptions (held in `root`).
+  bool ItemsMatch(HTREEITEM parent, const KcPropertyInfoDLP& infos, Root* adopt);
+  // Forgets the object's root (its item is left to the caller).
+  void ForgetRoot(const KcPropertyBag* object);
   bool SelectQuietly(HTREEITEM item);
   int CountBelow(HTREEITEM parent) const;
 
-  std::unordered_map<const KcPropertyBag*, HTREEITEM> m_roots;
+  std::unordered_map<const KcPropertyBag*, Root> m_roots;
   int m_itemTotal = 0;
   int m_fillCount = 0;
   int m_quiet = 0;

@@ -18,6 +18,7 @@
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/afx/geometry.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
