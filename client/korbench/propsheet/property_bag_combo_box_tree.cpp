@@ -60,9 +60,10 @@ bool KcPropertyBagComboBoxTree::InsertPropertyItems(const KcPropertyInfoDLP& inf
   for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
     KcPropertyInfo* info = infos.GetNext(position);
     if (!property_bag_combo_box_tree::IsShown(info)) continue;
-    HTREEITEM item = tree->InsertItem(info->GetName(), parent, TVI_LAST);
+    // Text and data in one insertion: the picker lists tens of thousands.
+    HTREEITEM item = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, info->GetName(), 0, 0, 0, 0,
+                                      reinterpret_cast<LPARAM>(info), parent, TVI_LAST);
     if (item == nullptr) return false;
-    tree->SetItemData(item, reinterpret_cast<DWORD_PTR>(info));
     info->AddRef();
     root.held.push_back(info);
     ++m_itemTotal;
@@ -80,9 +81,9 @@ bool KcPropertyBagComboBoxTree::InsertPropertyItems(KcPropertyBag* object, const
 HTREEITEM KcPropertyBagComboBoxTree::InsertInterface(KcPropertyInterface* entry, HTREEITEM after) {
   CTreeCtrl* tree = GetSafeHwnd() != nullptr ? GetTreeCtrl() : nullptr;
   if (entry == nullptr || tree == nullptr) return nullptr;
-  HTREEITEM root = tree->InsertItem(entry->GetName(), TVI_ROOT, after != nullptr ? after : TVI_FIRST);
+  HTREEITEM root = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, entry->GetName(), 0, 0, 0, 0,
+                                    reinterpret_cast<LPARAM>(entry), TVI_ROOT, after != nullptr ? after : TVI_FIRST);
   if (root == nullptr) return nullptr;
-  tree->SetItemData(root, reinterpret_cast<DWORD_PTR>(entry));
   ++m_itemTotal;
   Root& held = m_roots[entry->GetObject()];
   held.item = root;
@@ -99,23 +100,15 @@ bool KcPropertyBagComboBoxTree::Fill(const KcPropertyInterfaceDLP& interfaces) {
   ++m_fillCount;
   tree->SetRedraw(FALSE);
   bool filled = true;
-  HTREEITEM last = nullptr;
-  for (POSITION position = interfaces.GetHeadPosition(); position != nullptr && filled;) {
-    HTREEITEM root = InsertInterface(interfaces.GetNext(position), last != nullptr ? last : TVI_FIRST);
-    filled = root != nullptr;
-    last = root;
-  }
+  for (POSITION position = interfaces.GetHeadPosition(); position != nullptr && filled;)
+    filled = InsertInterface(interfaces.GetNext(position), TVI_LAST) != nullptr;
   tree->SetRedraw(TRUE);
   if (!shown.IsEmpty()) SelectPathText(shown);
   return filled;
 }
 
 bool KcPropertyBagComboBoxTree::AddObject(KcPropertyInterface* entry) {
-  CTreeCtrl* tree = GetSafeHwnd() != nullptr ? GetTreeCtrl() : nullptr;
-  if (tree == nullptr) return false;
-  HTREEITEM last = tree->GetRootItem();
-  for (HTREEITEM next = last; next != nullptr; next = tree->GetNextSiblingItem(next)) last = next;
-  return InsertInterface(entry, last != nullptr ? last : TVI_FIRST) != nullptr;
+  return InsertInterface(entry, TVI_LAST) != nullptr;
 }
 
 int KcPropertyBagComboBoxTree::CountBelow(HTREEITEM parent) const {

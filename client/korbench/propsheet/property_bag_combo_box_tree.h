@@ -27,8 +27,8 @@ class KcPropertyBagComboBoxTree : public KcComboBoxTree {
   // Removes every item and lists the interfaces, then selects again the
   // item whose path text the combo showed; false when an insertion failed.
   bool Fill(const KcPropertyInterfaceDLP& interfaces);
-  // The interface's root after `after` (at the front for null) with its
-  // property items; null on failure.
+  // The interface's root after `after` (TVI_LAST: at the end; null: at
+  // the front) with its property items; null on failure.
   HTREEITEM InsertInterface(KcPropertyInterface* entry, HTREEITEM after);
   // An item per shown description at the end of `parent`'s children,
   // recursing into sub-objects.
