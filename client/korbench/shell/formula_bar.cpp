@@ -502,6 +502,14 @@ void KcFormulaBar::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
           parameters != nullptr && parameters->GetDocument() == m_document && parameters->GetDrawing() != nullptr)
         Refresh(m_level);
       break;
+    case HintParameterEdited:
+      if (auto* parameter = dynamic_cast<KcHintEditParameter*>(hintObject);
+          parameter != nullptr && parameter->GetDocument() == m_document && parameter->GetDrawing() != nullptr)
+        Refresh(m_level);
+      break;
+    case HintProjectClosing:
+      if (m_document != nullptr && hintObject == static_cast<CObject*>(m_document)) SetLevel(nullptr, nullptr);
+      break;
     case HintInspectorObjectChanged:
       if (auto* selected = dynamic_cast<KcHintObjectSelChange*>(hintObject);
           selected != nullptr && selected->GetObject() != nullptr && m_level != nullptr) {
