@@ -119,6 +119,27 @@ TEST_F(FormulaBarTest, ALevelShownAgainAfterAnIdlePassIsFilledAgainOnlyThen) {
   EXPECT_EQ(m_bar->GetMode(), KcFormulaBar::InactiveMode);
 }
 
+TEST_F(FormulaBarTest, HintThreeGivesAChangedObjectsItemsItsNewDescriptionsWithoutARefill) {
+  KcDrawingLevel* level = m_levels[0];
+  m_bar->SetLevel(m_document, level);
+  m_bar->EnsurePicker();
+  auto* node = static_cast<KcDrawingNode*>(level->GetChildren().GetAt(level->GetChildren().FindIndex(3)));
+  ASSERT_TRUE(m_bar->GetPicker().SelectPath(node, "Width"));
+  // The node builds its descriptions anew (as a change of its kind does).
+  node->FreePropertyInfos();
+  KcPropertyInfoDLP* fresh = node->GetPropertyInfos();
+  ASSERT_NE(fresh, nullptr);
+  KcHintCodeChange change(level, node);
+  m_bar->OnUpdate(nullptr, HintCodeChanged, &change);
+  EXPECT_EQ(m_bar->GetPicker().GetFillCount(), 1);
+  KcPropertyInfo* shown = m_bar->GetPicker().GetSelectedItemInfo();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown, fresh->FindInfo(CString("Width")));
+  KcPropertyInterface* entry = m_bar->GetValueEditor().GetPropertyInterfaces().FindByOwner(node);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetPropertyInfos().GetHead(), fresh->GetHead());
+}
+
 // A picker on its own, over interfaces of the test class.
 class PickerTest : public ::testing::Test {
  protected:
