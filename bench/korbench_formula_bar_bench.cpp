@@ -56,10 +56,21 @@ struct Bar {
     plain.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 200, 300), frame, 7);
     korvane::DispatchPendingMessages();
     bar->SetLevel(document, level);
-    for (int index = 0; index < bar->GetPicker().GetCount(); ++index) {
-      CString text;
-      bar->GetPicker().GetLBText(index, text);
-      texts.push_back(text);
+    bar->EnsurePicker();
+    // The baseline lists the picker's items by their path texts.
+    CTreeCtrl* tree = bar->GetPicker().GetTreeCtrl();
+    std::vector<HTREEITEM> waiting;
+    for (HTREEITEM item = tree->GetRootItem(); item != nullptr; item = tree->GetNextSiblingItem(item))
+      waiting.push_back(item);
+    std::reverse(waiting.begin(), waiting.end());
+    while (!waiting.empty()) {
+      HTREEITEM item = waiting.back();
+      waiting.pop_back();
+      texts.push_back(bar->GetPicker().GetPathText(item));
+      std::vector<HTREEITEM> children;
+      for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
+        children.push_back(child);
+      waiting.insert(waiting.end(), children.rbegin(), children.rend());
     }
     renamed = static_cast<KcShapeNode*>(level->GetChildren().GetTail());
   }

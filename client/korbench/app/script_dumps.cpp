@@ -317,7 +317,8 @@ bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::str
 // ----------------------------------------------------------- formula bar
 
 // The formula bar: its mode (0 property, 1 query, 2 inactive), the picker's
-// text and item count, and how many times it told the views of a pick.
+// text and item count, how many times it told the views of a pick and how
+// many times its picker was filled.
 bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::string& error) {
   KcMainFrame* main = GetStudioMainFrame();
   KcFormulaBar* bar = main != nullptr ? main->GetFormulaBar() : nullptr;
@@ -325,6 +326,8 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
     error = "no formula bar";
     return false;
   }
+  // As the bar shows it after an idle pass (the picker is filled lazily).
+  bar->EnsurePicker();
   CString picked;
   bar->GetPicker().GetWindowText(picked);
   out << "mode " << bar->GetMode() << "\npicker " << Str(picked) << "\nitems " << bar->GetPicker().GetItemTotal()
@@ -336,6 +339,7 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
     out << "query-field " << Str(field) << (bar->GetQueryEdit().IsWindowEnabled() ? " enabled" : " disabled")
         << (bar->GetQueryEdit().IsTyped() ? " typed" : "") << "\n";
   }
+      << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\nfills " << bar->GetPicker().GetFillCount() << "\n";
   return true;
 }
 

@@ -477,6 +477,20 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
     if (!sheet->SelectPath(CString(text.c_str()))) return Outcome::Failed("no item " + text);
     return Outcome::Ok();
   }
+  if (auto* tree = dynamic_cast<KcComboBoxTree*>(CWnd::FromHandlePermanent(window))) {
+    // A tree combo's item by its dotted path, told to its parent as a pick
+    // from the drop-down.
+    HTREEITEM item = tree->FindMultiPartString(nullptr, CString(text.c_str()), false);
+    if (item == nullptr) return Outcome::Failed("no item " + text);
+    Defer([=] {
+      auto* combo = dynamic_cast<KcComboBoxTree*>(CWnd::FromHandlePermanent(window));
+      if (combo == nullptr || combo->FindMultiPartString(nullptr, CString(text.c_str()), false) != item) return;
+      combo->GetTreeCtrl()->SelectItem(item);
+      combo->SetWindowText(combo->GetPathText(item));
+      ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(window));
+    });
+    return Outcome::Ok();
+  }
   if (auto* combo = dynamic_cast<KcComboBox*>(CWnd::FromHandlePermanent(window))) {
     // A drop-down list's entry, or a colour by name: the combo's text, told
     // to its parent as a choice from the drop-down.

@@ -13,6 +13,7 @@
 #include "platform/afx/dialogs/property_sheet.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/wnd.h"
+#include "platform/user/tool_tips.h"
 #include "platform/user/window.h"
 
 namespace korvane::studio::script {
@@ -70,6 +71,7 @@ HWND StartOf(const std::string& head) {
     return view != nullptr ? view->GetSafeHwnd() : nullptr;
   }
   if (head == "dialog") return TopmostDialog();
+  if (head == "popup") return TopmostPopup();
   if (head.compare(0, 4, "bar:") == 0) return FindBar(head.substr(4));
   return nullptr;
 }
@@ -130,6 +132,18 @@ bool IsDialogWindow(HWND window) {
 HWND TopmostDialog() {
   for (HWND window : ThreadTopLevelWindows())
     if (::IsWindowVisible(window) && IsDialogWindow(window)) return window;
+  return nullptr;
+}
+
+HWND TopmostPopup() {
+  for (HWND window : ThreadTopLevelWindows()) {
+    if (!::IsWindowVisible(window) || (::GetWindowLongA(window, GWL_STYLE) & WS_POPUP) == 0) continue;
+    if (IsDialogWindow(window) || WindowClassOf(window) == TOOLTIPS_CLASSA) continue;
+    CWnd* object = CWnd::FromHandlePermanent(window);
+    // Frames (the main one, floating bars') and bars are no pop-up lists.
+    if (dynamic_cast<CFrameWnd*>(object) != nullptr || dynamic_cast<CControlBar*>(object) != nullptr) continue;
+    return window;
+  }
   return nullptr;
 }
 

@@ -25,6 +25,9 @@ std::string WindowClassOf(HWND window);
 std::string WindowTextOf(HWND window);
 // The topmost visible dialog or message box of the thread, or null.
 HWND TopmostDialog();
+// The topmost visible pop-up of the thread that is neither a dialog, a frame,
+// a bar nor a tool tip (a drop-down list with its own loop), or null.
+HWND TopmostPopup();
 // Whether the window is a dialog (a dialog box or message box).
 bool IsDialogWindow(HWND window);
 // The descendants of the window breadth first, each with its depth below it.

@@ -409,6 +409,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnFontName();
   afx_msg void OnUpdateFontName(CCmdUI* pCmdUI);
   afx_msg void OnFontSize();
+  // Enter or Escape in a box of the format bar: that box's font name or
+  // size to the selection.
+  afx_msg void OnFormatBarReturn(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
   afx_msg void OnGrowShrinkFont(UINT id);
   afx_msg void OnUpdateGrowShrinkFont(CCmdUI* pCmdUI);

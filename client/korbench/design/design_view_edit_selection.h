@@ -1,5 +1,8 @@
 // The definition of KcDesignView::EditSelection, shared by the sources of
 // the scene editor's style and format commands that run it.
+// KcDesignView::EditSelection: a change to every selected node as one
+// undoable command, for the sources of the scene editor's style and format
+// commands.
 #pragma once
 
 #include "client/korbench/design/design_view.h"

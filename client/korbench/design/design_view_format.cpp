@@ -9,6 +9,7 @@
 
 #include "client/korbench/design/design_view_edit_selection.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/design_view_edit_selection.h"
 #include "client/korbench/design/number_format_dlg.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
@@ -181,6 +182,17 @@ void KcDesignView::OnFontName() {
   SetFocus();
 }
 
+void KcDesignView::OnFormatBarReturn(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  KcFormatBar* bar = FormatBar();
+  if (bar == nullptr) return;
+  const UINT box = bar->GetFocusedBox();
+  if (box == ID_FONT_NAME_BOX)
+    OnFontName();
+  else if (box == ID_FONT_SIZE_BOX)
+    OnFontSize();
+}
+
 void KcDesignView::OnUpdateFontName(CCmdUI* pCmdUI) { pCmdUI->Enable(GetFontNameState(nullptr) != 0); }
 
 void KcDesignView::SyncFormatBar() {
@@ -207,9 +219,11 @@ void KcDesignView::SyncFormatBar() {
 void KcDesignView::OnFontSize() {
   KcFormatBar* bar = FormatBar();
   if (bar == nullptr) return;
-  // A blank box or one without a number applies nothing.
+  // A blank box, one without a number or a size the box refuses applies
+  // nothing (Enter comes before the box checks its text).
   const int points = bar->GetPointSize();
-  if (points <= 0) return;
+  const int twips = bar->GetSizeBox().GetTwipSize();
+  if (points <= 0 || twips < KcFormatBar::kMinTwips || twips > KcFormatBar::kMaxTwips) return;
   EditSelection(IDS_CMD_PROPERTIES, [&](KcDrawingNode* node) { return node->SetFontSize(points); });
   SetFocus();
 }

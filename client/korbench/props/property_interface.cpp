@@ -18,6 +18,14 @@ void KcPropertyInterface::AddPropertyInfos(const KcPropertyInfoDLP& infos) {
   for (POSITION position = infos.GetHeadPosition(); position != nullptr;) m_infos.AddTail(infos.GetNext(position));
 }
 
+void KcPropertyInterface::SetPropertyInfos(const KcPropertyInfoDLP& infos) {
+  // Held first, so that a description in both lists outlives the swap.
+  KcPropertyInfoDLP previous;
+  for (POSITION position = m_infos.GetHeadPosition(); position != nullptr;) previous.AddTail(m_infos.GetNext(position));
+  m_infos.RemoveAll();
+  AddPropertyInfos(infos);
+}
+
 KcPropertyInterface* KcPropertyInterfaceDLP::Find(const CString& name) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcPropertyInterface* entry = GetNext(position);

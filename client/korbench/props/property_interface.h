@@ -18,6 +18,8 @@ class KcPropertyInterface {
 
   // Appends every description of the list, with a reference each.
   void AddPropertyInfos(const KcPropertyInfoDLP& infos);
+  // The object's descriptions changed: the interface holds these instead.
+  void SetPropertyInfos(const KcPropertyInfoDLP& infos);
 
   const CString& GetName() const { return m_name; }
   // The object was renamed.

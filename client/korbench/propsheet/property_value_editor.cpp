@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/number_format_dlg.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/formula/formula_name_resolver.h"
 #include "client/korbench/nodes/node_visitors.h"
@@ -10,6 +11,7 @@
 #include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/insert_formula_dlgs.h"
+#include "client/korbench/propsheet/number_format_drop_list.h"
 #include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
@@ -190,6 +192,7 @@ KcPropertyInfo* FindMatchingInfo(const KcPropertyInfoDLP& infos, const KcPropert
 bool KcPropertyValueEditorCtrl::Apply() {
   KcProjectDoc* document = m_editor->GetDocument();
   if (document == nullptr || m_object == nullptr || m_info == nullptr) return false;
+  ++m_applying;
   const CString text = GetText();
   KcFunctionParser* parser = m_editor->GetFunctionParser();
   parser->AddEnumConstants(m_info);
@@ -197,7 +200,10 @@ bool KcPropertyValueEditorCtrl::Apply() {
                                                                     m_info->GetSupportDynamicValues(),
                                                                     dynamic_cast<KcControlNode*>(m_object) != nullptr));
   parser->RemoveEnumConstants();
-  if (value == nullptr) return false;
+  if (value == nullptr) {
+    --m_applying;
+    return false;
+  }
   // The object and the description stay alive through the stores' hints,
   // which rebuild the sheet.
   KcPropertyBag* object = m_object;
@@ -225,6 +231,7 @@ bool KcPropertyValueEditorCtrl::Apply() {
     OnStoreFailed();
   info->Release();
   object->Release();
+  --m_applying;
   return stored;
 }
 
@@ -236,7 +243,10 @@ bool KcPropertyValueEditorCtrl::SetValueFromText(KcPropertyInfo* info, const CSt
                                                                     info->GetSupportDynamicValues(),
                                                                     dynamic_cast<KcControlNode*>(m_object) != nullptr));
   parser->RemoveEnumConstants();
-  return value != nullptr && StoreValue(m_object, info, value.get(), text);
+  ++m_applying;
+  const bool stored = value != nullptr && StoreValue(m_object, info, value.get(), text);
+  --m_applying;
+  return stored;
 }
 
 bool KcPropertyValueEditorCtrl::ApplyDependentEdits(const CString&) { return true; }
@@ -596,6 +606,18 @@ BOOL KcPropertyValueEditor::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
+void KcPropertyValueEditor::FocusControl() {
+  if (m_current == nullptr || m_current->GetControlWnd()->GetSafeHwnd() == nullptr) {
+    SetFocus();
+    return;
+  }
+  // Focusing the editor itself would take the focus from the control first,
+  // which ends (and applies) its edit.
+  const HWND control = m_current->GetControlWnd()->GetSafeHwnd();
+  const HWND focus = ::GetFocus();
+  if (focus != control && !::IsChild(control, focus)) m_current->GetControlWnd()->SetFocus();
+}
+
 void KcPropertyValueEditor::OnSetFocus(CWnd*) {
   if (m_current != nullptr && m_current->GetControlWnd()->GetSafeHwnd() != nullptr)
     m_current->GetControlWnd()->SetFocus();
@@ -669,7 +691,7 @@ bool KcPropertyValueEditor::InsertFromDialog(bool variable) {
   control->SetNotify(notify);
   CEdit* edit = control->GetEditWindow();
   if (!chosen || edit == nullptr || edit->GetSafeHwnd() == nullptr) {
-    SetFocus();
+    FocusControl();
     control->RestoreSelection();
     return false;
   }
@@ -683,7 +705,7 @@ bool KcPropertyValueEditor::InsertFromDialog(bool variable) {
   int selectionEnd = 0;
   InsertIntoFormula(text, start, end, name, result, selectionStart, selectionEnd);
   edit->SetWindowText(result);
-  SetFocus();
+  FocusControl();
   edit->SetSel(selectionStart, selectionEnd);
   control->SaveSelection();
   control->OnControlChange();
@@ -693,3 +715,59 @@ bool KcPropertyValueEditor::InsertFromDialog(bool variable) {
 bool KcPropertyValueEditor::InsertVariable() { return InsertFromDialog(true); }
 
 bool KcPropertyValueEditor::InsertFunction() { return InsertFromDialog(false); }
+
+CString KcPropertyValueEditor::InsertFormatText(const CString& text, int start, int end, const CString& format,
+                                                int& insertedEnd) {
+  const int length = text.GetLength();
+  if (start < 0 || start > length) start = length;
+  if (end < 0 || end > length) end = length;
+  if (end < start) end = start;
+  CString inserted;
+  inserted.Format("\"%s\"", format.GetString());
+  if (CString lines = format; KcFunctionParser::MakeMultilineFormulaText(text, start, end, lines) == 0)
+    inserted = lines;
+  insertedEnd = start + inserted.GetLength();
+  return text.Left(start) + inserted + text.Mid(end);
+}
+
+bool KcPropertyValueEditor::InsertNumberFormat() {
+  KcPropertyValueEditorCtrl* control = m_current;
+  int start = 0;
+  int end = -1;
+  if (!GetSel(start, end)) {
+    start = 0;
+    end = -1;
+  }
+  if (control != nullptr) control->SaveSelection();
+  const bool notify = control != nullptr ? control->SetNotify(false) : true;
+  CString format;
+  {
+    CNumberFormatDropList list;
+    format = list.DropDown(this);
+  }
+  if (format == LoadStudioString(IDS_NUMBER_FORMAT_MORE_FORMATS)) {
+    KcNumberFormatDlg dialog(this);
+    if (dialog.DoModal() != IDOK) {
+      if (control != nullptr) control->SetNotify(notify);
+      return false;
+    }
+    format = dialog.GetTemplate();
+  }
+  if (control != nullptr) control->SetNotify(notify);
+  CEdit* edit = control != nullptr ? control->GetEditWindow() : nullptr;
+  if (format.IsEmpty() || edit == nullptr || edit->GetSafeHwnd() == nullptr) {
+    FocusControl();
+    if (control != nullptr) control->RestoreSelection();
+    return false;
+  }
+  CString text;
+  edit->GetWindowText(text);
+  int insertedEnd = 0;
+  const CString result = InsertFormatText(text, start, end, format, insertedEnd);
+  if (start < 0 || start > text.GetLength()) start = text.GetLength();
+  edit->SetWindowText(result);
+  FocusControl();
+  SetSel(start, insertedEnd);
+  control->OnControlChange();
+  return true;
+}

@@ -80,6 +80,9 @@ class KcPropertyValueEditorCtrl {
   KcPropertyInfo* GetInfo() const { return m_info; }
   const CString& GetLoadedText() const { return m_loadedText; }
   CString GetText();
+  // Whether an Apply or SetValueFromText runs (its stores' hints reach the
+  // editor's host while it does).
+  bool IsApplying() const { return m_applying > 0; }
 
   // The text the sheet shows for the property of the object: its value's
   // source text, else the default's; "=ERR" for an invalid value when
@@ -100,6 +103,7 @@ class KcPropertyValueEditorCtrl {
   KcPropertyInfo* m_info = nullptr;
   CString m_loadedText;
   bool m_notify = true;
+  int m_applying = 0;
   int m_selectionStart = 0;
   int m_selectionEnd = -1;
 };
@@ -144,6 +148,14 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
   // its dialog into the current control's text.
   bool InsertVariable();
   bool InsertFunction();
+  // A template from the number format drop list (its last entry: from the
+  // number format dialog), in double quotes, in place of the selection and
+  // selected; false when nothing was chosen.
+  bool InsertNumberFormat();
+  // The text with the format in double quotes in place of [start, end)
+  // (multi-line formats joined with NewLine when the quotes around the
+  // selection balance), and where the inserted part ends.
+  static CString InsertFormatText(const CString& text, int start, int end, const CString& format, int& insertedEnd);
   // Where an inserted name goes in the text: behind the first "=" of a
   // formula (the selection moved there when it lay before it); the whole
   // text "=" + name otherwise. The new text and the selection of the name.
@@ -186,6 +198,8 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
 
  private:
   void SetCurrentControl(KcPropertyValueEditorCtrl* control);
+  // The focus to the current control, unless it holds it already.
+  void FocusControl();
   // The focus to the active view of the active scene frame, else the frame.
   void FocusActiveView();
   KcPropertyValueEditorCtrl* ControlOfWindow(HWND window) const;

@@ -208,6 +208,14 @@ bool KcFormatBar::HasBoxFocus() const {
   return false;
 }
 
+UINT KcFormatBar::GetFocusedBox() const {
+  const HWND focus = ::GetFocus();
+  for (const CComboBox* box : {static_cast<const CComboBox*>(&m_nameBox), static_cast<const CComboBox*>(&m_sizeBox)})
+    if (box->GetSafeHwnd() != nullptr && (focus == box->GetSafeHwnd() || ::IsChild(box->GetSafeHwnd(), focus)))
+      return static_cast<UINT>(box->GetDlgCtrlID());
+  return 0;
+}
+
 bool KcFormatBar::GetPickedColour(COLORREF* colour) const {
   if (m_pickedNone) return false;
   if (colour != nullptr) *colour = m_pickedColour;

@@ -86,6 +86,8 @@ class KcFormatBar : public CToolBar {
   static int ParsePointSize(const CString& text);
   // Whether the keyboard focus is in one of the boxes.
   bool HasBoxFocus() const;
+  // The box that holds the keyboard focus (32771 or 32772), else 0.
+  UINT GetFocusedBox() const;
   // The colour the colour button applies; false for the cell without a
   // colour.
   bool GetPickedColour(COLORREF* colour) const;

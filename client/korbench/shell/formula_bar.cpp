@@ -1,25 +1,19 @@
 #include "client/korbench/shell/formula_bar.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "client/korbench/design/update_hints.h"
-#include "client/korbench/factories/factory_parser.h"
-#include "client/korbench/formula/formula_name_resolver.h"
-#include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
+#include "client/korbench/props/property_bag.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/shell/korbench_app.h"
-#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/property_info.h"
-#include "gpk/props/variable.h"
 #include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNAMIC(KcFormulaBar, CToolBar)
@@ -35,200 +29,90 @@ bool Contains(const CWnd& window, HWND focus) {
          (focus == window.GetSafeHwnd() || ::IsChild(window.GetSafeHwnd(), focus));
 }
 
+// The buttons of tool bar 21129 between the picker's and the editors'
+// separators.
+constexpr UINT kButtons[] = {IDC_FORMULA_PICKER, ID_FORMULA_CANCEL,         ID_FORMULA_ENTER,
+                             ID_INSERT_NUMBER_FORMAT, ID_INSERT_FORMULA_VARIABLE, ID_INSERT_FORMULA_FUNCTION,
+                             IDC_FORMULA_VALUE_EDIT};
+constexpr int kPickerIndex = 0;
+constexpr int kEditorIndex = 6;
+
 }  // namespace formula_bar
 }  // namespace
 
-// ------------------------------------------------------------- the picker
-
-std::string KcFormulaBarPicker::Key(const CString& name) {
-  std::string key(name.GetString(), static_cast<size_t>(name.GetLength()));
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return key;
-}
-
-void KcFormulaBarPicker::Empty() {
-  if (GetSafeHwnd() != nullptr) ResetContent();
-  m_items.clear();
-  m_objectItems.clear();
-}
-
-bool KcFormulaBarPicker::AddItems(KcPropertyInterface* object, const KcPropertyInfoDLP& infos) {
-  for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
-    KcPropertyInfo* info = infos.GetNext(position);
-    if (info == nullptr || !info->IsPublic()) continue;
-    // The object's name leads, so that the closed picker names both.
-    if (AddString(object->GetName() + "." + info->GetPathName()) < 0) return false;
-    m_items.push_back({object, info});
-    if (info->GetChildren() != nullptr && !AddItems(object, *info->GetChildren())) return false;
-  }
-  return true;
-}
-
-bool KcFormulaBarPicker::AddObject(KcPropertyInterface* object) {
-  if (object == nullptr || GetSafeHwnd() == nullptr) return false;
-  const int index = AddString(object->GetName());
-  if (index < 0) return false;
-  m_items.push_back({object, nullptr});
-  m_objectItems[Key(object->GetName())] = index;
-  return AddItems(object, object->GetPropertyInfos());
-}
-
-bool KcFormulaBarPicker::Fill(const KcPropertyInterfaceDLP& interfaces) {
-  Empty();
-  if (GetSafeHwnd() == nullptr) return false;
-  SetRedraw(FALSE);
-  bool added = true;
-  for (POSITION position = interfaces.GetHeadPosition(); position != nullptr && added;)
-    added = AddObject(interfaces.GetNext(position));
-  SetRedraw(TRUE);
-  Invalidate();
-  return added;
-}
-
-void KcFormulaBarPicker::Reindex(int from) {
-  for (auto& [key, index] : m_objectItems)
-    if (index >= from) index = -1;
-  for (int index = from; index < static_cast<int>(m_items.size()); ++index)
-    if (m_items[static_cast<size_t>(index)].property == nullptr)
-      m_objectItems[Key(m_items[static_cast<size_t>(index)].object->GetName())] = index;
-  for (auto it = m_objectItems.begin(); it != m_objectItems.end();)
-    it = it->second < 0 ? m_objectItems.erase(it) : std::next(it);
-}
-
-void KcFormulaBarPicker::RemoveObject(const CString& name) {
-  const int first = FindObject(name);
-  if (first < 0) return;
-  KcPropertyInterface* object = m_items[static_cast<size_t>(first)].object;
-  int end = first + 1;
-  while (end < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(end)].object == object &&
-         m_items[static_cast<size_t>(end)].property != nullptr)
-    ++end;
-  for (int index = end - 1; index >= first; --index) DeleteString(static_cast<UINT>(index));
-  m_items.erase(m_items.begin() + first, m_items.begin() + end);
-  m_objectItems.erase(Key(name));
-  Reindex(first);
-}
-
-bool KcFormulaBarPicker::RenameObject(KcPropertyInterface* object, const CString& oldName) {
-  const int first = FindObject(oldName);
-  if (first < 0 || m_items[static_cast<size_t>(first)].object != object) return false;
-  const int selected = GetCurSel();
-  const CString& name = object->GetName();
-  for (int index = first; index < static_cast<int>(m_items.size()); ++index) {
-    const Item& item = m_items[static_cast<size_t>(index)];
-    if (item.object != object || (index > first && item.property == nullptr)) break;
-    DeleteString(static_cast<UINT>(index));
-    InsertString(index, item.property != nullptr ? name + "." + item.property->GetPathName() : name);
-  }
-  m_objectItems.erase(Key(oldName));
-  m_objectItems[Key(name)] = first;
-  SetCurSel(selected);
-  return true;
-}
-
-int KcFormulaBarPicker::FindObject(const CString& name) const {
-  const auto found = m_objectItems.find(Key(name));
-  return found != m_objectItems.end() ? found->second : -1;
-}
-
-bool KcFormulaBarPicker::SelectObject(const CString& name) {
-  const int index = FindObject(name);
-  if (index < 0) return false;
-  const bool hasProperty = index + 1 < static_cast<int>(m_items.size()) &&
-                           m_items[static_cast<size_t>(index + 1)].property != nullptr &&
-                           m_items[static_cast<size_t>(index + 1)].object == m_items[static_cast<size_t>(index)].object;
-  SetCurSel(hasProperty ? index + 1 : index);
-  return true;
-}
-
-bool KcFormulaBarPicker::SelectProperty(const CString& name, const CString& pathName) {
-  const int first = FindObject(name);
-  if (first < 0) return false;
-  KcPropertyInterface* object = m_items[static_cast<size_t>(first)].object;
-  for (int index = first + 1; index < static_cast<int>(m_items.size()); ++index) {
-    const Item& item = m_items[static_cast<size_t>(index)];
-    if (item.object != object || item.property == nullptr) break;
-    if (item.property->GetPathName().CompareNoCase(pathName) == 0) {
-      SetCurSel(index);
-      return true;
-    }
-  }
-  return false;
-}
-
-KcFormulaBarPicker::Item KcFormulaBarPicker::GetSelectedItem() const {
-  const int index = GetSafeHwnd() != nullptr ? GetCurSel() : -1;
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return {};
-  return m_items[static_cast<size_t>(index)];
-}
-
-// ----------------------------------------------------------- the value edit
-
-BOOL KcFormulaValueEdit::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd) {
-    if (pMsg->wParam == VK_RETURN) {
-      m_bar->ApplyEdit();
-      return TRUE;
-    }
-    if (pMsg->wParam == VK_ESCAPE) {
-      m_bar->CancelEdit();
-      return TRUE;
-    }
-  }
-  return CEdit::PreTranslateMessage(pMsg);
-}
-
-// ---------------------------------------------------------------- the bar
-
 BEGIN_MESSAGE_MAP(KcFormulaBar, CToolBar)
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_ERASEBKGND()
 ON_COMMAND(ID_FORMULA_CANCEL, OnCancelEdit)
-ON_COMMAND(ID_FORMULA_ENTER, OnApplyEdit)
 ON_UPDATE_COMMAND_UI(ID_FORMULA_CANCEL, OnUpdateEditCommands)
 ON_UPDATE_COMMAND_UI(ID_FORMULA_ENTER, OnUpdateEditCommands)
+ON_COMMAND(ID_FORMULA_ENTER, OnApplyEdit)
+ON_COMMAND(ID_INSERT_FORMULA_VARIABLE, OnInsertVariable)
+ON_UPDATE_COMMAND_UI(ID_INSERT_FORMULA_VARIABLE, OnUpdateInsertCommands)
+ON_COMMAND(ID_INSERT_FORMULA_FUNCTION, OnInsertFunction)
+ON_UPDATE_COMMAND_UI(ID_INSERT_FORMULA_FUNCTION, OnUpdateInsertCommands)
+ON_UPDATE_COMMAND_UI(ID_INSERT_NUMBER_FORMAT, OnUpdateInsertCommands)
+ON_COMMAND(ID_INSERT_NUMBER_FORMAT, OnInsertNumberFormat)
 ON_COMMAND(ID_EDIT_FORMULA, OnFocusEditor)
 END_MESSAGE_MAP()
 
-KcFormulaBar::KcFormulaBar()
-    : m_variables(std::make_unique<KcVariableDLP>()), m_columns(std::make_unique<KcColumnDLP>()), m_valueEdit(this) {}
+KcFormulaBar::KcFormulaBar() : m_editor(this) {}
 
 KcFormulaBar::~KcFormulaBar() {
   ClearObjects();
+  if (m_pendingObject != nullptr) m_pendingObject->Release();
   if (m_level != nullptr) m_level->Release();
   if (m_query != nullptr) m_query->Release();
 }
 
 BOOL KcFormulaBar::Create(CWnd* pParentWnd, UINT nID) {
   if (!CreateEx(pParentWnd, TBSTYLE_FLAT,
-                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED, CRect(0, 0, 0, 0),
-                nID))
+                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED, CRect(2, 0, 0, 0),
+                nID) ||
+      !LoadToolBar(IDR_FORMULA_TOOLBAR))
     return FALSE;
   CString title;
   title.LoadString(IDS_FORMULA_BAR_TITLE);
   SetWindowText(title);
+  // The picker's separator before the five buttons, the editors' after.
+  if (!SetButtons(formula_bar::kButtons, static_cast<int>(std::size(formula_bar::kButtons)))) return FALSE;
+  SetButtonInfo(formula_bar::kPickerIndex, IDC_FORMULA_PICKER, TBBS_SEPARATOR, kControlWidth);
+  SetButtonInfo(formula_bar::kEditorIndex, IDC_FORMULA_VALUE_EDIT, TBBS_SEPARATOR, kControlWidth);
+  CRect picker;
+  GetItemRect(formula_bar::kPickerIndex, &picker);
+  picker.DeflateRect(0, 1);
+  CRect editor;
+  GetItemRect(formula_bar::kEditorIndex, &editor);
+  editor.DeflateRect(0, 1);
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
-  if (!m_picker.Create(style | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(2, 1, 2 + kPickerWidth, 301), this,
-                       IDC_FORMULA_PICKER) ||
-      !m_valueEdit.Create(style | WS_BORDER | ES_AUTOHSCROLL, CRect(6 + kPickerWidth, 1, kFixedWidth - 4, 22), this,
-                          IDC_FORMULA_VALUE_EDIT) ||
-      !m_queryEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(6 + kPickerWidth, 1, kFixedWidth - 4, 22),
-                          this, IDC_QUERY_FORMULA_EDIT))
+  if (!m_picker.Create(this, IDC_FORMULA_PICKER, style, WS_EX_CLIENTEDGE) ||
+      !m_editor.Create(this, IDC_FORMULA_VALUE_EDIT, style | KcPropertyValueEditor::kApplyOnEnd, WS_EX_CLIENTEDGE) ||
+      !m_queryEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, editor, this, IDC_QUERY_FORMULA_EDIT))
     return FALSE;
+  m_picker.MoveWindow(&picker);
+  m_editor.MoveWindow(&editor);
   if (CFont* font = KcUtils::GetDefaultUIFont()) {
     m_picker.SetFont(font);
-    m_valueEdit.SetFont(font);
+    m_editor.SetFont(font);
     m_queryEdit.SetFont(font);
   }
+  m_editor.Edit(nullptr, nullptr);
   m_picker.EnableWindow(FALSE);
-  m_valueEdit.EnableWindow(FALSE);
+  m_editor.EnableWindow(FALSE);
   m_queryEdit.EnableWindow(FALSE);
+  m_queryEdit.ShowWindow(SW_HIDE);
   m_created = true;
   return TRUE;
 }
 
 CSize KcFormulaBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   CSize size = CToolBar::CalcFixedLayout(bStretch, bHorz);
-  size.cx = kFixedWidth;
+  if (CWnd* parent = GetParent()) {
+    CRect client;
+    parent->GetClientRect(&client);
+    size.cx = std::max(static_cast<int>(size.cx), client.Width());
+  }
   return size;
 }
 
@@ -245,31 +129,70 @@ void KcFormulaBar::LayoutControls() {
   const int right = client.right - 4;
   if (right <= left) return;
   for (CEdit* edit : {static_cast<CEdit*>(&m_valueEdit), static_cast<CEdit*>(&m_queryEdit)}) {
+  const int right = client.right - 2 * (::GetSystemMetrics(SM_CXFRAME) + 2);
+  for (CWnd* control : {static_cast<CWnd*>(&m_editor), static_cast<CWnd*>(&m_queryEdit)}) {
     CRect place;
-    edit->GetWindowRect(&place);
+    control->GetWindowRect(&place);
     ScreenToClient(&place);
-    edit->MoveWindow(left, place.top, right - left, place.Height());
+    if (right > place.left) control->MoveWindow(place.left, place.top, right - place.left, place.Height());
   }
+}
+
+void KcFormulaBar::OnSetFocus(CWnd* pOldWnd) {
+  CToolBar::OnSetFocus(pOldWnd);
+  if (m_picker.GetSafeHwnd() != nullptr && m_picker.IsWindowEnabled()) m_picker.SetFocus();
+}
+
+BOOL KcFormulaBar::OnEraseBkgnd(CDC* pDC) {
+  // The editors paint their own areas.
+  for (CWnd* control : {static_cast<CWnd*>(&m_editor), static_cast<CWnd*>(&m_queryEdit)})
+    if (control->GetSafeHwnd() != nullptr && control->IsWindowVisible()) {
+      CRect place;
+      control->GetWindowRect(&place);
+      ScreenToClient(&place);
+      pDC->ExcludeClipRect(&place);
+    }
+  return CToolBar::OnEraseBkgnd(pDC);
 }
 
 // ---------------------------------------------------------------- levels
 
 void KcFormulaBar::ClearObjects() {
   m_picker.Empty();
-  m_interfaces.DeleteAll();
   m_selection.reset();
+  m_editor.SetLevel(nullptr, true);
+  if (m_editor.GetSafeHwnd() != nullptr) m_editor.Edit(nullptr, nullptr);
 }
 
 bool KcFormulaBar::FillPicker() {
-  ClearObjects();
+  m_pickerPending = false;
+  m_picker.Empty();
+  m_selection.reset();
+  // The editor builds the interfaces (the scene's, then each object's) that
+  // formulas may name; the picker lists the same ones.
+  m_editor.SetLevel(m_level, true);
   if (m_level == nullptr) return true;
-  KcDrawing* scene = m_level->GetDrawing();
-  if (scene != nullptr && !scene->GetPropertyInterfaces(CString(), &m_interfaces)) return false;
-  for (POSITION position = m_level->GetChildren().GetHeadPosition(); position != nullptr;) {
-    KcDrawingNode* node = m_level->GetChildren().GetNext(position);
-    if (!node->GetPropertyInterfaces(CString(), &m_interfaces)) return false;
-  }
-  return m_picker.Fill(m_interfaces);
+  return m_picker.Fill(m_editor.GetPropertyInterfaces());
+}
+
+void KcFormulaBar::EnsurePicker() {
+  if (!m_pickerPending || m_level == nullptr) return;
+  FillPicker();
+  KcPropertyBag* object = m_pendingObject;
+  m_pendingObject = nullptr;
+  const CString path = m_pendingPath;
+  m_pendingPath.Empty();
+  if (object == nullptr || !(path.IsEmpty() ? m_picker.SelectObject(object, true) : m_picker.SelectPath(object, path)))
+    m_picker.SelectFirstProperty(nullptr);
+  if (object != nullptr) object->Release();
+  OnPropertySelected(false);
+}
+
+void KcFormulaBar::SetPending(KcPropertyBag* object, const CString& pathName) {
+  if (object != nullptr) object->AddRef();
+  if (m_pendingObject != nullptr) m_pendingObject->Release();
+  m_pendingObject = object;
+  m_pendingPath = pathName;
 }
 
 void KcFormulaBar::SetLevel(KcProjectDoc* document, KcDrawingLevel* level) {
@@ -283,14 +206,16 @@ void KcFormulaBar::SetLevel(KcProjectDoc* document, KcDrawingLevel* level) {
   if (m_level != nullptr) m_level->Release();
   m_level = level;
   m_document = document;
+  SetPending(nullptr, CString());
+  ClearObjects();
   if (m_level != nullptr) {
-    FillPicker();
-    if (!m_interfaces.IsEmpty()) m_picker.SelectObject(m_interfaces.GetHead()->GetName());
-    OnPropertySelected(false);
+    // Filled when it is needed: a restore of many frames activates each
+    // in turn, and only the last one's objects are ever shown.
+    m_editor.SetLevel(m_level, false);
+    m_pickerPending = true;
     m_mode = PropertyMode;
   } else {
-    ClearObjects();
-    OnPropertySelected(false);
+    m_pickerPending = false;
     m_mode = InactiveMode;
   }
 }
@@ -314,34 +239,33 @@ void KcFormulaBar::SetQueryGridView(KcQueryGridView* view) {
 
 void KcFormulaBar::Refresh(KcDrawingLevel* level) {
   if (level == nullptr || level != m_level) return;
-  const KcFormulaBarPicker::Item item = m_picker.GetSelectedItem();
+  if (m_pickerPending) return;
   // The object is found again by itself (a rename changes its name).
-  KcPropertyBag* object = item.object != nullptr ? item.object->GetObject() : nullptr;
+  KcPropertyInterface* entry = m_picker.GetSelectedInterface();
+  KcPropertyBag* object = entry != nullptr ? entry->GetObject() : nullptr;
   if (object != nullptr) object->AddRef();
   CString pathName;
-  if (item.property != nullptr) pathName = item.property->GetPathName();
+  if (KcPropertyInfo* info = m_picker.GetSelectedItemInfo()) pathName = info->GetPathName();
   CancelEdit();
   FillPicker();
-  const KcPropertyInterface* entry = object != nullptr ? m_interfaces.FindByOwner(object) : nullptr;
-  if (entry != nullptr && (pathName.IsEmpty() || !m_picker.SelectProperty(entry->GetName(), pathName)))
-    m_picker.SetCurSel(m_picker.FindObject(entry->GetName()));
+  if (object != nullptr && (pathName.IsEmpty() || !m_picker.SelectPath(object, pathName)))
+    m_picker.SelectObject(object, false);
   if (object != nullptr) object->Release();
   OnPropertySelected(false);
 }
 
 void KcFormulaBar::OnNodesRenamed(KcDrawingLevel* level, const TRefPtrList<KcShapeNode>& nodes) {
-  if (level == nullptr || level != m_level) return;
+  if (level == nullptr || level != m_level || m_pickerPending) return;
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcShapeNode* node = nodes.GetNext(position);
-    KcPropertyInterface* entry = m_interfaces.FindByOwner(node);
+    KcPropertyInterface* entry = m_editor.GetPropertyInterfaces().FindByOwner(node);
     if (entry == nullptr) {
       Refresh(level);
       return;
     }
-    const CString oldName = entry->GetName();
-    if (oldName == node->GetName()) continue;
+    if (entry->GetName() == node->GetName()) continue;
     entry->SetName(node->GetName());
-    if (!m_picker.RenameObject(entry, oldName)) {
+    if (!m_picker.RenameObject(node)) {
       Refresh(level);
       return;
     }
@@ -349,91 +273,74 @@ void KcFormulaBar::OnNodesRenamed(KcDrawingLevel* level, const TRefPtrList<KcSha
   OnPropertySelected(false);
 }
 
-// -------------------------------------------------------------- editing
-
-CString KcFormulaBar::GetStoredText() const {
-  const KcFormulaBarPicker::Item item = m_picker.GetSelectedItem();
-  CString text;
-  if (item.object != nullptr && item.property != nullptr && item.object->GetObject() != nullptr)
-    GetPropertyTextByInfo(item.object->GetObject(), item.property, text);
-  return text;
+void KcFormulaBar::RefreshObject(KcPropertyBag* object) {
+  if (object == nullptr) return;
+  KcPropertyInterface* entry = m_editor.GetPropertyInterfaces().FindByOwner(object);
+  if (entry == nullptr || m_picker.FindRootByObject(object) == nullptr) return;
+  KcPropertyInfoDLP* infos = object->GetPropertyInfos();
+  if (infos == nullptr) return;
+  // The same descriptions in the same order: nothing to do.
+  bool same = infos->GetCount() == entry->GetPropertyInfos().GetCount();
+  for (POSITION mine = entry->GetPropertyInfos().GetHeadPosition(), theirs = infos->GetHeadPosition();
+       same && mine != nullptr && theirs != nullptr;)
+    same = entry->GetPropertyInfos().GetNext(mine) == infos->GetNext(theirs);
+  if (same) return;
+  entry->SetPropertyInfos(*infos);
+  m_picker.RefreshObject(object);
 }
 
+// -------------------------------------------------------------- editing
+
 void KcFormulaBar::OnPropertySelected(bool notify) {
-  const KcFormulaBarPicker::Item item = m_picker.GetSelectedItem();
-  if (m_valueEdit.GetSafeHwnd() != nullptr) {
-    m_valueEdit.SetWindowText(GetStoredText());
-    m_valueEdit.SetModify(FALSE);
-    m_valueEdit.EnableWindow(item.property != nullptr);
+  if (m_editor.GetSafeHwnd() == nullptr) return;
+  KcPropertyBag* object = nullptr;
+  KcPropertyInfo* info = nullptr;
+  if (m_picker.GetSelectedProperty(object, info)) {
+    m_editor.Edit(object, info);
+    if (notify && m_document != nullptr) {
+      KcHintPropertyValueSel hint(object, info->GetPathName());
+      ++m_selectionBroadcasts;
+      m_document->UpdateAllViewsAndFrames(reinterpret_cast<CView*>(this), HintPropertySelected, &hint);
+    }
+    object->Release();
+    info->Release();
+  } else if (KcPropertyInterface* entry = m_picker.GetSelectedInterface()) {
+    m_editor.Edit(entry->GetObject(), nullptr);
+  } else {
+    m_editor.Edit(nullptr, nullptr);
   }
-  if (!notify || m_document == nullptr || item.object == nullptr || item.property == nullptr ||
-      item.object->GetObject() == nullptr)
-    return;
-  KcHintPropertyValueSel hint(item.object->GetObject(), item.property->GetPathName());
-  ++m_selectionBroadcasts;
-  m_document->UpdateAllViewsAndFrames(reinterpret_cast<CView*>(this), HintPropertySelected, &hint);
 }
 
 void KcFormulaBar::CancelEdit() {
+  // A store under way keeps its text.
+  if (IsEditorStoring()) return;
   if (m_mode == QueryMode) {
     if (m_queryEdit.GetSafeHwnd() != nullptr) m_queryEdit.SetModify(FALSE);
     return;
   }
-  if (m_valueEdit.GetSafeHwnd() == nullptr) return;
-  m_valueEdit.SetWindowText(GetStoredText());
-  m_valueEdit.SetModify(FALSE);
+  if (m_editor.GetSafeHwnd() != nullptr) m_editor.RevertIfModified();
 }
 
 bool KcFormulaBar::ApplyEdit() {
-  const KcFormulaBarPicker::Item item = m_picker.GetSelectedItem();
-  if (m_mode != PropertyMode || m_document == nullptr || m_level == nullptr || item.property == nullptr ||
-      item.object->GetObject() == nullptr)
-    return false;
-  CString text;
-  m_valueEdit.GetWindowText(text);
-  KcPropertyBag* owner = item.object->GetObject();
-  KcPropertyInfo* info = item.property;
-  // The names the parser knows: this level's objects and what the scene
-  // sees.
-  KcFunctionParser parser;
-  parser.SetSite(this);
-  parser.AddStandardConstants();
-  parser.AddColorConstants();
-  for (POSITION position = m_interfaces.GetHeadPosition(); position != nullptr;)
-    parser.AddVariableName(m_interfaces.GetNext(position)->GetName());
-  m_variables->RemoveAll();
-  m_columns->RemoveAll();
-  if (KcDrawing* scene = m_level->GetDrawing()) {
-    KcGetVisibleDrawingInfo visible(scene, m_variables.get(), m_columns.get(), nullptr);
-    m_document->ForEachDrawing(&visible);
-  }
-  parser.AddEnumConstants(info);
-  std::unique_ptr<KcPropertyValue> value(parser.ParsePropertyValue(
-      info->GetPathName(), text, info->GetFieldType(), true, dynamic_cast<KcControlNode*>(owner) != nullptr));
-  parser.RemoveEnumConstants();
-  if (value == nullptr) return false;
-  // The object and its description stay alive through the edit's hints,
-  // which rebuild the picker.
-  owner->AddRef();
-  info->AddRef();
-  const CString pathName = info->GetPathName();
-  const bool edited = m_document->EditProperty(m_level, owner, info, value.get(), 0);
-  KcHintPropertyValueEdit hint(owner, pathName, text, owner->GetPropertyValue(info));
-  m_document->UpdateAllViewsAndFrames(reinterpret_cast<CView*>(this), HintPropertyEditing, &hint);
-  info->Release();
-  owner->Release();
-  m_valueEdit.SetModify(FALSE);
-  return edited;
+  if (m_mode != PropertyMode || m_editor.GetSafeHwnd() == nullptr) return false;
+  EnsurePicker();
+  return m_editor.Apply();
+}
+
+bool KcFormulaBar::IsEditorStoring() const {
+  const KcPropertyValueEditorCtrl* control = m_editor.GetCurrentControl();
+  return control != nullptr && control->IsApplying();
 }
 
 bool KcFormulaBar::MoveFocus() {
   if (m_mode != PropertyMode) return false;
   const HWND focus = ::GetFocus();
   if (formula_bar::Contains(m_picker, focus)) {
-    if (m_valueEdit.IsWindowEnabled()) m_valueEdit.SetFocus();
+    EnsurePicker();
+    if (m_editor.IsWindowEnabled()) m_editor.SetFocus();
     return true;
   }
-  if (formula_bar::Contains(m_valueEdit, focus)) {
+  if (formula_bar::Contains(m_editor, focus)) {
     m_picker.SetFocus();
     return true;
   }
@@ -449,6 +356,15 @@ BOOL KcFormulaBar::PreTranslateMessage(MSG* pMsg) {
   return CToolBar::PreTranslateMessage(pMsg);
 }
 
+BOOL KcFormulaBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The edit commands of the main menu act on the text being edited.
+  const HWND focus = ::GetFocus();
+  if (formula_bar::Contains(m_queryEdit, focus) && m_queryEdit.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  if (formula_bar::Contains(m_editor, focus) && m_editor.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CToolBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL KcFormulaBar::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_FORMULA_PICKER) {
     if (HIWORD(wParam) == CBN_SELCHANGE) {
@@ -459,39 +375,77 @@ BOOL KcFormulaBar::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT && HIWORD(wParam) == EN_CHANGE) m_queryEdit.OnFieldChanged();
   if (LOWORD(wParam) == IDC_FORMULA_VALUE_EDIT || LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT) return TRUE;
+  if (LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT) return TRUE;
   return CToolBar::OnCommand(wParam, lParam);
 }
 
 void KcFormulaBar::OnCancelEdit() { CancelEdit(); }
 
-void KcFormulaBar::OnApplyEdit() { ApplyEdit(); }
+void KcFormulaBar::OnApplyEdit() {
+  if (m_mode == QueryMode) {
+    if (m_queryEdit.GetSafeHwnd() != nullptr) m_queryEdit.SetModify(FALSE);
+    return;
+  }
+  ApplyEdit();
+}
 
 void KcFormulaBar::OnUpdateEditCommands(CCmdUI* pCmdUI) {
-  if (m_mode == PropertyMode)
-    pCmdUI->Enable(m_valueEdit.GetSafeHwnd() != nullptr && m_valueEdit.GetModify());
-  else if (m_mode == QueryMode)
+  if (m_mode == PropertyMode) {
+    const KcPropertyValueEditorCtrl* control = m_editor.GetCurrentControl();
+    pCmdUI->Enable(control != nullptr && const_cast<KcPropertyValueEditorCtrl*>(control)->IsModified());
+  } else if (m_mode == QueryMode) {
     pCmdUI->Enable(m_queryEdit.GetSafeHwnd() != nullptr && m_queryEdit.GetModify());
-  else
+  } else {
     pCmdUI->Enable(FALSE);
+  }
+}
+
+void KcFormulaBar::OnInsertVariable() {
+  if (m_mode != PropertyMode) return;
+  EnsurePicker();
+  m_editor.InsertVariable();
+}
+
+void KcFormulaBar::OnInsertFunction() {
+  if (m_mode != PropertyMode) return;
+  EnsurePicker();
+  m_editor.InsertFunction();
+}
+
+void KcFormulaBar::OnInsertNumberFormat() {
+  if (m_mode != PropertyMode) return;
+  EnsurePicker();
+  m_editor.InsertNumberFormat();
+}
+
+void KcFormulaBar::OnUpdateInsertCommands(CCmdUI* pCmdUI) {
+  if (m_mode == PropertyMode) {
+    EnsurePicker();
+    pCmdUI->Enable(m_level != nullptr && m_picker.IsPropertySelected());
+  } else {
+    pCmdUI->Enable(FALSE);
+  }
 }
 
 void KcFormulaBar::OnFocusEditor() {
-  if (!IsWindowVisible() || !m_editable) return;
-  if (m_mode == PropertyMode)
-    m_valueEdit.SetFocus();
-  else if (m_mode == QueryMode)
+  if (!IsWindowVisible()) return;
+  EnsurePicker();
+  if (m_mode == PropertyMode && m_picker.IsPropertySelected())
+    m_editor.SetFocus();
+  else if (m_mode == QueryMode && m_query != nullptr)
     m_queryEdit.SetFocus();
 }
 
 void KcFormulaBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
   if (m_created) {
     const bool query = m_mode == QueryMode;
-    m_valueEdit.ShowWindow(query ? SW_HIDE : SW_SHOWNA);
+    m_editor.ShowWindow(query ? SW_HIDE : SW_SHOWNA);
     m_queryEdit.ShowWindow(query ? SW_SHOWNA : SW_HIDE);
     if (m_mode == PropertyMode && m_level != nullptr) {
-      m_editable = m_picker.GetSelectedItem().property != nullptr;
+      EnsurePicker();
+      m_editable = m_picker.IsPropertySelected();
       if (!m_picker.IsWindowEnabled()) m_picker.EnableWindow(TRUE);
-      if ((m_valueEdit.IsWindowEnabled() != FALSE) != m_editable) m_valueEdit.EnableWindow(m_editable);
+      if ((m_editor.IsWindowEnabled() != FALSE) != m_editable) m_editor.EnableWindow(m_editable);
     } else if (query) {
       m_editable = m_query != nullptr && (m_queryEdit.GetGridView() == nullptr || m_queryEdit.CanEditCurrentCell());
       m_picker.EnableWindow(FALSE);
@@ -500,37 +454,46 @@ void KcFormulaBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     } else {
       m_editable = false;
       m_picker.EnableWindow(FALSE);
-      m_valueEdit.EnableWindow(FALSE);
+      m_editor.EnableWindow(FALSE);
       m_queryEdit.EnableWindow(FALSE);
     }
   }
   CToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
 }
 
-// ------------------------------------------------------------ parser site
-
-bool KcFormulaBar::GetParseOptions(DWORD& options) {
-  options = 1024;
-  return true;
-}
-
-bool KcFormulaBar::ResolveName(const CString& name, KcResolvedObject& object, KeNameKind& kind) {
-  KcFormulaNameResolver resolver(this, m_document, &m_interfaces, m_columns.get(), m_variables.get());
-  return resolver.Resolve(name, object, kind);
-}
-
-void KcFormulaBar::ReportError(const CString& text) {
-  if (text.IsEmpty()) return;
-  if (KcMainFrame* main = GetStudioMainFrame()) main->AddOutputMessage(text, 1);
-}
-
 // ----------------------------------------------------------------- hints
+
+void KcFormulaBar::SelectObjectOf(KcPropertyBag* object) {
+  if (object->GetName() != formula_bar::kSelectionName) {
+    if (m_selection != nullptr) {
+      m_picker.RemoveObject(m_selection->GetObject());
+      m_selection.reset();
+    }
+    m_picker.SelectObject(object, true);
+    return;
+  }
+  if (m_selection == nullptr || m_selection->GetObject() != object) {
+    if (m_selection != nullptr) m_picker.RemoveObject(m_selection->GetObject());
+    m_selection = std::make_unique<KcPropertyInterface>(object->GetName(), object);
+    if (KcPropertyInfoDLP* infos = object->GetPropertyInfos()) m_selection->AddPropertyInfos(*infos);
+    if (!m_picker.AddObject(m_selection.get())) return;
+  }
+  m_picker.SelectObject(object, true);
+}
 
 void KcFormulaBar::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
   switch (hint) {
     case HintCodeChanged:
       if (auto* change = dynamic_cast<KcHintCodeChange*>(hintObject);
-          change != nullptr && change->GetContainer() == m_level && m_level != nullptr) {
+          change != nullptr && change->GetContainer() == m_level && m_level != nullptr && !m_pickerPending) {
+        RefreshObject(change->GetObject());
+        if (const KcDrawingNodeDLP* nodes = change->GetNodes())
+          for (POSITION position = nodes->GetHeadPosition(); position != nullptr;) {
+            KcDrawingNode* node = nodes->GetNext(position);
+            if (node != change->GetObject()) RefreshObject(node);
+          }
+        // A store of the bar's own editor goes on to take the new text.
+        if (IsEditorStoring()) break;
         CancelEdit();
         OnPropertySelected(false);
       }
@@ -555,48 +518,55 @@ void KcFormulaBar::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
           parameters != nullptr && parameters->GetDocument() == m_document && parameters->GetDrawing() != nullptr)
         Refresh(m_level);
       break;
+    case HintParameterEdited:
+      if (auto* parameter = dynamic_cast<KcHintEditParameter*>(hintObject);
+          parameter != nullptr && parameter->GetDocument() == m_document && parameter->GetDrawing() != nullptr)
+        Refresh(m_level);
+      break;
+    case HintProjectClosing:
+      if (m_document != nullptr && hintObject == static_cast<CObject*>(m_document)) SetLevel(nullptr, nullptr);
+      break;
     case HintInspectorObjectChanged:
       if (auto* selected = dynamic_cast<KcHintObjectSelChange*>(hintObject);
           selected != nullptr && selected->GetObject() != nullptr && m_level != nullptr) {
-        KcPropertyBag* object = selected->GetObject();
-        CancelEdit();
-        if (object->GetName() != formula_bar::kSelectionName) {
-          if (m_picker.FindObject(formula_bar::kSelectionName) >= 0) {
-            m_picker.RemoveObject(formula_bar::kSelectionName);
-            m_selection.reset();
-          }
-          m_picker.SelectObject(object->GetName());
-        } else {
-          if (m_picker.FindObject(formula_bar::kSelectionName) < 0) {
-            m_selection = std::make_unique<KcPropertyInterface>(object->GetName(), object);
-            if (KcPropertyInfoDLP* infos = object->GetPropertyInfos()) m_selection->AddPropertyInfos(*infos);
-            if (!m_picker.AddObject(m_selection.get())) break;
-          }
-          m_picker.SelectObject(formula_bar::kSelectionName);
+        if (m_pickerPending && selected->GetObject()->GetName() != formula_bar::kSelectionName) {
+          SetPending(selected->GetObject(), CString());
+          break;
         }
+        EnsurePicker();
+        CancelEdit();
+        SelectObjectOf(selected->GetObject());
         OnPropertySelected(false);
       }
       break;
     case HintPropertySelected:
       if (auto* selected = dynamic_cast<KcHintPropertyValueSel*>(hintObject);
-          selected != nullptr && selected->GetObject() != nullptr) {
+          selected != nullptr && selected->GetObject() != nullptr && m_level != nullptr) {
+        if (m_pickerPending) {
+          SetPending(selected->GetObject(), selected->GetPathName());
+          break;
+        }
         CancelEdit();
-        m_picker.SelectProperty(selected->GetObject()->GetName(), selected->GetPathName());
+        m_picker.SelectPath(selected->GetObject(), selected->GetPathName());
         OnPropertySelected(false);
       }
       break;
     case HintPropertyEditing:
-      if (auto* edited = dynamic_cast<KcHintPropertyValueEdit*>(hintObject); edited != nullptr) {
+      if (auto* edited = dynamic_cast<KcHintPropertyValueEdit*>(hintObject); edited != nullptr && !m_pickerPending) {
         if (edited->GetPathName().CompareNoCase("Name") == 0) {
           Refresh(m_level);
           break;
         }
-        const KcFormulaBarPicker::Item item = m_picker.GetSelectedItem();
-        if (item.object != nullptr && item.object->GetObject() == edited->GetNode() && item.property != nullptr &&
-            item.property->GetPathName() == edited->GetPathName() && !item.property->IsDispatchData()) {
-          m_valueEdit.SetWindowText(edited->GetText());
-          m_valueEdit.SetModify(FALSE);
+        KcPropertyBag* object = nullptr;
+        KcPropertyInfo* info = nullptr;
+        if (!m_picker.GetSelectedProperty(object, info)) break;
+        if (object == edited->GetNode() && info->GetPathName() == edited->GetPathName() && !info->IsDispatchData()) {
+          CString shown;
+          m_editor.GetWindowText(shown);
+          if (shown != edited->GetText()) m_editor.SetWindowText(edited->GetText());
         }
+        object->Release();
+        info->Release();
       }
       break;
     default:

@@ -1,98 +1,47 @@
 // The formula bar (control id 36888): the studio's one-line editor of
-// property values and formulas. In property mode its picker (7400) lists
-// the scene and every object of the level shown in the active scene
-// editor, each followed by its properties, and its value edit (7401) edits
-// the picked property's value or "=" formula: Return stores it as an
-// undoable edit, Escape puts the stored text back. Picking a property tells
-// the other views (hint 44's partner, hint 45); the bar follows the
-// project's hints so that what it shows stays current. In query mode the
-// query formula edit (7406) takes the value edit's place; inactive, nothing
-// can be edited. Tab moves between the picker and the value edit.
+// property values and formulas, tool bar 21129. In property mode its picker
+// (7400, a KcPropertyBagComboBoxTree) lists the scene and every object of
+// the level shown in the active scene editor, each with its properties, and
+// its value editor (7401, a KcPropertyValueEditor) edits the picked
+// property's value or "=" formula with the control of its type: Return or
+// Enter (47468) stores it as an undoable edit, Escape or Cancel (47467)
+// puts the stored text back, and the insert commands put a variable
+// (47469), a function (47470) or a number format (47493) into it. Picking a
+// property tells the other views (hint 45); the bar follows the project's
+// hints so that what it shows stays current. In query mode the query
+// formula edit (7406) takes the editor's place; inactive, nothing can be
+// edited. Tab moves between the picker and the editor.
+//
+// The picker is filled for the level last handed in, and only when it is
+// needed (the next idle pass, a hint that must find an object, a command):
+// restoring many scene frames fills it once, for the active one.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "client/korbench/formula/formula_parser.h"
+#include "client/korbench/propsheet/property_bag_combo_box_tree.h"
+#include "client/korbench/propsheet/property_value_editor.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/query/diagram/query_grid_formula_edit.h"
 #include "platform/afx/bars/bars.h"
 #include "datapak/ptr_list.h"
+#include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/standard_controls.h"
 
 class CView;
-class KcColumnDLP;
 class KcDrawingLevel;
-class KcFormulaBar;
 class KcProjectDoc;
 class KcPropertyBag;
-class KcPropertyInfo;
 class KcQuery;
 class KcQueryGridView;
 class KcShapeNode;
-class KcVariableDLP;
 
-// The picker: one item per object, then one per property of it (named
-// "Object.Property.Path"), in the order of the level. It keeps an index of its objects' items by
-// name, so finding an object (a selection in the scene editor) takes no
-// walk over the items.
-class KcFormulaBarPicker : public CComboBox {
- public:
-  struct Item {
-    KcPropertyInterface* object = nullptr;  // not owned
-    KcPropertyInfo* property = nullptr;     // null for the object's own item
-  };
-
-  // Empties the list and lists the interfaces; false when an item could not
-  // be added.
-  bool Fill(const KcPropertyInterfaceDLP& interfaces);
-  // Appends an object with its properties as the last items.
-  bool AddObject(KcPropertyInterface* object);
-  // Removes an object's items.
-  void RemoveObject(const CString& name);
-  // The object's items take its new name (the interface's, already set),
-  // in place; false when the old name is not listed.
-  bool RenameObject(KcPropertyInterface* object, const CString& oldName);
-  void Empty();
-  // The object's first property (or its own item when it has none);
-  // false when the object is not listed.
-  bool SelectObject(const CString& name);
-  // The object's property of that path (case ignored).
-  bool SelectProperty(const CString& name, const CString& pathName);
-  // The selected item, or an empty one.
-  Item GetSelectedItem() const;
-  // The index of an object's own item, or -1.
-  int FindObject(const CString& name) const;
-  int GetItemTotal() const { return static_cast<int>(m_items.size()); }
-
- private:
-  bool AddItems(KcPropertyInterface* object, const KcPropertyInfoDLP& infos);
-  void Reindex(int from);
-  static std::string Key(const CString& name);
-
-  std::vector<Item> m_items;
-  std::unordered_map<std::string, int> m_objectItems;
-};
-
-// The value edit: Return applies, Escape cancels.
-class KcFormulaValueEdit : public CEdit {
- public:
-  explicit KcFormulaValueEdit(KcFormulaBar* bar) : m_bar(bar) {}
-  BOOL PreTranslateMessage(MSG* pMsg) override;
-
- private:
-  KcFormulaBar* m_bar;
-};
-
-class KcFormulaBar : public CToolBar, public KcFunctionParserSite {
+class KcFormulaBar : public CToolBar {
   DECLARE_DYNAMIC(KcFormulaBar)
  public:
   enum KeMode { PropertyMode = 0, QueryMode = 1, InactiveMode = 2 };
-  // Its band keeps this width.
-  static constexpr int kFixedWidth = 400;
-  static constexpr int kPickerWidth = 170;
+  // The picker's and the editors' separators.
+  static constexpr int kControlWidth = 300;
 
   KcFormulaBar();
   ~KcFormulaBar() override;
@@ -110,66 +59,84 @@ class KcFormulaBar : public CToolBar, public KcFunctionParserSite {
   KcQueryGridFormulaEditCtrl& GetQueryEdit() { return m_queryEdit; }
   KcDrawingLevel* GetLevel() const { return m_level; }
   int GetMode() const { return m_mode; }
+  // As wide as the parent frame's client area.
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
-  // The picked property to the value edit; with notify, hint 45.
+  // Fills the picker for the level when it waits to be filled.
+  void EnsurePicker();
+  // The picked property to the value editor; with notify, hint 45.
   void OnPropertySelected(bool notify);
   // Lists the level's objects again, keeping the picked property.
   void Refresh(KcDrawingLevel* level);
   // Renamed nodes of the level take their new names in the picker, without
   // listing the level again (a node the picker lacks refreshes it).
   void OnNodesRenamed(KcDrawingLevel* level, const TRefPtrList<KcShapeNode>& nodes);
-  // Stores the edit's text for the picked property (command 47468).
+  // Stores the editor's text for the picked property (command 47468).
   bool ApplyEdit();
   // Puts the stored text back (command 47467).
   void CancelEdit();
-  // Tab: from the picker to the value edit and back, in property mode.
+  // Tab: from the picker to the value editor and back, in property mode.
   bool MoveFocus();
 
-  KcFormulaBarPicker& GetPicker() { return m_picker; }
+  KcPropertyBagComboBoxTree& GetPicker() { return m_picker; }
+  KcPropertyValueEditor& GetValueEditor() { return m_editor; }
+  CEdit& GetQueryEdit() { return m_queryEdit; }
   // How many times the bar has told the views which property it picked.
   int GetSelectionBroadcasts() const { return m_selectionBroadcasts; }
-  CEdit& GetValueEdit() { return m_valueEdit; }
-
-  // ------------------------------------------------- parser site
-  bool GetParseOptions(DWORD& options) override;
-  bool ResolveName(const CString& name, KcResolvedObject& object, KeNameKind& kind) override;
-  void ReportError(const CString& text) override;
-  void BeginParse() override {}
-  void EndParse() override {}
+  // Whether the picker waits to be filled for the level.
+  bool IsPickerPending() const { return m_pickerPending; }
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnCancelEdit();
   afx_msg void OnApplyEdit();
   afx_msg void OnUpdateEditCommands(CCmdUI* pCmdUI);
+  afx_msg void OnInsertVariable();
+  afx_msg void OnInsertFunction();
+  afx_msg void OnInsertNumberFormat();
+  afx_msg void OnUpdateInsertCommands(CCmdUI* pCmdUI);
   afx_msg void OnFocusEditor();
   DECLARE_MESSAGE_MAP()
 
  private:
   bool FillPicker();
+  // The picker and the editor forget the level's objects.
   void ClearObjects();
-  // The stored text of the picked property.
-  CString GetStoredText() const;
+  // The object's interface takes its current descriptions and its items
+  // follow them.
+  void RefreshObject(KcPropertyBag* object);
+  void SelectObjectOf(KcPropertyBag* object);
+  // A selection asked for while the picker waits to be filled.
+  void SetPending(KcPropertyBag* object, const CString& pathName);
+  // Whether the editor is storing a value now (its hints reach the bar).
+  bool IsEditorStoring() const;
   void LayoutControls();
 
   int m_mode = InactiveMode;
   KcProjectDoc* m_document = nullptr;
   KcDrawingLevel* m_level = nullptr;
   KcQuery* m_query = nullptr;
-  KcPropertyInterfaceDLP m_interfaces;
-  // The "(Selection)" pseudo-object's interface, apart from the list.
+  // The "(Selection)" pseudo-object's interface, apart from the editor's.
   std::unique_ptr<KcPropertyInterface> m_selection;
   std::unique_ptr<KcVariableDLP> m_variables;
   std::unique_ptr<KcColumnDLP> m_columns;
   KcFormulaBarPicker m_picker;
   KcFormulaValueEdit m_valueEdit;
   KcQueryGridFormulaEditCtrl m_queryEdit;
+  KcPropertyBagComboBoxTree m_picker;
+  KcPropertyValueEditor m_editor;
+  CEdit m_queryEdit;
   bool m_created = false;
   bool m_editable = false;
+  bool m_pickerPending = false;
+  KcPropertyBag* m_pendingObject = nullptr;
+  CString m_pendingPath;
   int m_selectionBroadcasts = 0;
 };

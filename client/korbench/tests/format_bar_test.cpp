@@ -79,4 +79,37 @@ TEST_F(FormatBarScript, BadSizesAreRefusedAndTheLastValidSizeComesBack) {
   EXPECT_NE(sections[first + 18].find("CComboBox #32771 \"DejaVu Sans\""), std::string::npos) << sections[first + 18];
 }
 
+TEST_F(FormatBarScript, EnterInABoxAndAChoiceFromItsListApplyToTheSelection) {
+  const std::string project = Sample();
+  const std::string name = "frame/#36889/#32771";
+  const std::string size = "frame/#36889/#32772";
+  const std::vector<std::string> script = {
+      "select bar:World/#17133 demo.kpx>Scenes>Scene1>Level1>Text",  // 0
+      "key bar:World/#17133 Return",                                // 1
+      "wait-idle",                                                  // 2
+      "select " + size + " 14",                                     // 3 a choice from the list
+      "wait-idle",                                                  // 4
+      "dump selection",                                             // 5
+      "type " + name + " dejavu sans",                              // 6
+      "key " + name + " Return",                                    // 7 Enter in the name box
+      "wait-idle",                                                  // 8
+      "dump selection",                                             // 9
+      "type " + size + " 1639",                                     // 10 too large: not applied
+      "key " + size + " Return",                                    // 11
+      "wait-idle",                                                  // 12
+      "dump selection",                                             // 13
+      "dump undo",                                                  // 14
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_GE(sections.size(), script.size()) << run.output;
+  const size_t first = sections.size() - script.size();
+  EXPECT_NE(korvane::test::LineWith(sections[first + 5], {"Font.Size", "14"}), "") << sections[first + 5];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 9], {"DejaVu Sans"}), "") << sections[first + 9];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 13], {"Font.Size", "14"}), "") << sections[first + 13];
+  EXPECT_EQ(korvane::test::LineWith(sections[first + 13], {"1639"}), "") << sections[first + 13];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -72,6 +72,7 @@ class TreeViewState : public ControlState {
   COLORREF textColor = CLR_DEFAULT;
   std::vector<Row> rows;  // the open rows, top to bottom
   bool rowsValid = false;
+  bool redraw = true;  // WM_SETREDRAW: while off, the bar and the picture wait
   LabelEditor editor;
   Node* editing = nullptr;
 };
@@ -136,6 +137,8 @@ void UpdateScrollBar(HWND hwnd, TreeViewState& state) {
 
 void Changed(HWND hwnd, TreeViewState& state) {
   state.rowsValid = false;
+  // A fill between redraw off and on lays the rows out once, at the end.
+  if (!state.redraw) return;
   UpdateScrollBar(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -901,6 +904,10 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       DeleteItem(hwnd, state, &state.root);
       break;
     case WM_SIZE: UpdateScrollBar(hwnd, state); InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETREDRAW:
+      state.redraw = wParam != 0;
+      if (state.redraw) Changed(hwnd, state);
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       NMHDR notice{};

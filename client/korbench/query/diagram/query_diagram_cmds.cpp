@@ -6,6 +6,7 @@
 #include "client/korbench/query/diagram/query_join_dlg.h"
 #include "client/korbench/query/diagram/query_list_box.h"
 #include "client/korbench/query/diagram/query_property_dlgs.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "platform/afx/exceptions.h"
 #include "resources/korbenchres/resource.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/korbench/query/query_cmds.h"
+#include "platform/afx/geometry.h"
 #include "datapak/string_list.h"
 
 class KcQueryDiagramObj;
