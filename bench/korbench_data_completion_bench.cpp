@@ -18,6 +18,17 @@
 // The studio's output lines ("N rows returned by query 'Qk'", "N items
 // displayed for 'DataQk'") go to standard error.
 // Aims: at most 1.5x the fetch; no stall above 50 ms.
+//
+// Figures (bench preset, load 14-18 on 8 shared cores): LoadComplete 9.9 s
+// to 10.9 s after the Reload beside a fetch of 200-210 ms, 47x-52x, about
+// 9,500 rows per second; the longest tick 2.7-2.8 s. Neither aim is held.
+// The Reload itself took 2.35 s, 0.88 s once an execution object forgot a
+// destroyed glyph's cookie by a hash look-up rather than a walk of all its
+// glyphs' cookies. Where the load goes (perf): a data set places 256 rows
+// per tick (kRowsPerPass), so 10 sets need 40 ticks of 100 ms at the least;
+// every tick then re-reads the whole scene's properties (each placed row's
+// statements again, ~22 %) and redraws the whole canvas (~35 %), both
+// growing with the rows placed so far, and placing the rows is ~15 %.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
