@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench/studio_world.h"
+#include "bench/timed_run.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_edit.h"
@@ -52,56 +53,8 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-// A program's output lines, each with the time it arrived, and its peak
-// resident memory.
-struct TimedRun {
-  std::vector<std::pair<std::string, Clock::time_point>> lines;
-  double peakMegabytes = 0;
-  int status = -1;
-  Clock::time_point start;
-  // The arrival of the line at the index, or of the first line starting
-  // with the text.
-  Clock::time_point At(size_t index) const { return index < lines.size() ? lines[index].second : start; }
-  Clock::time_point First(const std::string& prefix) const {
-    for (const auto& [line, at] : lines)
-      if (line.find(prefix) != std::string::npos) return at;
-    return start;
-  }
-  Clock::time_point Last(const std::string& prefix) const {
-    Clock::time_point found = start;
-    for (const auto& [line, at] : lines)
-      if (line.find(prefix) != std::string::npos) found = at;
-    return found;
-  }
-};
-
-TimedRun RunTimed(const std::string& command) {
-  TimedRun run;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return run;
-  run.start = Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[1], 1);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  FILE* in = fdopen(pipeEnds[0], "r");
-  char* buffer = nullptr;
-  size_t size = 0;
-  while (getline(&buffer, &size, in) >= 0) run.lines.emplace_back(buffer, Clock::now());
-  free(buffer);
-  fclose(in);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  run.status = status;
-  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return run;
-}
+using korvane::bench::RunTimed;
+using korvane::bench::TimedRun;
 
 std::string Shell(const std::string& command) {
   std::string text;

@@ -33,6 +33,17 @@
 //   property); 7.6x after, half of it still those descriptions and the
 //   grips. Aim not held.
 // - Select All 2.4x-3.0x, the hover 0.033x (unchanged).
+//
+// Figures (bench preset, load 11-15 on 8 shared cores), before and after
+// the selection node computed its common properties only when asked for
+// (the view tells it when its list changes) and the grips' squares became
+// a region through a grid of edge toggles (no polygon scan, no sort but one
+// of packed corners):
+// - the band: 6.3x before; 2.3x with the lazy properties alone; 1.21x,
+//   1.12x and 1.10x with the grips too. Aim held.
+// - Select All: 2.83x before; 1.58x, 1.56x after.
+// - the commit of the move 0.75x before; 0.72x-0.75x after; the hover
+//   0.036x before and after.
 #include <benchmark/benchmark.h>
 
 #include <time.h>

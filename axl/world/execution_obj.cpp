@@ -313,7 +313,7 @@ bool KcExecutionObj::KcGlyphEventSink::IsAdvised(KcGlyph* glyph) const {
 void KcExecutionObj::KcGlyphEventSink::Advise(KcGlyph* glyph) {
   if (glyph == nullptr || IsAdvised(glyph)) return;
   ULONG_PTR cookie = 0;
-  if (glyph->GetGlyphConnectionPoint()->Advise(this, &cookie)) m_cookies.emplace_back(glyph, cookie);
+  if (glyph->GetGlyphConnectionPoint()->Advise(this, &cookie)) m_cookies.emplace(glyph, cookie);
 }
 
 void KcExecutionObj::KcGlyphEventSink::UnadviseAll() {
@@ -323,7 +323,7 @@ void KcExecutionObj::KcGlyphEventSink::UnadviseAll() {
 }
 
 void KcExecutionObj::KcGlyphEventSink::Forget(KcGlyph* glyph) {
-  std::erase_if(m_cookies, [&](const auto& entry) { return entry.first == glyph; });
+  m_cookies.erase(glyph);
   MouseRecord& mouse = Mouse();
   if (mouse.pressed == glyph) mouse.pressed = nullptr;
   if (mouse.hovered == glyph) {

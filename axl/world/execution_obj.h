@@ -16,6 +16,7 @@
 // across events (the hovered one) is asked for only while it still lives.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "axl/stmts/event_method.h"
@@ -61,7 +62,9 @@ class KcExecutionObj : public KcGraphicObj, public KcViewerStateObserver {
    private:
     // Sends one event through the owner's OnEvent.
     bool Send(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KeEventType type, KcEventData* data);
-    std::vector<std::pair<KcGlyph*, ULONG_PTR>> m_cookies;
+    // By glyph: a data object advises every row's glyph, and each glyph
+    // destroyed is forgotten here.
+    std::unordered_map<KcGlyph*, ULONG_PTR> m_cookies;
   };
 
   // Counts the create method, takes a reference on each event method and

@@ -84,6 +84,74 @@ std::vector<Span> NormaliseSpans(std::vector<Span> spans) {
   return out;
 }
 
+// Upright rectangles by ALTERNATE, the grips of a selection being the case
+// that counts: a pixel lies inside when an odd number of them cover its
+// centre, as the general scan finds. Their edges toggle a grid over their
+// common box, row by row, and each row's spans are read off it; no sort.
+// False (nothing made) when a polygon is not an upright rectangle or the
+// box is too large for a grid.
+bool UprightRectanglesByParity(const POINT* points, const INT* counts, int polygonCount, RegionData* out) {
+  constexpr long long kGridLimit = 1LL << 22;
+  if (polygonCount <= 0) return false;
+  struct Box {
+    int left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  boxes.reserve(static_cast<size_t>(polygonCount));
+  long long minX = 0, maxX = 0, minY = 0, maxY = 0;
+  const POINT* corner = points;
+  for (int p = 0; p < polygonCount; ++p, corner += 4) {
+    if (counts[p] != 4) return false;
+    const POINT &a = corner[0], &b = corner[1], &c = corner[2], &d = corner[3];
+    const bool acrossFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+    const bool downFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+    if (!acrossFirst && !downFirst) return false;
+    Box box{static_cast<int>(std::min(a.x, c.x)), static_cast<int>(std::max<long>(std::min(a.y, c.y), -kRowLimit)),
+            static_cast<int>(std::max(a.x, c.x)), static_cast<int>(std::min<long>(std::max(a.y, c.y), kRowLimit))};
+    if (box.left == box.right || box.top >= box.bottom) continue;
+    if (boxes.empty()) {
+      minX = box.left, maxX = box.right, minY = box.top, maxY = box.bottom;
+    } else {
+      minX = std::min<long long>(minX, box.left), maxX = std::max<long long>(maxX, box.right);
+      minY = std::min<long long>(minY, box.top), maxY = std::max<long long>(maxY, box.bottom);
+    }
+    boxes.push_back(box);
+  }
+  RegionBuilder builder;
+  if (boxes.empty()) {
+    *out = builder.Take();
+    return true;
+  }
+  const long long width = maxX - minX + 1, height = maxY - minY;
+  if (width * height > kGridLimit) return false;
+  const size_t stride = static_cast<size_t>(width);
+  std::vector<unsigned char> toggles(stride * static_cast<size_t>(height), 0);
+  for (const Box& box : boxes)
+    for (int y = box.top; y < box.bottom; ++y) {
+      unsigned char* row = toggles.data() + static_cast<size_t>(y - minY) * stride;
+      row[box.left - minX] ^= 1;
+      row[box.right - minX] ^= 1;
+    }
+  std::vector<Span> spans;
+  for (long long y = 0; y < height; ++y) {
+    const unsigned char* row = toggles.data() + static_cast<size_t>(y) * stride;
+    spans.clear();
+    bool inside = false;
+    int from = 0;
+    for (size_t x = 0; x < stride; ++x) {
+      if (row[x] == 0) continue;
+      inside = !inside;
+      if (inside)
+        from = static_cast<int>(minX + static_cast<long long>(x));
+      else
+        spans.push_back({from, static_cast<int>(minX + static_cast<long long>(x))});
+    }
+    builder.AddBand(static_cast<int>(minY + y), static_cast<int>(minY + y + 1), spans);
+  }
+  *out = builder.Take();
+  return true;
+}
+
 }  // namespace
 
 void RegionBuilder::AddBand(int top, int bottom, std::vector<Span> spans) {
@@ -107,6 +175,10 @@ RegionData RegionData::FromRect(int left, int top, int right, int bottom) {
 
 RegionData RegionData::FromPolygons(const POINT* points, const INT* counts, int polygonCount,
                                     int fillMode) {
+  if (fillMode == ALTERNATE) {
+    RegionData region;
+    if (UprightRectanglesByParity(points, counts, polygonCount, &region)) return region;
+  }
   struct Edge {
     double x0, y0, x1, y1;
     int direction;

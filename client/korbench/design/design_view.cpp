@@ -175,7 +175,11 @@ KcDesignView::~KcDesignView() {
   ReleaseSceneObject();
   m_grips.RemoveAll();
   EmptySelection();
-  if (m_selectionNode != nullptr) m_selectionNode->Release();
+  if (m_selectionNode != nullptr) {
+    // The inspector may hold the node longer than the view's list lives.
+    m_selectionNode->SetSelection(nullptr);
+    m_selectionNode->Release();
+  }
   SetAxis(m_xAxis, nullptr);
   SetAxis(m_yAxis, nullptr);
   if (m_level != nullptr) m_level->Release();
@@ -343,6 +347,14 @@ void KcDesignView::RevalidateAxes() {
 void KcDesignView::EmptySelection() {
   m_grips.RemoveAll();
   m_selection.RemoveAll();
+  OnSelectionListChanged();
+}
+
+void KcDesignView::OnSelectionListChanged() {
+  // The selection node holds the list itself; its common properties are
+  // computed again from the new entries when next asked for.
+  if (m_selectionNode != nullptr && m_selectionNode->GetSelection() == &m_selection)
+    m_selectionNode->OnSelectionChanged();
 }
 
 void KcDesignView::SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspector) {
@@ -363,6 +375,7 @@ void KcDesignView::SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspec
   EmptySelection();
   if (nodes != nullptr)
     for (POSITION position = nodes->GetHeadPosition(); position != nullptr;) m_selection.AddTail(nodes->GetNext(position));
+  OnSelectionListChanged();
   ++m_selectionCounter;
   RebuildGrips();
   if (dc != nullptr) {
@@ -664,6 +677,7 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
         EmptySelection();
         for (POSITION position = hint->GetInserted().GetHeadPosition(); position != nullptr;)
           m_selection.AddTail(hint->GetInserted().GetNext(position));
+        OnSelectionListChanged();
         ++m_selectionCounter;
         Refresh();
         return;

@@ -448,6 +448,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   bool RebuildNodeObjects(const KcDrawingNodeDLP& nodes);
   void ReleaseSceneObject();
   void EmptySelection();
+  // Tells the selection node that the selection list changed its entries.
+  void OnSelectionListChanged();
   // The guide lines (each axis when asked), inverting: twice erases them.
   void DrawGuides(CDC* dc, bool vertical, bool horizontal);
   // The page breaks of the print layout, inverting.

@@ -22,6 +22,7 @@
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/query/dbms.h"
 #include "gpk/canvas/canvas_tool_call.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/data/query_link_visitors.h"
@@ -1132,7 +1133,14 @@ void KcRuntimeView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       InvalidateContent();
       break;
     case HintProjectDatabaseClosed:
-      if (m_sceneObj != nullptr && !m_watchedQueries.IsEmpty() && IsBusy()) ResetRun(false);
+      if (m_sceneObj != nullptr && !m_watchedQueries.IsEmpty()) {
+        if (IsBusy()) ResetRun(false);
+        // The scene's caches on the closed database let go of its manager.
+        auto* closed = dynamic_cast<KcHintDatabaseClosed*>(hintObject);
+        KcDbms* database = closed != nullptr ? closed->m_database : nullptr;
+        KcResetDbPointersVisitor visitor(database != nullptr ? database->GetDbMgr() : nullptr);
+        m_sceneObj->Traverse(&visitor);
+      }
       break;
     default:
       break;

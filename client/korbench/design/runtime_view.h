@@ -25,15 +25,34 @@
 #include "client/korbench/query/query_observer.h"
 #include "datapak/ptr_list.h"
 #include "datapak/safe_ptr_list.h"
+#include "gpk/canvas/glyph_visitor.h"
 #include "platform/afx/sync_objects.h"
 
 class KcDataCache;
+class KcDbMgr;
 class KcInteractionTool;
 class KcEventMethod;
 class KcQuery;
 class KcSceneObj;
 class KcVariableDLP;
 class KcWorldApp;
+
+// Detaches the query caches of a closed database from its manager: every
+// data object met whose cache is a KcQueryCache on that manager (on any
+// manager, when none is named) has its manager reset, which cancels its
+// fetches and drops its rows, so that no later request of a running scene
+// reaches a manager that is gone.
+class KcResetDbPointersVisitor : public KcGlyphVisitor {
+ public:
+  explicit KcResetDbPointersVisitor(KcDbMgr* manager) : KcGlyphVisitor(true), m_manager(manager) {}
+  bool VisitGlyphObj(KcGlyph* glyph) override;
+  // How many caches were detached.
+  int GetResetCount() const { return m_resets; }
+
+ private:
+  KcDbMgr* m_manager;
+  int m_resets = 0;
+};
 
 class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   DECLARE_DYNCREATE(KcRuntimeView)

@@ -15,6 +15,7 @@
 #include "client/korbench/design/drawing_tool.h"
 #include "client/korbench/design/runtime_view.h"
 #include "client/korbench/query/db_request_mgr.h"
+#include "client/korbench/query/query_cache.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/std_canvas.h"
@@ -64,6 +65,16 @@ void UpdateCanvasSceneProperties(KcGraphicCanvas* canvas) {
 }  // namespace
 
 using namespace runtime_view_data;
+
+bool KcResetDbPointersVisitor::VisitGlyphObj(KcGlyph* glyph) {
+  auto* dataObject = dynamic_cast<KcDataObj*>(glyph);
+  auto* cache = dataObject != nullptr ? dynamic_cast<KcQueryCache*>(dataObject->GetCache()) : nullptr;
+  if (cache != nullptr && cache->GetDbMgr() != nullptr && (m_manager == nullptr || cache->GetDbMgr() == m_manager)) {
+    cache->SetDbMgr(nullptr);
+    ++m_resets;
+  }
+  return true;
+}
 
 // Posted straight to the window by RequestCancel, while the view already
 // refuses other posted work.

@@ -224,7 +224,11 @@ KcDrawingNode* KcSelectionTool::FindSelectedNodeNear(const CPoint& point) const 
   return nullptr;
 }
 
-HCURSOR KcSelectionTool::GetHoverCursor(UINT, const CPoint& point) const {
+bool KcSelectionTool::IsTextClick(UINT flags, const KcDrawingNode* node) {
+  return (flags & (MK_SHIFT | MK_CONTROL)) == 0 && dynamic_cast<const KcTextNode*>(node) != nullptr;
+}
+
+HCURSOR KcSelectionTool::GetHoverCursor(UINT flags, const CPoint& point) const {
   KcGlyph* glyph = GetCanvas() != nullptr ? GetGlyph(KcSPoint(point), nullptr) : nullptr;
   switch (HitTableBorder(glyph, point, nullptr)) {
     case SelectRowHit:
@@ -239,6 +243,7 @@ HCURSOR KcSelectionTool::GetHoverCursor(UINT, const CPoint& point) const {
       break;
   }
   KcDrawingNode* node = NodeOfGlyph(glyph);
+  if (node != nullptr && IsTextClick(flags, node)) return GetToolCursor(IBeamCursor);
   if (node == nullptr) node = FindSelectedNodeNear(point);
   KcShapeNode* shape = AsShape(node);
   if (shape != nullptr && shape->CanMove()) return GetToolCursor(MoveCursor);

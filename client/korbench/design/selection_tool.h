@@ -109,7 +109,13 @@ class KcSelectionTool : public KcDrawingTool {
   KcDrawingNode* FindSelectedNodeNear(const CPoint& point) const;
   // The node a glyph (or its nearest ancestor with one) draws, or null.
   KcDrawingNode* NodeOfGlyph(KcGlyph* glyph) const;
+  // A border of a table gives its cursor; a text node under the pointer,
+  // with neither Shift nor Ctrl down, the I-beam; a node with a location
+  // the four-way cursor; else null (the arrow).
   HCURSOR GetHoverCursor(UINT flags, const CPoint& point) const;
+  // Whether a click with these keys on the node would type into it: a
+  // text node, with neither Shift nor Ctrl down.
+  static bool IsTextClick(UINT flags, const KcDrawingNode* node);
   void BeginRubberBand(UINT flags, const CPoint& point);
 
   // -------------------------------------------------------------- dragging

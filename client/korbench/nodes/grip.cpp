@@ -1,7 +1,7 @@
 #include "client/korbench/nodes/grip.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cstdint>
 #include <vector>
 
 #include "gpk/canvas/graphic_canvas.h"
@@ -69,31 +69,37 @@ void KcGripDLP::InvertSquares(CDC* dc) const {
   CRect clip;
   const int clipKind = dc->GetClipBox(&clip);
   if (clipKind == NULLREGION) return;
-  std::vector<std::tuple<LONG, LONG, LONG, LONG>> squares;
-  squares.reserve(static_cast<size_t>(GetCount()));
+  // Every square has the same size: its top left corner names it, packed
+  // into one number that sorts by top, then left.
+  std::vector<uint64_t> corners;
+  corners.reserve(static_cast<size_t>(GetCount()));
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     CRect rect;
     if (!GetNext(position)->GetScreenRect(&rect)) continue;
     if (clipKind != ERROR && (rect.right <= clip.left || rect.left >= clip.right || rect.bottom <= clip.top ||
                               rect.top >= clip.bottom))
       continue;
-    squares.emplace_back(rect.left, rect.top, rect.right, rect.bottom);
+    corners.push_back((static_cast<uint64_t>(static_cast<uint32_t>(rect.top) ^ 0x80000000u) << 32) |
+                      (static_cast<uint32_t>(rect.left) ^ 0x80000000u));
   }
-  std::sort(squares.begin(), squares.end());
-  squares.erase(std::unique(squares.begin(), squares.end()), squares.end());
-  if (squares.empty()) return;
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  if (corners.empty()) return;
   // The region of pixel centres inside an odd number of squares.
-  std::vector<POINT> corners;
-  corners.reserve(squares.size() * 4);
-  for (const auto& [left, top, right, bottom] : squares) {
-    corners.push_back({left, top});
-    corners.push_back({right, top});
-    corners.push_back({right, bottom});
-    corners.push_back({left, bottom});
+  constexpr LONG kSide = 2 * kGripHalf + 1;
+  std::vector<POINT> points;
+  points.reserve(corners.size() * 4);
+  for (const uint64_t corner : corners) {
+    const LONG top = static_cast<LONG>(static_cast<int32_t>(static_cast<uint32_t>(corner >> 32) ^ 0x80000000u));
+    const LONG left = static_cast<LONG>(static_cast<int32_t>(static_cast<uint32_t>(corner) ^ 0x80000000u));
+    points.push_back({left, top});
+    points.push_back({left + kSide, top});
+    points.push_back({left + kSide, top + kSide});
+    points.push_back({left, top + kSide});
   }
-  const std::vector<INT> counts(squares.size(), 4);
+  const std::vector<INT> counts(corners.size(), 4);
   CRgn region;
-  if (region.CreatePolyPolygonRgn(corners.data(), counts.data(), static_cast<int>(counts.size()), ALTERNATE))
+  if (region.CreatePolyPolygonRgn(points.data(), counts.data(), static_cast<int>(counts.size()), ALTERNATE))
     dc->InvertRgn(&region);
 }
 

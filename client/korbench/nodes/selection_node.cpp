@@ -39,6 +39,10 @@ bool KcSelectionNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInt
 
 KcPropertyInfoDLP* KcSelectionNode::GetPropertyInfos() {
   if (m_commonInfos == nullptr) m_commonInfos = new KcPropertyInfoDLP;
+  if (m_stale) {
+    m_stale = false;
+    ComputeCommonInfos();
+  }
   return m_commonInfos;
 }
 
@@ -48,9 +52,16 @@ void KcSelectionNode::SetDefaultName(const CString& name) {
 
 void KcSelectionNode::SetSelection(const KcDrawingNodeDLP* nodes) {
   RemoveAllProperties();
-  delete m_commonInfos;
-  m_commonInfos = new KcPropertyInfoDLP;
+  // The list object is kept (a caller may still hold it) and emptied.
+  if (m_commonInfos != nullptr) m_commonInfos->RemoveAll();
   m_nodes = nodes;
+  m_stale = true;
+}
+
+void KcSelectionNode::ComputeCommonInfos() {
+  if (m_commonInfos == nullptr) m_commonInfos = new KcPropertyInfoDLP;
+  m_commonInfos->RemoveAll();
+  const KcDrawingNodeDLP* nodes = m_nodes;
   if (nodes == nullptr || nodes->GetCount() < 2) return;
   KcDrawingNode* first = nodes->GetHead();
   KcPropertyInfoDLP firstInfos;

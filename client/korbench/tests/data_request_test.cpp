@@ -11,7 +11,9 @@
 
 #include "axl/world/query_obj.h"
 #include "client/korbench/design/design_axl_context.h"
+#include "client/korbench/design/runtime_view.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query_cache.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "platform/odbc/tests/postgres_suite.h"
@@ -94,6 +96,40 @@ TEST_F(DataRequestTest, RowsComeInBatchesAndThenAllOfThemOnceMore) {
   EXPECT_EQ(world.display.busyCaches, 1);
   // A query that is not spatial is fetched once per cache.
   EXPECT_EQ(Requests().LoadDataCache(world.objects[0]->GetCache(), nullptr), -1);
+  query->Release();
+}
+
+// A closed database's manager is taken from the caches on it (a running
+// scene's, through the run-time view's visitor), not from those on another
+// manager; with no manager named, from every cache. A detached cache asks
+// for nothing more.
+TEST_F(DataRequestTest, ClosingADatabaseDetachesOnlyTheCachesOnItsManager) {
+  const std::string dsn = Sqlite();
+  ASSERT_NE(Open(dsn, false), nullptr);
+  World world(&Requests(), dsn);
+  KcQueryObj* query = NewQuery("select n from a where n < 10");
+  EXPECT_EQ(world.Load(query), 0);
+  ASSERT_TRUE(PumpUntil([&] { return world.AllEnded(); }));
+  auto* cache = dynamic_cast<KcQueryCache*>(world.objects[0]->GetCache());
+  ASSERT_NE(cache, nullptr);
+  KcDbMgr* manager = cache->GetDbMgr();
+  ASSERT_NE(manager, nullptr);
+  KcDbMgr other;
+  KcResetDbPointersVisitor elsewhere(&other);
+  world.objects[0]->Traverse(&elsewhere);
+  EXPECT_EQ(elsewhere.GetResetCount(), 0);
+  EXPECT_EQ(cache->GetDbMgr(), manager);
+  KcResetDbPointersVisitor closed(manager);
+  world.objects[0]->Traverse(&closed);
+  EXPECT_EQ(closed.GetResetCount(), 1);
+  EXPECT_EQ(cache->GetDbMgr(), nullptr);
+  EXPECT_EQ(Requests().LoadDataCache(cache, nullptr), -1);
+
+  EXPECT_EQ(world.Load(query), 0);
+  ASSERT_TRUE(PumpUntil([&] { return world.AllEnded(); }));
+  KcResetDbPointersVisitor all(nullptr);
+  world.objects[1]->Traverse(&all);
+  EXPECT_EQ(all.GetResetCount(), 1);
   query->Release();
 }
 

@@ -403,6 +403,52 @@ KcWBox DefaultShapeExtent(KcShapeNode* shape) {
 // The palette's nodes without a template: each kind's default shape, 1 by 1
 // inch about the origin (a line corner to corner), so that the Insert menu
 // puts a visible shape in the middle of the view.
+// Hovering: a text node offers typing (the I-beam) unless Shift or Ctrl is
+// down, when it moves like any shape (the four-way cursor); a rectangle
+// always moves.
+TEST_F(SceneEditCommands, ATextUnderThePointerShowsTheIBeamUnlessShiftOrCtrlIsDown) {
+  ASSERT_TRUE(made);
+  KcDrawingLevel* level = Scene("Scene1")->GetLevelAt(0);
+  KcRectangleNode* box = KcRectangleNodeFactory::CreateRectangleNode(nullptr, -1, 0, 1, 1, 0);
+  box->SetName("Box");
+  auto* text = new KcTextNode;
+  text->SetName("Words");
+  ASSERT_TRUE(text->SetTextValue("Some words"));
+  text->SetLocation(KcDimension(1.0), KcDimension(0.0));
+  text->SetWidth(KcDimension(1.0));
+  text->SetHeight(KcDimension(0.25));
+  for (KcShapeNode* node : std::initializer_list<KcShapeNode*>{box, text}) {
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr));
+    node->Release();
+  }
+  CWnd host;
+  KcDesignView* designView = OpenDesignView(host, level, 600, 400);
+  ASSERT_NE(designView, nullptr);
+  designView->CreateDefaultTool();
+  designView->RefreshCanvas();
+  KcSelectionTool* tool = designView->GetSelectionTool();
+  const auto centreOf = [&](KcShapeNode* node) {
+    KcSPoint screen;
+    designView->GetCanvas()->Convert(designView->FindNodeGlyph(node)->get_bbox().center(), screen);
+    return CPoint(screen.x, screen.y);
+  };
+  const struct {
+    KcShapeNode* node;
+    UINT flags;
+    KcDrawingTool::KeCursor cursor;
+  } hovers[] = {{text, 0, KcDrawingTool::IBeamCursor},
+                {text, MK_SHIFT, KcDrawingTool::MoveCursor},
+                {text, MK_CONTROL, KcDrawingTool::MoveCursor},
+                {box, 0, KcDrawingTool::MoveCursor}};
+  for (const auto& hover : hovers) {
+    tool->OnMouseMove(hover.flags, centreOf(hover.node));
+    EXPECT_EQ(tool->GetCursor(), KcDrawingTool::GetToolCursor(hover.cursor))
+        << std::string(hover.node->GetName()) << " " << hover.flags;
+  }
+  EXPECT_FALSE(KcSelectionTool::IsTextClick(0, box));
+  host.DestroyWindow();
+}
+
 TEST(PaletteDefaults, EachBasicShapeIsAnInchSquareAboutTheOrigin) {
   KcProjectDoc document;
   KcRectangleNodeFactory rectangle;

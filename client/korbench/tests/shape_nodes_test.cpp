@@ -822,8 +822,8 @@ TEST(SelectionNode, EachNodesDescriptionsAreBuiltOnce) {
   ellipse->Release();
   KcSelectionNode selection;
   selection.SetSelection(&nodes);
-  EXPECT_EQ(counted->builds, 1);
   const std::vector<std::string> many = names(selection.GetPropertyInfos());
+  EXPECT_EQ(counted->builds, 1);
   ASSERT_GT(many.size(), 5u);
 
   KcDrawingNodeDLP pair;
@@ -831,6 +831,47 @@ TEST(SelectionNode, EachNodesDescriptionsAreBuiltOnce) {
   pair.AddTail(ellipse);
   selection.SetSelection(&pair);
   EXPECT_EQ(names(selection.GetPropertyInfos()), many);
+}
+
+// The common descriptions are computed only when asked for, once per
+// change of the selection: a selection that nobody inspects (a rubber band
+// over thousands of nodes) builds no node's descriptions. A change of the
+// entries of the list it was given counts once the owner says so, and the
+// list object handed out stays the same.
+TEST(SelectionNode, CommonDescriptionsAreComputedWhenFirstAskedForAfterEachChange) {
+  auto* counted = new CountingRectangle;
+  KcDrawingNodeDLP nodes;
+  nodes.AddTail(counted);
+  counted->Release();
+  nodes.AddTail(Rect("B"));
+  nodes.GetTail()->Release();
+  KcSelectionNode selection;
+  selection.SetSelection(&nodes);
+  EXPECT_EQ(counted->builds, 0);
+  KcPropertyInfoDLP* infos = selection.GetPropertyInfos();
+  const INT_PTR ofTwoRectangles = infos->GetCount();
+  EXPECT_GT(ofTwoRectangles, 5);
+  EXPECT_EQ(selection.GetPropertyInfos(), infos);
+  EXPECT_EQ(counted->builds, 1);
+
+  // A line joins the list: fewer properties are common once told.
+  auto* line = new KcLineNode;
+  nodes.AddTail(line);
+  line->Release();
+  EXPECT_EQ(selection.GetPropertyInfos()->GetCount(), ofTwoRectangles);
+  EXPECT_EQ(counted->builds, 1);
+  selection.OnSelectionChanged();
+  EXPECT_EQ(counted->builds, 1);
+  EXPECT_EQ(selection.GetPropertyInfos(), infos);
+  EXPECT_LT(infos->GetCount(), ofTwoRectangles);
+  EXPECT_EQ(counted->builds, 2);
+
+  // Down to one node: nothing is common.
+  nodes.RemoveTail()->Release();
+  nodes.RemoveTail()->Release();
+  selection.OnSelectionChanged();
+  EXPECT_TRUE(selection.GetPropertyInfos()->IsEmpty());
+  EXPECT_EQ(counted->builds, 2);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

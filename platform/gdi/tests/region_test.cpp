@@ -149,6 +149,68 @@ TEST(RegionShapes, ManyOverlappingPolygonsFillWhatCountingCrossingsGives) {
   }
 }
 
+// Upright rectangles alone, by ALTERNATE (a selection's grip squares): the
+// pixels an odd number of them cover, as the general scan of the same
+// rectangles with one slanted triangle beside them gives, in both corner
+// orders, with shared edges, repeats and empty ones; also for rectangles
+// too far apart for one grid.
+TEST(RegionShapes, UprightRectanglesByAlternateFillThePixelsAnOddNumberCover) {
+  std::mt19937 random(101);
+  std::uniform_int_distribution<int> coordinate(0, 60);
+  std::vector<POINT> points;
+  std::vector<INT> counts;
+  auto add = [&](int left, int top, int right, int bottom, bool downFirst) {
+    if (downFirst)
+      points.insert(points.end(), {{left, top}, {left, bottom}, {right, bottom}, {right, top}});
+    else
+      points.insert(points.end(), {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+    counts.push_back(4);
+  };
+  for (int i = 0; i < 80; ++i) {
+    const int left = coordinate(random), top = coordinate(random);
+    add(left, top, left + coordinate(random) / 5, top + coordinate(random) / 5, i % 3 == 0);
+  }
+  add(10, 10, 17, 17, false);
+  add(10, 10, 17, 17, true);   // the same square again cancels it
+  add(17, 10, 24, 17, false);  // touching the last one's right edge
+  add(30, 5, 30, 40, false);   // no width
+  add(-20, -20, -13, -13, true);
+  auto covering = [&](int x, int y) {
+    int covered = 0;
+    for (size_t p = 0; p < counts.size(); ++p) {
+      const POINT* corner = &points[p * 4];
+      const LONG left = std::min(corner[0].x, corner[2].x), right = std::max(corner[0].x, corner[2].x);
+      const LONG top = std::min(corner[0].y, corner[2].y), bottom = std::max(corner[0].y, corner[2].y);
+      if (left <= x && x < right && top <= y && y < bottom) ++covered;
+    }
+    return covered;
+  };
+  const int n = static_cast<int>(counts.size());
+  const RegionData region = RegionData::FromPolygons(points.data(), counts.data(), n, ALTERNATE);
+  int wrong = 0;
+  for (int y = -25; y < 80; ++y)
+    for (int x = -25; x < 80; ++x)
+      if (region.Contains(x, y) != (covering(x, y) % 2 == 1) && ++wrong <= 5) ADD_FAILURE() << x << "," << y;
+  EXPECT_EQ(wrong, 0);
+
+  // The general scan: a triangle far away takes the rectangles there too.
+  std::vector<POINT> mixed = points;
+  mixed.insert(mixed.end(), {{500, 500}, {540, 500}, {520, 530}});
+  std::vector<INT> mixedCounts = counts;
+  mixedCounts.push_back(3);
+  const RegionData triangle = RegionData::FromPolygons(&mixed[mixed.size() - 3], &mixedCounts.back(), 1, ALTERNATE);
+  const RegionData general = RegionData::FromPolygons(mixed.data(), mixedCounts.data(), n + 1, ALTERNATE);
+  EXPECT_TRUE(RegionData::Combine(general, triangle, RGN_DIFF) == region);
+
+  // Too far apart for one grid: the general scan answers alike.
+  std::vector<POINT> apart = points;
+  apart.insert(apart.end(), {{5000, 5000}, {5007, 5000}, {5007, 5007}, {5000, 5007}});
+  std::vector<INT> apartCounts = counts;
+  apartCounts.push_back(4);
+  const RegionData far = RegionData::FromPolygons(apart.data(), apartCounts.data(), n + 1, ALTERNATE);
+  EXPECT_TRUE(RegionData::Combine(far, RegionData::FromRect(5000, 5000, 5007, 5007), RGN_DIFF) == region);
+}
+
 TEST(RegionShapes, EllipsesAndRoundedRectanglesLoseTheirCorners) {
   RegionData ellipse = RegionData::FromEllipse(0, 0, 10, 10);
   RECT box = ellipse.Box();

@@ -1,0 +1,318 @@
+// A scene run with its data in the studio's run-time view: 100,000 rows of
+// an SQLite table shown by 10 data objects (each a data set whose query
+// selects a tenth of the rows, every row a rectangle whose width follows
+// its value), through the view's 100 ms completion pass, beside kbquery's
+// fetch of the same 100,000 rows through the studio's data-request manager
+// (batches of 100, no row limit) in the same run.
+//
+// Each iteration reloads the scene (Reload, which drops the query caches,
+// so every row is fetched again) and handles the view's messages until the
+// scene's LoadComplete has fired. Counters:
+// - "load_complete_ms": from the Reload to LoadComplete; "rows_per_s" the
+//   rows over that time; "x_fetch" that time over kbquery's fetch
+//   ("fetch_ms", from its request to its final batch);
+// - "longest_tick_ms": the longest completion pass (timer 1) of the
+//   iteration, the longest the user-interface thread stalls on a tick;
+//   "longest_message_ms" the longest of any message, and "reload_ms" the
+//   Reload command itself (the scene compiled and its queries issued);
+// The studio's output lines ("N rows returned by query 'Qk'", "N items
+// displayed for 'DataQk'") go to standard error.
+// Aims: at most 1.5x the fetch; no stall above 50 ms.
+//
+// Figures (bench preset, load 14-18 on 8 shared cores): LoadComplete 9.9 s
+// to 10.9 s after the Reload beside a fetch of 200-210 ms, 47x-52x, about
+// 9,500 rows per second; the longest tick 2.7-2.8 s. Neither aim is held.
+// The Reload itself took 2.35 s, 0.88 s once an execution object forgot a
+// destroyed glyph's cookie by a hash look-up rather than a walk of all its
+// glyphs' cookies. Where the load goes (perf): a data set places 256 rows
+// per tick (kRowsPerPass), so 10 sets need 40 ticks of 100 ms at the least;
+// every tick then re-reads the whole scene's properties (each placed row's
+// statements again, ~22 %) and redraws the whole canvas (~35 %), both
+// growing with the rows placed so far, and placing the rows is ~15 %.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/studio_world.h"
+#include "bench/timed_run.h"
+#include "client/korbench/design/runtime_view.h"
+#include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/factories/factory_parser.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/graphs/rect_graph_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "common/dblink/conn_info.h"
+#include "common/dblink/db_conn_open_options.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/message_queue.h"
+#include "resources/sharedres/navigation_bar.h"
+
+namespace {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+constexpr int kRows = 100000;
+constexpr int kObjects = 10;
+constexpr const char* kSelectAll = "SELECT n, label, x FROM big";
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+std::string Shell(const std::string& command) {
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (size_t read; (read = fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, read);
+    pclose(out);
+  }
+  return text;
+}
+
+// A folder with the SQLite table big(n, label, x) of kRows rows and the data
+// source KvLite over it; the process's ODBC configuration and settings home
+// point there before the studio starts.
+struct LiteSource {
+  LiteSource() {
+    folder = std::filesystem::temp_directory_path() / ("korvane-completion-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "home");
+    std::ofstream(folder / "make.sql") << "CREATE TABLE big(n integer primary key, label text, x real);\n"
+                                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+                                       << kRows << ")\nINSERT INTO big SELECT i, 'row ' || i, i + 0.5 FROM k;\n";
+    Shell("sqlite3 " + (folder / "lite.db").string() + " < " + (folder / "make.sql").string() + " 2>&1");
+    const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
+    std::ofstream(folder / "odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
+                                       << "\nDatabase=" << (folder / "lite.db").string() << "\n";
+    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+    setenv("KORVANE_HOME", (folder / "home").c_str(), 1);
+  }
+  ~LiteSource() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::filesystem::path folder;
+};
+
+// The studio with the connection Lite (row limit off) to KvLite, a scene of
+// kObjects data sets over queries Q0.. (each a tenth of the table), and a
+// run-time view of 900 x 700 running it.
+class CompletionWorld {
+ public:
+  CompletionWorld() : m_app("korbench_bench") {
+    if (!m_app.CreateMainFrame() || !OpenConnection()) return;
+    m_document.SetTitle("Completion");
+    m_document.OnNewDocument();
+    auto* info = new KcDbConnInfoODBC("Lite", "KvLite", "", "", "");
+    info->SetLimitRows(false);
+    m_document.AddConnInfo(info);
+    m_scene = m_document.GetDrawings().GetHead();
+    KcDrawingLevel* level = m_scene->GetLevelAt(0);
+    for (int object = 0; object < kObjects; ++object) {
+      CString name;
+      name.Format("Q%d", object);
+      CString select;
+      select.Format("SELECT n, label, x FROM big WHERE n %% %d = %d", kObjects, object);
+      auto* query = new KcQuery(name);
+      query->SetConnectionName("Lite");
+      query->SetSql(select);
+      query->SetSqlMode(true);
+      query->GetDiagram()->SetValid(false);
+      m_document.AddQuery(query);
+
+      // A graph of the level holding the data set, as the graph factories
+      // build one; a data set asks for rows only inside a graph.
+      auto* graph = new KcRectangleGraphNode;
+      graph->SetName("Graph" + name);
+      graph->SetLocation(KcDimension(object * 0.5 - 2.5), KcDimension(0.0));
+      graph->SetWidth(KcDimension(0.4));
+      graph->SetHeight(KcDimension(2.0));
+      KcDrawingNode* axes[2] = {nullptr, nullptr};
+      for (int kind = 0; kind < 2; ++kind) {
+        KcAxisNodeFactory* factory = GetDrawingModel()->FindAxisFactory(kind, 0);
+        axes[kind] = factory != nullptr ? factory->BuildAxis(&m_document, graph) : nullptr;
+        if (axes[kind] != nullptr) axes[kind]->Release();
+      }
+      auto* link = new KcQueryLinkNode;
+      link->SetQuery(query);
+      query->Release();
+      auto* data = new KcDataSetNode(0, link);
+      link->Release();
+      data->SetName("Data" + name);
+      KcDrawing* rowScene = data->GetTemplate();
+      if (rowScene->GetLevelCount() == 0) {
+        auto* first = new KcDrawingLevel(rowScene);
+        rowScene->AppendLevel(first, false);
+        first->Release();
+      }
+      graph->AddDataSet(data, nullptr);
+      KcDrawingLevel* rows = rowScene->GetLevelAt(0);
+      auto* box = new KcRectangleNode;
+      box->SetName("Box" + name);
+      box->SetNumberProperty(3, 0.05);
+      {
+        KcFactoryParser parser(&m_document, link);
+        KcStringDLP columns;
+        for (const char* column : {"n", "label", "x"}) columns.Append(new CString(column));
+        parser.AddColumns(columns);
+        m_formulas += parser.SetPropertyFormulaById(box, 2, "x / 100000 + 0.01") ? 1 : 0;
+        while (!columns.IsEmpty()) delete columns.RemoveHead();
+      }
+      rows->AddNode(box, axes[0], axes[1]);
+      box->Release();
+      data->Release();
+      level->InsertNode(graph, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+      graph->Release();
+      m_graphs += axes[0] != nullptr && axes[1] != nullptr ? 1 : 0;
+    }
+    m_host.CreateEx(0, AfxRegisterWndClass(0), "Run", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0);
+    m_view = new KcRuntimeView;
+    if (!m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &m_host, 1, nullptr)) {
+      m_view = nullptr;
+      return;
+    }
+    korvane::DispatchPendingMessages();
+    m_view->SetDrawing(m_scene);
+    m_ready = m_view->OpenScene(nullptr, nullptr, nullptr);
+    m_ready = m_ready && m_graphs == kObjects && m_view->IsDataPending();
+  }
+  ~CompletionWorld() {
+    if (m_host.GetSafeHwnd() != nullptr) m_host.DestroyWindow();
+  }
+  CompletionWorld(const CompletionWorld&) = delete;
+  CompletionWorld& operator=(const CompletionWorld&) = delete;
+
+  bool IsReady() const { return m_ready; }
+  int FormulasSet() const { return m_formulas; }
+  KcRuntimeView* View() const { return m_view; }
+
+ private:
+  bool OpenConnection() {
+    KcDbConnInfoODBC info("Lite", "KvLite", "", "", "");
+    KcDbConnOpenOptionsODBC open(&info);
+    open.selectDataSource = false;
+    open.promptForLogin = false;
+    open.useOwnLoginDialog = false;
+    open.callerFlag2 = true;
+    open.callerFlag3 = false;
+    open.canCancelConnect = false;
+    CString error;
+    open.errorText = &error;
+    return m_app.OpenDbms(&open) != nullptr;
+  }
+
+  KcKorbenchApp m_app;
+  KcProjectDoc m_document;
+  KcDrawing* m_scene = nullptr;
+  CWnd m_host;
+  KcRuntimeView* m_view = nullptr;
+  bool m_ready = false;
+  int m_formulas = 0;
+  int m_graphs = 0;
+};
+
+// What one load took on the user-interface thread.
+struct LoadTimes {
+  double toLoadComplete = 0;
+  double reload = 0;
+  double longestTick = 0;
+  double longestMessage = 0;
+  bool complete = false;
+};
+
+// Reloads the scene and handles the thread's messages until LoadComplete
+// fired (at most a minute), timing each message.
+LoadTimes Reload(KcRuntimeView* view) {
+  LoadTimes times;
+  const Clock::time_point start = Clock::now();
+  view->SendMessage(WM_COMMAND, ID_NAV_RELOAD);
+  times.reload = Ms(Clock::now() - start);
+  const HWND window = view->GetSafeHwnd();
+  while (Clock::now() - start < std::chrono::minutes(1)) {
+    MSG message;
+    bool handled = false;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      handled = true;
+      const Clock::time_point before = Clock::now();
+      ::TranslateMessage(&message);
+      ::DispatchMessageA(&message);
+      const double spent = Ms(Clock::now() - before);
+      times.longestMessage = std::max(times.longestMessage, spent);
+      if (message.message == WM_TIMER && message.hwnd == window &&
+          message.wParam == KcRuntimeView::kCompletionTimer)
+        times.longestTick = std::max(times.longestTick, spent);
+    }
+    // The busy test fires LoadComplete once the data is in.
+    if (!view->IsBusy() && view->HasLoadCompleteFired()) {
+      times.toLoadComplete = Ms(Clock::now() - start);
+      times.complete = true;
+      return times;
+    }
+    if (!handled) ::Sleep(1);
+  }
+  return times;
+}
+
+void BM_CompletionOfTenDataObjects(benchmark::State& state) {
+  static LiteSource source;
+  const bench_studio::Studio studio;
+  CompletionWorld world;
+  if (!world.IsReady()) {
+    state.SkipWithError("the scene did not run");
+    return;
+  }
+  // The first load (the world compiled, the driver's files read) is not timed.
+  if (!Reload(world.View()).complete) {
+    state.SkipWithError("the first load did not complete");
+    return;
+  }
+  LoadTimes last;
+  double longestTick = 0;
+  double longestMessage = 0;
+  for (auto _ : state) {
+    last = Reload(world.View());
+    if (!last.complete) {
+      state.SkipWithError("the data did not come within a minute");
+      return;
+    }
+    longestTick = std::max(longestTick, last.longestTick);
+    longestMessage = std::max(longestMessage, last.longestMessage);
+    state.SetIterationTime(last.toLoadComplete / 1000.0);
+  }
+  // kbquery's fetch of the same rows, from its request to its final batch.
+  const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
+      "env ODBCSYSINI=" + source.folder.string() + " ODBCINI=" + (source.folder / "odbc.ini").string() +
+      " KORVANE_HOME=" + (source.folder / "home").string() + " " + kBin +
+      "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" + kSelectAll + "\" 2>/dev/null");
+  const double fetchMs = Ms(fetch.Last(" final ") - fetch.First(" issue "));
+  state.counters["fetch_ms"] = fetchMs;
+  state.counters["x_fetch"] = fetchMs > 0 ? last.toLoadComplete / fetchMs : 0;
+  state.counters["load_complete_ms"] = last.toLoadComplete;
+  state.counters["rows_per_s"] = last.toLoadComplete > 0 ? kRows / (last.toLoadComplete / 1000.0) : 0;
+  state.counters["reload_ms"] = last.reload;
+  state.counters["longest_tick_ms"] = longestTick;
+  state.counters["longest_message_ms"] = longestMessage;
+  state.counters["width_formulas"] = world.FormulasSet();
+}
+BENCHMARK(BM_CompletionOfTenDataObjects)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
