@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/design_view_edit_selection.h"
 #include "client/korbench/design/number_format_dlg.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/nodes/graphs/axis_node.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/design_view_edit_selection.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
@@ -13,21 +14,6 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "resources/korbenchres/resource.h"
-
-template <class Change>
-bool KcDesignView::EditSelection(UINT nameId, Change change) {
-  KcProjectDoc* document = GetProjectDoc();
-  if (document == nullptr || m_level == nullptr || m_selection.IsEmpty()) return false;
-  auto* command = new KcEditDrawingNodeCmd(document, m_level->GetDrawing(), m_level, m_selection, nameId);
-  if (!command->EnableUndo()) {
-    command->Release();
-    return false;
-  }
-  for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) change(m_selection.GetNext(position));
-  const bool done = command->DoEdit(this) && document->RecordCommand(command);
-  command->Release();
-  return done;
-}
 
 int KcDesignView::GetEffectState(UINT id, bool* value) const {
   int folded = 0;
