@@ -1,0 +1,88 @@
+// The scene editor's drag and drop, driven by korbench --script on the
+// sample world: a Ctrl drag copies, a right drag asks with the drop menu,
+// a plain drag moves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::test::Sections;
+
+class SceneDragDropScript : public korvane::test::StudioScriptTest {
+ protected:
+  void SetUp() override {
+    StudioScriptTest::SetUp();
+    // The studio's clipboard lives in the folder's own run-time folder.
+    std::filesystem::create_directories(folder + "/run");
+    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
+    preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
+  }
+  std::vector<std::string> Run(const std::vector<std::string>& script) {
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
+    std::vector<std::string> sections = Sections(run.output);
+    EXPECT_EQ(sections.size(), script.size()) << run.output;
+    sections.resize(script.size());
+    return sections;
+  }
+};
+
+// The "node ..." lines of a dump, without their properties.
+std::string NodeLines(const std::string& section) {
+  std::string lines;
+  size_t at = 0;
+  while ((at = section.find("node ", at)) != std::string::npos) {
+    const size_t end = section.find('\n', at);
+    lines += section.substr(at, end - at + 1);
+    at = end;
+  }
+  return lines;
+}
+
+// Rectangle1 (0.52 in at -2.6, 0.38) dragged with Ctrl from unselected
+// (the press toggles it in) 96 pixels right drops a copy 1 in away; the
+// copy dragged 96 pixels down with the right button and "Move Here" moves
+// 1 in down as one "Move"; "Cancel" drops nothing; a plain drag of the
+// selected Rectangle1 moves it (its location rounded as a move rounds).
+TEST_F(SceneDragDropScript, ACtrlDragCopiesARightDragAsksAndAPlainDragMoves) {
+  const std::vector<std::string> sections = Run({
+      "menu Insert>New Scene",                     // 0
+      "key dialog Return",                         // 1
+      "select bar:Palette/SysTabControl32 Basic",  // 2
+      "select bar:Palette/#21210 Rectangle",       // 3
+      "drag view 22 30 72 80",                     // 4 Rectangle1
+      "click view 30 40 Ctrl",                     // 5 out of the selection
+      "drag view 50 60 146 60 Ctrl",               // 6 the copy
+      "dump selection",                            // 7
+      "drag view 140 50 140 146 right",            // 8
+      "menu Move Here",                            // 9
+      "dump selection",                            // 10
+      "dump undo",                                 // 11
+      "drag view 130 140 226 140 right",           // 12
+      "menu Cancel",                               // 13
+      "dump undo",                                 // 14
+      "click view 30 40",                          // 15 Rectangle1
+      "drag view 40 70 136 70",                    // 16
+      "dump selection",                            // 17
+      "dump undo",                                 // 18
+  });
+  for (size_t line : {6u, 8u, 9u, 12u, 13u, 16u}) EXPECT_EQ(sections[line], "ok\n") << line;
+  EXPECT_EQ(NodeLines(sections[7]), "node 37 rectangle Rectangle2 box -1.6000,0.3800,-1.0800,0.9000\n") << sections[7];
+  EXPECT_EQ(NodeLines(sections[10]), "node 37 rectangle Rectangle2 box -1.6000,-0.6200,-1.0800,-0.1000\n")
+      << sections[10];
+  EXPECT_EQ(sections[11].rfind("undo Move\nundo Insert Rectangle\nundo Insert Rectangle\n", 0), 0u) << sections[11];
+  EXPECT_EQ(sections[14], sections[11]);
+  // A move rounds the location to 0.05 in: (-1.34, 0.64) to (-1.35, 0.65).
+  EXPECT_EQ(NodeLines(sections[17]), "node 37 rectangle Rectangle1 box -1.6100,0.3900,-1.0900,0.9100\n")
+      << sections[17];
+  EXPECT_EQ(sections[18].rfind("undo Move\nundo Move\nundo Insert Rectangle\n", 0), 0u) << sections[18];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
