@@ -322,6 +322,14 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // in inches, into the group when given; false when nothing was pasted.
   bool PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, KcGroupNode* group, KcDrawingNodeDLP* pasted);
 
+  // A picture of the kind (2 bitmap, 8 DIB, 3 metafile picture, 14
+  // enhanced metafile) as a new global image and an image node at the
+  // point.
+  bool PastePicture(HGLOBAL data, UINT kind, const KcWPoint& inches, KcDrawingNodeDLP* pasted);
+  // Global images (kind 1106): merged into the project unless dragged from
+  // it, then one image node per image at the point, selected.
+  bool PasteStockImages(HGLOBAL data, const KcWPoint& inches, KcDrawingNodeDLP* pasted);
+
   // -------------------------------------------------------- drag and drop
   // The view's drop target: what one drag over the view shows and brings.
   class KcDropTarget : public COleDropTarget {

@@ -3,12 +3,17 @@
 // a plain drag moves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/kernel/memory.h"
+#include "platform/user/clipboard.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -22,6 +27,32 @@ class SceneDragDropScript : public korvane::test::StudioScriptTest {
     std::filesystem::create_directories(folder + "/run");
     std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
     preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
+  }
+  // Puts a 4x4 red device-independent bitmap on the studio's clipboard.
+  void PutRedDib() {
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = 4;
+    header.biHeight = 4;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    std::vector<BYTE> bytes(sizeof header + 4 * 12);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    for (size_t pixel = 0; pixel < 16; ++pixel) bytes[sizeof header + pixel * 3 + 2] = 0xFF;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(block), bytes.data(), bytes.size());
+    ::GlobalUnlock(block);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    EXPECT_NE(::SetClipboardData(CF_DIB, block), nullptr);
+    ::CloseClipboard();
+    if (before != nullptr)
+      setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
   std::vector<std::string> Run(const std::vector<std::string>& script) {
     std::string text;
@@ -83,6 +114,33 @@ TEST_F(SceneDragDropScript, ACtrlDragCopiesARightDragAsksAndAPlainDragMoves) {
   EXPECT_EQ(NodeLines(sections[17]), "node 37 rectangle Rectangle1 box -1.6100,0.3900,-1.0900,0.9100\n")
       << sections[17];
   EXPECT_EQ(sections[18].rfind("undo Move\nundo Move\nundo Insert Rectangle\n", 0), 0u) << sections[18];
+}
+
+// A picture on the clipboard pasted becomes a global image and an image
+// node showing it at the view's centre; Paste Special as a bitmap makes a
+// second one from the bitmap's copy.
+TEST_F(SceneDragDropScript, PastedPicturesBecomeGlobalImagesShownByImageNodes) {
+  PutRedDib();
+  const std::vector<std::string> sections = Run({
+      "menu Insert>New Scene",     // 0
+      "key dialog Return",         // 1
+      "command 57637",             // 2
+      "dump selection",            // 3
+      "dump undo",                 // 4
+      "command 57639",             // 5
+      "select dialog/#7203 Bitmap",  // 6
+      "key dialog Return",         // 7
+      "dump selection",            // 8
+      "dump undo",                 // 9
+  });
+  // Four pixels square at the view's centre, showing the new image.
+  EXPECT_EQ(NodeLines(sections[3]), "node 33 image Image1 box -0.0208,-0.0208,0.0208,0.0208\n") << sections[3];
+  EXPECT_NE(sections[3].find("=stockimage(\"Image1\")"), std::string::npos) << sections[3];
+  // The image and the node are one undoable insertion each.
+  EXPECT_EQ(sections[4], "undo Insert Image\nundo Insert Image\nundo New Scene\nok\n");
+  EXPECT_EQ(NodeLines(sections[8]), "node 33 image Image2 box -0.0208,-0.0208,0.0208,0.0208\n") << sections[8];
+  EXPECT_NE(sections[8].find("=stockimage(\"Image2\")"), std::string::npos) << sections[8];
+  EXPECT_EQ(sections[9].rfind("undo Insert Image\nundo Insert Image\nundo Insert Image\n", 0), 0u) << sections[9];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
