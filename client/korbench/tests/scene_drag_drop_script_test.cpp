@@ -143,4 +143,25 @@ TEST_F(SceneDragDropScript, PastedPicturesBecomeGlobalImagesShownByImageNodes) {
   EXPECT_EQ(sections[9].rfind("undo Insert Image\nundo Insert Image\nundo Insert Image\n", 0), 0u) << sections[9];
 }
 
+// A global image dragged from the world tree onto the scene shows there as
+// an image node named after the image (Image1 is taken by the pasted
+// node), at the drop point snapped: 109, 96 in a view of 542 x 232 pixels.
+TEST_F(SceneDragDropScript, AGlobalImageDroppedFromTheWorldTreeShowsInTheScene) {
+  PutRedDib();
+  const std::vector<std::string> sections = Run({
+      "menu Insert>New Scene",                                     // 0
+      "key dialog Return",                                         // 1
+      "command 57637",                                             // 2 Image1
+      "select bar:World/#17133 demo.kpx>General>Images>Image1",    // 3
+      "dump tree bar:World/#17133 rects",                          // 4 the row dragged
+      "drag bar:World/#17133 100 127 400 150",                     // 5
+      "dump selection",                                            // 6
+      "dump undo",                                                 // 7
+  });
+  EXPECT_NE(sections[4].find("\n      Image1\tselected\t86,119,132,136\n"), std::string::npos) << sections[4];
+  EXPECT_EQ(NodeLines(sections[6]), "node 33 image Image2 box -1.7008,0.1792,-1.6592,0.2208\n") << sections[6];
+  EXPECT_NE(sections[6].find("=stockimage(\"Image1\")"), std::string::npos) << sections[6];
+  EXPECT_EQ(sections[7], "undo Insert Image1\nundo Insert Image\nundo Insert Image\nundo New Scene\nok\n");
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
