@@ -3,17 +3,25 @@
 // a plain drag moves.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -162,6 +170,76 @@ TEST_F(SceneDragDropScript, AGlobalImageDroppedFromTheWorldTreeShowsInTheScene) 
   EXPECT_EQ(NodeLines(sections[6]), "node 33 image Image2 box -1.7008,0.1792,-1.6592,0.2208\n") << sections[6];
   EXPECT_NE(sections[6].find("=stockimage(\"Image1\")"), std::string::npos) << sections[6];
   EXPECT_EQ(sections[7], "undo Insert Image1\nundo Insert Image\nundo Insert Image\nundo New Scene\nok\n");
+}
+
+// What a shell line prints (its standard error dropped).
+std::string Output(const std::string& line) {
+  std::string text;
+  if (FILE* pipe = popen((line + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, read);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// Two studios and xclip on one X server: the text node copied in the first
+// is the clipboard's text for xclip, the second studio pastes the copied
+// node, and text that xclip holds pastes as a text node.
+TEST_F(SceneDragDropScript, OnAnXServerTheClipboardMeetsOtherStudiosAndPrograms) {
+  const std::string project = Sample();
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 820));
+  const std::string display = "DISPLAY=" + screen.display() + " ";
+  const auto studio = [&](const std::string& name, const std::string& script) {
+    std::ofstream(folder + "/" + name + ".txt") << script;
+    return "exec env " + preamble + "KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp " + display +
+           "KORVANE_HEADLESS=0 " + std::string(KORVANE_OUTPUT_DIR) + "/korbench --size 1000x800 --script " + folder +
+           "/" + name + ".txt \"" + project + "\" >" + folder + "/" + name + ".out 2>" + folder + "/" + name + ".err";
+  };
+  const auto output = [&](const std::string& name) {
+    std::ifstream in(folder + "/" + name + ".out");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string newScene = "menu Insert>New Scene\nkey dialog Return\n";
+  // The first studio copies a text node and stays until it is stopped.
+  const pid_t first = korvane::test::StartStudioOnScreen(
+      studio("first", newScene + "command 41000\ncommand 57634\nwait-idle 60\n"));
+  ASSERT_GT(first, 0);
+  std::string copied;
+  for (int i = 0; i < 600 && copied.empty(); ++i) {
+    copied = Output(display + "xclip -o -selection clipboard");
+    if (copied.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(copied, "Text");
+  // The second pastes the node while the first holds the clipboard.
+  const korvane::test::StudioScreenRun second = korvane::test::RunStudioOnScreen(
+      studio("second", newScene + "command 57637\ndump selection\n"), "true");
+  korvane::test::StopStudioOnScreen(first);
+  EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0) << output("second");
+  std::vector<std::string> sections = Sections(output("second"));
+  ASSERT_EQ(sections.size(), 4u) << output("second");
+  EXPECT_EQ(sections[3].rfind("node ", 0), 0u) << sections[3];
+  EXPECT_NE(sections[3].find(" text Text1 "), std::string::npos) << sections[3];
+  EXPECT_NE(sections[3].find("prop 3 Text | Text"), std::string::npos) << sections[3];
+
+  // xclip holds a text; the third studio pastes it as a text node.
+  std::ofstream(folder + "/hello.txt") << "Hello";
+  const pid_t holder = korvane::test::StartStudioOnScreen("exec env " + display +
+                                                           "xclip -selection clipboard -quiet " + folder +
+                                                           "/hello.txt >/dev/null 2>&1");
+  ASSERT_GT(holder, 0);
+  for (int i = 0; i < 100 && Output(display + "xclip -o -selection clipboard") != "Hello"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const korvane::test::StudioScreenRun third = korvane::test::RunStudioOnScreen(
+      studio("third", newScene + "command 57637\ndump selection\n"), "true");
+  korvane::test::StopStudioOnScreen(holder);
+  screen.Stop();
+  sections = Sections(output("third"));
+  ASSERT_EQ(sections.size(), 4u) << output("third");
+  EXPECT_NE(sections[3].find(" text Text1 "), std::string::npos) << sections[3];
+  EXPECT_NE(sections[3].find("Hello"), std::string::npos) << sections[3];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
