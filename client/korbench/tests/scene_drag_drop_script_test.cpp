@@ -172,6 +172,34 @@ TEST_F(SceneDragDropScript, AGlobalImageDroppedFromTheWorldTreeShowsInTheScene) 
   EXPECT_EQ(sections[7], "undo Insert Image1\nundo Insert Image\nundo Insert Image\nundo New Scene\nok\n");
 }
 
+// All the children of a composite selected and deleted take the composite
+// with them; all those of a panel go and leave the panel.
+TEST_F(SceneDragDropScript, DeletingAllChildrenTakesACompositeButLeavesAPanel) {
+  const std::vector<std::string> sections = Run({
+      "menu Insert>New Scene",                    // 0
+      "key dialog Return",                        // 1
+      "command 41008",                            // 2 Rectangle1
+      "command 41008",                            // 3 Rectangle2
+      "select view Rectangle1,Rectangle2",        // 4
+      "command 47263",                            // 5 Group1
+      "select view Rectangle1,Rectangle2",        // 6
+      "command 57632",                            // 7
+      "dump nodes",                               // 8
+      "dump undo",                                // 9
+      "command 47103",                            // 10 AlignPanel1
+      "command 41008",                            // 11 Rectangle1 in it
+      "command 41008",                            // 12 Rectangle2 in it
+      "select view Rectangle1,Rectangle2",        // 13
+      "command 57632",                            // 14
+      "dump nodes",                               // 15
+  });
+  for (size_t line : {4u, 5u, 6u, 7u, 13u, 14u}) EXPECT_EQ(sections[line], "ok\n") << line;
+  EXPECT_EQ(sections[8], "scene Scene2\n  level Level1 none\nok\n");
+  EXPECT_EQ(sections[9].rfind("undo Delete Group\nundo Group Elements\n", 0), 0u) << sections[9];
+  EXPECT_EQ(sections[15].find("rectangle"), std::string::npos) << sections[15];
+  EXPECT_NE(sections[15].find("    node 2 alignmentPanel AlignPanel1\n"), std::string::npos) << sections[15];
+}
+
 // What a shell line prints (its standard error dropped).
 std::string Output(const std::string& line) {
   std::string text;
