@@ -35,6 +35,11 @@ KcPicture::KcPicture(HENHMETAFILE metafile) {
   TakeHolderPicture();
 }
 
+KcPicture::KcPicture(HENHMETAFILE metafile, BOOL takeOver) {
+  CreateFromEnhMetafile(metafile, takeOver);
+  TakeHolderPicture();
+}
+
 KcPicture::KcPicture(HMETAFILE metafile, int xExt, int yExt) {
   CreateFromMetafile(metafile, xExt, yExt, FALSE);
   TakeHolderPicture();

@@ -68,6 +68,8 @@ class KcPicture : public CPictureHolder, public KcXMLizer {
   KcPicture(UINT resourceId, BOOL bitmap);
   // The metafile stays the caller's.
   explicit KcPicture(HENHMETAFILE metafile);
+  // The picture takes the metafile over when asked.
+  KcPicture(HENHMETAFILE metafile, BOOL takeOver);
   // An old-style metafile of xExt by yExt HIMETRIC units; it stays the
   // caller's.
   KcPicture(HMETAFILE metafile, int xExt, int yExt);

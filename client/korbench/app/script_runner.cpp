@@ -8,6 +8,9 @@
 #include "client/korbench/app/script_host.h"
 #include "client/korbench/app/script_windows.h"
 #include "client/korbench/app/script_words.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -91,6 +94,29 @@ int FindMenuItem(HMENU menu, const std::string& step) {
     if (MenuStepMatches(text, step)) return index;
   }
   return -1;
+}
+
+// The names of a list joined by ",".
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+    names.push_back(text.substr(start, comma - start));
+  names.push_back(text.substr(start));
+  return names;
+}
+
+// The level's node of the name, at any depth, or null.
+KcDrawingNode* FindLevelNode(KcDrawingLevel* level, const std::string& name) {
+  const CString wanted(name.c_str());
+  const KcDrawingNodeDLP& children = level->GetChildren();
+  for (POSITION position = children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = children.GetNext(position);
+    if (child->GetName().CompareNoCase(wanted) == 0) return child;
+    if (auto* group = dynamic_cast<KcGroupNode*>(child))
+      if (KcDrawingNode* found = group->FindChildByName(wanted, true)) return found;
+  }
+  return nullptr;
 }
 
 std::string JoinSteps(const std::vector<std::string>& steps, size_t count) {
@@ -471,6 +497,17 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
   const std::string className = ClassNameOf(window);
   const HWND parent = ::GetParent(window);
   const int id = ::GetDlgCtrlID(window);
+  if (auto* view = dynamic_cast<KcDesignView*>(CWnd::FromHandlePermanent(window))) {
+    // Nodes of the level shown by name, joined by ",", as the selection.
+    KcDrawingNodeDLP nodes;
+    for (const std::string& name : SplitNames(text)) {
+      KcDrawingNode* node = view->GetLevel() != nullptr ? FindLevelNode(view->GetLevel(), name) : nullptr;
+      if (node == nullptr) return Outcome::Failed("no node " + name);
+      nodes.AddTail(node);
+    }
+    view->SetSelection(&nodes, true);
+    return Outcome::Ok();
+  }
   if (dynamic_cast<KcPropertySheet*>(CWnd::FromHandlePermanent(window)) != nullptr) {
     // A property's path name; the groups on its way open.
     auto* sheet = static_cast<KcPropertySheet*>(CWnd::FromHandlePermanent(window));

@@ -26,7 +26,10 @@
 //                         typed
 //   select W TEXT         the item of a list box, combo box, list view, tab
 //                         control or tree view (texts joined by ">" from a
-//                         top item), as a user selects it ("no item TEXT")
+//                         top item), as a user selects it ("no item TEXT");
+//                         in a design view the level's nodes named (joined
+//                         by ",", at any depth) become the selection ("no
+//                         node NAME")
 //   wait-idle [SECONDS]   until the queue is empty, no posted work waits
 //                         and nothing reports itself busy (at most 30 s:
 //                         "timeout"); SECONDS first lets the studio run

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "client/korbench/shell/main_frame.h"
+#include "gpk/canvas/picture.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/painting.h"
 #include "client/korbench/shell/output_bar.h"
 #include "platform/afx/ole/data_source.h"
 #include "platform/kernel/memory.h"
@@ -111,6 +114,86 @@ bool PutUnicodeTextOnClipboard(const CString& text) {
   return put;
 }
 
+// ----------------------------------------------------------- pictures
+
+bool CopyBitmapHandle(HBITMAP source, HBITMAP* target) {
+  if (*target != nullptr) ::DeleteObject(*target);
+  *target = nullptr;
+  BITMAP facts = {};
+  if (source == nullptr || ::GetObjectA(source, sizeof facts, &facts) == 0 || facts.bmWidth <= 0 ||
+      facts.bmHeight <= 0)
+    return false;
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP copy = ::CreateCompatibleBitmap(screen, facts.bmWidth, facts.bmHeight);
+  HDC from = ::CreateCompatibleDC(screen);
+  HDC to = ::CreateCompatibleDC(screen);
+  ::ReleaseDC(nullptr, screen);
+  bool copied = false;
+  if (copy != nullptr && from != nullptr && to != nullptr) {
+    HGDIOBJ oldFrom = ::SelectObject(from, source);
+    HGDIOBJ oldTo = ::SelectObject(to, copy);
+    copied = ::BitBlt(to, 0, 0, facts.bmWidth, facts.bmHeight, from, 0, 0, SRCCOPY) != 0;
+    ::SelectObject(from, oldFrom);
+    ::SelectObject(to, oldTo);
+  }
+  if (from != nullptr) ::DeleteDC(from);
+  if (to != nullptr) ::DeleteDC(to);
+  if (!copied) {
+    if (copy != nullptr) ::DeleteObject(copy);
+    return false;
+  }
+  *target = copy;
+  return true;
+}
+
+bool BitmapFromDibHandle(HGLOBAL dib, HBITMAP* target) {
+  if (*target != nullptr) ::DeleteObject(*target);
+  // The display has no palette.
+  *target = dib != nullptr ? KcPicture::BitmapFromDib(dib, nullptr) : nullptr;
+  return *target != nullptr;
+}
+
+bool CopyMetafilePictHandle(HGLOBAL picture, HGLOBAL* target) {
+  *target = nullptr;
+  if (picture == nullptr || ::GlobalSize(picture) < sizeof(METAFILEPICT)) return false;
+  const auto* from = static_cast<const METAFILEPICT*>(::GlobalLock(picture));
+  if (from == nullptr) return false;
+  const METAFILEPICT facts = *from;
+  ::GlobalUnlock(picture);
+  const UINT size = ::GetMetaFileBitsEx(facts.hMF, 0, nullptr);
+  std::vector<BYTE> bytes(size);
+  HMETAFILE copy = size > 0 && ::GetMetaFileBitsEx(facts.hMF, size, bytes.data()) == size
+                       ? ::SetMetaFileBitsEx(size, bytes.data())
+                       : nullptr;
+  if (copy == nullptr) return false;
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  auto* to = block != nullptr ? static_cast<METAFILEPICT*>(::GlobalLock(block)) : nullptr;
+  if (to == nullptr) {
+    if (block != nullptr) ::GlobalFree(block);
+    ::DeleteMetaFile(copy);
+    return false;
+  }
+  *to = {facts.mm, facts.xExt, facts.yExt, copy};
+  ::GlobalUnlock(block);
+  *target = block;
+  return true;
+}
+
+bool CopyEnhMetafileHandle(HENHMETAFILE source, HENHMETAFILE* target) {
+  *target = source != nullptr ? ::CopyEnhMetaFileA(source, nullptr) : nullptr;
+  return *target != nullptr;
+}
+
+void FreeClipboardCopy(UINT kind, HGLOBAL handle) {
+  if (handle == nullptr) return;
+  if (kind == CF_BITMAP)
+    ::DeleteObject(reinterpret_cast<HBITMAP>(handle));
+  else if (kind == CF_ENHMETAFILE)
+    ::DeleteEnhMetaFile(reinterpret_cast<HENHMETAFILE>(handle));
+  else
+    ::GlobalFree(handle);
+}
+
 // ------------------------------------------------------ KcDrawingClipboard
 
 UINT KcDrawingClipboard::GetClipboardContents(HGLOBAL* handle) {
@@ -131,9 +214,20 @@ UINT KcDrawingClipboard::GetClipboardContents(HGLOBAL* handle) {
     for (UINT format : kPictureFormats) {
       if (!::IsClipboardFormatAvailable(format)) continue;
       answer = format;
-      // Bitmaps and enhanced metafiles are no global blocks.
-      if (handle != nullptr && format != CF_BITMAP && format != CF_ENHMETAFILE)
+      if (handle == nullptr) break;
+      // Bitmaps and enhanced metafiles are no global blocks: their copies
+      // travel as the block.
+      if (format == CF_BITMAP) {
+        HBITMAP copy = nullptr;
+        if (CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy))
+          data = reinterpret_cast<HGLOBAL>(copy);
+      } else if (format == CF_ENHMETAFILE) {
+        HENHMETAFILE copy = nullptr;
+        if (CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy))
+          data = reinterpret_cast<HGLOBAL>(copy);
+      } else {
         data = CopyGlobalBlock(::GetClipboardData(format));
+      }
       break;
     }
   }

@@ -21,8 +21,8 @@ class KcAppClipboard {
   // With a handle asked for, a copy of the data that the caller frees.
   virtual UINT GetDataObjectContents(COleDataObject* dataObject, HGLOBAL* handle) = 0;
   // With a handle asked for, a copy of the data (made while the clipboard
-  // is open) that the caller frees; bitmaps and enhanced metafiles give
-  // the format without a handle.
+  // is open) that the caller frees with FreeClipboardCopy; a bitmap's or
+  // an enhanced metafile's handle comes as the block.
   virtual UINT GetClipboardContents(HGLOBAL* handle) = 0;
   bool HasClipboardContents() { return GetClipboardContents(nullptr) != 0; }
   bool HasDataObjectContents(COleDataObject* dataObject) { return GetDataObjectContents(dataObject, nullptr) != 0; }
@@ -46,6 +46,21 @@ HGLOBAL MakeUnicodeTextBlock(const CString& text);
 // Puts the text on the clipboard as Unicode text; false (after the report)
 // when the clipboard cannot be opened.
 bool PutUnicodeTextOnClipboard(const CString& text);
+// Pictures taken from the clipboard or a drop, each copied so that the
+// copy outlives the clipboard's next opening; the target's old handle is
+// deleted first. False (the target null) when the source is no sound one.
+// A bitmap of the source's size made for the display and drawn from it:
+bool CopyBitmapHandle(HBITMAP source, HBITMAP* target);
+// A device-independent bitmap block as a bitmap for the display:
+bool BitmapFromDibHandle(HGLOBAL dib, HBITMAP* target);
+// A new 16-byte block of the metafile picture: its mapping mode, the two
+// extents and a copy of its metafile:
+bool CopyMetafilePictHandle(HGLOBAL picture, HGLOBAL* target);
+bool CopyEnhMetafileHandle(HENHMETAFILE source, HENHMETAFILE* target);
+// Frees what GetClipboardContents or GetDataObjectContents gave for the
+// kind: a bitmap, an enhanced metafile, else a global block.
+void FreeClipboardCopy(UINT kind, HGLOBAL handle);
+
 // Closes the clipboard through the application and writes 12047 ("Failed
 // to open Clipboard!") to the output window as a warning; the other
 // writes 17175 ("Failed to get Clipboard data!") for data that cannot be read.

@@ -40,6 +40,7 @@
 #include "helpers/registry.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/dockui.h"
 
 IMPLEMENT_DYNCREATE(KcDesignView, KcDrawingView)
 
@@ -152,6 +153,9 @@ ON_UPDATE_COMMAND_UI(ID_SCENE_PAGE_SETUP, OnUpdateHasScene)
 ON_COMMAND(ID_OBJECT_EVENTS, OnObjectEvents)
 ON_COMMAND(ID_INSERT_DRILLDOWN, OnInsertDrilldown)
 ON_UPDATE_COMMAND_UI(ID_INSERT_DRILLDOWN, OnUpdateInsertDrilldown)
+ON_COMMAND(ID_DROP_MOVE_HERE, OnDropMove)
+ON_COMMAND(ID_DROP_COPY_HERE, OnDropCopy)
+ON_COMMAND(ID_DROP_CANCEL, OnDropCancel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -190,7 +194,11 @@ BOOL KcDesignView::PreCreateWindow(CREATESTRUCT& cs) {
   return KcDrawingView::PreCreateWindow(cs);
 }
 
-int KcDesignView::OnCreate(LPCREATESTRUCT lpcs) { return KcDrawingView::OnCreate(lpcs); }
+int KcDesignView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (KcDrawingView::OnCreate(lpcs) == -1) return -1;
+  m_dropTarget.Register(this);
+  return 0;
+}
 
 void KcDesignView::OnInitialUpdate() { KcDrawingView::OnInitialUpdate(); }
 

@@ -36,6 +36,8 @@
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
+#include "gpk/objects/shape_outline.h"
+#include "platform/afx/ole/drop_target.h"
 
 class COleDataSource;
 class KcControlHook2;
@@ -323,6 +325,69 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // in inches, into the group when given; false when nothing was pasted.
   bool PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, KcGroupNode* group, KcDrawingNodeDLP* pasted);
 
+  // A picture of the kind (2 bitmap, 8 DIB, 3 metafile picture, 14
+  // enhanced metafile) as a new global image and an image node at the
+  // point.
+  bool PastePicture(HGLOBAL data, UINT kind, const KcWPoint& inches, KcDrawingNodeDLP* pasted);
+  // Global images (kind 1106): merged into the project unless dragged from
+  // it, then one image node per image at the point, selected.
+  bool PasteStockImages(HGLOBAL data, const KcWPoint& inches, KcDrawingNodeDLP* pasted);
+
+  // -------------------------------------------------------- drag and drop
+  // The view's drop target: what one drag over the view shows and brings.
+  class KcDropTarget : public COleDropTarget {
+   public:
+    explicit KcDropTarget(KcDesignView* view) : m_view(view) {}
+    // Reads what the data offers (and the dragged outlines), then lets the
+    // view answer.
+    DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* dataObject, DWORD keyState, CPoint point) override;
+    // The view erases the outlines; they are released.
+    void OnDragLeave(CWnd* window) override;
+
+    KcDesignView* m_view;
+    // The dragged outlines' box (inches), moved with the mouse, and its
+    // centre when the drag entered.
+    KcWBox m_outlineBox;
+    KcWPoint m_outlineCentre;
+    // The point the mouse holds (inches), and where it is in the window.
+    KcWPoint m_anchor;
+    CPoint m_anchorOnScreen;
+    bool m_fromThisProject = false;
+    // Nodes of this view dragged within it: a move moves them.
+    bool m_internalMove = false;
+    UINT m_kind = 0;
+    bool m_acceptable = false;
+    bool m_rightButton = false;
+    // The drop menu's choice (0 none, 1 copy, 2 move) and, while it is
+    // open, the effects allowed.
+    int m_chosenEffect = 0;
+    int m_allowedEffects = 0;
+    KcShapeOutlineDLP m_outlines;
+    // Where the outlines were last drawn; -1, -1 when they are not.
+    CPoint m_lastOffset{-1, -1};
+  };
+  // The drop source of drags that start in the view.
+  class KcDropSource : public COleDropSource {};
+
+  KcDropTarget& GetDropTarget() { return m_dropTarget; }
+  KcDropSource& GetDropSource() { return m_dropSource; }
+  // Moves the dragged nodes (those no layout parent claims) to where the
+  // outlines were dropped, as one undoable "Move"; false when none moves.
+  bool MoveDraggedNodes(const KcDrawingNodeDLP& nodes, const CPoint& point);
+  // Whether the selection can be dragged out of the view.
+  bool CanStartDrag() const;
+  // The nodes a drag moved elsewhere leave the scene (one undoable delete).
+  int DeleteDraggedNodes(const KcDrawingNodeDLP& nodes);
+  DROPEFFECT OnDragEnter(COleDataObject* dataObject, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* dataObject, DWORD keyState, CPoint point) override;
+  void OnDragLeave() override;
+  BOOL OnDrop(COleDataObject* dataObject, DROPEFFECT effect, CPoint point) override;
+  DROPEFFECT OnDropEx(COleDataObject* dataObject, DROPEFFECT defaultEffect, DROPEFFECT allowed,
+                      CPoint point) override;
+  // Near the edges while something is dragged: 2 % of the visible area
+  // per step (without `doScroll`, whether the code scrolls at all).
+  BOOL OnScroll(UINT scrollCode, UINT position, BOOL doScroll = TRUE) override;
+
   // --------------------------------------------------------------- insert
   // The factory's node in the level (under the current axes), moved by
   // the visible area's centre when asked; null when none was made.
@@ -438,6 +503,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnChangeQuery();
   afx_msg void OnUpdateChangeQuery(CCmdUI* pCmdUI);
   afx_msg void OnPageSetup();
+  // The drop menu's Move Here, Copy Here and Cancel.
+  afx_msg void OnDropMove();
+  afx_msg void OnDropCopy();
+  afx_msg void OnDropCancel();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -523,4 +592,11 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;
+  KcDropTarget m_dropTarget{this};
+  KcDropSource m_dropSource;
+  // The outlines of a drag over the view at the offset (window point),
+  // relative to the anchor; nothing at the anchor itself.
+  void DrawDropOutlines(const CPoint& offset);
+  // The snapped centre (inches) of the dragged outlines at the point.
+  KcWPoint SnapDropPoint(const CPoint& point) const;
 };

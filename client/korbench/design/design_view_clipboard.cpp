@@ -18,6 +18,8 @@
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_bars.h"
 #include "gpk/canvas/glyph.h"
+#include "gpk/canvas/picture.h"
+#include "gpk/objects/stock_image.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/shape_outline.h"
 #include "platform/afx/mem_file.h"
@@ -150,6 +152,9 @@ bool KcDesignView::PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, Kc
     if (pasted != nullptr) pasted->AddTail(node);
     return true;
   }
+  if (kind == CF_BITMAP || kind == CF_DIB || kind == CF_METAFILEPICT || kind == CF_ENHMETAFILE)
+    return PastePicture(data, kind, inches, pasted);
+  if (kind == ClipboardStockData) return PasteStockImages(data, inches, pasted);
   if (kind != ClipboardShapes) return false;
   // The block: the kind word, the outlines, the nodes; read within its
   // own size.
@@ -221,6 +226,82 @@ bool KcDesignView::PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, Kc
   return true;
 }
 
+bool KcDesignView::PastePicture(HGLOBAL data, UINT kind, const KcWPoint& inches, KcDrawingNodeDLP* pasted) {
+  KcProjectDoc* document = GetProjectDoc();
+  KcPasteImageFactory factory(inches.x, inches.y);
+  bool stored = false;
+  if (kind == CF_BITMAP || kind == CF_DIB) {
+    HBITMAP bitmap = nullptr;
+    const bool made = kind == CF_BITMAP ? CopyBitmapHandle(reinterpret_cast<HBITMAP>(data), &bitmap)
+                                        : BitmapFromDibHandle(data, &bitmap);
+    stored = made && factory.StoreBitmap(document, bitmap);
+  } else {
+    HENHMETAFILE metafile = nullptr;
+    if (kind == CF_ENHMETAFILE) {
+      CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(data), &metafile);
+    } else if (const auto* picture = static_cast<const METAFILEPICT*>(::GlobalLock(data))) {
+      if (::GlobalSize(data) >= sizeof(METAFILEPICT)) metafile = KcPicture::MetaFileToEnhMetaFile(picture);
+      ::GlobalUnlock(data);
+    }
+    stored = factory.StoreMetafile(document, metafile);
+  }
+  if (!stored) return false;
+  KcShapeNode* node = InsertFromFactory(&factory, false);
+  if (node == nullptr) return false;
+  if (pasted != nullptr) pasted->AddTail(node);
+  return true;
+}
+
+bool KcDesignView::PasteStockImages(HGLOBAL data, const KcWPoint& inches, KcDrawingNodeDLP* pasted) {
+  KcProjectDoc* document = GetProjectDoc();
+  const SIZE_T size = ::GlobalSize(data);
+  const auto* bytes = static_cast<const BYTE*>(::GlobalLock(data));
+  if (bytes == nullptr) return false;
+  std::vector<BYTE> content;
+  if (size > sizeof(WORD)) content.assign(bytes + sizeof(WORD), bytes + size);
+  ::GlobalUnlock(data);
+  KcStockDataDLP images;
+  try {
+    CMemFile file(content.data(), static_cast<UINT>(content.size()));
+    CArchive ar(&file, CArchive::load, 4096);
+    ar.m_pDocument = document;
+    images.Serialize(ar);
+    ar.Close();
+  } catch (CException* e) {
+    e->Delete();
+    AfxMessageBox(IDS_PASTE_CLIPBOARD_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // Images of another project join this one first, renamed where their
+  // names are taken.
+  if (!document->IsDragSourceDoc()) {
+    document->RenamePastedStockData(&images);
+    for (POSITION position = images.GetHeadPosition(); position != nullptr;) {
+      POSITION here = position;
+      auto* image = dynamic_cast<KcStockImage*>(images.GetNext(position));
+      if (image == nullptr || !document->InsertStockImage(image)) images.RemoveAt(here);
+    }
+  }
+  if (images.IsEmpty()) return false;
+  KcDrawingNodeDLP made;
+  for (POSITION position = images.GetHeadPosition(); position != nullptr;) {
+    KcPasteImageFactory factory(inches.x, inches.y);
+    factory.SetName(images.GetNext(position)->GetName());
+    factory.SetImageName(factory.GetName());
+    KcShapeNode* node = InsertFromFactory(&factory, false);
+    if (node == nullptr) {
+      AfxMessageBox(IDS_MAKING_ELEMENT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+      break;
+    }
+    made.AddTail(node);
+  }
+  if (made.IsEmpty()) return false;
+  SetSelection(&made, true);
+  if (pasted != nullptr)
+    for (POSITION position = made.GetHeadPosition(); position != nullptr;) pasted->AddTail(made.GetNext(position));
+  return true;
+}
+
 // ------------------------------------------------------------ commands
 
 void KcDesignView::OnEditCopy() {
@@ -253,7 +334,7 @@ void KcDesignView::OnEditPaste() {
     group = dynamic_cast<KcGroupNode*>(m_selection.GetHead());
   }
   PasteAtCentre(data, kind, group, nullptr);
-  ::GlobalFree(data);
+  FreeClipboardCopy(kind, data);
 }
 
 void KcDesignView::OnEditPasteSpecial() {
@@ -266,20 +347,38 @@ void KcDesignView::OnEditPasteSpecial() {
   }
   // The clipboard's handles last only until it is opened again.
   const UINT clipboardFormat = format == KcPasteSpecialDlg::kDrawingObjects ? GetDrawingClipboardFormat() : format;
-  HGLOBAL data = format == CF_BITMAP || format == CF_ENHMETAFILE ? nullptr
-                                                                  : CopyGlobalBlock(::GetClipboardData(clipboardFormat));
+  HGLOBAL data = nullptr;
+  if (format == CF_BITMAP) {
+    HBITMAP copy = nullptr;
+    if (CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy))
+      data = reinterpret_cast<HGLOBAL>(copy);
+  } else if (format == CF_ENHMETAFILE) {
+    HENHMETAFILE copy = nullptr;
+    if (CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy))
+      data = reinterpret_cast<HGLOBAL>(copy);
+  } else {
+    data = CopyGlobalBlock(::GetClipboardData(clipboardFormat));
+  }
   KcApplication::CloseClipboard();
-  if (data == nullptr) return;
-  PasteAtCentre(data, format == KcPasteSpecialDlg::kDrawingObjects ? static_cast<UINT>(ClipboardShapes) : format, nullptr,
-                nullptr);
-  ::GlobalFree(data);
+  if (data == nullptr) {
+    ReportClipboardDataMissing();
+    return;
+  }
+  const UINT kind = format == KcPasteSpecialDlg::kDrawingObjects ? static_cast<UINT>(ClipboardShapes) : format;
+  // A group selected takes the pasted nodes, whenever it was selected.
+  KcGroupNode* group = m_selection.GetCount() == 1 ? dynamic_cast<KcGroupNode*>(m_selection.GetHead()) : nullptr;
+  PasteAtCentre(data, kind, group, nullptr);
+  FreeClipboardCopy(kind, data);
 }
 
 void KcDesignView::OnUpdateHasSelection(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_selection.IsEmpty()); }
 
 void KcDesignView::OnUpdateEditPaste(CCmdUI* pCmdUI) {
-  // Formats only: no data is read.
-  bool offered = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+  // Formats first: the drawing block is read only when nothing else is
+  // offered.
+  bool offered = false;
+  for (UINT format : {CF_ENHMETAFILE, CF_METAFILEPICT, CF_DIB, CF_BITMAP, CF_UNICODETEXT})
+    offered = offered || ::IsClipboardFormatAvailable(format) != 0;
   if (!offered && ::IsClipboardFormatAvailable(GetDrawingClipboardFormat())) {
     KcDrawingClipboard clipboard;
     offered = clipboard.HasClipboardContents();

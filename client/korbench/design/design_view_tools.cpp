@@ -66,6 +66,7 @@ void KcDesignView::ReleaseTools() {
 void KcDesignView::OnDestroy() {
   // From here on the scene's objects get no new work from the view.
   SetClosing(true);
+  m_dropTarget.Revoke();
   ReleaseTools();
   m_controlHooks.clear();
   KcDrawingView::OnDestroy();

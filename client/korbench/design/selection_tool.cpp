@@ -28,6 +28,7 @@
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/graphic_obj.h"
 #include "platform/afx/module_state.h"
+#include "platform/afx/ole/data_source.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/input.h"
 #include "platform/user/message_box.h"
@@ -35,6 +36,7 @@
 #include "resources/korbenchres/resource.h"
 
 KcWPoint KcSelectionTool::SelectionDragOrigin;
+bool KcSelectionTool::SelectionDragRunning = false;
 
 namespace {
 
@@ -563,9 +565,12 @@ void KcSelectionTool::AbortDrag() {
 // ---------------------------------------------------------- node lists
 
 bool KcSelectionTool::LayoutNodeList(KcDrawingNodeDLP& nodes) const {
+  return LayoutNodeList(m_designView->GetSelection(), nodes);
+}
+
+bool KcSelectionTool::LayoutNodeList(const KcDrawingNodeDLP& selection, KcDrawingNodeDLP& nodes) {
   nodes.RemoveAll();
   bool refused = false;
-  const KcDrawingNodeDLP& selection = m_designView->GetSelection();
   for (POSITION position = selection.GetHeadPosition(); position != nullptr && !refused;)
     AddMovableShapes(selection.GetNext(position), nodes, refused);
   if (refused) nodes.RemoveAll();
@@ -683,6 +688,18 @@ void KcSelectionTool::BeginMove() {
 
 void KcSelectionTool::DragMove(UINT flags, const CPoint& point) {
   if (HasMoved(m_pressed, point)) m_moveMoved = true;
+  // Out of the window, with the right button, or with Ctrl, the move
+  // becomes a drag of the selection as data.
+  CRect client;
+  if (m_designView->GetSafeHwnd() != nullptr) m_designView->GetClientRect(&client);
+  const bool outside = m_designView->GetSafeHwnd() != nullptr && !client.PtInRect(point);
+  if ((m_moveMoved && (flags & MK_RBUTTON) != 0) || outside ||
+      ((flags & MK_LBUTTON) != 0 && (flags & MK_CONTROL) != 0)) {
+    TRefLock<KcCanvasTool> hold(this);
+    AbortDrag();
+    StartDragDrop();
+    return;
+  }
   if (!m_moveMoved || GetCanvas() == nullptr) return;
   KcWPoint pressedInches;
   GetCanvas()->SPointToInches(KcSPoint(m_pressed), pressedInches);
@@ -697,7 +714,6 @@ void KcSelectionTool::DragMove(UINT flags, const CPoint& point) {
   GetCanvas()->InchesToSPoint(m_dragReference, reference);
   GetCanvas()->InchesToSPoint(centre, moved);
   const CPoint feedback(m_pressed.x + moved.x - reference.x, m_pressed.y + moved.y - reference.y);
-  (void)flags;
   if (feedback == m_lastFeedback) return;
   if (m_lastFeedback.x != -1) DrawOutlines(m_lastFeedback - m_pressed);
   DrawOutlines(feedback - m_pressed);
@@ -744,6 +760,25 @@ bool KcSelectionTool::EndMove(const CPoint&, bool commit) {
   m_outlines.RemoveAll();
   ReleasePending();
   return true;
+}
+
+DROPEFFECT KcSelectionTool::StartDragDrop() {
+  KcDesignView* view = m_designView;
+  if (!view->CanStartDrag()) return DROPEFFECT_NONE;
+  COleDataSource source;
+  if (view->CopySelection(&source) <= 0) return DROPEFFECT_NONE;
+  KcProjectDoc* document = view->GetProjectDoc();
+  SelectionDragRunning = true;
+  KcProjectDoc::SetDragSourceDoc(document, true);
+  if (document != nullptr) document->SetDragSource(view->GetLevel()->GetDrawing(), &view->GetSelection());
+  const KcDrawingNodeDLP dragged = view->GetSelection();
+  const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_SCROLL, nullptr,
+                                               &view->GetDropSource());
+  if (effect == DROPEFFECT_MOVE) view->DeleteDraggedNodes(dragged);
+  if (document != nullptr) document->SetDragSource(nullptr, nullptr);
+  KcProjectDoc::SetDragSourceDoc(document, false);
+  SelectionDragRunning = false;
+  return effect;
 }
 
 // ---------------------------------------------------------------- nudge

@@ -49,6 +49,8 @@ class KcSelectionTool : public KcDrawingTool {
 
   // Where (inches) the current drag of the selection began.
   static KcWPoint SelectionDragOrigin;
+  // Set while the selection of a view of this studio is dragged as data.
+  static bool SelectionDragRunning;
 
   KcDesignView* GetDesignView() const { return m_designView; }
   KeState GetState() const { return m_state; }
@@ -143,6 +145,10 @@ class KcSelectionTool : public KcDrawingTool {
   bool EndRowDrag(const CPoint& point, bool commit);
   // Ends the drag under way without applying it.
   void AbortDrag();
+  // Drags the selection as data (copy, move or scroll) with the view's
+  // drop source; a drop elsewhere that moved it deletes it here. The
+  // drop's effect.
+  DROPEFFECT StartDragDrop();
   // A change that cannot be undone: the document modified, the dependent
   // scenes marked, the view refreshed, hint 3.
   void CommitDirectEdit();
@@ -162,6 +168,8 @@ class KcSelectionTool : public KcDrawingTool {
   // a location of their own taken as their children; false when one has
   // no location.
   bool LayoutNodeList(KcDrawingNodeDLP& nodes) const;
+  // The same for the nodes given.
+  static bool LayoutNodeList(const KcDrawingNodeDLP& from, KcDrawingNodeDLP& nodes);
   // The nodes a resize changes: the selected shapes, groups taken as their
   // children; false when none can be resized.
   bool CopyShapeList(KcDrawingNodeDLP& nodes) const;

@@ -7,6 +7,7 @@
 #include "client/korbench/factories/control_node_factories.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 
+class KcPicture;
 class KcStockImage;
 
 class KcInsertImageNodeFactory : public KcImageNodeFactory {
@@ -51,6 +52,33 @@ class KcPasteTextFactory : public KcBoundedTextNodeFactory {
 
  private:
   CString m_text;
+  double m_x;
+  double m_y;
+};
+
+// The factory of a pasted or dropped picture: the picture becomes a new
+// global image of the project (one undoable insertion, named from 18264),
+// then an image node showing it stands at the point (inches).
+class KcPasteImageFactory : public KcImageNodeFactory {
+ public:
+  KcPasteImageFactory(double x, double y) : m_x(x), m_y(y) {}
+  // A plain image factory.
+  KcShapeNodeFactory* Clone() const override { return new KcImageNodeFactory(*this); }
+  // Each takes the handle over; true when the picture became an image of
+  // the project.
+  bool StoreBitmap(KcProjectDoc* document, HBITMAP bitmap);
+  bool StoreMetafile(KcProjectDoc* document, HENHMETAFILE metafile);
+  // The image node of the stored image at the point (a reference for the
+  // caller); null before a picture was stored.
+  KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+  const CString& GetImageName() const { return m_imageName; }
+  // An image already in the project.
+  void SetImageName(const CString& name) { m_imageName = name; }
+
+ private:
+  bool Store(KcProjectDoc* document, KcPicture* picture);
+
+  CString m_imageName;
   double m_x;
   double m_y;
 };

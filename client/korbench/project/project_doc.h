@@ -577,6 +577,7 @@ class KcProjectDoc : public CDocument {
   // Keeps the scene and a copy of the node list (nulls end the drag).
   void SetDragSource(KcDrawing* drawing, const KcDrawingNodeDLP* nodes);
   const KcDrawingNodeDLP& GetDragNodes() const { return m_dragNodes; }
+  KcDrawing* GetDragDrawing() const { return m_dragDrawing; }
   // With the flag the project becomes the process's drag-source project;
   // without, it stops being it (when it is).
   static void SetDragSourceDoc(KcProjectDoc* document, bool isSource);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/geometry.h"
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_script_test.h"

@@ -69,6 +69,7 @@ ON_COMMAND(ID_EDIT_CUT, OnCut)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateCopy)
 ON_COMMAND(ID_EDIT_PASTE, OnPaste)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdatePaste)
+ON_COMMAND(ID_SCENE_PAGE_SETUP, OnPageSetup)
 END_MESSAGE_MAP()
 
 // --------------------------------------------------------------- the view

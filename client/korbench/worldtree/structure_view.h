@@ -31,6 +31,13 @@ class KcStructureView : public KcCanvasView {
   void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
   bool PopulateCanvas() override;
 
+  // Printing with the project's page setup of diagrams: the chart (or the
+  // selected boxes) over as many pages as its extent needs; 51970 without
+  // a page setup.
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) override;
+
  protected:
   ~KcStructureView() override;
   afx_msg void OnDestroy();
@@ -72,6 +79,8 @@ class KcStructureView : public KcCanvasView {
   afx_msg void OnCut();
   afx_msg void OnUpdateCopy(CCmdUI* cmdUI);
   afx_msg void OnPaste();
+  // The page setup of diagrams (57605).
+  afx_msg void OnPageSetup();
   afx_msg void OnUpdatePaste(CCmdUI* cmdUI);
   afx_msg void OnKillFocus(CWnd* newFocus);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
