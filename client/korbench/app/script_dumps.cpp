@@ -331,7 +331,7 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
   CString picked;
   bar->GetPicker().GetWindowText(picked);
   out << "mode " << bar->GetMode() << "\npicker " << Str(picked) << "\nitems " << bar->GetPicker().GetItemTotal()
-      << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\n";
+      << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\nfills " << bar->GetPicker().GetFillCount() << "\n";
   // In query mode, the query field: its text, enabled or not, typed or not.
   if (bar->GetMode() == KcFormulaBar::QueryMode) {
     CString field;
@@ -339,7 +339,6 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
     out << "query-field " << Str(field) << (bar->GetQueryEdit().IsWindowEnabled() ? " enabled" : " disabled")
         << (bar->GetQueryEdit().IsTyped() ? " typed" : "") << "\n";
   }
-      << "\nbroadcasts " << bar->GetSelectionBroadcasts() << "\nfills " << bar->GetPicker().GetFillCount() << "\n";
   return true;
 }
 

@@ -1,10 +1,6 @@
-// The definition of KcDesignView::EditSelection, shared by the sources of
-// the scene editor's style and format commands that run it.
-// KcDesignView::EditSelection: a change to every selected node as one
-// undoable command, for the sources of the scene editor's style and format
-// commands.
 // KcDesignView::EditSelection: one change run on every selected node inside
-// one undoable edit (the style and format commands share it).
+// one undoable edit, shared by the sources of the scene editor's style and
+// format commands.
 #pragma once
 
 #include "client/korbench/design/design_view.h"

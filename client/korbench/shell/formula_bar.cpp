@@ -5,10 +5,8 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/props/property_value.h"
-#include "client/korbench/query/column.h"
-#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/props/property_bag.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -125,10 +123,6 @@ void KcFormulaBar::LayoutControls() {
   if (!m_created) return;
   CRect client;
   GetClientRect(&client);
-  const int left = 6 + kPickerWidth;
-  const int right = client.right - 4;
-  if (right <= left) return;
-  for (CEdit* edit : {static_cast<CEdit*>(&m_valueEdit), static_cast<CEdit*>(&m_queryEdit)}) {
   const int right = client.right - 2 * (::GetSystemMetrics(SM_CXFRAME) + 2);
   for (CWnd* control : {static_cast<CWnd*>(&m_editor), static_cast<CWnd*>(&m_queryEdit)}) {
     CRect place;
@@ -374,7 +368,6 @@ BOOL KcFormulaBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT && HIWORD(wParam) == EN_CHANGE) m_queryEdit.OnFieldChanged();
-  if (LOWORD(wParam) == IDC_FORMULA_VALUE_EDIT || LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT) return TRUE;
   if (LOWORD(wParam) == IDC_QUERY_FORMULA_EDIT) return TRUE;
   return CToolBar::OnCommand(wParam, lParam);
 }

@@ -23,7 +23,6 @@
 #include "client/korbench/propsheet/property_value_editor.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/query/diagram/query_grid_formula_edit.h"
-#include "platform/afx/bars/bars.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -56,7 +55,6 @@ class KcFormulaBar : public CToolBar {
   // The query designer's grid view whose current cell the query field
   // edits, in query mode on its query (null: unbound, inactive).
   void SetQueryGridView(KcQueryGridView* view);
-  KcQueryGridFormulaEditCtrl& GetQueryEdit() { return m_queryEdit; }
   KcDrawingLevel* GetLevel() const { return m_level; }
   int GetMode() const { return m_mode; }
   // As wide as the parent frame's client area.
@@ -80,7 +78,7 @@ class KcFormulaBar : public CToolBar {
 
   KcPropertyBagComboBoxTree& GetPicker() { return m_picker; }
   KcPropertyValueEditor& GetValueEditor() { return m_editor; }
-  CEdit& GetQueryEdit() { return m_queryEdit; }
+  KcQueryGridFormulaEditCtrl& GetQueryEdit() { return m_queryEdit; }
   // How many times the bar has told the views which property it picked.
   int GetSelectionBroadcasts() const { return m_selectionBroadcasts; }
   // Whether the picker waits to be filled for the level.
@@ -125,14 +123,9 @@ class KcFormulaBar : public CToolBar {
   KcQuery* m_query = nullptr;
   // The "(Selection)" pseudo-object's interface, apart from the editor's.
   std::unique_ptr<KcPropertyInterface> m_selection;
-  std::unique_ptr<KcVariableDLP> m_variables;
-  std::unique_ptr<KcColumnDLP> m_columns;
-  KcFormulaBarPicker m_picker;
-  KcFormulaValueEdit m_valueEdit;
-  KcQueryGridFormulaEditCtrl m_queryEdit;
   KcPropertyBagComboBoxTree m_picker;
   KcPropertyValueEditor m_editor;
-  CEdit m_queryEdit;
+  KcQueryGridFormulaEditCtrl m_queryEdit;
   bool m_created = false;
   bool m_editable = false;
   bool m_pickerPending = false;
