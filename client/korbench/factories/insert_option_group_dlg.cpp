@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "datapak/ui_utilities.h"
+#include "platform/afx/module_state.h"
 #include "platform/user/range_controls.h"
 #include "resources/korbenchres/resource.h"
 
