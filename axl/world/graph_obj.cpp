@@ -73,7 +73,23 @@ bool KcGraphObj::CompleteGraph() {
 }
 
 void KcGraphObj::PerformDraw(KcDrawContext* context) {
-  KcCompositeObj::PerformDraw(context);
+  // A data set shows the graph's drawing locator among its own objects, so
+  // the graph leaves that child to it rather than draw the rows twice.
+  KcGraphicObj* shown = m_dataSets.IsEmpty() ? nullptr : static_cast<KcGraphicObj*>(GetDrawingLocator());
+  if (shown == nullptr) {
+    KcCompositeObj::PerformDraw(context);
+  } else {
+    if (m_links != nullptr) m_links->Draw(context);
+    if (m_children != nullptr)
+      for (POSITION position = m_children->GetHeadPosition(); position != nullptr;) {
+        KcGraphicObj* child = m_children->GetNext(position);
+        if (child == nullptr || child == shown) continue;
+        child->ResetHitTestArea();
+        if (child->Visible() && !child->Ignore() && context->OverlapsInvalidArea(&child->get_bbox()))
+          child->PerformDraw(context);
+      }
+    UpdateBoundingBox(m_canvas, 0);
+  }
   bool counted = m_children != nullptr && !m_children->IsEmpty();
   for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
     KcDataObj* dataSet = m_dataSets.GetNext(position);
