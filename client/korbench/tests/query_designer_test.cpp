@@ -13,6 +13,7 @@
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
 #include "sqlmodel/query_param.h"
+#include "workbook/workbook_routines.h"
 #include "workbook/workbook_table.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -268,6 +269,32 @@ TEST(QueryDesignerGrid, InsertableNamesAreTheBoxColumnsAndParametersOfExpression
   EXPECT_STREQ(grid.GetEditorText(), "O.id > 2");
   EXPECT_TRUE(grid.CommitCurrentCell());
   EXPECT_STREQ(diagram->GetCells().GetValue(KcQueryDiagramObj::kRowFilterRow, 0), "O.id > 2");
+  query->Release();
+}
+
+// A typed aggregate renames a default display name and keeps one the user
+// gave; clearing it gives the plain default back.
+TEST(QueryDesignerGrid, ATypedAggregateRenamesOnlyTheDefaultDisplayName) {
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  diagram->GetAggregates().AddTail(new KcWorkbookAggregate("SUM", "Sum"));
+  KcQueryGridCells& cells = diagram->GetCells();
+  for (int col : {1, 2}) {
+    cells.SetValue(KcQueryDiagramObj::kFieldRow, col, col == 1 ? "amount" : "price");
+    cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, col,
+                   col == 1 ? diagram->MakeDisplayName(1, "amount", CString()) : CString("Total"));
+  }
+  KcQueryMainGridCtrl grid;
+  grid.Initialize(diagram, nullptr);
+  const CString plain = cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 1);
+  ASSERT_TRUE(grid.ApplyEntry(KcQueryDiagramObj::kAggregateRow, 1, "sum"));
+  EXPECT_STREQ(cells.GetValue(KcQueryDiagramObj::kAggregateRow, 1), "sum");
+  EXPECT_STRNE(cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 1), plain);
+  EXPECT_EQ(cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 1), diagram->MakeDisplayName(1, "amount", CString()));
+  ASSERT_TRUE(grid.ApplyEntry(KcQueryDiagramObj::kAggregateRow, 2, "SUM"));
+  EXPECT_STREQ(cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 2), "Total");
+  ASSERT_TRUE(grid.ApplyEntry(KcQueryDiagramObj::kAggregateRow, 1, ""));
+  EXPECT_EQ(cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 1), plain);
   query->Release();
 }
 

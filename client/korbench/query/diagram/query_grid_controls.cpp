@@ -223,16 +223,10 @@ bool KcQueryGridComboBox::Pick(int nRow, int nCol, const Choice& choice) {
       if (cells.GetValue(KcQueryDiagramObj::kOwnerRow, nCol).IsEmpty() && choice.pTable != nullptr)
         cells.SetValue(KcQueryDiagramObj::kOwnerRow, nCol, choice.pTable->GetOwnerDirect());
       break;
-    case KcQueryDiagramObj::kAggregateRow: {
+    case KcQueryDiagramObj::kAggregateRow:
       if (strText == kNoAggregate) strText.Empty();
-      // The display name follows the aggregate unless the user changed it.
-      const CString strField = cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol);
-      if (!strField.IsEmpty() &&
-          cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, nCol) == pDiagram->MakeDisplayName(nCol, strField, CString()))
-        cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, nCol,
-                       pDiagram->MakeDisplayName(nCol, strField, strText.IsEmpty() ? CString(kNoAggregate) : strText));
+      m_pGrid->UpdateDisplayNameForAggregate(strText, nCol);
       break;
-    }
     case KcQueryDiagramObj::kSortRow:
       if (strText == kNotSorted) strText.Empty();
       m_pGrid->SyncKeySequence(strText, nCol);

@@ -410,6 +410,17 @@ bool KcQueryMainGridCtrl::ApplyKeySequence(int nCol, const CString& strText) {
   return true;
 }
 
+void KcQueryMainGridCtrl::UpdateDisplayNameForAggregate(const CString& strAggregate, int nCol) {
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  const CString strField = cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol);
+  if (strField.IsEmpty()) return;
+  // Only a display name the user has not changed follows the aggregate.
+  if (cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, nCol) != m_pDiagram->MakeDisplayName(nCol, strField, CString()))
+    return;
+  cells.SetValue(KcQueryDiagramObj::kDisplayNameRow, nCol,
+                 m_pDiagram->MakeDisplayName(nCol, strField, strAggregate.IsEmpty() ? CString("(No Aggregate)") : strAggregate));
+}
+
 bool KcQueryMainGridCtrl::ApplyEntry(int nRow, int nCol, const CString& strGiven) {
   CString strText = strGiven;
   strText.Trim();
@@ -464,6 +475,7 @@ bool KcQueryMainGridCtrl::ApplyEntry(int nRow, int nCol, const CString& strGiven
           return false;
         }
       }
+      UpdateDisplayNameForAggregate(strText, nCol);
       break;
     case KcQueryDiagramObj::kSortRow: {
       CString strLower = strText;

@@ -227,6 +227,9 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // A key number given or taken: the sort order follows.
   void SyncSortOrder(const CString& strKey, int nCol);
   bool ApplyKeySequence(int nCol, const CString& strText);
+  // A display name the user has not changed follows the column's new
+  // aggregate (empty: none).
+  void UpdateDisplayNameForAggregate(const CString& strAggregate, int nCol);
   bool IsKeyNumberFree(int nCol, int nNumber) const;
   int NextVisibleRow(int nRow, int nStep) const;
 
