@@ -15,6 +15,7 @@
 #include "client/korbench/propsheet/number_format_drop_list.h"
 #include "client/korbench/propsheet/property_bag_combo_box_tree.h"
 #include "client/korbench/propsheet/property_value_editor.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/formula_bar.h"
@@ -138,6 +139,21 @@ TEST_F(FormulaBarTest, HintThreeGivesAChangedObjectsItemsItsNewDescriptionsWitho
   KcPropertyInterface* entry = m_bar->GetValueEditor().GetPropertyInterfaces().FindByOwner(node);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->GetPropertyInfos().GetHead(), fresh->GetHead());
+}
+
+TEST_F(FormulaBarTest, QueryModeDropsTheLevelAndTabMovesNothing) {
+  m_bar->SetLevel(m_document, m_levels[0]);
+  m_bar->EnsurePicker();
+  auto* query = new KcQuery("Orders");
+  m_bar->SetQueryContext(m_document, query);
+  EXPECT_EQ(m_bar->GetMode(), KcFormulaBar::QueryMode);
+  EXPECT_EQ(m_bar->GetLevel(), nullptr);
+  EXPECT_EQ(m_bar->GetPicker().GetItemTotal(), 0);
+  m_bar->GetQueryEdit().SetFocus();
+  EXPECT_FALSE(m_bar->MoveFocus());
+  m_bar->SetQueryContext(nullptr, nullptr);
+  EXPECT_EQ(m_bar->GetMode(), KcFormulaBar::InactiveMode);
+  query->Release();
 }
 
 // A picker on its own, over interfaces of the test class.

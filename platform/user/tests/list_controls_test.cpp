@@ -795,6 +795,21 @@ TEST_F(TreeViewTest, CallbacksGiveTextsImagesAndChildrenOnDemand) {
   EXPECT_EQ(image.iImage, I_IMAGECALLBACK) << "the item keeps its callback";
 }
 
+TEST_F(TreeViewTest, AFillWithRedrawOffLaysTheRowsOutOnceRedrawIsOn) {
+  HWND tree = Child(WC_TREEVIEW, TVS_HASBUTTONS | TVS_LINESATROOT);
+  SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 200; ++i) Add(tree, TVI_ROOT, ("item " + std::to_string(i)).c_str());
+  // While redraw is off the bar waits.
+  EXPECT_EQ(GetWindowLongA(tree, GWL_STYLE) & WS_VSCROLL, 0);
+  SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+  EXPECT_NE(GetWindowLongA(tree, GWL_STYLE) & WS_VSCROLL, 0);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE;
+  ASSERT_TRUE(GetScrollInfo(tree, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 199);
+}
+
 TEST_F(TreeViewTest, SortsSelectsHitTestsAndDeletes) {
   HWND tree = Child(WC_TREEVIEW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
   HTREEITEM world = Add(tree, TVI_ROOT, "World", 1);
