@@ -28,6 +28,8 @@
 #define EM_GETPARAFORMAT (WM_USER + 61)
 #define EM_GETSELTEXT (WM_USER + 62)
 #define EM_HIDESELECTION (WM_USER + 63)
+// Sends EN_REQUESTRESIZE with the size the whole text needs.
+#define EM_REQUESTRESIZE (WM_USER + 65)
 #define EM_SELECTIONTYPE (WM_USER + 66)
 #define EM_SETBKGNDCOLOR (WM_USER + 67)
 #define EM_SETCHARFORMAT (WM_USER + 68)
@@ -223,11 +225,21 @@ struct FORMATRANGE {
 #define ENM_SCROLL 0x00000004u
 #define ENM_KEYEVENTS 0x00010000u
 #define ENM_MOUSEEVENTS 0x00020000u
+#define ENM_REQUESTRESIZE 0x00040000u
 #define ENM_SELCHANGE 0x00080000u
 #define ENM_LINK 0x04000000u
 
 #define EN_MSGFILTER 0x0700
+#define EN_REQUESTRESIZE 0x0701
 #define EN_SELCHANGE 0x0702
+
+// EN_REQUESTRESIZE (after each change, with ENM_REQUESTRESIZE, or asked
+// with EM_REQUESTRESIZE): the client rectangle with the height that shows
+// every line of the text at the control's width.
+struct REQRESIZE {
+  NMHDR nmhdr;
+  RECT rc;
+};
 
 // EN_MSGFILTER: a key or mouse message the control is about to handle; a
 // non-zero answer drops it.

@@ -513,3 +513,4 @@
 #include "control_steps.h"
 #include "graph_hierarchies.h"
 #include "graph_kinds.h"
+#include "in_place_editor.h"

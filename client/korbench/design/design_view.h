@@ -249,6 +249,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void EndInPlaceEdit();
   // Gives the editor the size, keeping the edges the node's anchor fixes.
   void ResizeInPlaceEdit(int width, int height);
+  // The editor asks for the height its text needs: it grows to it.
+  afx_msg void OnRequestResize(NMHDR* notify, LRESULT* result);
   KcInPlaceTextEdit* GetInPlaceEdit() const { return m_textEdit.get(); }
   bool IsEditingInPlace() const;
   // Deletes, through the document, every emptied text that is no longer

@@ -1,6 +1,7 @@
 // Editing a text node in place on the scene editor's canvas: the rich-edit
 // window laid over the text, its end turned into one undoable edit of the
 // node, and the texts left empty deleted at idle time.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -80,7 +81,7 @@ bool KcDesignView::BeginInPlaceEdit(KcTextNode* node, const CRect& rectangle, CF
   }
   m_textEdit->SetOptions(ECOOP_OR, ECO_AUTOWORDSELECTION);
   m_textEdit->SetEventMask(m_textEdit->GetEventMask() | ENM_CHANGE | ENM_UPDATE | ENM_SCROLL | ENM_MOUSEEVENTS |
-                           ENM_SELCHANGE);
+                           ENM_REQUESTRESIZE | ENM_SELCHANGE);
   if (font != nullptr) {
     CHARFORMATA format = FormatOfFont(font, colour);
     m_textEdit->SetDefaultCharFormat(format);
@@ -95,6 +96,16 @@ bool KcDesignView::BeginInPlaceEdit(KcTextNode* node, const CRect& rectangle, CF
   m_textEdit->StartEditing(text);
   Invalidate(FALSE);
   return true;
+}
+
+void KcDesignView::OnRequestResize(NMHDR* notify, LRESULT* result) {
+  *result = 0;
+  if (!IsEditingInPlace()) return;
+  const auto* request = reinterpret_cast<const REQRESIZE*>(notify);
+  CRect now;
+  m_textEdit->GetWindowRect(&now);
+  // The editor grows in height only, never shrinks while typing.
+  ResizeInPlaceEdit(now.Width(), std::max(now.Height(), static_cast<int>(request->rc.bottom - request->rc.top)));
 }
 
 void KcDesignView::ResizeInPlaceEdit(int width, int height) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "platform/afx/dialogs/choose_dialogs.h"
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/frames/menu.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/user/input.h"
 #include "resources/korbenchres/resource.h"
 
@@ -36,6 +41,8 @@ ON_COMMAND(ID_FONT_GROW, OnGrowFont)
 ON_UPDATE_COMMAND_UI(ID_FONT_GROW, OnUpdateAlways)
 ON_COMMAND(ID_FONT_SHRINK, OnShrinkFont)
 ON_UPDATE_COMMAND_UI(ID_FONT_SHRINK, OnUpdateAlways)
+ON_COMMAND(ID_FORMAT_FONT, OnFontDialog)
+ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
@@ -214,7 +221,71 @@ void KcInPlaceTextEdit::OnChar(UINT character, UINT repeat, UINT flags) {
 
 void KcInPlaceTextEdit::OnKillFocus(CWnd* newFocus) {
   CRichEditCtrl::OnKillFocus(newFocus);
-  FinishEdit(0);
+  if (!m_fontDialogOpen) FinishEdit(0);
+}
+
+DWORD KcInPlaceTextEdit::ChangedMask(const CHARFORMATA& before, const CHARFORMATA& after) {
+  DWORD changed = 0;
+  if (std::strcmp(before.szFaceName, after.szFaceName) != 0) changed |= CFM_FACE;
+  for (DWORD effect : {CFM_BOLD, CFM_ITALIC, CFM_UNDERLINE, CFM_STRIKEOUT})
+    if ((before.dwEffects & effect) != (after.dwEffects & effect)) changed |= effect;
+  if (before.crTextColor != after.crTextColor) changed |= CFM_COLOR;
+  if (before.yHeight != after.yHeight) changed |= CFM_SIZE;
+  return changed;
+}
+
+bool KcInPlaceTextEdit::ChooseFont() {
+  if (GetSafeHwnd() == nullptr) return false;
+  CHARFORMATA before{};
+  before.cbSize = sizeof before;
+  GetDefaultCharFormat(before);
+  LOGFONTA font{};
+  CWindowDC screen(nullptr);
+  font.lfHeight = -static_cast<LONG>(std::lround(before.yHeight * screen.GetDeviceCaps(LOGPIXELSY) / 1440.0));
+  font.lfWeight = (before.dwEffects & CFE_BOLD) != 0 ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = (before.dwEffects & CFE_ITALIC) != 0;
+  font.lfUnderline = (before.dwEffects & CFE_UNDERLINE) != 0;
+  font.lfStrikeOut = (before.dwEffects & CFE_STRIKEOUT) != 0;
+  font.lfCharSet = before.bCharSet;
+  font.lfPitchAndFamily = before.bPitchAndFamily;
+  std::strncpy(font.lfFaceName, before.szFaceName, LF_FACESIZE - 1);
+  CFontDialog dialog(&font, CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+  dialog.m_cf.rgbColors = before.crTextColor;
+  m_fontDialogOpen = true;
+  const INT_PTR answer = dialog.DoModal();
+  m_fontDialogOpen = false;
+  if (GetSafeHwnd() != nullptr && ::GetFocus() != GetSafeHwnd()) SetFocus();
+  if (answer != IDOK) return false;
+  CHARFORMATA after = before;
+  after.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE;
+  after.dwEffects = (dialog.IsBold() ? CFE_BOLD : 0) | (dialog.IsItalic() ? CFE_ITALIC : 0) |
+                    (dialog.IsUnderline() ? CFE_UNDERLINE : 0) | (dialog.IsStrikeOut() ? CFE_STRIKEOUT : 0);
+  after.yHeight = dialog.GetSize() * 2;  // tenths of a point to twips
+  after.crTextColor = dialog.GetColor();
+  std::memset(after.szFaceName, 0, sizeof after.szFaceName);
+  std::strncpy(after.szFaceName, dialog.GetFaceName(), LF_FACESIZE - 1);
+  PushSnapshot(m_undo);
+  m_changedAttributes |= ChangedMask(before, after);
+  SetDefaultCharFormat(after);
+  Invalidate();
+  return true;
+}
+
+void KcInPlaceTextEdit::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(IDR_IN_PLACE_EDITOR_MENU), RT_MENU);
+  if (!menu.Attach(::LoadMenuA(module, MAKEINTRESOURCE(IDR_IN_PLACE_EDITOR_MENU)))) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    if (point.x == -1 && point.y == -1) {
+      point = CPoint(0, 0);
+      ClientToScreen(&point);
+    }
+    // The editor takes the chosen command itself.
+    const UINT chosen =
+        static_cast<UINT>(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this));
+    if (chosen != 0) SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  }
+  menu.DestroyMenu();
 }
 
 void KcInPlaceTextEdit::OnUpdateBold(CCmdUI* pCmdUI) {

@@ -82,6 +82,14 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   size_t GetUndoCount() const { return m_undo.size(); }
   size_t GetRedoCount() const { return m_redo.size(); }
 
+  // The font dialog (57696) from the default character format: on OK one
+  // snapshot, and the face, effects, colour and size that differ are
+  // marked changed. The editing goes on while the dialog is open.
+  bool ChooseFont();
+  bool IsFontDialogOpen() const { return m_fontDialogOpen; }
+  // The changes (CFM_ bits) between two default character formats.
+  static DWORD ChangedMask(const CHARFORMATA& before, const CHARFORMATA& after);
+
   // Posts the end of the editing to the parent view (mode 0 end, 1 and 2
   // end and go to the next or previous table cell); nothing without a node.
   void FinishEdit(int mode);
@@ -106,6 +114,9 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   afx_msg void OnShrinkFont() { GrowFont(false); }
   afx_msg void OnEditUndo() { Undo(); }
   afx_msg void OnEditRedo() { Redo(); }
+  afx_msg void OnFontDialog() { ChooseFont(); }
+  // Menu 21121: Cut, Copy, Paste and the font dialog.
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_undo.empty()); }
   afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_redo.empty()); }
   DECLARE_MESSAGE_MAP()
@@ -117,6 +128,7 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   int m_anchor = 4;
   DWORD m_changedAttributes = 0;
   bool m_discarded = false;
+  bool m_fontDialogOpen = false;
   CString m_startText;
   std::deque<Snapshot> m_undo;
   std::deque<Snapshot> m_redo;

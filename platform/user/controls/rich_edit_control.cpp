@@ -132,11 +132,14 @@ void NotifySelection(HWND hwnd, RichEditState& s) {
   SendNotify(hwnd, &notice.nmhdr, EN_SELCHANGE);
 }
 
+void RequestResize(HWND hwnd, RichEditState& s);
+
 void Changed(HWND hwnd, RichEditState& s) {
   s.modified = true;
   InvalidateRect(hwnd, nullptr, TRUE);
   if (s.eventMask & ENM_UPDATE) NotifyParent(hwnd, EN_UPDATE);
   if (s.eventMask & ENM_CHANGE) NotifyParent(hwnd, EN_CHANGE);
+  if (s.eventMask & ENM_REQUESTRESIZE) RequestResize(hwnd, s);
 }
 
 void Select(HWND hwnd, RichEditState& s, LONG anchor, LONG caret) {
@@ -809,6 +812,24 @@ int CharWidth(RichEditState& s, HDC hdc, LONG i) {
   return size.cx;
 }
 
+// The client rectangle as tall as every line of the text, told to the
+// parent.
+void RequestResize(HWND hwnd, RichEditState& s) {
+  HDC hdc = GetDC(hwnd);
+  const std::vector<VisualLine> lines = Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s));
+  int height = 0;
+  for (const VisualLine& line : lines) {
+    Line measured;
+    Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured);
+    height += measured.height;
+  }
+  ReleaseDC(hwnd, hdc);
+  REQRESIZE notice{};
+  GetClientRect(hwnd, &notice.rc);
+  notice.rc.bottom = notice.rc.top + height + 2 * kRichEditMargin;
+  SendNotify(hwnd, &notice.nmhdr, EN_REQUESTRESIZE);
+}
+
 // The character nearest a point of the client area, and where a character's
 // caret goes.
 LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
@@ -1295,6 +1316,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return old;
     }
     case EM_GETEVENTMASK: return s.eventMask;
+    case EM_REQUESTRESIZE: RequestResize(hwnd, s); return 0;
     case EM_AUTOURLDETECT: s.autoUrl = wParam != 0; return 0;
     case EM_GETAUTOURLDETECT: return s.autoUrl;
     case EM_SETBKGNDCOLOR: {
