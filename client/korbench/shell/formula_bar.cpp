@@ -351,6 +351,9 @@ BOOL KcFormulaBar::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL KcFormulaBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // In query mode the insert commands are the query designer's: its views
+  // insert into the query field.
+  if (m_mode == QueryMode && (nID == ID_INSERT_FORMULA_VARIABLE || nID == ID_INSERT_FORMULA_FUNCTION)) return FALSE;
   // The edit commands of the main menu act on the text being edited.
   const HWND focus = ::GetFocus();
   if (formula_bar::Contains(m_queryEdit, focus) && m_queryEdit.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

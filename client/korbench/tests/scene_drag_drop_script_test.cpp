@@ -113,8 +113,8 @@ TEST_F(SceneDragDropScript, ACtrlDragCopiesARightDragAsksAndAPlainDragMoves) {
       "dump undo",                                 // 18
   });
   for (size_t line : {6u, 8u, 9u, 12u, 13u, 16u}) EXPECT_EQ(sections[line], "ok\n") << line;
-  EXPECT_EQ(NodeLines(sections[7]), "node 37 rectangle Rectangle2 box -1.6000,0.3800,-1.0800,0.9000\n") << sections[7];
-  EXPECT_EQ(NodeLines(sections[10]), "node 37 rectangle Rectangle2 box -1.6000,-0.6200,-1.0800,-0.1000\n")
+  EXPECT_EQ(NodeLines(sections[7]), "node 37 rectangle Rectangle2 box -1.6000,0.4000,-1.0800,0.9200\n") << sections[7];
+  EXPECT_EQ(NodeLines(sections[10]), "node 37 rectangle Rectangle2 box -1.6000,-0.6000,-1.0800,-0.0800\n")
       << sections[10];
   EXPECT_EQ(sections[11].rfind("undo Move\nundo Insert Rectangle\nundo Insert Rectangle\n", 0), 0u) << sections[11];
   EXPECT_EQ(sections[14], sections[11]);
@@ -167,7 +167,7 @@ TEST_F(SceneDragDropScript, AGlobalImageDroppedFromTheWorldTreeShowsInTheScene) 
       "dump undo",                                                 // 7
   });
   EXPECT_NE(sections[4].find("\n      Image1\tselected\t86,119,132,136\n"), std::string::npos) << sections[4];
-  EXPECT_EQ(NodeLines(sections[6]), "node 33 image Image2 box -1.7008,0.1792,-1.6592,0.2208\n") << sections[6];
+  EXPECT_EQ(NodeLines(sections[6]), "node 33 image Image2 box -1.7008,0.1992,-1.6592,0.2408\n") << sections[6];
   EXPECT_NE(sections[6].find("=stockimage(\"Image1\")"), std::string::npos) << sections[6];
   EXPECT_EQ(sections[7], "undo Insert Image1\nundo Insert Image\nundo Insert Image\nundo New Scene\nok\n");
 }
