@@ -45,7 +45,8 @@ not_started() {
   exit 1
 }
 for _ in $(seq 1 200); do
-  origin=$(sed -n 's|.* on \(http://127\.0\.0\.1:[0-9]*\)/$|\1|p' "$log" 2>/dev/null | head -n 1)
+  # The log appears once tee has made it: until then there is nothing to read.
+  origin=$(sed -n 's|.* on \(http://127\.0\.0\.1:[0-9]*\)/$|\1|p' "$log" 2>/dev/null | head -n 1 || true)
   [[ -n "$origin" ]] && break
   kill -0 "$server" 2>/dev/null || not_started "$(tail -n 1 "$log" 2>/dev/null)"
   sleep 0.1

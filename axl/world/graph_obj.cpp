@@ -95,13 +95,7 @@ void KcGraphObj::PerformDraw(KcDrawContext* context) {
     KcDataObj* dataSet = m_dataSets.GetNext(position);
     if (dataSet == nullptr || !dataSet->Visible()) continue;
     dataSet->PerformDraw(context);
-    if (dataSet->UpdateCompositeBox() == 0) continue;
-    if (counted) {
-      ChangeWorldBox().include(&dataSet->get_bbox());
-    } else {
-      ChangeWorldBox() = dataSet->get_bbox();
-      counted = true;
-    }
+    IncludeDataSetBox(dataSet, counted);
   }
   m_corner = WorldBox().center();
   if (m_canvas == nullptr) return;
@@ -110,19 +104,23 @@ void KcGraphObj::PerformDraw(KcDrawContext* context) {
   SetHitTestArea(area);
 }
 
+void KcGraphObj::IncludeDataSetBox(KcDataObj* dataSet, bool& counted) {
+  if (dataSet->UpdateCompositeBox() == 0) return;
+  if (counted) {
+    ChangeWorldBox().include(&dataSet->get_bbox());
+  } else {
+    ChangeWorldBox() = dataSet->get_bbox();
+    counted = true;
+  }
+}
+
 int KcGraphObj::UpdateCompositeBox() {
   const int result = KcCompositeObj::UpdateCompositeBox();
   if (!Visible() || Ignore()) return 0;
   bool counted = result != 0;
   for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
     KcDataObj* dataSet = m_dataSets.GetNext(position);
-    if (dataSet == nullptr || dataSet->UpdateCompositeBox() == 0) continue;
-    if (counted) {
-      ChangeWorldBox().include(&dataSet->get_bbox());
-    } else {
-      ChangeWorldBox() = dataSet->get_bbox();
-      counted = true;
-    }
+    if (dataSet != nullptr) IncludeDataSetBox(dataSet, counted);
   }
   m_corner = WorldBox().center();
   return result;

@@ -112,6 +112,9 @@ class KcGraphObj : public KcCompositeObj {
   ~KcGraphObj() override;
 
  private:
+  // The data set's box (made anew) into the graph's: the first box
+  // counted replaces it, later ones extend it.
+  void IncludeDataSetBox(KcDataObj* dataSet, bool& counted);
   KcDisplayMgr* m_displayMgr = nullptr;
   KcGraphicObj* m_boundary;
   TRefPtrList<KcAxisObj>* m_axes;

@@ -63,6 +63,18 @@ struct ShapedText {
   int width = 0;
 };
 
+// The key of a text in a font at a scale: the logical font's bytes, the
+// two scales and the text.
+std::string TextKey(const LOGFONTA& logFont, const CoordinateMapping& mapping, std::string_view text) {
+  std::string key;
+  const double scales[2] = {mapping.ScaleX(), mapping.ScaleY()};
+  key.reserve(sizeof logFont + sizeof scales + text.size());
+  key.append(reinterpret_cast<const char*>(&logFont), sizeof logFont);
+  key.append(reinterpret_cast<const char*>(scales), sizeof scales);
+  key.append(text);
+  return key;
+}
+
 // The texts this thread measured last, by font, scale and text: canvases
 // measure the same labels over and over (every box of a chart its title,
 // every word of a wrapped text at each layout), and shaping a line through
@@ -72,12 +84,7 @@ struct ShapedText {
 class ShapedTextCache {
  public:
   const ShapedText& Measure(const LOGFONTA& logFont, const CoordinateMapping& mapping, std::string_view text) {
-    std::string key;
-    const double scales[2] = {mapping.ScaleX(), mapping.ScaleY()};
-    key.reserve(sizeof logFont + sizeof scales + text.size());
-    key.append(reinterpret_cast<const char*>(&logFont), sizeof logFont);
-    key.append(reinterpret_cast<const char*>(scales), sizeof scales);
-    key.append(text);
+    std::string key = TextKey(logFont, mapping, text);
     if (auto found = m_texts.find(key); found != m_texts.end()) return found->second;
     if (m_texts.size() >= kBound) m_texts.clear();
     ShapedText shaped;
@@ -103,12 +110,7 @@ class LaidOutLineCache {
  public:
   const TextLine& Line(const LOGFONTA& logFont, const CoordinateMapping& mapping,
                        const std::shared_ptr<const RealizedFont>& font, std::string_view text) {
-    std::string key;
-    const double scales[2] = {mapping.ScaleX(), mapping.ScaleY()};
-    key.reserve(sizeof logFont + sizeof scales + text.size());
-    key.append(reinterpret_cast<const char*>(&logFont), sizeof logFont);
-    key.append(reinterpret_cast<const char*>(scales), sizeof scales);
-    key.append(text);
+    std::string key = TextKey(logFont, mapping, text);
     if (auto found = m_lines.find(key); found != m_lines.end()) return *found->second.line;
     if (m_lines.size() >= kBound) m_lines.clear();
     Entry entry{font, std::make_unique<TextLine>(*font, text)};

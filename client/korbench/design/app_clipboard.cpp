@@ -60,6 +60,24 @@ HGLOBAL CopyGlobalBlock(HGLOBAL block) {
   return copy;
 }
 
+HGLOBAL CopyOpenClipboardData(UINT format, UINT clipboardFormat) {
+  // Bitmaps and enhanced metafiles are no global blocks: their copies
+  // travel as the block.
+  if (format == CF_BITMAP) {
+    HBITMAP copy = nullptr;
+    return CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy)
+               ? reinterpret_cast<HGLOBAL>(copy)
+               : nullptr;
+  }
+  if (format == CF_ENHMETAFILE) {
+    HENHMETAFILE copy = nullptr;
+    return CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy)
+               ? reinterpret_cast<HGLOBAL>(copy)
+               : nullptr;
+  }
+  return CopyGlobalBlock(::GetClipboardData(clipboardFormat));
+}
+
 bool GetTextFromGlobal(HGLOBAL block, CString& text) {
   text.Empty();
   if (block == nullptr) return false;
@@ -215,19 +233,7 @@ UINT KcDrawingClipboard::GetClipboardContents(HGLOBAL* handle) {
       if (!::IsClipboardFormatAvailable(format)) continue;
       answer = format;
       if (handle == nullptr) break;
-      // Bitmaps and enhanced metafiles are no global blocks: their copies
-      // travel as the block.
-      if (format == CF_BITMAP) {
-        HBITMAP copy = nullptr;
-        if (CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy))
-          data = reinterpret_cast<HGLOBAL>(copy);
-      } else if (format == CF_ENHMETAFILE) {
-        HENHMETAFILE copy = nullptr;
-        if (CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy))
-          data = reinterpret_cast<HGLOBAL>(copy);
-      } else {
-        data = CopyGlobalBlock(::GetClipboardData(format));
-      }
+      data = CopyOpenClipboardData(format, format);
       break;
     }
   }

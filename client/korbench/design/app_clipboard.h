@@ -38,6 +38,11 @@ class KcDrawingClipboard : public KcAppClipboard {
 WORD ReadDrawingClipboardKind(HGLOBAL block);
 // A copy of a global block (null for none).
 HGLOBAL CopyGlobalBlock(HGLOBAL block);
+// The data of the open clipboard in `format` as a copy of its own: a
+// bitmap or enhanced metafile copied as such (its handle stands for the
+// block), any other format the global block of `clipboardFormat`; null
+// when there is none or it cannot be copied.
+HGLOBAL CopyOpenClipboardData(UINT format, UINT clipboardFormat);
 // The block read as UTF-16 text up to its first zero or its end, whichever
 // comes first, in UTF-8; false without a block.
 bool GetTextFromGlobal(HGLOBAL block, CString& text);

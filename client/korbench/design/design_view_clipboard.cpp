@@ -347,18 +347,7 @@ void KcDesignView::OnEditPasteSpecial() {
   }
   // The clipboard's handles last only until it is opened again.
   const UINT clipboardFormat = format == KcPasteSpecialDlg::kDrawingObjects ? GetDrawingClipboardFormat() : format;
-  HGLOBAL data = nullptr;
-  if (format == CF_BITMAP) {
-    HBITMAP copy = nullptr;
-    if (CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy))
-      data = reinterpret_cast<HGLOBAL>(copy);
-  } else if (format == CF_ENHMETAFILE) {
-    HENHMETAFILE copy = nullptr;
-    if (CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy))
-      data = reinterpret_cast<HGLOBAL>(copy);
-  } else {
-    data = CopyGlobalBlock(::GetClipboardData(clipboardFormat));
-  }
+  HGLOBAL data = CopyOpenClipboardData(format, clipboardFormat);
   KcApplication::CloseClipboard();
   if (data == nullptr) {
     ReportClipboardDataMissing();

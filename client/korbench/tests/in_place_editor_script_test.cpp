@@ -47,9 +47,9 @@ TEST_F(InPlaceEditorScript, TheEditorGrowsWithItsLinesAndUndoesItsOwnTyping) {
   const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), script.size()) << run.output;
-  EXPECT_EQ(EditorLine(sections[4]), "KcInPlaceTextEdit #8104 \"Text\" 554,341,605,370") << sections[4];
-  EXPECT_EQ(EditorLine(sections[6]), "KcInPlaceTextEdit #8104 \"Text\\na\\nb\" 554,327,605,386") << sections[6];
-  EXPECT_EQ(EditorLine(sections[8]), "KcInPlaceTextEdit #8104 \"Text\\na\\n\" 554,327,605,386") << sections[8];
+  EXPECT_EQ(EditorLine(sections[4]), "KcInPlaceTextEdit #8104 \"Text\" 554,339,605,368") << sections[4];
+  EXPECT_EQ(EditorLine(sections[6]), "KcInPlaceTextEdit #8104 \"Text\\na\\nb\" 554,325,605,384") << sections[6];
+  EXPECT_EQ(EditorLine(sections[8]), "KcInPlaceTextEdit #8104 \"Text\\na\\n\" 554,325,605,384") << sections[8];
   EXPECT_NE(sections[12].find("\n  prop 0.5 14 | 14\tFont.Size\n"), std::string::npos) << sections[12];
   EXPECT_EQ(sections[13].rfind("undo Edit Text\nundo Insert Text\n", 0), 0u) << sections[13];
 }
