@@ -262,6 +262,20 @@ void KcQueryListBox::OnLButtonDblClk(UINT nFlags, CPoint point) {
     pGrid->IncludeField(0, m_pBox->GetAlias(), strText, m_pBox->GetOwner());
 }
 
+void KcQueryDiagramListBox::TrackItemMenu(UINT nMenuId, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const int nItem = ItemFromPt(screen, FALSE);
+  Activate();
+  if (nItem >= 0) SetCurSel(nItem);
+  ShowDesignerMenu(nMenuId, 0, screen);
+}
+
+void KcQueryDiagramListBox::TrackFrameMenu(UINT nMenuId, CPoint screen) {
+  if (GetCurSel() < 0) Activate();
+  ShowDesignerMenu(nMenuId, 0, screen);
+}
+
 void KcQueryListBox::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
   KcQueryDiagramListBox::OnNcLButtonDblClk(nHitTest, point);
   if (nHitTest != HTCAPTION || GetCount() == 0) return;
@@ -269,18 +283,12 @@ void KcQueryListBox::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
 }
 
 void KcQueryListBox::OnRButtonUp(UINT nFlags, CPoint point) {
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  const int nItem = ItemFromPt(screen, FALSE);
-  Activate();
-  if (nItem >= 0) SetCurSel(nItem);
-  ShowDesignerMenu(IDR_QD_TABLE_BOX_MENU, 0, screen);
+  TrackItemMenu(IDR_QD_TABLE_BOX_MENU, point);
   KcQueryDiagramListBox::OnRButtonUp(nFlags, point);
 }
 
 void KcQueryListBox::OnNcRButtonUp(UINT nHitTest, CPoint point) {
-  if (GetCurSel() < 0) Activate();
-  ShowDesignerMenu(IDR_QD_TABLE_BOX_MENU, 0, point);
+  TrackFrameMenu(IDR_QD_TABLE_BOX_MENU, point);
   KcQueryDiagramListBox::OnNcRButtonUp(nHitTest, point);
 }
 
@@ -569,18 +577,12 @@ BOOL KcQueryParameterListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT messag
 }
 
 void KcQueryParameterListBox::OnRButtonUp(UINT nFlags, CPoint point) {
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  const int nItem = ItemFromPt(screen, FALSE);
-  Activate();
-  if (nItem >= 0) SetCurSel(nItem);
-  ShowDesignerMenu(IDR_QD_PARAMETER_MENU, 0, screen);
+  TrackItemMenu(IDR_QD_PARAMETER_MENU, point);
   KcQueryDiagramListBox::OnRButtonUp(nFlags, point);
 }
 
 void KcQueryParameterListBox::OnNcRButtonUp(UINT nHitTest, CPoint point) {
-  if (GetCurSel() < 0) Activate();
-  ShowDesignerMenu(IDR_QD_PARAMETER_MENU, 0, point);
+  TrackFrameMenu(IDR_QD_PARAMETER_MENU, point);
   KcQueryDiagramListBox::OnNcRButtonUp(nHitTest, point);
 }
 

@@ -51,6 +51,11 @@ class KcQueryDiagramListBox : public CDragListBox {
   // the drag list box expects.
   UINT ShowDragCursor(UINT nId);
   UINT ShowStopCursor();
+  // The box's context menu for a right click at a client point (the item
+  // under it selected, the box activated) or on its frame at a screen point
+  // (the box activated when nothing is selected).
+  void TrackItemMenu(UINT nMenuId, CPoint point);
+  void TrackFrameMenu(UINT nMenuId, CPoint screen);
 
   bool m_bInitialized = false;
   int m_nDragSource = -1;
