@@ -32,6 +32,7 @@
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "client/korbench/shell/custom_palette.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -57,6 +58,10 @@ ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_FIND_IN_WORLD, OnFind)
 ON_UPDATE_COMMAND_UI(ID_FIND_IN_WORLD, OnUpdateHasCurrentObject)
+ON_COMMAND(ID_TREE_ADD_TO_PALETTE, OnAddToCustomPalette)
+ON_UPDATE_COMMAND_UI(ID_TREE_ADD_TO_PALETTE, OnUpdateAddToCustomPalette)
+ON_COMMAND(ID_TREE_SET_AS_DEFAULT, OnSetAsDefault)
+ON_UPDATE_COMMAND_UI(ID_TREE_SET_AS_DEFAULT, OnUpdateSetAsDefault)
 ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateHasCurrentObject)
 ON_COMMAND(ID_OPEN_TEMPLATE, OnOpenTemplate)
@@ -509,6 +514,28 @@ void KcDesignView::OnFind() {
   if (object == nullptr || document == nullptr) return;
   KcHintObjectSelChange hint(object);
   document->UpdateAllViewsAndFrames(this, HintShowInWorldTree, &hint);
+}
+
+// The current object: a copy joins the custom palette. One selected shape
+// of a kind some palette factory makes: it becomes that factory's template.
+void KcDesignView::OnUpdateAddToCustomPalette(CCmdUI* pCmdUI) {
+  KcCustomPalette* palette = GetStudioCustomPalette();
+  pCmdUI->Enable(palette != nullptr && palette->CanAddNode(dynamic_cast<KcDrawingNode*>(GetCurrentObject())));
+}
+
+void KcDesignView::OnAddToCustomPalette() {
+  auto* node = dynamic_cast<KcDrawingNode*>(GetCurrentObject());
+  if (KcCustomPalette* palette = GetStudioCustomPalette(); palette != nullptr && palette->CanAddNode(node))
+    palette->AddNode(node, true);
+}
+
+void KcDesignView::OnUpdateSetAsDefault(CCmdUI* pCmdUI) {
+  auto* shape = m_selection.GetCount() == 1 ? dynamic_cast<KcShapeNode*>(m_selection.GetHead()) : nullptr;
+  pCmdUI->Enable(shape != nullptr && GetDrawingModel()->FindFactory(shape->GetDefaultNameId()) != nullptr);
+}
+
+void KcDesignView::OnSetAsDefault() {
+  if (m_selection.GetCount() == 1) MakeNodeTheFactoryTemplate(dynamic_cast<KcShapeNode*>(m_selection.GetHead()));
 }
 
 KcDataNode* KcDesignView::GetTemplateToOpen() const {

@@ -420,6 +420,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnSelectAll();
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   afx_msg void OnFind();
+  afx_msg void OnAddToCustomPalette();
+  afx_msg void OnUpdateAddToCustomPalette(CCmdUI* pCmdUI);
+  afx_msg void OnSetAsDefault();
+  afx_msg void OnUpdateSetAsDefault(CCmdUI* pCmdUI);
   afx_msg void OnProperties();
   // The data template of the one selected data node, or of the selected
   // graph's first data set, goes to the frame's data-template window.

@@ -10,6 +10,8 @@
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/palette_bar.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/shape_outline.h"
 #include "platform/afx/app/app_services.h"
@@ -247,4 +249,25 @@ DROPEFFECT KcCustomPalette::KcDropTarget::OnDropEx(CWnd* window, COleDataObject*
   m_page->PasteNodes(block);
   if (block != nullptr) ::GlobalFree(block);
   return defaultEffect != DROPEFFECT_NONE ? defaultEffect : DROPEFFECT_COPY;
+}
+
+KcCustomPalette* GetStudioCustomPalette() {
+  KcMainFrame* main = GetStudioMainFrame();
+  KcPaletteManagerBar* bar = main != nullptr ? main->GetPaletteBar() : nullptr;
+  if (bar == nullptr) return nullptr;
+  if (bar->GetCustomPalette() == nullptr) bar->CreatePages();
+  return bar->GetCustomPalette();
+}
+
+bool MakeNodeTheFactoryTemplate(KcShapeNode* node) {
+  KcShapeNodeFactory* factory = node != nullptr ? GetDrawingModel()->FindFactory(node->GetDefaultNameId()) : nullptr;
+  if (factory == nullptr) return false;
+  KcDrawingNode* copy = node->Clone();
+  if (copy == nullptr || !copy->IsShape()) {
+    if (copy != nullptr) copy->Release();
+    AfxThrowMemoryException();
+  }
+  factory->SetTemplateNode(static_cast<KcShapeNode*>(copy));
+  copy->Release();
+  return true;
 }

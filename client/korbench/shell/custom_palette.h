@@ -69,3 +69,13 @@ class KcCustomPalette : public KcFactoryPalette {
   KcShapeNodeFactoryDLP m_factories;
   KcDropTarget m_dropTarget{this};
 };
+
+class KcShapeNode;
+
+// The custom page of the main frame's palette bar, its pages made when they
+// are not yet; null without a main frame or palette bar.
+KcCustomPalette* GetStudioCustomPalette();
+// The palette factory of the node's kind, looked up in every factory group,
+// takes a copy of the node as the template it clones for the objects it
+// makes from now on; false when no factory makes that kind.
+bool MakeNodeTheFactoryTemplate(KcShapeNode* node);

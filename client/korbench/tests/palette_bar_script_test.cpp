@@ -376,3 +376,46 @@ TEST_F(PaletteBarScript, OnAnXServerThePaletteIsDrawn) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Add to Custom Palette and Set as Default, from the design view's context
+// menu and from the world tree's: the custom page gains a copy named like
+// the node, and a new rectangle takes the look of the rectangle made the
+// default (Rect12 blue from the tree, then Box red from the view).
+TEST_F(PaletteBarScript, ANodeJoinsTheCustomPageAndBecomesTheTemplateOfItsKind) {
+  const std::string tree = "bar:World/#17133";
+  const std::vector<std::string> sections =
+      Run(std::string(kOpenShapes) +                                         // 0, 1
+          "rclick view 137 70\n"                                            // 2 on Box
+          "menu Add to Custom Palette\n"                                    // 3
+          "select " + tree + " demo.kpx>Scenes>Shapes>Level1>Rect12\n" +    // 4
+          "key " + tree + " Shift+F10\n" +                                  // 5
+          "menu Add to Custom Palette\n"                                    // 6
+          "select bar:Palette/SysTabControl32 Custom\n"                     // 7
+          "dump items bar:Palette/#21218\n"                                 // 8
+          "key " + tree + " Shift+F10\n" +                                  // 9
+          "menu Set as Default\n"                                           // 10
+          "command 41008\n"                                                 // 11
+          "dump nodes\n"                                                    // 12
+          "click view 137 70\n"                                             // 13 Box alone selected
+          "rclick view 137 70\n"                                            // 14
+          "menu Set as Default\n"                                           // 15
+          "command 41008\n"                                                 // 16
+          "dump nodes\n");                                                  // 17
+  EXPECT_EQ(sections[3], "ok\n");
+  EXPECT_EQ(sections[6], "ok\n");
+  EXPECT_EQ(sections[8], "Box\t0,0,76,68\nRect12\t76,0,152,68\nok\n");
+  EXPECT_EQ(sections[10], "ok\n");
+  const auto node = [](const std::string& dump, const std::string& name) {
+    const size_t at = dump.find("node 37 rectangle " + name + "\n");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find("    node", at + 1) - at);
+  };
+  // A new object takes its template's name as the stem of its own.
+  EXPECT_NE(node(sections[12], "Rect1").find("prop 21.1001 16711680 | 16711680"), std::string::npos)
+      << sections[12];
+  EXPECT_EQ(sections[15], "ok\n");
+  EXPECT_NE(node(sections[17], "Box1").find("prop 21.1001 255 | 255"), std::string::npos) << sections[17];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

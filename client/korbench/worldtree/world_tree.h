@@ -306,6 +306,10 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   afx_msg void OnOpenWormhole();
   afx_msg void OnUpdateWormhole(CCmdUI* pCmdUI);
   afx_msg void OnOpenMasterElement();
+  afx_msg void OnAddToCustomPalette();
+  afx_msg void OnUpdateAddToCustomPalette(CCmdUI* pCmdUI);
+  afx_msg void OnSetAsDefault();
+  afx_msg void OnUpdateSetAsDefault(CCmdUI* pCmdUI);
   afx_msg void OnChangeQuery();
   // New data set (47026) and New axis (47111) under the selected graph,
   // as the scene editor inserts them (one undo step each).

@@ -28,6 +28,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/custom_palette.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/tree_context_menu.h"
@@ -674,6 +675,25 @@ void KcWorldTree::OnOpenMasterElement() {
   if (view != nullptr && graph != nullptr && view->SelectAxesOf(graph))
     if (KcObjectInspectorBar* inspector = main->GetObjectInspectorBar()) inspector->ShowObject(graph, 0);
 }
+
+// A shape item's node: a copy joins the custom palette, or becomes the
+// template of its kind's palette factory.
+void KcWorldTree::OnUpdateAddToCustomPalette(CCmdUI* pCmdUI) {
+  KcCustomPalette* palette = GetStudioCustomPalette();
+  pCmdUI->Enable(palette != nullptr && palette->CanAddNode(AnchorNode(this, GetSelectedItem())));
+}
+
+void KcWorldTree::OnAddToCustomPalette() {
+  KcDrawingNode* node = AnchorNode(this, GetSelectedItem());
+  if (KcCustomPalette* palette = GetStudioCustomPalette(); palette != nullptr && palette->CanAddNode(node))
+    palette->AddNode(node, true);
+}
+
+void KcWorldTree::OnUpdateSetAsDefault(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(dynamic_cast<KcShapeNode*>(AnchorNode(this, GetSelectedItem())) != nullptr);
+}
+
+void KcWorldTree::OnSetAsDefault() { MakeNodeTheFactoryTemplate(dynamic_cast<KcShapeNode*>(AnchorNode(this, GetSelectedItem()))); }
 
 void KcWorldTree::OnUpdateNewDataSet(CCmdUI* pCmdUI) {
   const KcGraphNode* graph = GraphNodeOf(GetSelectedTreeItem());
