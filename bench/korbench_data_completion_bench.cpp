@@ -259,8 +259,12 @@ LoadTimes Reload(KcRuntimeView* view) {
           message.wParam == KcRuntimeView::kCompletionTimer)
         times.longestTick = std::max(times.longestTick, spent);
     }
-    // The busy test fires LoadComplete once the data is in.
-    if (!view->IsBusy() && view->HasLoadCompleteFired()) {
+    // The busy test fires LoadComplete once the data is in (the command
+    // states ask it on the same thread, so it counts as a message).
+    const Clock::time_point asked = Clock::now();
+    const bool idle = !view->IsBusy();
+    times.longestMessage = std::max(times.longestMessage, Ms(Clock::now() - asked));
+    if (idle && view->HasLoadCompleteFired()) {
       times.toLoadComplete = Ms(Clock::now() - start);
       times.complete = true;
       return times;

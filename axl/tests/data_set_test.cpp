@@ -14,8 +14,10 @@
 #include "axl/world/graph_obj.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/viewer_state.h"
+#include "datapak/row.h"
 #include "gpk/axes/axis_locator.h"
 #include "gpk/axes/axis_scale.h"
+#include "gpk/axes/item.h"
 #include "gpk/axes/org_locator.h"
 #include "gpk/axes/tree_locator.h"
 #include "gpk/canvas/std_canvas.h"
@@ -177,6 +179,67 @@ TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
   EXPECT_EQ(host->queuedRows - queuedByHost, 3);
   EXPECT_EQ(host->itemsAdded, 1000);
   EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
+}
+
+// A host that slices its passes by time lets a pass place batch after batch
+// while its slice lasts: the rows keep their order, and the host is asked
+// to come back only while rows remain.
+TEST_F(DataSets, ATimeSliceLetsOnePassPlaceSeveralBatchesInTheirOrder) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  ASSERT_EQ(dataSet->GetPendingRowCount(), 1000);
+  const int queuedByHost = host->queuedRows;
+
+  std::vector<int> passes;
+  for (int pass = 0; pass < 4; ++pass) {
+    host->batchesLeft = 2;
+    if (host->DrainOnce() == 0) break;
+    passes.push_back(static_cast<int>(dataSet->GetCompletedRows().GetCount()));
+  }
+  EXPECT_EQ(passes, (std::vector<int>{768, 1000}));
+  EXPECT_EQ(host->displayed, (std::vector<int>{256, 512, 768, 1000}));
+  EXPECT_EQ(host->queuedRows - queuedByHost, 1);
+  // The n-th placed row is the query's n-th, and its bar the n-th glyph.
+  const KcGraphicObjDLP& glyphs = dataSet->GetDisplayList()->get_objects();
+  ASSERT_EQ(glyphs.GetCount(), 1000);
+  int misplaced = 0;
+  int n = 0;
+  POSITION glyph = glyphs.GetHeadPosition();
+  for (POSITION position = dataSet->GetCompletedRows().GetHeadPosition(); position != nullptr; ++n) {
+    KcRowContext* row = dataSet->GetCompletedRows().GetNext(position);
+    CString id;
+    row->GetRow()->GetColumnValue(0, id);
+    KcBoundedObj* bounded = row->GetItem() != nullptr ? row->GetItem()->GetBoundedObj() : nullptr;
+    KcGraphicObj* shown = glyphs.GetNext(glyph);
+    if (id != std::to_string(n + 1).c_str() || bounded == nullptr || bounded->GetObject() != shown) ++misplaced;
+  }
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_EQ(host->rereads, 1);
+}
+
+// The scene re-reads its properties once its query's last row is placed,
+// not after every pass: the pass that places it asks, or the final delivery
+// when the batches brought every row and a pass placed them before it.
+TEST_F(DataSets, TheSceneRereadsItsPropertiesOnceTheLastRowIsPlaced) {
+  Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  std::vector<int> rereads;
+  while (host->DrainOnce() > 0) rereads.push_back(host->rereads);
+  EXPECT_EQ(rereads, (std::vector<int>{0, 0, 0, 1}));
+
+  KcDataSetObj* early = Make("select id, v from numbers", RectGraph(), false);
+  std::vector<std::vector<const char*>> values(100, {"x", "3"});
+  std::unique_ptr<KcRowDLP> batch(MakeRows({"id", "v"}, values));
+  std::thread([&] { early->OnDataReceived(batch.get(), true, false); }).join();
+  EXPECT_EQ(host->DrainOnce(), 1);
+  EXPECT_EQ(early->GetCompletedRows().GetCount(), 100);
+  EXPECT_EQ(host->rereads, 1);
+  // The final delivery repeats the batch only: it asks, and nothing more.
+  std::thread([&] { early->OnDataReceived(batch.get(), true, true); }).join();
+  EXPECT_EQ(host->rereads, 2);
+  EXPECT_EQ(host->DrainOnce(), 0);
+  EXPECT_EQ(host->rereads, 2);
+  EXPECT_EQ(early->GetCompletedRows().GetCount(), 100);
 }
 
 TEST_F(DataSets, ATreeLocatorPlacesEveryRowInOnePass) {

@@ -311,9 +311,16 @@ void HostDisplayMgr::OnCellsetsReturned(KcDataObj*, const CString&, int count, b
 void HostDisplayMgr::OnDataItemAdded(KcDataObj*, KcGlyph*) { ++itemsAdded; }
 void HostDisplayMgr::OnDataItemRemoved(KcDataObj*, KcGlyph*) { ++itemsRemoved; }
 
-void HostDisplayMgr::RefreshCanvas(KcGraphicCanvas*, bool) {
+void HostDisplayMgr::RefreshCanvas(KcGraphicCanvas*, bool reread) {
   std::lock_guard<std::mutex> guard(lock);
   ++refreshes;
+  if (reread) ++rereads;
+}
+
+bool HostDisplayMgr::HasRowPassTimeLeft() {
+  if (batchesLeft <= 0) return false;
+  --batchesLeft;
+  return true;
 }
 
 int HostDisplayMgr::DrainOnce() {

@@ -124,7 +124,9 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   void OnCellsetsReturned(KcDataObj*, const CString&, int count, bool) override;
   void OnDataItemAdded(KcDataObj*, KcGlyph*) override;
   void OnDataItemRemoved(KcDataObj*, KcGlyph*) override;
-  void RefreshCanvas(KcGraphicCanvas*, bool) override;
+  void RefreshCanvas(KcGraphicCanvas*, bool reread) override;
+  // A pass goes on to its next batch while batchesLeft counts down above 0.
+  bool HasRowPassTimeLeft() override;
 
   // Processes the queued objects on the calling (user-interface) thread, one
   // pass each, as the host's timer does; the number of passes run.
@@ -139,6 +141,9 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   int queuedRows = 0;
   int queuedCellsets = 0;
   int refreshes = 0;
+  // Refreshes that asked the scene to re-read its properties.
+  int rereads = 0;
+  int batchesLeft = 0;
   int itemsAdded = 0;
   int itemsRemoved = 0;
   int canceled = 0;

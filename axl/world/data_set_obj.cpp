@@ -266,8 +266,10 @@ void KcDataSetObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
       displayMgr->OnRowsReturned(this, GetQueryObj() != nullptr ? GetQueryObj()->GetName() : CString(), count, report);
   }
   int queued = 0;
+  bool reread = false;
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
+    if (final) m_allRowsDelivered = true;
     for (POSITION position = rows->GetHeadPosition(); position != nullptr;) {
       KcRow* row = rows->GetNext(position);
       if (!IsRowProcessingEnabled()) {
@@ -288,7 +290,14 @@ void KcDataSetObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
       context->Release();
       ++queued;
     }
+    // The batches brought every row and a pass placed them before this
+    // delivery: the properties are re-read now, since no pass will follow.
+    if (final && queued == 0 && m_pendingRows.IsEmpty()) {
+      reread = m_rereadOwed;
+      m_rereadOwed = false;
+    }
   }
+  if (reread && displayMgr != nullptr && GetCanvas() != nullptr) displayMgr->RefreshCanvas(GetCanvas(), true);
   if (queued == 0) return;
   if (IsUserInterfaceThread())
     ProcessPendingRows();
@@ -331,27 +340,52 @@ void KcDataSetObj::OnQueryError(const CString& error, bool report) {
 
 bool KcDataSetObj::ProcessPendingRows() {
   if (GetCanvas() == nullptr) return false;
-  KcRowContextDLP batch;
-  bool remaining = false;
-  {
-    CSingleLock lock(&m_pendingRowsLock, TRUE);
-    if (m_pendingRows.IsEmpty()) return true;
-    remaining = TakeBatch(m_pendingRows, batch, m_drawingLocator != nullptr ? -1 : kRowsPerPass);
-  }
-  if (GetCreateMethod() == nullptr || !IsRowProcessingEnabled() || m_graph == nullptr) return false;
-  std::unique_ptr<KcAxlContext> ctx(CreateAxlContext());
-  if (ctx == nullptr) return false;
   TScopedRef<KcDataObj> hold(this);
-  const bool placed = PlaceBatch<KcRowContext>(ctx.get(), &batch, &m_completedRows, true);
-  ctx.reset();
   KcDisplayMgr* displayMgr = GetDisplayMgr();
-  if (placed && displayMgr != nullptr) {
-    displayMgr->EndRowProcessing(this, GetCanvas());
-    displayMgr->RefreshCanvas(GetCanvas(), true);
+  bool placedAny = false;
+  bool remaining = false;
+  bool requeue = true;
+  bool result = true;
+  // Batches of kRowsPerPass (all rows with a drawing locator), as many as the
+  // host's time slice allows: at least one.
+  for (;;) {
+    KcRowContextDLP batch;
+    {
+      CSingleLock lock(&m_pendingRowsLock, TRUE);
+      if (m_pendingRows.IsEmpty()) {
+        remaining = false;
+        break;
+      }
+      remaining = TakeBatch(m_pendingRows, batch, m_drawingLocator != nullptr ? -1 : kRowsPerPass);
+    }
+    std::unique_ptr<KcAxlContext> ctx;
+    if (GetCreateMethod() != nullptr && IsRowProcessingEnabled() && m_graph != nullptr) ctx.reset(CreateAxlContext());
+    if (ctx == nullptr) {
+      requeue = false;
+      result = false;
+      break;
+    }
+    const bool placed = PlaceBatch<KcRowContext>(ctx.get(), &batch, &m_completedRows, true);
+    ctx.reset();
+    if (!placed) {
+      result = false;
+      break;
+    }
+    placedAny = true;
+    if (displayMgr != nullptr) displayMgr->EndRowProcessing(this, GetCanvas());
+    if (!remaining || displayMgr == nullptr || !displayMgr->HasRowPassTimeLeft()) break;
   }
-  if (placed && m_graph != nullptr) m_graph->OnDataProcessed(this);
-  if (remaining && displayMgr != nullptr) displayMgr->QueuePendingRows(this);
-  return placed;
+  if (placedAny && displayMgr != nullptr && TakeRereadAfterPass()) displayMgr->RefreshCanvas(GetCanvas(), true);
+  if (placedAny && m_graph != nullptr) m_graph->OnDataProcessed(this);
+  if (remaining && requeue && displayMgr != nullptr) displayMgr->QueuePendingRows(this);
+  return result;
+}
+
+bool KcDataSetObj::TakeRereadAfterPass() {
+  CSingleLock lock(&m_pendingRowsLock, TRUE);
+  const bool loaded = m_allRowsDelivered && m_pendingRows.IsEmpty();
+  m_rereadOwed = !loaded;
+  return loaded;
 }
 
 bool KcDataSetObj::ProcessPendingCellsets() {
@@ -705,6 +739,8 @@ void KcDataSetObj::ClearPendingRows() {
   CSingleLock lock(&m_pendingRowsLock, TRUE);
   m_pendingRows.RemoveAll();
   m_incrementalCount = 0;
+  m_allRowsDelivered = false;
+  m_rereadOwed = false;
 }
 
 void KcDataSetObj::ClearPendingCellsets() {
@@ -726,6 +762,8 @@ void KcDataSetObj::ClearCompletedRows() {
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
     m_incrementalCount = 0;
+    m_allRowsDelivered = false;
+    m_rereadOwed = false;
   }
   m_itemsShown = 0;
 }

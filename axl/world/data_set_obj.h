@@ -8,11 +8,14 @@
 // shows.
 //
 // Rows arrive on a host thread and wait in the pending list under its lock;
-// the user-interface thread places them at most 256 per pass without a
-// drawing locator (and asks the host to come back for the rest), all at once
-// with one. Read-only status properties (row count, status code and text,
-// completion) are written and read under the object's lock, since deliveries
-// and errors set them on a host thread.
+// the user-interface thread places them in batches of 256 without a drawing
+// locator, as many batches per pass as the host's time slice allows (one
+// with a host that slices nothing), and asks the host to come back for the
+// rest; all at once with a drawing locator. A pass announces its new glyphs;
+// the scene re-reads its properties once the data set has placed the last
+// row of its query, not after every pass. Read-only status properties (row
+// count, status code and text, completion) are written and read under the
+// object's lock, since deliveries and errors set them on a host thread.
 #pragma once
 
 #include "axl/world/cellset_context.h"
@@ -39,7 +42,8 @@ class KcDataSetObj : public KcDataObj {
     StatusTextDispId = 5,
     QueryCompleteDispId = 6,
   };
-  // Rows placed per pass without a drawing locator.
+  // Rows placed per batch without a drawing locator; a pass places one
+  // batch, more while the host's time slice lasts.
   static constexpr int kRowsPerPass = 256;
   // Rows per delivery while a query runs, except for tree locators.
   static constexpr int kIncrementalBatch = 100;
@@ -155,6 +159,10 @@ class KcDataSetObj : public KcDataObj {
   void DisconnectLinks();
   // Takes the placed glyphs away while the data is out of view.
   void HidePlacedGlyphs();
+  // After a pass that placed rows: whether the query's last row is placed,
+  // so that the scene re-reads its properties now (the re-read is owed to
+  // the final delivery otherwise).
+  bool TakeRereadAfterPass();
   // Places a batch of row or cellset contexts; see ProcessPendingRows.
   template <class Context, class List>
   bool PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, bool rows);
@@ -176,6 +184,10 @@ class KcDataSetObj : public KcDataObj {
   CCriticalSection m_pendingRowsLock;
   KcRowContextDLP m_pendingRows;
   int m_incrementalCount = 0;
+  // Under the pending rows' lock: the final delivery came; a pass placed
+  // rows before it, so the re-read waits for it.
+  bool m_allRowsDelivered = false;
+  bool m_rereadOwed = false;
   KcCellsetContextDLP m_completedCellsets;
   CCriticalSection m_pendingCellsetsLock;
   KcCellsetContextDLP m_pendingCellsets;

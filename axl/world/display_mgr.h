@@ -71,6 +71,11 @@ class KcDisplayMgr {
   // The object holds rows queued off the user-interface thread: the host
   // keeps it and later calls its ProcessPendingRows there.
   virtual void QueuePendingRows(KcDataObj* dataObject) = 0;
+  // Whether a data object that has just placed a batch of rows may place
+  // its next batch in the same pass. A host that completes data in time
+  // slices answers true until its slice is spent; by default a pass places
+  // one batch. Asked on the user-interface thread.
+  virtual bool HasRowPassTimeLeft() { return false; }
   virtual void OnQueryCanceled() = 0;
   virtual void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) = 0;
   virtual void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) = 0;

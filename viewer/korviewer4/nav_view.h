@@ -60,6 +60,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   static constexpr UINT kPostActionMessage = 0x1400;
   // The timer that asks for the next idle pass while rows wait.
   static constexpr UINT_PTR kIdleAgainTimer = 0x7F01;
+  // The time an idle pass spends placing rows, in milliseconds.
+  static constexpr ULONGLONG kRowSlice = 25;
 
   KcNavView();
   ~KcNavView() override;
@@ -242,6 +244,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   void OnRowsReturned(KcDataObj* dataObject, const CString& queryName, int rowCount, bool report) override;
   void OnRowsDisplayed(KcDataObj* dataObject, int itemsShown) override;
   void QueuePendingRows(KcDataObj* dataObject) override;
+  // True inside an idle pass until its row slice is spent.
+  bool HasRowPassTimeLeft() override;
   void OnQueryCanceled() override;
   void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) override;
   void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) override;
@@ -393,6 +397,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   TPtrList<KcCanvasCtrl> m_destroyQueue;
   TRefPtrList<KcGlyph> m_pendingGlyphs;
   std::atomic<bool> m_bOutOfMemoryReported{false};
+  // The end of the running idle pass's row slice (tick count); 0 outside.
+  ULONGLONG m_rowSliceEnd = 0;
   KcViewpointDLP m_viewpoints;
   KcWebRequestMgr* m_pRequestMgr = nullptr;
   KcViewerState* m_pViewerState = nullptr;

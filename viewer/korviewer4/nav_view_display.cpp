@@ -15,6 +15,7 @@
 #include "gpk/canvas/canvas_ctrl.h"
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/std_canvas.h"
+#include "platform/kernel/clock.h"
 #include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/props/variable.h"
 #include "resources/sharedres/viewer.h"
@@ -274,6 +275,8 @@ void KcNavView::QueuePendingRows(KcDataObj* dataObject) {
   CSingleLock lock(&m_rowsPending.GetLock(), TRUE);
   if (m_rowsPending.Find(dataObject) == nullptr) m_rowsPending.AddTail(dataObject);
 }
+
+bool KcNavView::HasRowPassTimeLeft() { return m_rowSliceEnd != 0 && ::GetTickCount64() < m_rowSliceEnd; }
 
 void KcNavView::QueuePendingCellsets(KcDataObj* dataObject) {
   if (dataObject == nullptr) return;

@@ -19,6 +19,7 @@
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/props/variable.h"
+#include "platform/kernel/clock.h"
 #include "resources/sharedres/axl_world.h"
 #include "viewer/korviewer4/activex_doc_control.h"
 #include "viewer/korviewer4/kor_scene_doc.h"
@@ -366,17 +367,18 @@ bool KcNavView::RunIdlePass() {
   if (!m_rowsPending.IsEmpty() || !m_cellsetsPending.IsEmpty()) {
     previous = ::SetCursor(LoadToolCursor(kCursorBusy));
     busyCursor = true;
-    for (TSafeRefPtrList<KcDataObj>* pList : {&m_rowsPending, &m_cellsetsPending}) {
+    // Rows for a slice of time: every queued object places a batch at least,
+    // and further rounds run while the slice lasts.
+    m_rowSliceEnd = ::GetTickCount64() + kRowSlice;
+    do {
       TRefPtrList<KcDataObj> snapshot;
-      TakePending(*pList, snapshot);
-      for (POSITION pos = snapshot.GetHeadPosition(); pos != nullptr;) {
-        KcDataObj* pObject = snapshot.GetNext(pos);
-        if (pList == &m_rowsPending)
-          pObject->ProcessPendingRows();
-        else
-          pObject->ProcessPendingCellsets();
-      }
-    }
+      TakePending(m_rowsPending, snapshot);
+      for (POSITION pos = snapshot.GetHeadPosition(); pos != nullptr;) snapshot.GetNext(pos)->ProcessPendingRows();
+    } while (!m_rowsPending.IsEmpty() && HasRowPassTimeLeft());
+    m_rowSliceEnd = 0;
+    TRefPtrList<KcDataObj> snapshot;
+    TakePending(m_cellsetsPending, snapshot);
+    for (POSITION pos = snapshot.GetHeadPosition(); pos != nullptr;) snapshot.GetNext(pos)->ProcessPendingCellsets();
   }
   const bool rowsWait = !m_rowsPending.IsEmpty() || !m_cellsetsPending.IsEmpty();
   if (!rowsWait && !m_canvasesToUpdate.IsEmpty()) {

@@ -162,6 +162,41 @@ void KcCanvasView::OnBufferedDraw() {
 
 void KcCanvasView::RefreshCanvas() { OnBufferedDraw(); }
 
+void KcCanvasView::RefreshCanvasArea(const CRect& area) {
+  CRect client;
+  GetClientRect(&client);
+  CRect part;
+  if (m_pCanvas == nullptr || !part.IntersectRect(&client, &area)) return;
+  if (part == client) {
+    RefreshCanvas();
+    return;
+  }
+  CClientDC clientDC(this);
+  CDC memory;
+  CBitmap picture;
+  if (!memory.CreateCompatibleDC(&clientDC) ||
+      !picture.CreateCompatibleBitmap(&clientDC, client.Width(), client.Height())) {
+    InvalidateRect(&part, TRUE);
+    return;
+  }
+  CBitmap* old = memory.SelectObject(&picture);
+  memory.IntersectClipRect(&part);
+  OnEraseBkgnd(&memory);
+  PreCanvasDraw(&memory);
+  // Only the glyphs that meet the part are drawn.
+  KcWBox world;
+  m_pCanvas->Convert(KcSBox(part), world);
+  {
+    KcDrawContext context(m_pCanvas, &memory);
+    context.SetInvalidRect(&world);
+    m_pCanvas->DrawAll(&context);
+  }
+  PostCanvasDraw(&memory);
+  clientDC.BitBlt(part.left, part.top, part.Width(), part.Height(), &memory, part.left, part.top, SRCCOPY);
+  memory.SelectObject(old);
+  picture.DeleteObject();
+}
+
 LRESULT KcCanvasView::OnRefreshImmediate(WPARAM wParam, LPARAM) {
   if (wParam != 0) return 0;
   RefreshCanvas();

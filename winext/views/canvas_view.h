@@ -1,7 +1,8 @@
 // KcCanvasView: the document view that shows a window canvas (KcStdCanvas)
 // and adds, around it:
-// - painting, directly or through an off-screen bitmap (RefreshCanvas), the
-//   background, and sizing of the canvas and of the controls placed on it;
+// - painting, directly or through an off-screen bitmap (RefreshCanvas, or
+//   RefreshCanvasArea for a part of the client area), the background, and
+//   sizing of the canvas and of the controls placed on it;
 // - zoom held as an elevation (zoom factor = 100 / elevation) with limits,
 //   a history of elevations and a restore;
 // - a centre point in world units kept in the middle of the client area
@@ -52,6 +53,9 @@ class KcCanvasView : public KcSplitterScrollView {
   virtual void DrawHollowBoundingGrips(CDC* pDC, const TRefPtrList<KcGlyph>* glyphs);
   virtual bool PopulateCanvas();
   virtual void RefreshCanvas();
+  // Redraws the part of the client area as RefreshCanvas does the whole:
+  // the background and the glyphs that meet it.
+  void RefreshCanvasArea(const CRect& area);
   virtual void ClearCanvas();
   virtual void OnCanvasScrolled();
   virtual void UpdateScrollBars();

@@ -10,9 +10,15 @@
 // 100 ms timer (id 1) on the user-interface thread then processes the
 // queued data objects, places new glyphs, re-reads properties, redraws each
 // changed canvas once and (re)starts the scene refresh timers (scene index
-// plus 2, the scene's refresh interval in seconds). While rows wait, caches
-// fetch or canvases wait for their redraw the view is in the busy register
-// ("run-time view"), so a script's wait for idleness waits for its data.
+// plus 2, the scene's refresh interval in seconds). A pass places rows for
+// kRowSlice milliseconds at most; while rows remain the timer comes back at
+// once rather than after 100 ms, so that a load follows its fetch and the
+// user's input still comes between two passes. While rows arrive the view's
+// canvas is redrawn once per 100 ms, over the new glyphs only when nothing
+// else changed, and the scene re-reads its properties once the data is in.
+// While rows wait, caches fetch or canvases wait for their redraw the view
+// is in the busy register ("run-time view"), so a script's wait for
+// idleness waits for its data.
 //
 // Locks: `m_pendingLock` guards the pending glyphs and is taken before the
 // lock of a canvas list; the queues and the cache list are locked alone.
@@ -26,6 +32,7 @@
 #include "datapak/ptr_list.h"
 #include "datapak/safe_ptr_list.h"
 #include "gpk/canvas/glyph_visitor.h"
+#include "gpk/canvas/world_geometry.h"
 #include "platform/afx/sync_objects.h"
 
 class KcDataCache;
@@ -59,6 +66,10 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
  public:
   static constexpr UINT_PTR kCompletionTimer = 1;
   static constexpr UINT kCompletionPeriod = 100;
+  // The time a completion pass spends placing rows, in milliseconds, and the
+  // period of the timer while rows remain queued after a pass.
+  static constexpr ULONGLONG kRowSlice = 25;
+  static constexpr UINT kCatchUpPeriod = 0;
   static constexpr int kHistoryLimit = 16;
   // The Back drop-down's most items.
   static constexpr int kBackMenuItems = 8;
@@ -171,6 +182,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void SetClickableCursor(KcGraphicCanvas* canvas, bool clickable) override;
   void OnFetchStarted(KcDataCache* cache) override;
   void QueuePendingRows(KcDataObj* dataObject) override;
+  // True inside a completion pass until its row slice is spent.
+  bool HasRowPassTimeLeft() override;
   void QueuePendingCellsets(KcDataObj* dataObject) override;
   void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) override;
   void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) override;
@@ -262,7 +275,17 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void NoteDataPending();
   void UpdateBusyRegister();
   bool HasPendingWork();
-  void AddCanvasToRedraw(KcGraphicCanvas* canvas);
+  // The canvas waits for its redraw; `whole` unless only new glyphs (whose
+  // area PlacePendingGlyphs collects) changed it.
+  void AddCanvasToRedraw(KcGraphicCanvas* canvas, bool whole);
+  // The passes of the row queue within one row slice.
+  void PlaceQueuedRows();
+  // The scene objects of the canvases to update re-read their properties.
+  void RereadScenes();
+  // Redraws the view's own canvas: the new glyphs' area or all of it.
+  void RedrawOwnCanvas(bool extended);
+  // Timer 1 at its normal period, or at once while rows remain queued.
+  void SetCatchingUp(bool catchingUp);
   void StopRows(KcDataObj* dataObject);
   HCURSOR WaitCursor();
 
@@ -293,4 +316,13 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   std::atomic<bool> m_inBusyRegister{false};
   // Refresh timers running now (the completion timer aside).
   CList<UINT_PTR, UINT_PTR> m_runningTimers;
+  // The end of the running pass's row slice (tick count); 0 outside a pass.
+  ULONGLONG m_rowSliceEnd = 0;
+  bool m_catchingUp = false;
+  ULONGLONG m_lastRedraw = 0;
+  // Under m_pendingLock: the view's canvas changed beyond its new glyphs,
+  // and the area of those glyphs (valid once one is met).
+  bool m_wholeCanvasChanged = false;
+  bool m_newGlyphAreaValid = false;
+  KcWBox m_newGlyphArea;
 };

@@ -1,10 +1,11 @@
 // The run-time view's data side: what the run-time world reports from any
 // thread goes into lists under their locks; the 100 ms completion pass on
-// the user-interface thread processes queued rows and cellsets, places new
-// glyphs, re-reads properties, redraws each changed canvas once and
-// (re)starts the scene refresh timers. Also the busy test behind Reload and
-// Cancel (which fires LoadComplete once per load), the refresh ticks and
-// the reset that stops every data activity.
+// the user-interface thread processes queued rows and cellsets (rows for a
+// slice of time, coming back at once while more wait), places new glyphs,
+// re-reads properties once the data is in, redraws each changed canvas
+// once per period and (re)starts the scene refresh timers. Also the busy
+// test behind Reload and Cancel (which fires LoadComplete once per load),
+// the refresh ticks and the reset that stops every data activity.
 #include "axl/world/axl_context.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/data_request_mgr.h"
@@ -20,6 +21,7 @@
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/kernel/busy_register.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/viewer.h"
@@ -197,10 +199,11 @@ void KcRuntimeView::QueuePendingCellsets(KcDataObj* dataObject) {
   NoteDataPending();
 }
 
-void KcRuntimeView::AddCanvasToRedraw(KcGraphicCanvas* canvas) {
+void KcRuntimeView::AddCanvasToRedraw(KcGraphicCanvas* canvas, bool whole) {
   if (canvas == nullptr) return;
   CSingleLock lock(&m_pendingLock, TRUE);
   AddOnce(m_canvasesToRedraw, canvas);
+  if (whole && canvas == m_pCanvas) m_wholeCanvasChanged = true;
   NoteDataPending();
 }
 
@@ -208,7 +211,7 @@ void KcRuntimeView::OnGlyphAdded(KcExecutionObj*, KcGlyph* glyph) {
   if (IsClosing() || glyph == nullptr) return;
   CSingleLock lock(&m_pendingLock, TRUE);
   m_pendingGlyphs.AddTail(glyph);
-  AddCanvasToRedraw(glyph->GetCanvas());
+  AddCanvasToRedraw(glyph->GetCanvas(), false);
 }
 
 void KcRuntimeView::OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) {
@@ -243,7 +246,7 @@ void KcRuntimeView::OnDataLinksChanged(KcDataObj* dataObject, KcLinkObjDLP*) {
 
 void KcRuntimeView::InvalidateCanvas(KcGraphicCanvas* canvas) {
   if (IsClosing()) return;
-  AddCanvasToRedraw(canvas);
+  AddCanvasToRedraw(canvas, true);
 }
 
 void KcRuntimeView::RefreshCanvas(KcGraphicCanvas* canvas, bool reread) {
@@ -251,10 +254,12 @@ void KcRuntimeView::RefreshCanvas(KcGraphicCanvas* canvas, bool reread) {
   {
     CSingleLock lock(&m_pendingLock, TRUE);
     AddOnce(m_canvasesToUpdate, canvas);
-    AddCanvasToRedraw(canvas);
+    AddCanvasToRedraw(canvas, true);
   }
   if (reread) PostAction(new KcPostRefreshProperties);
 }
+
+bool KcRuntimeView::HasRowPassTimeLeft() { return m_rowSliceEnd != 0 && ::GetTickCount64() < m_rowSliceEnd; }
 
 void KcRuntimeView::OnWormholeWndCreated(KcGraphicCanvas* canvas) { AddOnce(m_wormholeCanvases, canvas); }
 
@@ -298,6 +303,7 @@ KcAxlContext* KcRuntimeView::CreateAxlContext(KcGraphicCanvas* canvas) {
 
 void KcRuntimeView::RunCompletionPass() {
   if (m_sceneObj == nullptr || m_pCanvas == nullptr) {
+    SetCatchingUp(false);
     UpdateBusyRegister();
     return;
   }
@@ -306,10 +312,7 @@ void KcRuntimeView::RunCompletionPass() {
   if (!m_rowsQueue.IsEmpty()) {
     previous = ::SetCursor(WaitCursor());
     waitShown = true;
-    TRefPtrList<KcDataObj> taken;
-    TakeAll(m_rowsQueue, taken);
-    for (POSITION position = taken.GetHeadPosition(); position != nullptr;)
-      taken.GetNext(position)->ProcessPendingRows();
+    PlaceQueuedRows();
   }
   if (!m_cellsetQueue.IsEmpty()) {
     if (!waitShown) previous = ::SetCursor(WaitCursor());
@@ -319,15 +322,10 @@ void KcRuntimeView::RunCompletionPass() {
     for (POSITION position = taken.GetHeadPosition(); position != nullptr;)
       taken.GetNext(position)->ProcessPendingCellsets();
   }
-  if (m_rowsQueue.IsEmpty() && m_cellsetQueue.IsEmpty() && !m_canvasesToUpdate.IsEmpty()) {
-    TRefPtrList<KcGraphicCanvas> taken;
-    TakeAll(m_canvasesToUpdate, taken);
-    for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
-      KcGraphicCanvas* canvas = taken.GetNext(position);
-      UpdateCanvasSceneProperties(canvas);
-      AddCanvasToRedraw(canvas);
-    }
-  }
+  // The scene re-reads what its data changed once the data is in, not
+  // after every pass of a load.
+  if (!m_canvasesToUpdate.IsEmpty() && !IsDataPending()) RereadScenes();
+  const bool rowsWait = !m_rowsQueue.IsEmpty();
   bool compositeUpdated = false;
   bool glyphsPending = false;
   {
@@ -339,7 +337,10 @@ void KcRuntimeView::RunCompletionPass() {
     compositeUpdated = true;
     PlacePendingGlyphs();
   }
-  if (!m_canvasesToRedraw.IsEmpty()) {
+  // While rows still wait the canvas is redrawn once per period.
+  const ULONGLONG now = ::GetTickCount64();
+  if (!m_canvasesToRedraw.IsEmpty() && (!rowsWait || now - m_lastRedraw >= kCompletionPeriod)) {
+    m_lastRedraw = now;
     if (!compositeUpdated) m_sceneObj->UpdateCompositeBox();
     TRefPtrList<KcGraphicCanvas> taken;
     {
@@ -349,9 +350,7 @@ void KcRuntimeView::RunCompletionPass() {
     for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
       KcGraphicCanvas* canvas = taken.GetNext(position);
       if (canvas == m_pCanvas) {
-        m_pCanvas->AccommodateObj(m_sceneObj);
-        UpdateScrollBars();
-        KcCanvasView::RefreshCanvas();
+        RedrawOwnCanvas(m_pCanvas->AccommodateObj(m_sceneObj));
         StartRefreshTimer(m_sceneObj);
       } else if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(canvas->GetHostWindow())) {
         wormhole->PostMessage(KcWormholeWnd::kUserNotifyMessage, 101, 0);
@@ -363,8 +362,64 @@ void KcRuntimeView::RunCompletionPass() {
     }
   }
   DropIdleDataCaches();
+  SetCatchingUp(rowsWait);
   if (waitShown) ::SetCursor(previous);
   UpdateBusyRegister();
+}
+
+void KcRuntimeView::PlaceQueuedRows() {
+  m_rowSliceEnd = ::GetTickCount64() + kRowSlice;
+  // Every queued object places a batch at least; the slice decides how many
+  // more, here and in further rounds over the objects that queued again.
+  do {
+    TRefPtrList<KcDataObj> taken;
+    TakeAll(m_rowsQueue, taken);
+    for (POSITION position = taken.GetHeadPosition(); position != nullptr;)
+      taken.GetNext(position)->ProcessPendingRows();
+  } while (!m_rowsQueue.IsEmpty() && HasRowPassTimeLeft());
+  m_rowSliceEnd = 0;
+}
+
+void KcRuntimeView::RereadScenes() {
+  TRefPtrList<KcGraphicCanvas> taken;
+  TakeAll(m_canvasesToUpdate, taken);
+  for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
+    KcGraphicCanvas* canvas = taken.GetNext(position);
+    UpdateCanvasSceneProperties(canvas);
+    AddCanvasToRedraw(canvas, true);
+  }
+}
+
+void KcRuntimeView::RedrawOwnCanvas(bool extended) {
+  bool whole = true;
+  KcWBox area;
+  {
+    CSingleLock lock(&m_pendingLock, TRUE);
+    whole = m_wholeCanvasChanged || !m_newGlyphAreaValid;
+    area = m_newGlyphArea;
+    m_wholeCanvasChanged = false;
+    m_newGlyphAreaValid = false;
+  }
+  UpdateScrollBars();
+  if (whole || extended) {
+    KcCanvasView::RefreshCanvas();
+    return;
+  }
+  // Only new glyphs changed the canvas: their area (and a margin for their
+  // pens) is drawn again.
+  constexpr int kMargin = 4;
+  KcSBox screen;
+  m_pCanvas->Convert(area, screen);
+  CRect rect = screen;
+  rect.NormalizeRect();
+  rect.InflateRect(kMargin, kMargin);
+  RefreshCanvasArea(rect);
+}
+
+void KcRuntimeView::SetCatchingUp(bool catchingUp) {
+  if (catchingUp == m_catchingUp || m_hWnd == nullptr) return;
+  m_catchingUp = catchingUp;
+  SetTimer(kCompletionTimer, catchingUp ? kCatchUpPeriod : kCompletionPeriod, nullptr);
 }
 
 void KcRuntimeView::PlacePendingGlyphs() {
@@ -372,7 +427,17 @@ void KcRuntimeView::PlacePendingGlyphs() {
   for (POSITION position = m_pendingGlyphs.GetHeadPosition(); position != nullptr;) {
     KcGlyph* glyph = m_pendingGlyphs.GetNext(position);
     auto* canvas = dynamic_cast<KcStdCanvas*>(glyph->GetCanvas());
-    if (canvas != nullptr && canvas->GetHostWindow() != nullptr) canvas->AccommodateObj(glyph);
+    if (canvas == nullptr || canvas->GetHostWindow() == nullptr) continue;
+    const bool extended = canvas->AccommodateObj(glyph);
+    if (canvas != m_pCanvas) continue;
+    // A canvas whose scroll ranges grew is drawn whole.
+    if (extended) m_wholeCanvasChanged = true;
+    const KcWBox& box = glyph->get_bbox();
+    if (m_newGlyphAreaValid)
+      m_newGlyphArea.include(&box);
+    else
+      m_newGlyphArea = box;
+    m_newGlyphAreaValid = true;
   }
   m_pendingGlyphs.RemoveAll();
 }
@@ -385,6 +450,9 @@ void KcRuntimeView::DropIdleDataCaches() {
 }
 
 void KcRuntimeView::RefreshProperties() {
+  // While data still comes, the completion pass redraws and re-reads once
+  // it is in.
+  if (IsDataPending()) return;
   CSingleLock lock(&m_pendingLock, TRUE);
   TRefPtrList<KcGraphicCanvas> taken;
   TakeAll(m_canvasesToRedraw, taken);
@@ -398,6 +466,8 @@ void KcRuntimeView::RefreshProperties() {
     if (update) UpdateCanvasSceneProperties(canvas);
     if (canvas == m_pCanvas) {
       if (m_sceneObj != nullptr) m_pCanvas->AccommodateObj(m_sceneObj);
+      m_wholeCanvasChanged = false;
+      m_newGlyphAreaValid = false;
       UpdateScrollBars();
       KcCanvasView::RefreshCanvas();
     } else if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(canvas->GetHostWindow())) {
@@ -441,6 +511,8 @@ bool KcRuntimeView::IsDataPending() {
 bool KcRuntimeView::IsBusy() {
   if (IsDataPending()) return true;
   if (!m_loadCompleteFired && m_sceneObj != nullptr) {
+    // LoadComplete sees the properties its data gave the scene.
+    if (!m_canvasesToUpdate.IsEmpty()) RereadScenes();
     KcAxlContext* context = CreateAxlContext(m_pCanvas);
     if (context == nullptr) return false;
     m_sceneObj->FireLoadComplete(context);

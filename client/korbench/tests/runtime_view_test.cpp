@@ -2,17 +2,26 @@
 // (sixteen entries, the Back menu's eight newest first, going back several
 // entries at once), the errors of a jump to a missing scene and of a
 // wormhole that never showed its scene, LoadComplete once per Reload, the
-// refresh timers, and the reports that arrive while the view is closing.
+// refresh timers, the reports that arrive while the view is closing, and
+// rows placed over several completion passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "axl/stmts/axl_stmt.h"
+#include "axl/stmts/create_method.h"
+#include "axl/world/axl_context.h"
 #include "axl/world/data_bind_obj.h"
+#include "axl/world/data_set_obj.h"
+#include "axl/world/graph_obj.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/wormhole_obj.h"
 #include "client/korbench/design/runtime_view.h"
@@ -22,12 +31,18 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/studio_pictures.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/kernel/busy_register.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/painting.h"
 #include "resources/sharedres/navigation_bar.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -314,6 +329,162 @@ TEST_F(RuntimeViewTest, AParameterChangeReloadsOnlyWhereItsSceneShows) {
   EXPECT_NE(m_view->GetSceneObj(), first);
   EXPECT_FALSE(m_view->IsWorldOutOfDate());
   first->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A clock whose tick count moves 10 ms each time it is read, so that a
+// completion pass's row slice ends after a few batches on any machine.
+class SteppingClock final : public korvane::Clock {
+ public:
+  ULONGLONG Now() const override { return m_system.Now(); }
+  ULONGLONG TickCount() const override { return m_ticks.fetch_add(10) + 10; }
+  void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, ULONGLONG,
+                 std::chrono::steady_clock::time_point realLimit) override {
+    cv.wait_until(lock, std::min(realLimit, std::chrono::steady_clock::now() + std::chrono::milliseconds(1)));
+  }
+
+ private:
+  korvane::SystemClock m_system;
+  mutable std::atomic<ULONGLONG> m_ticks{m_system.TickCount() + 1000};
+};
+
+// Puts the system clock back at the end of a scope.
+struct SystemClockAgain {
+  ~SystemClockAgain() { korvane::SetClock(nullptr); }
+};
+
+// One bar per row, side by side across the area, of seven heights.
+class RowBarStmt : public KcAxlStmt {
+ public:
+  explicit RowBarStmt(const KcWBox& area) : m_area(area) {}
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new RowBarStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    auto* bar = new KcRectangleObj(ctx->GetCanvas());
+    const int point = ctx->GetPointNumber();
+    const double step = m_area.width() / 1000;
+    const double x = m_area.left() + point * step;
+    bar->SetInnerBoxWorld(KcWBox(x, m_area.bottom(), x + step, m_area.bottom() + m_area.height() * (point % 7 + 1) / 7));
+    ctx->PutGlyph("Bar", bar);
+    bar->Release();
+  }
+  void Layout(KcAxlContext*) override {}
+  void Serialize(CArchive&) override {}
+
+ private:
+  KcWBox m_area;
+};
+
+KcRowDLP* NumberedRows(int first, int count) {
+  auto* layout = new KcRowInfo;
+  layout->SetColumnCount(1);
+  layout->GetColumnInfo(0)->SetColumnName("n");
+  auto* rows = new KcRowDLP;
+  for (int n = first; n < first + count; ++n) {
+    auto* row = new KcRow;
+    row->SetRowInfo(layout);
+    row->GetColumnValue(0)->SetStringValue(std::to_string(n).c_str());
+    rows->AddTail(row);
+    row->Release();
+  }
+  layout->Release();
+  return rows;
+}
+
+// A thousand rows delivered in batches of 100 take several completion
+// passes of a row slice each: every pass draws its new bars as a whole
+// redraw would, the view stays busy until the last row is placed, the rows
+// keep their order, and LoadComplete fires once, after the last pass.
+TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadCompleteFiresOnceAfterThem) {
+  EXPECT_FALSE(m_view->IsBusy());
+  m_view->SendMessage(WM_COMMAND, ID_NAV_RELOAD);
+  ASSERT_FALSE(m_view->HasLoadCompleteFired());
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  const KcWBox shown = canvas->GetKorscopeArea();
+  const KcWBox area(shown.left() + shown.width() / 10, shown.bottom() + shown.height() / 10,
+                    shown.right() - shown.width() / 10, shown.top() - shown.height() / 10);
+  // A graph over the area, drawn by the canvas, with a data set making a bar
+  // per row.
+  auto* frame = new KcRectangleObj(canvas);
+  frame->SetInnerBoxWorld(area);
+  auto* children = new KcGraphicObjDLP;
+  children->AddTail(frame);
+  auto* graph = new KcRectGraphObj(canvas, children, frame, nullptr, nullptr);
+  frame->Release();
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new RowBarStmt(area));
+  auto* method = new KcSimpleCGM("bars", statements, "Bar");
+  auto* dataSet = new KcDataSetObj("Bars", canvas, nullptr, nullptr, method, nullptr);
+  method->Release();
+  {
+    std::unique_ptr<KcAxlContext> ctx(m_view->CreateAxlContext(canvas));
+    ASSERT_NE(ctx, nullptr);
+    ASSERT_TRUE(dataSet->InitContext(ctx.get()));
+  }
+  KcDataObjDLP dataSets;
+  dataSets.AddTail(dataSet);
+  graph->SetDataSets(&dataSets);
+  graph->CompleteGraph();
+  graph->UpdateCompositeBox();
+  canvas->AddObj(graph);
+  m_view->RunCompletionPass();
+  m_view->RefreshCanvas();
+
+  const SystemClockAgain restore;
+  korvane::SetClock(std::make_shared<SteppingClock>());
+  std::thread worker([&] {
+    for (int first = 1; first <= 1000; first += 100) {
+      std::unique_ptr<KcRowDLP> batch(NumberedRows(first, 100));
+      dataSet->OnDataReceived(batch.get(), true, false);
+    }
+    std::unique_ptr<KcRowDLP> all(NumberedRows(1, 1000));
+    dataSet->OnDataReceived(all.get(), true, true);
+  });
+  worker.join();
+  ASSERT_EQ(dataSet->GetPendingRowCount(), 1000);
+
+  // The first pass draws its bars over the picture before it.
+  korvane::test::ScopedTestFolder folder;
+  m_view->RunCompletionPass();
+  const int afterFirst = static_cast<int>(dataSet->GetCompletedRows().GetCount());
+  EXPECT_GT(afterFirst, 0);
+  EXPECT_LT(afterFirst, 1000);
+  ASSERT_TRUE(korvane::SaveWindowAsPng(m_view->GetSafeHwnd(), folder.File("passed.png").c_str()));
+  m_view->RefreshCanvas();
+  ASSERT_TRUE(korvane::SaveWindowAsPng(m_view->GetSafeHwnd(), folder.File("whole.png").c_str()));
+  korvane::test::Picture passed;
+  korvane::test::Picture whole;
+  ASSERT_TRUE(passed.Load(folder.File("passed.png")));
+  ASSERT_TRUE(whole.Load(folder.File("whole.png")));
+  EXPECT_TRUE(korvane::test::Differences(passed, whole).empty());
+  int dark = 0;
+  for (uint32_t pixel : whole.pixels) dark += (pixel & 0xFFFFFF) == 0 ? 1 : 0;
+  EXPECT_GT(dark, 100);
+
+  int passes = 1;
+  while (m_view->IsBusy() && passes < 100) {
+    EXPECT_FALSE(m_view->HasLoadCompleteFired());
+    m_view->RunCompletionPass();
+    ++passes;
+  }
+  EXPECT_GE(passes, 2);
+  EXPECT_TRUE(m_view->HasLoadCompleteFired());
+  int misplaced = 0;
+  int n = 1;
+  for (POSITION position = dataSet->GetCompletedRows().GetHeadPosition(); position != nullptr; ++n) {
+    CString value;
+    dataSet->GetCompletedRows().GetNext(position)->GetRow()->GetColumnValue(0, value);
+    if (value != std::to_string(n).c_str()) ++misplaced;
+  }
+  EXPECT_EQ(n - 1, 1000);
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
+  dataSet->DetachFromGraph();
+  dataSet->Release();
+  graph->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
