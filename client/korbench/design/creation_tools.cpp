@@ -171,9 +171,9 @@ KcShapeNode* KcCreationTool::InsertNode(bool click, const KcWPoint& startInches,
   const KcWBox box(&startInches, &endInches);
   if (m_factory == nullptr) return nullptr;
   if (click) {
-    m_factory->SetCreationPoint(centre);
+    m_factory->OnCreateAtPoint(centre.x, centre.y);
   } else {
-    m_factory->SetCreationBox(box);
+    m_factory->OnCreateInBox(box);
   }
   KcShapeNode* shape = InsertFactoryNode();
   if (shape == nullptr) return nullptr;

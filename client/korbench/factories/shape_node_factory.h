@@ -26,7 +26,6 @@ class KcQueryLinkNode;
 class KcProjectDoc;
 class KcShapeNode;
 class KcWBox;
-class KcWPoint;
 
 class KcShapeNodeFactory {
  public:
@@ -64,10 +63,11 @@ class KcShapeNodeFactory {
   // Told by the design view once the tool made the node (null without a
   // tool), before the canvas is rebuilt; nothing here.
   virtual void OnNodeCreated(KcCanvasView*, KcShapeNode*, KcCanvasTool*) {}
-  // Where a click (without drag) or a drag of the creation tool put the
-  // node; the table and crosstab factories keep the box.
-  virtual void SetCreationPoint(const KcWPoint&) {}
-  virtual void SetCreationBox(const KcWBox&) {}
+  // The creation tool's notice, before it inserts the node, of a click
+  // (without drag) at the point (x, y) or of the box it was dragged over;
+  // nothing here (the table and crosstab factories keep the box).
+  virtual void OnCreateAtPoint(double /*x*/, double /*y*/) {}
+  virtual void OnCreateInBox(const KcWBox&) {}
   // The graph wizard: whether the factory runs it, its option records
   // (appended to the list, when given, with a reference each; false when
   // they cannot be made) and the node built from its answers over the

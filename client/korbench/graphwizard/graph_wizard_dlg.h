@@ -74,6 +74,9 @@ class KcGraphWizard2 : public KcGraphWizardPpg {
   void UpdateStepButtons(bool bCheckPage) override;
   // True when a query item is selected.
   bool CanNextStep() override;
+  // Back only once step 1 was left with Next: a wizard started here keeps
+  // its caller's kind, whatever presses Back.
+  bool CanBackStep() override { return m_mayGoBack; }
   // The selected item's query (else the first item's, then selected)
   // becomes the wizard's query; false with an empty list.
   bool SelectCurrentQuery();

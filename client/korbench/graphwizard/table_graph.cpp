@@ -91,7 +91,7 @@ KcTableOption2* KcTableFactory::GetRowsOption() const {
   return m_options.GetCount() < 2 ? nullptr : dynamic_cast<KcTableOption2*>(m_options.GetTail());
 }
 
-void KcTableFactory::SetCreationBox(const KcWBox& box) {
+void KcTableFactory::OnCreateInBox(const KcWBox& box) {
   if (m_options.IsEmpty() && !CreateOptions(nullptr)) return;
   KcTableOption2* rows = GetRowsOption();
   if (rows == nullptr) return;

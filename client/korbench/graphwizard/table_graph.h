@@ -77,7 +77,7 @@ class KcTableFactory : public KcGraphFactory {
   bool CreateOptions(KcGrWizOptionDLP* list) override;
   // A box dragged with the creation tool: its width and height go into the
   // second record and the next CreateNode knows it was dragged.
-  void SetCreationBox(const KcWBox& box) override;
+  void OnCreateInBox(const KcWBox& box) override;
   // The template's clone; else the fill question: Yes runs the wizard, No
   // builds a plain table, Cancel nothing. Its default button is Yes only
   // when the last answer since the studio started was Yes.

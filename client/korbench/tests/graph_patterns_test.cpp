@@ -221,7 +221,7 @@ TEST_F(PatternBuild, NoBuildsAPlainTableOfTheDialogsSizeAndADraggedBoxProposesIt
     answers.buttons = {IDNO};
     answers.rows = "2";
     answers.columns = "3";
-    crosstab.SetCreationBox(KcWBox(0, 0, 2.0, c.height));
+    crosstab.OnCreateInBox(KcWBox(0, 0, 2.0, c.height));
     KcDrawingNode* node = crosstab.CreateNode(&document, level);
     ASSERT_NE(dynamic_cast<KcCrosstabNode*>(node), nullptr);
     EXPECT_EQ(answers.proposedRows.back(), c.proposed) << c.height;

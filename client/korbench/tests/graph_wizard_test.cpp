@@ -230,6 +230,27 @@ TEST_F(GraphWizardSteps, UsableColumnsQuoteNamesOfDigitsAndAQueryWithoutNamesHas
   Free(two);
 }
 
+// Started at step 2, the wizard never goes back to step 1, even when Back
+// is pressed before the page's buttons arrive; once step 1 was left with
+// Next, step 2 goes back.
+TEST_F(GraphWizardSteps, StepTwoGoesBackOnlyAfterStepOneWasLeft) {
+  KcScatterChartFactory scatter;
+  for (const bool fromStepOne : {false, true}) {
+    SCOPED_TRACE(fromStepOne ? "from step 1" : "from step 2");
+    KcGraphWizard wizard(nullptr, &document, fromStepOne ? 0 : 1);
+    wizard.SetFactory(&scatter);
+    ASSERT_TRUE(wizard.CPropertySheet::Create());
+    if (fromStepOne) wizard.SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED));
+    ASSERT_EQ(wizard.GetActivePage(), wizard.GetQueryPage());
+    EXPECT_EQ(wizard.GetQueryPage()->CanBackStep(), fromStepOne);
+    // The sheet's Back button starts enabled; the page itself refuses.
+    wizard.GetDlgItem(ID_WIZBACK)->EnableWindow(TRUE);
+    wizard.SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZBACK, BN_CLICKED));
+    EXPECT_EQ(wizard.GetActivePage(), fromStepOne ? static_cast<CPropertyPage*>(wizard.GetKindPage())
+                                                  : static_cast<CPropertyPage*>(wizard.GetQueryPage()));
+  }
+}
+
 // The text of the tool tip over the window.
 std::string ToolTipText(CToolTipCtrl& tips, CWnd* tool) {
   TOOLINFO info{};
