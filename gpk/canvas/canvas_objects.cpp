@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/exceptions.h"
@@ -119,11 +120,20 @@ KcCanvasFont::KcCanvasFont(const LOGFONT& logFont)
     : TCanvasObject(MakeHashName(logFont)), m_valid(CreateFontIndirect(&logFont)) {}
 
 CString KcCanvasFont::MakeHashName(const LOGFONT& logFont) {
-  const CString face(logFont.lfFaceName,
-                     static_cast<int>(strnlen(logFont.lfFaceName, LF_FACESIZE)));
-  CString name;
-  name.Format("%s,%d,%d,%d,%d,%d,%d,%d,%d", face, logFont.lfHeight, logFont.lfWeight,
-              logFont.lfItalic, logFont.lfUnderline, logFont.lfStrikeOut, logFont.lfPitchAndFamily,
-              logFont.lfEscapement, logFont.lfOrientation);
-  return name;
+  // "face,height,weight,italic,underline,strike-out,pitch and family,
+  // escapement,orientation", the numbers in decimal. Written out directly:
+  // every text object asks for its font by this name whenever it lays out.
+  const size_t faceLength = strnlen(logFont.lfFaceName, LF_FACESIZE);
+  const long numbers[] = {logFont.lfHeight,    logFont.lfWeight,         logFont.lfItalic,
+                          logFont.lfUnderline, logFont.lfStrikeOut,      logFont.lfPitchAndFamily,
+                          logFont.lfEscapement, logFont.lfOrientation};
+  // The face, then a comma and at most 20 characters per number.
+  char text[LF_FACESIZE + std::size(numbers) * 21];
+  std::memcpy(text, logFont.lfFaceName, faceLength);
+  char* end = text + faceLength;
+  for (const long number : numbers) {
+    *end++ = ',';
+    end = std::to_chars(end, text + sizeof text, number).ptr;
+  }
+  return CString(text, static_cast<int>(end - text));
 }

@@ -212,6 +212,8 @@ void KcBoundedTextObj::BreakLines(CDC* dc, KcTextLineList& lines, int width, con
       if (fit < 1) fit = CharLength(text, index);
       KcTextLine piece(line);
       piece.m_text = text.Mid(index, fit);
+      // The piece is the whole rest that was measured: its size is known.
+      if (index + fit == length) piece.m_size = CSize(size.cx, size.cy);
       broken.push_back(piece);
       index += fit;
     }
@@ -230,7 +232,11 @@ CSize KcBoundedTextObj::GetTextLines(CDC* dc, KcTextLineList& lines,
   int widest = 0;
   int sum = 0;
   for (KcTextLine& line : lines) {
-    CSize size = MeasureText(dc, line.m_text, LengthWithoutTrailingBlanks(line.m_text));
+    // A line that BreakLines measured whole (a height is set; the natural
+    // lines have none) and that ends in no blank is not measured again.
+    const int length = LengthWithoutTrailingBlanks(line.m_text);
+    const bool measured = line.m_size.cy > 0 && length == line.m_text.GetLength();
+    CSize size = measured ? line.m_size : MeasureText(dc, line.m_text, length);
     size.cx += overhang;
     line.m_size = size;
     widest = std::max(widest, int(size.cx));

@@ -37,6 +37,20 @@ TEST(CanvasObjects, HashNamesFollowTheirFixedForms) {
   LOGFONT italic = ArialRecord(-16);
   italic.lfItalic = 1;
   italic.lfEscapement = 900;
+  // Every field at its widest; no face; a face filling the record without
+  // a closing zero.
+  LOGFONT everything = ArialRecord(2147483647);
+  everything.lfWeight = FW_HEAVY;
+  everything.lfItalic = 255;
+  everything.lfUnderline = 1;
+  everything.lfStrikeOut = 1;
+  everything.lfPitchAndFamily = 255;
+  everything.lfEscapement = -2147483647 - 1;
+  everything.lfOrientation = -3600;
+  LOGFONT noFace{};
+  LOGFONT fullFace{};
+  std::memset(fullFace.lfFaceName, 'F', sizeof fullFace.lfFaceName);
+  const CString fullFaceName = CString('F', LF_FACESIZE) + ",0,0,0,0,0,0,0,0";
   const struct {
     CString name;
     const char* expected;
@@ -50,6 +64,9 @@ TEST(CanvasObjects, HashNamesFollowTheirFixedForms) {
       {KcCanvasPen::MakeHashName(PS_DOT, 5, RGB(0, 255, 0)), "ff00,5,2"},
       {KcCanvasPen::MakeHashName(PS_SOLID, -3, RGB(0, 0, 0)), "0,-3,0"},
       {KcCanvasFont::MakeHashName(italic), "Arial,-16,400,1,0,0,34,900,0"},
+      {KcCanvasFont::MakeHashName(everything), "Arial,2147483647,900,255,1,1,255,-2147483648,-3600"},
+      {KcCanvasFont::MakeHashName(noFace), ",0,0,0,0,0,0,0,0"},
+      {KcCanvasFont::MakeHashName(fullFace), fullFaceName},
   };
   for (const auto& c : cases) EXPECT_STREQ(c.name, c.expected);
 }

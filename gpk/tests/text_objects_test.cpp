@@ -178,6 +178,49 @@ TEST(WrappedText, AnchorsFittingAndItalic) {
   EXPECT_EQ(italic->GetLines().front().m_size.cx, measured + italicMetrics.tmAveCharWidth / 2);
 }
 
+// Each laid-out line is as wide as its text without the blanks after it
+// (plus the italic overhang), whether the breaking measured it whole, broke
+// it off a longer line, or it ends in blanks that stay on it; also in a box
+// that follows the text's width, where nothing is broken.
+TEST(WrappedText, EveryLineMeasuresItsTextWithoutTheBlanksAfterIt) {
+  Ref<KcGraphicCanvas> canvas = MakeTestCanvas(600, 600);
+  const struct {
+    const char* text;
+    bool fitWidth, italic;
+    size_t lines;
+  } cases[] = {
+      {"Short", false, false, 1},
+      {"Ends in blanks   ", false, false, 1},
+      {"A long text that wraps over several lines of the box  ", false, false, 3},
+      {"Two\r\nlines  ", false, false, 2},
+      {"Slanted and long enough to wrap over lines", false, true, 2},
+      {"Fitted  ", true, false, 1},
+      {"", false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ref<KcBoundedTextObj> label = LayOut(canvas, c.text, 4, c.fitWidth, c.italic);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    TCanvasObjectRef<KcCanvasFont> font(label->GetCreateFont());
+    ASSERT_NE(font.get(), nullptr);
+    CFont* old = dc.SelectObject(font.get());
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    const KcTextLineList& lines = label->GetLines();
+    EXPECT_GE(lines.size(), c.lines);
+    for (const KcTextLine& line : lines) {
+      CString trimmed = line.m_text;
+      trimmed.TrimRight(" \t");
+      const CSize size = dc.GetTextExtent(trimmed, trimmed.GetLength());
+      EXPECT_EQ(line.m_size.cx, size.cx + (c.italic ? metrics.tmAveCharWidth / 2 : 0))
+          << "[" << line.m_text.GetString() << "]";
+      EXPECT_EQ(line.m_size.cy, size.cy) << "[" << line.m_text.GetString() << "]";
+    }
+    dc.SelectObject(old);
+  }
+}
+
 // A fitted text measures the same wherever the view stands: its margins end
 // between pixels, and corners rounded against the viewpoint would make the
 // box a pixel taller or shorter after a move of half a unit.

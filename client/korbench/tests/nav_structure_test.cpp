@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_item_kinds.h"
@@ -27,6 +31,9 @@
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/bounded_obj.h"
+#include "gpk/objects/bounded_text_obj.h"
+#include "gpk/props/property_context.h"
 #include "gpk/props/variable.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -218,6 +225,149 @@ TEST_F(NavChart, TheItemUnderAPointFollowsMovesAndLayouts) {
   ASSERT_TRUE(tree->CloseItem(sceneItem));
   EXPECT_NE(tree->ItemAt(CPoint(moved.x, moved.y)), data) << "closed";
   sameAsTheWalk("closed");
+}
+
+// Every item places and measures its glyphs in the chart's one placing
+// context, whose display information context is made once for the chart
+// (not once per text). Each title (10 points) and row text (8 points) is
+// laid out there exactly as in a context of its own: nothing that one text
+// leaves in the shared context (a font, a transform) reaches the next.
+TEST_F(NavChart, ItemsPlaceTheirTextsInTheChartsOneContextAsInTheirOwn) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(document->InsertParameter(scene, "Speed", false), nullptr);
+  for (const char* name : {"Data1", "A rather longer data set name that wraps"}) {
+    auto* data = new KcDataSetNode;
+    data->SetName(name);
+    scene->GetLevelAt(0)->AddNode(data);
+    data->Release();
+  }
+  ASSERT_TRUE(tree->Build(document));
+  korvane::nav::OpenEveryItemOnce(tree);
+  KcPropertyContext* placing = &tree->GetPlacingContext();
+  const HDC measuring = placing->GetAttribDC();
+  ASSERT_NE(measuring, nullptr);
+
+  std::vector<KcBoundedTextObj*> texts;
+  for (KcTLItem* base = tree->FindFirst(); base != nullptr; base = tree->FindNext(base)) {
+    auto* item = static_cast<KcNavItem*>(base);
+    if (auto* title = dynamic_cast<KcBoundedTextObj*>(item->GetObj("ttl"))) texts.push_back(title);
+    for (const TPtrList<KcNavTextBox>* rows : {&item->GetParameterBoxes(), &item->GetColumnBoxes()})
+      for (POSITION position = rows->GetHeadPosition(); position != nullptr;)
+        if (auto* text = dynamic_cast<KcBoundedTextObj*>(rows->GetNext(position)->GetGlyph("txt")))
+          texts.push_back(text);
+  }
+  ASSERT_GE(texts.size(), 6u) << "the general level, the scene, two data sets and their rows";
+  bool wrapped = false;
+  for (KcBoundedTextObj* text : texts) {
+    ASSERT_TRUE(text->IsLayoutValid()) << text->GetText().GetString();
+    const KcTextLineList shared = text->GetLines();
+    KcWBox sharedBox;
+    text->GetTextBoxBorder(sharedBox);
+    KcPropertyContext own;
+    text->OnPropertiesBegin(&own);
+    text->OnPropertiesComplete(&own);
+    const KcTextLineList alone = text->GetLines();
+    KcWBox aloneBox;
+    text->GetTextBoxBorder(aloneBox);
+    ASSERT_EQ(shared.size(), alone.size()) << text->GetText().GetString();
+    wrapped = wrapped || shared.size() > 1;
+    for (size_t line = 0; line < shared.size(); ++line) {
+      EXPECT_EQ(shared[line].m_text, alone[line].m_text);
+      EXPECT_EQ(shared[line].x, alone[line].x) << text->GetText().GetString();
+      EXPECT_EQ(shared[line].y, alone[line].y) << text->GetText().GetString();
+      EXPECT_EQ(shared[line].m_size.cx, alone[line].m_size.cx) << text->GetText().GetString();
+      EXPECT_EQ(shared[line].m_size.cy, alone[line].m_size.cy) << text->GetText().GetString();
+    }
+    // The layout moved the boxes on from where their texts were placed;
+    // the lines stay where they were measured.
+    EXPECT_NEAR(sharedBox.width(), aloneBox.width(), 1e-9);
+    EXPECT_NEAR(sharedBox.height(), aloneBox.height(), 1e-9);
+  }
+  EXPECT_TRUE(wrapped) << "the long name breaks into lines";
+  // Laying out again keeps the same context and its information context.
+  tree->Relayout();
+  EXPECT_EQ(&tree->GetPlacingContext(), placing);
+  EXPECT_EQ(tree->GetPlacingContext().GetAttribDC(), measuring);
+}
+
+// A row's glyphs are found by name in a table of a few buckets that its
+// bounded object keeps, not in one sized for a whole world's glyphs.
+TEST_F(NavChart, ARowKeepsItsGlyphsInATableOfItsOwnSize) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  for (const char* name : {"Speed", "Region"}) ASSERT_NE(document->InsertParameter(scene, name, false), nullptr);
+  ASSERT_TRUE(tree->Build(document));
+  int rows = 0;
+  for (KcTLItem* base = tree->FindFirst(); base != nullptr; base = tree->FindNext(base)) {
+    auto* item = static_cast<KcNavItem*>(base);
+    for (POSITION position = item->GetParameterBoxes().GetHeadPosition(); position != nullptr; ++rows) {
+      KcNavTextBox* row = item->GetParameterBoxes().GetNext(position);
+      ASSERT_NE(row->GetBoundedObj(), nullptr);
+      const KcGlyphHDP* table = row->GetBoundedObj()->GetLookupTable();
+      ASSERT_NE(table, nullptr);
+      EXPECT_LE(table->GetHashTableSize(), 17u) << row->GetName().GetString();
+      EXPECT_EQ(table->GetCount(), 3 + int(row->HasInputDot()) + int(row->HasOutputDot()));
+      for (const char* glyph : {"tbbox", "txt", "TXT"}) EXPECT_NE(row->GetGlyph(glyph), nullptr) << glyph;
+      EXPECT_EQ(row->GetInputDot() != nullptr, row->HasInputDot());
+      EXPECT_EQ(row->GetOutputDot() != nullptr, row->HasOutputDot());
+      EXPECT_EQ(row->GetGroup(), row->GetBoundedObj()->GetObject());
+    }
+  }
+  EXPECT_GE(rows, 4) << "the general level's viewer rows and the scene's two";
+}
+
+// Whether a scene holds a wormhole or a data set, at any depth; a scene
+// without nodes is answered without a walk.
+TEST_F(NavChart, AScenesNavigationChildrenAreItsWormholesAndDataSetsAtAnyDepth) {
+  ASSERT_TRUE(made);
+  auto scene = [&](const char* name, const std::function<void(KcDrawingLevel*)>& fill) {
+    KcDrawing* made = document->CreateDrawing(name);
+    fill(made->GetLevelAt(0));
+    return made;
+  };
+  auto data = [] {
+    auto* node = new KcDataSetNode;
+    node->SetName("Data1");
+    return node;
+  };
+  std::vector<std::pair<KcDrawing*, bool>> cases = {
+      {scene("Empty", [](KcDrawingLevel*) {}), false},
+      {scene("Box", [](KcDrawingLevel* level) {
+         auto* box = new KcRectangleNode;
+         level->AddNode(box);
+         box->Release();
+       }),
+       false},
+      {scene("Data", [&](KcDrawingLevel* level) {
+         KcDataSetNode* node = data();
+         level->AddNode(node);
+         node->Release();
+       }),
+       true},
+      {scene("Grouped", [&](KcDrawingLevel* level) {
+         auto* group = new KcCompositeNode;
+         KcDataSetNode* node = data();
+         ASSERT_TRUE(group->AddChild(node));
+         node->Release();
+         level->AddNode(group);
+         group->Release();
+       }),
+       true},
+      {scene("Wormhole", [&](KcDrawingLevel* level) {
+         auto* wormhole = new KcWormholeNode(Scene("Scene1"));
+         level->AddNode(wormhole);
+         wormhole->Release();
+       }),
+       true},
+  };
+  EXPECT_FALSE(KcNavTree::HasNavChildren(nullptr));
+  for (auto& [made, expected] : cases) {
+    EXPECT_EQ(KcNavTree::HasNavChildren(made), expected) << made->GetName().GetString();
+    made->Release();
+  }
 }
 
 TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {

@@ -1019,6 +1019,37 @@ TEST_F(NavLayout, ABatchFindsWhatTheWalkFindsAndForgetsItsIndexAtItsEnd) {
   EXPECT_EQ(layout.FindItemInfo(unrelated), nullptr) << "the old name no longer leads to the record";
 }
 
+// The batch's index folds letter case as the walk's comparison does, for
+// ASCII names and for names beyond it.
+TEST_F(NavLayout, ABatchFoldsTheLetterCaseOfEveryNameAsTheWalkDoes) {
+  const struct {
+    const char* recorded;
+    const char* sought;
+    bool found;
+  } cases[] = {
+      {"Data_9", "DATA_9", true},      {"Zeta", "zeta", true},          {"@[`{", "@[`{", true},
+      {"@", "`", false},               {"ÄRGER", "ärger", true},        {"Éclair.Été", "éCLAIR.éTÉ", true},
+      {"Ärger", "Arger", false},       {"Plan", "Plän", false},         {"Ωμέγα", "ΩΜΈΓΑ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.recorded) + " / " + c.sought);
+    KcNavTreeInfo layout(document);
+    auto* recorded = new KcDrawing(c.recorded);
+    auto* sought = new KcDrawing(c.sought);
+    KcPropertyBagDLP recordedPath;
+    recordedPath.AddTail(recorded);
+    KcPropertyBagDLP soughtPath;
+    soughtPath.AddTail(sought);
+    recorded->Release();
+    sought->Release();
+    KcNavItemInfo* record = layout.CreateItemInfo(recordedPath);
+    KcNavItemInfo* walked = layout.FindItemInfo(soughtPath);
+    KcNavTreeInfo::KcLookupBatch batch(&layout);
+    EXPECT_EQ(layout.FindItemInfo(soughtPath), walked);
+    EXPECT_EQ(walked, c.found ? record : nullptr);
+  }
+}
+
 TEST_F(NavLayout, RecordsStoreNamesAndOffsetsAndDropWhatNoLongerResolves) {
   KcNavTreeInfo layout(document);
   EXPECT_EQ(Store([&](CArchive& ar) { layout.Serialize(ar); }), (Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));

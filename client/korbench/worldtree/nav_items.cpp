@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/project/project_doc.h"
@@ -52,8 +53,8 @@ int IndexOf(const TPtrList<KcNavTextBox>& list, const KcNavTextBox* row) {
 }
 
 // A box shape centred at `centre` (inches), placed on its canvas.
-void PlaceBoxShape(KcBoxShapeObj* shape, const KcWPoint& centre, double width, double height) {
-  KcPropertyContext context;
+void PlaceBoxShape(KcPropertyContext& context, KcBoxShapeObj* shape, const KcWPoint& centre, double width,
+                   double height) {
   shape->OnPropertiesBegin(&context);
   shape->SetLocation(&centre);
   shape->SetWidth(KcDimension(width));
@@ -63,9 +64,8 @@ void PlaceBoxShape(KcBoxShapeObj* shape, const KcWPoint& centre, double width, d
 
 // Wrapped text centred at `centre`, `width` by `height` inches, no margins,
 // in the face given (the default sans serif face, read once per item).
-void PlaceText(KcBoundedTextObj* text, const KcWPoint& centre, double width, double height, const CString& value,
-               const CString& face, double points, COLORREF colour) {
-  KcPropertyContext context;
+void PlaceText(KcPropertyContext& context, KcBoundedTextObj* text, const KcWPoint& centre, double width,
+               double height, const CString& value, const CString& face, double points, COLORREF colour) {
   text->OnPropertiesBegin(&context);
   KcFieldVariant field;
   field.SetPoint(centre);
@@ -155,6 +155,12 @@ bool KcNavTextBox::CreateGlyphs(KcCompositeObj* itemComposite) {
   KcGraphicCanvas* canvas = itemComposite->GetCanvas();
   try {
     KcNavAxlContext context(canvas);
+    // The row's four glyphs and its group go into a table of a few buckets
+    // (which the row's bounded object then keeps), not into one sized for
+    // a world's glyphs: that took 16 KB of zeroed buckets per row.
+    auto* table = new KcGlyphHDP;
+    table->InitHashTable(7, FALSE);
+    context.SetLookupTable(table);
     auto* children = new KcGraphicObjDLP;
     auto add = [&](KcGraphicObj* glyph, const char* name) {
       context.PutGlyph(name, glyph);
@@ -420,8 +426,11 @@ void KcNavItem::UpdateItemObj() {
   const KcWBox shown = GetShownBox();
   const double centre = (shown.left() + shown.right()) / 2;
   const CString face = KcFont::GetDefaultSansSerifFaceName();
+  KcNavTree* tree = GetNavTree();
+  std::optional<KcPropertyContext> own;
+  KcPropertyContext& context = tree != nullptr ? tree->GetPlacingContext() : own.emplace();
   if (auto* body = dynamic_cast<KcRectangleObj*>(GetObj("box")))
-    nav_items::PlaceBoxShape(body, KcWPoint(centre, (shown.top() + shown.bottom()) / 2), kItemWidth, height);
+    nav_items::PlaceBoxShape(context, body, KcWPoint(centre, (shown.top() + shown.bottom()) / 2), kItemWidth, height);
   if (auto* attach = dynamic_cast<KcConnectionPointObj*>(GetObj("atpt"))) {
     KcWPoint world;
     const KcWPoint inches(centre, shown.top());
@@ -429,22 +438,23 @@ void KcNavItem::UpdateItemObj() {
     attach->SetWorldLocation(&world);
   }
   if (auto* title = dynamic_cast<KcBoundedTextObj*>(GetObj("ttl")))
-    nav_items::PlaceText(title, KcWPoint(centre, shown.top() - kTitleHeight / 2), kItemWidth, kTitleHeight, GetName(),
-                         face, 10, RGB(255, 255, 255));
+    nav_items::PlaceText(context, title, KcWPoint(centre, shown.top() - kTitleHeight / 2), kItemWidth, kTitleHeight,
+                         GetName(), face, 10, RGB(255, 255, 255));
   auto layRow = [&](KcNavTextBox* row) {
     RowPlace place;
     if (!GetRowPlace(row, place)) return;
     if (auto* box = dynamic_cast<KcRectangleObj*>(row->GetGlyph("tbbox")))
-      nav_items::PlaceBoxShape(box, place.centre, kItemWidth, kRowHeight);
+      nav_items::PlaceBoxShape(context, box, place.centre, kItemWidth, kRowHeight);
     if (auto* dot = dynamic_cast<KcEllipseObj*>(row->GetInputDot()))
-      nav_items::PlaceBoxShape(dot, place.inputDot, kDotSize, kDotSize);
+      nav_items::PlaceBoxShape(context, dot, place.inputDot, kDotSize, kDotSize);
     if (auto* dot = dynamic_cast<KcEllipseObj*>(row->GetOutputDot()))
-      nav_items::PlaceBoxShape(dot, place.outputDot, kDotSize, kDotSize);
+      nav_items::PlaceBoxShape(context, dot, place.outputDot, kDotSize, kDotSize);
     const double left = place.centre.x - kItemWidth / 2 + (row->HasInputDot() ? kDottedTextInset : kTextInset);
     const double right = place.centre.x + kItemWidth / 2 - (row->HasOutputDot() ? kDottedTextInset : kTextInset);
     if (auto* text = dynamic_cast<KcBoundedTextObj*>(row->GetGlyph("txt")))
-      nav_items::PlaceText(text, KcWPoint((left + right) / 2, place.centre.y), right - left, kRowHeight - 2.0 / 72,
-                           row->GetName(), face, 8, row->IsUnlinked() ? nav_items::kUnlinkedColour : RGB(0, 0, 0));
+      nav_items::PlaceText(context, text, KcWPoint((left + right) / 2, place.centre.y), right - left,
+                           kRowHeight - 2.0 / 72, row->GetName(), face, 8,
+                           row->IsUnlinked() ? nav_items::kUnlinkedColour : RGB(0, 0, 0));
     if (KcCompositeObj* group = row->GetGroup()) group->UpdateCompositeBox();
   };
   for (POSITION position = m_parameters->GetHeadPosition(); position != nullptr;) layRow(m_parameters->GetNext(position));
@@ -452,7 +462,6 @@ void KcNavItem::UpdateItemObj() {
     const double y = shown.top() - kTitleHeight - kGap - ((p - 1) * (kRowSpace + kRowHeight) + kGap + kRowHeight);
     const KcWPoint from(shown.left(), y);
     const KcWPoint to(shown.right(), y);
-    KcPropertyContext context;
     separator->OnPropertiesBegin(&context);
     separator->SetStartPointInches(&from);
     separator->SetEndPointInches(&to);
@@ -461,7 +470,7 @@ void KcNavItem::UpdateItemObj() {
   for (POSITION position = m_columns->GetHeadPosition(); position != nullptr;) layRow(m_columns->GetNext(position));
   UpdateChildButton();
   composite->UpdateCompositeBox();
-  if (KcNavTree* tree = GetNavTree()) tree->OnItemContentChanged(this);
+  if (tree != nullptr) tree->OnItemContentChanged(this);
 }
 
 void KcNavItem::OnItemClicked(int button, bool shift, bool control) {

@@ -9,6 +9,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/param_dependency.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "gpk/canvas/std_canvas.h"
 #include "client/korbench/worldtree/nav_item_kinds.h"
 #include "client/korbench/worldtree/nav_tree_cmds.h"
@@ -169,6 +170,14 @@ bool KcNavTree::IsNavNode(const KcPropertyBag* node) {
 
 bool KcNavTree::HasNavChildren(KcPropertyBag* element) {
   if (element == nullptr) return false;
+  // A scene without nodes (most often a data set's empty template) holds
+  // none: no walk, whose stacks cost more than the answer.
+  if (const auto* scene = dynamic_cast<const KcDrawing*>(element)) {
+    bool empty = scene->GetSceneNodes().IsEmpty();
+    for (int index = 0; empty && index < scene->GetLevelCount(); ++index)
+      empty = scene->GetLevelAt(index)->GetChildren().IsEmpty();
+    if (empty) return false;
+  }
   KcHasChildrenVisitor visitor;
   element->Accept(&visitor);
   return visitor.HasChildren();
@@ -176,6 +185,11 @@ bool KcNavTree::HasNavChildren(KcPropertyBag* element) {
 
 bool KcNavTree::ItemHasChildren(const KcNavItem* item) {
   return item != nullptr && HasNavChildren(item->GetDrawing());
+}
+
+KcPropertyContext& KcNavTree::GetPlacingContext() {
+  if (m_placing == nullptr) m_placing = std::make_unique<KcPropertyContext>();
+  return *m_placing;
 }
 
 void KcNavTree::Relayout() {
@@ -491,7 +505,9 @@ KcNavItem* KcNavTreeVisitor::Insert(KcNavItem* item, bool sorted, KcDrawing* sce
     else
       top->AddChild(item, false);
     top->AddChildButton();
-    top->SetOpenState(true);
+    // Once per parent, not once per child: an open item's button already
+    // shows its open image.
+    if (!top->IsOpen()) top->SetOpenState(true);
   }
   if (KcNavTree::HasNavChildren(scene)) {
     item->AddChildButton();

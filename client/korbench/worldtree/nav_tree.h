@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "axl/world/canvas_sink.h"
@@ -99,6 +100,12 @@ class KcNavTree : public KcOrgTree {
 
   // Lays the chart out in a fresh context.
   void Relayout();
+  // The context in which the items place and measure their glyphs: one for
+  // the chart, so that its display information context (a surface of its
+  // own) is made once, not once per text of every item. Each text selects
+  // its font into the context and takes it out again, and its transform
+  // stack stays empty.
+  KcPropertyContext& GetPlacingContext();
 
   // KcTreeObj::PointToItem's answer (the first item of the visible order
   // whose object's box holds the device point), from a list of the shown
@@ -124,6 +131,7 @@ class KcNavTree : public KcOrgTree {
   KcProjectDoc* m_document;
   std::vector<KcParamLink> m_paramLinks;
   std::vector<KcShownBox> m_shownBoxes;
+  std::unique_ptr<KcPropertyContext> m_placing;
   bool m_shownBoxesMade = false;
   uint64_t m_shownBoxesWorldChanges = 0;  // the canvas's count when they were made
 };

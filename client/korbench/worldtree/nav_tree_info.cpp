@@ -1,5 +1,6 @@
 #include "client/korbench/worldtree/nav_tree_info.h"
 
+#include <algorithm>
 #include <new>
 
 #include "client/korbench/project/project_doc.h"
@@ -180,7 +181,15 @@ KcNavTreeInfo::KcLookupBatch::~KcLookupBatch() {
 }
 
 std::string KcNavTreeInfo::IndexKey(const CString& path) {
-  return korvane::Utf8ToLower(std::string_view(path.GetString(), static_cast<size_t>(path.GetLength())));
+  const std::string_view text(path.GetString(), static_cast<size_t>(path.GetLength()));
+  // Paths are mostly ASCII, whose lower-case form changes A to Z alone:
+  // lowered here in place rather than mapped one character at a time.
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return korvane::Utf8ToLower(text);
+  std::string key(text);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  return key;
 }
 
 void KcNavTreeInfo::DropIndex() {
