@@ -3,21 +3,20 @@
 // run:
 // - copy and paste of 1,000 selected rectangles (the copy to the clipboard
 //   and the paste at the view's centre, one undoable insertion) beside
-//   copying the payload's bytes (memcpy of the clipboard block);
+//   copying the payload's bytes (memcpy of the clipboard block) and beside
+//   one compile of the whole level for the canvas (RefreshContent), which
+//   is what every refresh of an insertion cost before it made only the
+//   inserted nodes' objects;
 // - deleting 5,000 selected rectangles (one undoable delete) beside one
 //   redraw of the scene (KcCanvasView::RefreshCanvas);
 // - printing the scene over 12 pages to the PDF printer (KORVANE_PRINT_DIR)
 //   beside one redraw.
 // The paste and the delete are undone outside the timing. Every figure is
-// the benchmark thread's processor time.
+// the benchmark thread's processor time. "compiles" counts the whole-level
+// compiles one paste or delete made; "pages" the pages of the printed PDF.
 //
-// Figures (ci preset: Debug with the sanitizers, load 33 on 8 shared
-// cores): the redraw 654 ms; memcpy of the 433,684-byte payload 19 us;
-// copy and paste of 1,000 25 s (the copy alone 20 ms, 1,041x the memcpy;
-// the paste compiles the level of 11,000 nodes twice); deleting 5,000
-// 8.4 s, 40x the redraw. The print writes no PDF in this harness yet (the
-// view has no frame; pdf_files counts the files), so its figure is no
-// measure.
+// Figures: see the notes of the change that made the paste and the delete
+// refresh only their own nodes' objects.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -26,6 +25,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,14 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/win_app.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/message_queue.h"
 
 namespace {
 
+// The print goes to the application's default printer.
+CWinApp g_app("korbench clipboard bench");
 const bench_studio::Studio g_studio;
 
 constexpr int kColumns = 125;
@@ -108,6 +112,16 @@ struct Editor {
     for (int i = 0; i < 3; ++i) {
       const double start = Now();
       view->RefreshCanvas();
+      best = std::min(best, Now() - start);
+    }
+    return best;
+  }
+  // One compile of the whole level for the canvas, the best of three.
+  double CompileSeconds() const {
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+      const double start = Now();
+      view->RefreshContent();
       best = std::min(best, Now() - start);
     }
     return best;
@@ -181,6 +195,12 @@ void BM_Redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
+void BM_WholeLevelCompile(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  for (auto _ : state) editor.view->RefreshContent();
+}
+BENCHMARK(BM_WholeLevelCompile)->Unit(benchmark::kMillisecond);
+
 void BM_PayloadMemcpy(benchmark::State& state) {
   const std::vector<BYTE> bytes = CopiedPayload();
   std::vector<BYTE> target(bytes.size());
@@ -195,14 +215,17 @@ BENCHMARK(BM_PayloadMemcpy)->Unit(benchmark::kMicrosecond);
 void BM_CopyPasteThousand(benchmark::State& state) {
   Editor& editor = TheEditor();
   const double memcpy = MemcpySeconds(CopiedPayload());
+  const double compile = editor.CompileSeconds();
   const KcDrawingNodeDLP copied = editor.FirstNodes(1000);
   double seconds = 0;
   double copy = 0;
   int pasted = 0;
+  int compiles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     editor.view->SetSelection(&copied, false);
     state.ResumeTiming();
+    const int compiledBefore = editor.view->GetPopulateCount();
     const double start = Now();
     editor.view->CopySelection(nullptr);
     const double copiedAt = Now();
@@ -216,13 +239,16 @@ void BM_CopyPasteThousand(benchmark::State& state) {
     seconds += end - start;
     copy += copiedAt - start;
     state.PauseTiming();
+    compiles = editor.view->GetPopulateCount() - compiledBefore;
     pasted = static_cast<int>(made.GetCount());
     editor.UndoLast();
     state.ResumeTiming();
   }
   Report(state, seconds, memcpy, "x_memcpy");
   Report(state, copy, memcpy, "copy_x_memcpy");
+  Report(state, seconds, compile, "x_compile");
   state.counters["pasted"] = pasted;
+  state.counters["compiles"] = compiles;
 }
 BENCHMARK(BM_CopyPasteThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -231,40 +257,67 @@ void BM_DeleteFiveThousand(benchmark::State& state) {
   const double redraw = editor.RedrawSeconds();
   double seconds = 0;
   int deleted = 0;
+  int compiles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const KcDrawingNodeDLP selected = editor.FirstNodes(5000);
     editor.view->SetSelection(&selected, false);
     state.ResumeTiming();
+    const int compiledBefore = editor.view->GetPopulateCount();
     const double start = Now();
     deleted = editor.view->DeleteSelection();
     seconds += Now() - start;
+    compiles = editor.view->GetPopulateCount() - compiledBefore;
     state.PauseTiming();
     editor.UndoLast();
     state.ResumeTiming();
   }
   Report(state, seconds, redraw, "x_redraw");
   state.counters["deleted"] = deleted;
+  state.counters["compiles"] = compiles;
 }
 BENCHMARK(BM_DeleteFiveThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The pages of a PDF: its page objects ("/Type /Page", not "/Pages").
+int PdfPages(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
+    size_t name = at + 5;
+    while (name < bytes.size() && bytes[name] == ' ') ++name;
+    if (bytes.compare(name, 5, "/Page") == 0 && (name + 5 >= bytes.size() || bytes[name + 5] != 's')) ++pages;
+  }
+  return pages;
+}
 
 void BM_PrintToPdf(benchmark::State& state) {
   Editor& editor = TheEditor();
   const double redraw = editor.RedrawSeconds();
   editor.view->SetSelection(nullptr, false);
+  const std::filesystem::path printed = editor.folder / "printed";
   double seconds = 0;
+  int pages = 0;
+  int files = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(printed);
+    std::filesystem::create_directories(printed);
+    state.ResumeTiming();
     const double start = Now();
     editor.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     seconds += Now() - start;
+    state.PauseTiming();
+    files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(printed)) {
+      ++files;
+      pages = PdfPages(entry.path());
+    }
+    state.ResumeTiming();
   }
   Report(state, seconds, redraw, "x_redraw");
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(editor.folder / "printed")) {
-    (void)entry;
-    ++files;
-  }
   state.counters["pdf_files"] = files;
+  state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 

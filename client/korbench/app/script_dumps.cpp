@@ -276,6 +276,19 @@ bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& e
   return true;
 }
 
+// "compiles N partial M": how often the active scene editor compiled its
+// whole level for the canvas, and how often an edit, insertion or deletion
+// made only its own nodes' objects.
+bool DumpCompiles(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDesignView* view = ActiveDesignView();
+  if (view == nullptr) {
+    error = "no design view";
+    return false;
+  }
+  out << "compiles " << view->GetPopulateCount() << " partial " << view->GetPartialRefreshCount() << "\n";
+  return true;
+}
+
 // The scene view's current tool: "tool KIND" with the navigation tool's
 // kind (zoom-in, zoom-out, set-centre, interaction, enter-wormhole, grab,
 // pan), or "tool other" for the designer's tools.
@@ -641,6 +654,7 @@ void RegisterStudioDumps() {
     RegisterDump("selection", DumpSelection);
     RegisterDump("undo", DumpUndo);
     RegisterDump("zoom", DumpZoom);
+    RegisterDump("compiles", DumpCompiles);
     RegisterDump("properties", DumpProperties);
     RegisterDump("formula-bar", DumpFormulaBar);
     RegisterDump("output", DumpOutput);

@@ -250,6 +250,31 @@ UINT KcDrawingClipboard::GetClipboardContents(HGLOBAL* handle) {
   return answer;
 }
 
+namespace {
+
+// A copy of a dragged bitmap (TYMED_GDI) or enhanced metafile
+// (TYMED_ENHMF) handle, as the block the picture paste takes; null when
+// the data object gives none.
+HGLOBAL CopyDataObjectPicture(COleDataObject* dataObject, UINT format) {
+  const bool bitmap = format == CF_BITMAP;
+  FORMATETC wanted{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1,
+                   static_cast<DWORD>(bitmap ? TYMED_GDI : TYMED_ENHMF)};
+  STGMEDIUM medium{};
+  if (dataObject == nullptr || !dataObject->GetData(static_cast<CLIPFORMAT>(format), &medium, &wanted)) return nullptr;
+  HGLOBAL copy = nullptr;
+  if (bitmap && medium.tymed == TYMED_GDI) {
+    HBITMAP made = nullptr;
+    if (CopyBitmapHandle(medium.hBitmap, &made)) copy = reinterpret_cast<HGLOBAL>(made);
+  } else if (!bitmap && medium.tymed == TYMED_ENHMF) {
+    HENHMETAFILE made = nullptr;
+    if (CopyEnhMetafileHandle(medium.hEnhMetaFile, &made)) copy = reinterpret_cast<HGLOBAL>(made);
+  }
+  ReleaseStgMedium(&medium);
+  return copy;
+}
+
+}  // namespace
+
 UINT KcDrawingClipboard::GetDataObjectContents(COleDataObject* dataObject, HGLOBAL* handle) {
   if (dataObject == nullptr) return GetClipboardContents(handle);
   if (handle != nullptr) *handle = nullptr;
@@ -270,7 +295,10 @@ UINT KcDrawingClipboard::GetDataObjectContents(COleDataObject* dataObject, HGLOB
     const auto clipFormat = static_cast<CLIPFORMAT>(format);
     if (!dataObject->IsDataAvailable(clipFormat)) continue;
     if (handle == nullptr) return format;
-    HGLOBAL block = dataObject->GetGlobalData(clipFormat);
+    // A bitmap and an enhanced metafile come as handles of their own
+    // kinds, not as blocks: the caller gets a copy of the handle.
+    HGLOBAL block = format == CF_BITMAP || format == CF_ENHMETAFILE ? CopyDataObjectPicture(dataObject, format)
+                                                                    : dataObject->GetGlobalData(clipFormat);
     if (block == nullptr) {
       ReportClipboardDataMissing();
       return 0;

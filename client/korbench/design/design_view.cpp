@@ -42,6 +42,8 @@
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/dockui.h"
+#include "resources/sharedres/navigation_bar.h"
+#include "resources/sharedres/viewer.h"
 
 IMPLEMENT_DYNCREATE(KcDesignView, KcDrawingView)
 
@@ -159,9 +161,17 @@ ON_COMMAND(ID_OBJECT_EVENTS, OnObjectEvents)
 ON_COMMAND(ID_INSERT_DRILLDOWN, OnInsertDrilldown)
 ON_UPDATE_COMMAND_UI(ID_INSERT_DRILLDOWN, OnUpdateInsertDrilldown)
 ON_NOTIFY(EN_REQUESTRESIZE, KcInPlaceTextEdit::kControlId, OnRequestResize)
+ON_CONTROL(EN_CHANGE, KcInPlaceTextEdit::kControlId, OnInPlaceTextChange)
+ON_NOTIFY(EN_SELCHANGE, KcInPlaceTextEdit::kControlId, OnInPlaceSelChange)
 ON_COMMAND(ID_DROP_MOVE_HERE, OnDropMove)
 ON_COMMAND(ID_DROP_COPY_HERE, OnDropCopy)
 ON_COMMAND(ID_DROP_CANCEL, OnDropCancel)
+ON_COMMAND_RANGE(ID_NAV_SELECT_NEW_CENTER, ID_NAV_SELECT_NEW_CENTER, OnCanvasToolCommand)
+ON_COMMAND_RANGE(ID_NAV_ZOOM_IN, ID_NAV_ZOOM_OUT, OnCanvasToolCommand)
+ON_COMMAND_RANGE(ID_NAV_PAN, ID_NAV_PAN_MODE, OnCanvasToolCommand)
+ON_COMMAND(ID_NAV_RESTORE_ZOOM, OnRestoreZoomCommand)
+ON_COMMAND(ID_VIEWER_JUMP_TO, OnJumpToLocation)
+ON_UPDATE_COMMAND_UI(ID_VIEWER_JUMP_TO, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -538,25 +548,6 @@ void KcDesignView::OnSetAsDefault() {
   if (m_selection.GetCount() == 1) MakeNodeTheFactoryTemplate(dynamic_cast<KcShapeNode*>(m_selection.GetHead()));
 }
 
-KcDataNode* KcDesignView::GetTemplateToOpen() const {
-  if (m_selection.GetCount() != 1) return nullptr;
-  KcDrawingNode* node = m_selection.GetHead();
-  if (auto* data = dynamic_cast<KcDataNode*>(node)) return data;
-  auto* graph = dynamic_cast<KcGraphNode*>(node);
-  if (graph == nullptr) return nullptr;
-  KcDrawingNodeDLP dataSets;
-  graph->GetDataSetNodes(&dataSets);
-  return dataSets.IsEmpty() ? nullptr : dynamic_cast<KcDataNode*>(dataSets.GetHead());
-}
-
-void KcDesignView::OnOpenTemplate() {
-  KcDataNode* data = GetTemplateToOpen();
-  auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
-  if (data != nullptr && frame != nullptr) frame->ShowNode(data, nullptr);
-}
-
-void KcDesignView::OnUpdateOpenTemplate(CCmdUI* pCmdUI) { pCmdUI->Enable(GetTemplateToOpen() != nullptr); }
-
 void KcDesignView::OnProperties() {
   KcPropertyBag* object = GetCurrentObject();
   if (object == nullptr) return;
@@ -711,11 +702,22 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
       if (hint == nullptr) return;
       if (hint->GetLevel() == m_level) {
         EmptySelection();
+        // Plain shapes inserted or deleted change their own objects only.
+        KcDrawingNodeDLP inserted;
+        KcDrawingNodeDLP deleted;
         for (POSITION position = hint->GetInserted().GetHeadPosition(); position != nullptr;)
-          m_selection.AddTail(hint->GetInserted().GetNext(position));
+          inserted.AddTail(hint->GetInserted().GetNext(position));
+        for (POSITION position = hint->GetDeleted().GetHeadPosition(); position != nullptr;)
+          deleted.AddTail(hint->GetDeleted().GetNext(position));
+        const bool inPlace = AddOrRemoveNodeObjects(inserted, deleted);
+        for (POSITION position = inserted.GetHeadPosition(); position != nullptr;)
+          m_selection.AddTail(inserted.GetNext(position));
         OnSelectionListChanged();
         ++m_selectionCounter;
-        Refresh();
+        if (!inPlace)
+          Refresh();
+        else if (!IsInactive() && GetSafeHwnd() != nullptr)
+          Invalidate(TRUE);
         return;
       }
       bool axisDeleted = false;

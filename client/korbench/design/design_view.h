@@ -40,6 +40,7 @@
 #include "platform/afx/ole/drop_target.h"
 
 class COleDataSource;
+class KcCompositeObj;
 class KcControlHook2;
 class KcDesignGrid;
 class KcDrawing;
@@ -251,6 +252,13 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   void ResizeInPlaceEdit(int width, int height);
   // The editor asks for the height its text needs: it grows to it.
   afx_msg void OnRequestResize(NMHDR* notify, LRESULT* result);
+  // A change of the editor's text sizes it to its text; a new selection
+  // keeps the caret inside the view.
+  afx_msg void OnInPlaceTextChange();
+  afx_msg void OnInPlaceSelChange(NMHDR* notify, LRESULT* result);
+  // Moves the canvas (and the editor with it) by pixels so that the
+  // editor's caret shows, without ending the editing.
+  void ScrollForInPlaceEdit(int dx, int dy);
   KcInPlaceTextEdit* GetInPlaceEdit() const { return m_textEdit.get(); }
   bool IsEditingInPlace() const;
   // Deletes, through the document, every emptied text that is no longer
@@ -509,6 +517,11 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   afx_msg void OnChangeQuery();
   afx_msg void OnUpdateChangeQuery(CCmdUI* pCmdUI);
   afx_msg void OnPageSetup();
+  // The canvas tools and restore zoom end the in-place editing first.
+  afx_msg void OnCanvasToolCommand(UINT id);
+  afx_msg void OnRestoreZoomCommand();
+  // Jump To (30220): the scene's viewpoints, or a typed place and zoom.
+  afx_msg void OnJumpToLocation();
   // The drop menu's Move Here, Copy Here and Cancel.
   afx_msg void OnDropMove();
   afx_msg void OnDropCopy();
@@ -521,6 +534,16 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // RefreshNodes's shortcut; false, with nothing changed or the level to be
   // compiled again, when it does not apply.
   bool RebuildNodeObjects(const KcDrawingNodeDLP& nodes);
+  // The objects of nodes just inserted into the shown level (made apart and
+  // put in their places in the level's composite), or of nodes just
+  // deleted from it (taken out), in place of a compile of the whole level;
+  // false, with nothing changed, when that does not apply (one list only).
+  bool AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, const KcDrawingNodeDLP& deleted);
+  // Whether the shown scene is the level's, compiled and not covered by
+  // the in-place editor.
+  bool CanRefreshInPlace() const;
+  // The boxes and the canvas after objects of the composite changed.
+  void EndPartialRefresh(KcCompositeObj* composite);
   void ReleaseSceneObject();
   void EmptySelection();
   // Tells the selection node that the selection list changed its entries.
@@ -567,7 +590,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // What the object inspector shows for two or more selected nodes (one
   // reference held, made at the first such selection).
   KcSelectionNode* m_selectionNode = nullptr;
-  KcDataNode* GetTemplateToOpen() const;
+  // The data sets whose templates 47171 opens: the selected data node, or
+  // the data sets of the selected graph.
+  void GetTemplatesToOpen(KcDrawingNodeDLP& dataSets) const;
   KcGripDLP m_grips;
   std::unique_ptr<KcCanvasGripView> m_gripView;
   double m_gripsElevation = 100.0;
@@ -589,6 +614,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   HWND m_scrollBars[2] = {nullptr, nullptr};
   std::vector<std::unique_ptr<KcControlHook2>> m_controlHooks;
   std::unique_ptr<KcInPlaceTextEdit> m_textEdit;
+  // Set while the view scrolls for the editor's caret.
+  bool m_scrollingForEditor = false;
   // Texts whose editing ended empty (each with a reference).
   KcDrawingNodeDLP m_emptyTexts;
   // The selection counter at the last copy (-1 before any).

@@ -194,7 +194,8 @@ bool KcDesignView::PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, Kc
   if (!document->InsertShapes(m_level, accepted, group, nullptr, m_xAxis, m_yAxis)) return false;
   if (pasted != nullptr)
     for (POSITION position = accepted.GetHeadPosition(); position != nullptr;) pasted->AddTail(accepted.GetNext(position));
-  RefreshContent();
+  // The insertion's hint made the pasted nodes' objects when it could.
+  if (!HasValidContent()) RefreshContent();
   // The pasted objects' box is centred on the paste point.
   KcWBox box;
   bool any = false;
@@ -219,7 +220,7 @@ bool KcDesignView::PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, Kc
         if (shape != nullptr && shape->CanMove()) shape->MoveBy(offset);
       }
       m_level->MarkAffectedDrawings();
-      RefreshContent();
+      RefreshNodes(accepted);
     }
   }
   SetSelection(&accepted, true);

@@ -73,7 +73,7 @@ DROPEFFECT KcDesignView::KcDropTarget::OnDragEnter(CWnd* window, COleDataObject*
   m_outlines.RemoveAll();
   KcProjectDoc* document = m_view->GetProjectDoc();
   if (m_kind == ClipboardShapes) ReadOutlines(block, document, m_outlines);
-  if (block != nullptr) ::GlobalFree(block);
+  FreeClipboardCopy(m_kind, block);
 
   m_fromThisProject = document != nullptr && document->IsDragSourceDoc();
   m_internalMove = false;
@@ -217,7 +217,7 @@ BOOL KcDesignView::OnDrop(COleDataObject* dataObject, DROPEFFECT effect, CPoint 
   HGLOBAL block = nullptr;
   const UINT kind = clipboard.GetDataObjectContents(dataObject, &block);
   if (kind == 0 || block == nullptr || m_pCanvas == nullptr) {
-    if (block != nullptr) ::GlobalFree(block);
+    FreeClipboardCopy(kind, block);
     return FALSE;
   }
   KcWPoint inches;
@@ -226,7 +226,7 @@ BOOL KcDesignView::OnDrop(COleDataObject* dataObject, DROPEFFECT effect, CPoint 
   else
     SnapScreenPointToGrid(point, inches, true);
   const bool pasted = PasteData(block, kind, inches, nullptr, nullptr);
-  ::GlobalFree(block);
+  FreeClipboardCopy(kind, block);
   return pasted ? TRUE : FALSE;
 }
 

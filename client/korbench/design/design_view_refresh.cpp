@@ -121,6 +121,102 @@ bool MakesOnlyItsOwnObject(const KcAxlStmtDLP& statements, const CString& name) 
 }  // namespace design_view_refresh
 }  // namespace
 
+namespace {
+namespace design_view_refresh {
+
+// The shown scene's composite of the level when objects can be made apart
+// for it: the level compiled and shown whole, no node making its object
+// from others, no connector. The level's own nodes go into the set.
+KcCompositeObj* LevelCompositeForPartialRefresh(KcGraphicObj* root, KcDrawingLevel* level, KcSceneObj* scene,
+                                                std::unordered_set<const KcDrawingNode*>& topLevel) {
+  auto* composite = dynamic_cast<KcCompositeObj*>(root);
+  if (composite == nullptr || composite->GetObjects() == nullptr ||
+      composite->GetGlyphName().CompareNoCase(level->GetLastCompositeName()) != 0)
+    return nullptr;
+  if (LevelHasDependentNodes(level->GetChildren(), topLevel) || SceneHasConnections(scene)) return nullptr;
+  return composite;
+}
+
+// Whether the node is a plain shape of the level, shown in its composite.
+bool IsPlainTopLevelShape(const KcDrawingNode* node) {
+  return node != nullptr && node->GetParent() == nullptr && node->IsShape() && node->StandsInComposite() &&
+         dynamic_cast<const KcGroupNode*>(node) == nullptr;
+}
+
+// The node's statements, compiled alone against the level; null when they
+// make anything but its own object.
+KcAxlStmtDLP* CompileAlone(KcDrawingLevel* level, KcDrawingNode* node) {
+  KcQuietCompileContext context;
+  bool compiled = false;
+  {
+    const KcCompiledLevelScope scope(&context, level);
+    context.PushNodeList(const_cast<KcDrawingNodeDLP*>(&level->GetChildren()));
+    compiled = node->Compile(&context) && context.GetReports() == 0 && context.GetErrorCount() == 0;
+    context.PopNodeList();
+  }
+  KcAxlStmtDLP* statements = context.TakeStatements();
+  if (compiled && statements != nullptr && MakesOnlyItsOwnObject(*statements, node->GetObjectName()))
+    return statements;
+  if (statements != nullptr) {
+    statements->DeleteAll();
+    delete statements;
+  }
+  return nullptr;
+}
+
+// Runs each node's statements in a context on the shown scene, as the full
+// compile runs them, and keeps the objects made (one reference each in
+// `made`); false when one is missing or (with an old object) of another
+// kind.
+bool PerformStatements(KcAxlContext* context, KcSceneObj* scene, std::vector<KcNodeStatements>& compiled,
+                       std::vector<KcGraphicObj*>& objects, KcGraphicObjDLP& made) {
+  auto* parameters =
+      new KcParameterSet(scene->GetName(), KcIdentifierSet::SceneParameters, scene->GetLocalVariables());
+  context->PushIdentifierSet(parameters);
+  parameters->Release();
+  context->SetSceneObj(scene);
+  context->SetLevelOfDetail(0);
+  try {
+    for (KcNodeStatements& each : compiled) {
+      for (POSITION position = each.statements->GetHeadPosition(); position != nullptr;)
+        each.statements->GetNext(position)->Perform(context);
+      auto* object = dynamic_cast<KcGraphicObj*>(context->GetGlyph(each.node->GetObjectName()));
+      if (object == nullptr || dynamic_cast<KcConnectionPointObj*>(object) != nullptr ||
+          (each.old != nullptr && typeid(*object) != typeid(*each.old)))
+        return false;
+      // The scene's composite makes everything under it fixed in place.
+      object->SetMovable(false, true);
+      made.AddTail(object);
+      objects.push_back(object);
+    }
+  } catch (CException* error) {
+    error->Delete();
+    return false;
+  }
+  return true;
+}
+
+// The drawings' look-up tables: the name goes to the object (null: the
+// name leaves the tables where they named `old`).
+void UpdateLookupTables(KcSceneObj* scene, const KcGlyph* old, KcGlyph* object, const CString& name) {
+  CString key = name;
+  key.MakeUpper();
+  for (POSITION drawing = scene->GetObjectList().GetHeadPosition(); drawing != nullptr;) {
+    KcGlyphHDP* table = scene->GetObjectList().GetNext(drawing)->GetLookupTable();
+    if (table == nullptr) continue;
+    KcGlyph* listed = nullptr;
+    const bool present = table->Lookup(key, listed);
+    if (old != nullptr && (!present || listed != old)) continue;
+    if (object != nullptr)
+      table->SetAt(key, object);
+    else
+      table->RemoveKey(key);
+  }
+}
+
+}  // namespace design_view_refresh
+}  // namespace
+
 void KcDesignView::RefreshNodes(const KcDrawingNodeDLP& nodes) {
   if (!RebuildNodeObjects(nodes)) {
     RefreshContent();
@@ -129,18 +225,25 @@ void KcDesignView::RefreshNodes(const KcDrawingNodeDLP& nodes) {
   if (GetSafeHwnd() != nullptr) PostMessage(WM_REFRESH_DELAYED, 0, 0);
 }
 
+bool KcDesignView::CanRefreshInPlace() const {
+  return m_level != nullptr && m_sceneObject != nullptr && m_pCanvas != nullptr && HasValidContent() &&
+         !IsEditingInPlace();
+}
+
+void KcDesignView::EndPartialRefresh(KcCompositeObj* composite) {
+  composite->UpdateCompositeBox();
+  m_sceneObject->UpdateCompositeBox();
+  m_pCanvas->AccommodateObj(m_sceneObject);
+  m_gripsValid = false;
+  ++m_partialRefreshCount;
+}
+
 bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
   using namespace design_view_refresh;
-  if (nodes.IsEmpty() || m_level == nullptr || m_sceneObject == nullptr || m_pCanvas == nullptr ||
-      !HasValidContent() || IsEditingInPlace())
-    return false;
-  auto* composite = dynamic_cast<KcCompositeObj*>(GetRootGlyph());
-  if (composite == nullptr || composite->GetObjects() == nullptr ||
-      composite->GetGlyphName().CompareNoCase(m_level->GetLastCompositeName()) != 0)
-    return false;
-  KcDrawingNodeDLP& children = const_cast<KcDrawingNodeDLP&>(m_level->GetChildren());
+  if (nodes.IsEmpty() || !CanRefreshInPlace()) return false;
   std::unordered_set<const KcDrawingNode*> topLevel;
-  if (LevelHasDependentNodes(children, topLevel) || SceneHasConnections(m_sceneObject)) return false;
+  KcCompositeObj* composite = LevelCompositeForPartialRefresh(GetRootGlyph(), m_level, m_sceneObject, topLevel);
+  if (composite == nullptr) return false;
 
   // Each edited node's object now, and its statements, before anything is
   // changed.
@@ -149,67 +252,28 @@ bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
   bool refused = false;
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr && !refused;) {
     KcDrawingNode* node = nodes.GetNext(position);
-    refused = node == nullptr || topLevel.count(node) == 0 || node->GetParent() != nullptr || !node->IsShape() ||
-              !node->StandsInComposite() || dynamic_cast<KcGroupNode*>(node) != nullptr;
+    refused = topLevel.count(node) == 0 || !IsPlainTopLevelShape(node);
     if (refused) break;
     const CString name = node->GetObjectName();
     auto* old = dynamic_cast<KcGraphicObj*>(FindNodeGlyph(node));
     refused = old == nullptr || old->GetParent() != composite || old->GetGlyphName().CompareNoCase(name) != 0 ||
               (old->get_links() != nullptr && !old->get_links()->IsEmpty()) || !olds.insert(old).second;
     if (refused) break;
-    KcQuietCompileContext context;
-    {
-      const KcCompiledLevelScope scope(&context, m_level);
-      context.PushNodeList(&children);
-      refused = !node->Compile(&context) || context.GetReports() > 0 || context.GetErrorCount() > 0;
-      context.PopNodeList();
-    }
-    KcAxlStmtDLP* statements = context.TakeStatements();
-    compiled.push_back({node, old, statements});
-    refused = refused || statements == nullptr || !MakesOnlyItsOwnObject(*statements, name);
+    KcAxlStmtDLP* statements = CompileAlone(m_level, node);
+    refused = statements == nullptr;
+    if (!refused) compiled.push_back({node, old, statements});
   }
-  if (refused) {
-    DeleteStatements(compiled);
-    return false;
-  }
-
   // The new objects, made in a context on the shown scene as the full
   // compile makes them.
-  std::unique_ptr<KcAxlContext> context(CreateAxlContext(m_pCanvas));
-  if (context == nullptr) {
-    DeleteStatements(compiled);
-    return false;
-  }
-  auto* parameters = new KcParameterSet(m_sceneObject->GetName(), KcIdentifierSet::SceneParameters,
-                                        m_sceneObject->GetLocalVariables());
-  context->PushIdentifierSet(parameters);
-  parameters->Release();
-  context->SetSceneObj(m_sceneObject);
-  context->SetLevelOfDetail(0);
-  std::unordered_map<const KcGraphicObj*, KcGraphicObj*> replacements;
+  std::unique_ptr<KcAxlContext> context(refused ? nullptr : CreateAxlContext(m_pCanvas));
+  std::vector<KcGraphicObj*> objects;
   KcGraphicObjDLP made;
-  try {
-    for (KcNodeStatements& each : compiled) {
-      for (POSITION position = each.statements->GetHeadPosition(); position != nullptr;)
-        each.statements->GetNext(position)->Perform(context.get());
-      auto* object = dynamic_cast<KcGraphicObj*>(context->GetGlyph(each.node->GetObjectName()));
-      if (object == nullptr || dynamic_cast<KcConnectionPointObj*>(object) != nullptr ||
-          typeid(*object) != typeid(*each.old)) {
-        refused = true;
-        break;
-      }
-      // The scene's composite makes everything under it fixed in place.
-      object->SetMovable(false, true);
-      made.AddTail(object);
-      replacements.emplace(each.old, object);
-    }
-  } catch (CException* error) {
-    error->Delete();
-    refused = true;
-  }
+  refused = context == nullptr || !PerformStatements(context.get(), m_sceneObject, compiled, objects, made);
   DeleteStatements(compiled);
   context.reset();
   if (refused) return false;
+  std::unordered_map<const KcGraphicObj*, KcGraphicObj*> replacements;
+  for (size_t i = 0; i < compiled.size(); ++i) replacements.emplace(compiled[i].old, objects[i]);
 
   // Each new object takes its old one's place, so that the drawing order
   // stays the level's.
@@ -226,20 +290,103 @@ bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
     old->SetParent(nullptr);
     // The look-up tables name the new object.
     m_glyphIndex.Replace(old, object);
-    for (POSITION drawing = m_sceneObject->GetObjectList().GetHeadPosition(); drawing != nullptr;)
-      if (KcGlyphHDP* table = m_sceneObject->GetObjectList().GetNext(drawing)->GetLookupTable()) {
-        CString key = object->GetGlyphName();
-        key.MakeUpper();
-        KcGlyph* listed = nullptr;
-        if (table->Lookup(key, listed) && listed == old) table->SetAt(key, object);
-      }
+    UpdateLookupTables(m_sceneObject, old, object, object->GetGlyphName());
     old->Release();
     m_sceneObject->SetCallbackData(object);
   }
-  composite->UpdateCompositeBox();
-  m_sceneObject->UpdateCompositeBox();
-  m_pCanvas->AccommodateObj(m_sceneObject);
-  m_gripsValid = false;
-  ++m_partialRefreshCount;
+  EndPartialRefresh(composite);
+  return true;
+}
+
+bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, const KcDrawingNodeDLP& deleted) {
+  using namespace design_view_refresh;
+  if (inserted.IsEmpty() == deleted.IsEmpty() || !CanRefreshInPlace()) return false;
+  std::unordered_set<const KcDrawingNode*> topLevel;
+  KcCompositeObj* composite = LevelCompositeForPartialRefresh(GetRootGlyph(), m_level, m_sceneObject, topLevel);
+  if (composite == nullptr) return false;
+  KcGraphicObjDLP& parts = *composite->GetObjects();
+
+  if (!deleted.IsEmpty()) {
+    // Each deleted node's object leaves the composite and the tables.
+    std::unordered_map<const KcGlyph*, CString> olds;
+    for (POSITION position = deleted.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* node = deleted.GetNext(position);
+      if (topLevel.count(node) != 0 || !IsPlainTopLevelShape(node) || node->IsLink() || node->IsLogic())
+        return false;
+      const CString name = node->GetObjectName();
+      auto* old = dynamic_cast<KcGraphicObj*>(FindNodeGlyph(node));
+      if (old == nullptr || old->GetParent() != composite || old->GetGlyphName().CompareNoCase(name) != 0 ||
+          !olds.emplace(old, name).second)
+        return false;
+    }
+    for (POSITION position = parts.GetHeadPosition(); position != nullptr;) {
+      const POSITION at = position;
+      KcGraphicObj* old = parts.GetNext(position);
+      const auto found = olds.find(old);
+      if (found == olds.end()) continue;
+      parts.RemoveAt(at);
+      old->SetParent(nullptr);
+      UpdateLookupTables(m_sceneObject, old, nullptr, found->second);
+      old->Release();
+    }
+    m_glyphIndex.Clear();
+    EndPartialRefresh(composite);
+    return true;
+  }
+
+  // The inserted nodes' objects, made apart.
+  std::unordered_map<const KcDrawingNode*, size_t> made;
+  std::vector<KcNodeStatements> compiled;
+  bool refused = false;
+  for (POSITION position = inserted.GetHeadPosition(); position != nullptr && !refused;) {
+    KcDrawingNode* node = inserted.GetNext(position);
+    refused = topLevel.count(node) == 0 || !IsPlainTopLevelShape(node) || FindNodeGlyph(node) != nullptr ||
+              !made.emplace(node, compiled.size()).second;
+    KcAxlStmtDLP* statements = refused ? nullptr : CompileAlone(m_level, node);
+    refused = refused || statements == nullptr;
+    if (!refused) compiled.push_back({node, nullptr, statements});
+  }
+  std::unique_ptr<KcAxlContext> context(refused ? nullptr : CreateAxlContext(m_pCanvas));
+  std::vector<KcGraphicObj*> objects;
+  KcGraphicObjDLP held;
+  refused = context == nullptr || !PerformStatements(context.get(), m_sceneObject, compiled, objects, held);
+  DeleteStatements(compiled);
+  context.reset();
+  if (refused) return false;
+
+  // Each new object goes before the object of the next node of the level
+  // shown in the composite, so that the drawing order stays the level's;
+  // found from the last node back, before anything changes.
+  std::unordered_map<const KcGraphicObj*, POSITION> places;
+  places.reserve(static_cast<size_t>(parts.GetCount()));
+  for (POSITION position = parts.GetHeadPosition(); position != nullptr;) {
+    const POSITION at = position;
+    places.emplace(parts.GetNext(position), at);
+  }
+  std::vector<std::pair<KcGraphicObj*, KcGraphicObj*>> placed;  // object, the one it goes before
+  KcGraphicObj* next = nullptr;
+  const KcDrawingNodeDLP& children = m_level->GetChildren();
+  for (POSITION position = children.GetTailPosition(); position != nullptr;) {
+    KcDrawingNode* child = children.GetPrev(position);
+    const auto found = made.find(child);
+    if (found != made.end()) {
+      placed.emplace_back(objects[found->second], next);
+      next = objects[found->second];
+    } else if (child->StandsInComposite()) {
+      auto* object = dynamic_cast<KcGraphicObj*>(FindNodeGlyph(child));
+      if (object == nullptr || places.count(object) == 0) return false;
+      next = object;
+    }
+  }
+  if (placed.size() != objects.size()) return false;
+  for (const auto& [object, before] : placed) {
+    const POSITION at = before != nullptr ? places.at(before) : nullptr;
+    places[object] = at != nullptr ? parts.InsertBefore(at, object) : parts.AddTail(object);
+    object->SetParent(composite);
+    UpdateLookupTables(m_sceneObject, nullptr, object, object->GetGlyphName());
+    m_sceneObject->SetCallbackData(object);
+  }
+  m_glyphIndex.Clear();
+  EndPartialRefresh(composite);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/glyph.h"
+#include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/props/field_variant.h"
 #include "platform/afx/app/app_services.h"
@@ -86,6 +87,7 @@ bool KcDesignView::BeginInPlaceEdit(KcTextNode* node, const CRect& rectangle, CF
     CHARFORMATA format = FormatOfFont(font, colour);
     m_textEdit->SetDefaultCharFormat(format);
   }
+  m_textEdit->UpdateFont();
   // The editor covers the text while it runs.
   if (auto* graphic = dynamic_cast<KcGraphicObj*>(FindNodeGlyph(node))) graphic->SetVisible(false, false);
   m_textEdit->SetWindowText(text);
@@ -106,6 +108,34 @@ void KcDesignView::OnRequestResize(NMHDR* notify, LRESULT* result) {
   m_textEdit->GetWindowRect(&now);
   // The editor grows in height only, never shrinks while typing.
   ResizeInPlaceEdit(now.Width(), std::max(now.Height(), static_cast<int>(request->rc.bottom - request->rc.top)));
+}
+
+void KcDesignView::OnInPlaceTextChange() {
+  if (IsEditingInPlace()) m_textEdit->AutoSize();
+}
+
+void KcDesignView::OnInPlaceSelChange(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (IsEditingInPlace()) m_textEdit->EnsureCaretVisible();
+}
+
+void KcDesignView::ScrollForInPlaceEdit(int dx, int dy) {
+  if (!IsEditingInPlace() || m_pCanvas == nullptr || (dx == 0 && dy == 0)) return;
+  CRect client;
+  GetClientRect(&client);
+  const KcSPoint moved(client.CenterPoint().x + dx, client.CenterPoint().y + dy);
+  KcWPoint centre;
+  m_pCanvas->Convert(moved, centre);
+  m_scrollingForEditor = true;
+  SetCenter(centre);
+  m_scrollingForEditor = false;
+  CRect editor;
+  m_textEdit->GetWindowRect(&editor);
+  ScreenToClient(&editor);
+  editor.OffsetRect(-dx, -dy);
+  m_textEdit->SetWindowPos(nullptr, editor.left, editor.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RefreshCanvas();
+  Invalidate(FALSE);
 }
 
 void KcDesignView::ResizeInPlaceEdit(int width, int height) {
@@ -265,6 +295,6 @@ BOOL KcDesignView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 }
 
 void KcDesignView::OnCanvasScrolled() {
-  EndInPlaceEdit();
+  if (!m_scrollingForEditor) EndInPlaceEdit();
   KcDrawingView::OnCanvasScrolled();
 }

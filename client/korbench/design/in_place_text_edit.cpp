@@ -6,12 +6,15 @@
 #include <iterator>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "gpk/canvas/std_canvas.h"
 #include "platform/afx/dialogs/choose_dialogs.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/extension_module.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/user/edit_format_rect.h"
 #include "platform/user/input.h"
 #include "resources/korbenchres/resource.h"
 
@@ -21,6 +24,7 @@ BEGIN_MESSAGE_MAP(KcInPlaceTextEdit, CRichEditCtrl)
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_KILLFOCUS()
+ON_WM_SIZE()
 ON_COMMAND(ID_TEXT_BOLD, OnBold)
 ON_COMMAND(ID_TEXT_ITALIC, OnItalic)
 ON_COMMAND(ID_TEXT_UNDERLINE, OnUnderline)
@@ -89,6 +93,8 @@ bool KcInPlaceTextEdit::GrowFont(bool grow) {
   format.yHeight = twips;
   SetDefaultCharFormat(format);
   m_changedAttributes |= CFM_SIZE;
+  UpdateFont();
+  AutoSize();
   Invalidate();
   return true;
 }
@@ -115,6 +121,7 @@ void KcInPlaceTextEdit::RestoreSnapshot(const Snapshot& snapshot) {
   CHARFORMATA format = snapshot.format;
   format.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE;
   SetDefaultCharFormat(format);
+  UpdateFont();
   Invalidate();
 }
 
@@ -188,6 +195,9 @@ void KcInPlaceTextEdit::ToggleEffect(DWORD mask) {
   format.dwEffects = on ? mask : 0;
   SetDefaultCharFormat(format);
   m_changedAttributes |= mask;
+  UpdateFont();
+  AutoSize();
+  if (mask == CFM_BOLD || mask == CFM_ITALIC) EnsureCaretVisible();
   Invalidate();
 }
 
@@ -217,6 +227,128 @@ void KcInPlaceTextEdit::OnChar(UINT character, UINT repeat, UINT flags) {
   if (character == '\t' || character == 0x1B) return;
   PushSnapshot(m_undo);
   CRichEditCtrl::OnChar(character, repeat, flags);
+}
+
+void KcInPlaceTextEdit::UpdateFont() {
+  if (GetSafeHwnd() == nullptr) return;
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  GetDefaultCharFormat(format);
+  if (m_measured && std::memcmp(&format, &m_measuredFormat, sizeof format) == 0) return;
+  m_measuredFormat = format;
+  m_measured = true;
+  CWindowDC screen(nullptr);
+  LOGFONTA description{};
+  description.lfHeight = -static_cast<LONG>(format.yHeight * screen.GetDeviceCaps(LOGPIXELSY) / 1440);
+  description.lfWeight = (format.dwEffects & CFE_BOLD) != 0 ? FW_BOLD : FW_NORMAL;
+  description.lfItalic = (format.dwEffects & CFE_ITALIC) != 0;
+  description.lfUnderline = (format.dwEffects & CFE_UNDERLINE) != 0;
+  description.lfCharSet = format.bCharSet;
+  description.lfPitchAndFamily = format.bPitchAndFamily;
+  std::strncpy(description.lfFaceName, format.szFaceName, LF_FACESIZE - 1);
+  CFont font;
+  if (!font.CreateFontIndirect(&description)) return;
+  CFont* old = screen.SelectObject(&font);
+  TEXTMETRICA metrics{};
+  screen.GetTextMetrics(&metrics);
+  screen.SelectObject(old);
+  m_fontHeight = metrics.tmHeight;
+  m_averageCharWidth = metrics.tmAveCharWidth;
+  m_italic = description.lfItalic != 0;
+}
+
+int KcInPlaceTextEdit::GetNeededWidth() const {
+  int widest = 0;
+  const int lines = GetLineCount();
+  for (int line = 0; line < lines; ++line) {
+    const int start = LineIndex(line);
+    if (start < 0) break;
+    const int length = LineLength(start);
+    POINTL first{};
+    POINTL last{};
+    const_cast<KcInPlaceTextEdit*>(this)->SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), start);
+    const_cast<KcInPlaceTextEdit*>(this)->SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), start + length);
+    // The line's end lies on its own row.
+    if (last.y == first.y) widest = std::max(widest, static_cast<int>(last.x - first.x));
+  }
+  return widest + (m_italic ? m_averageCharWidth / 2 : 0) + 1;
+}
+
+void KcInPlaceTextEdit::AutoSize() {
+  if (!m_autoWidth || m_node == nullptr || GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
+  auto* view = dynamic_cast<KcDesignView*>(GetParent());
+  if (view == nullptr) return;
+  CRect area;
+  SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(static_cast<RECT*>(&area)));
+  const int needed = GetNeededWidth();
+  if (needed == area.Width()) return;
+  CRect window;
+  GetWindowRect(&window);
+  const int width = std::max(1, window.Width() + needed - area.Width());
+  // A text held in a table cell keeps at least the cell's width.
+  if (width < window.Width() && dynamic_cast<KcTableCellNode*>(m_node->GetParent()) != nullptr) return;
+  view->ResizeInPlaceEdit(width, window.Height());
+}
+
+void KcInPlaceTextEdit::EnsureCaretVisible() {
+  if (m_noScroll || GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
+  auto* view = dynamic_cast<KcDesignView*>(GetParent());
+  if (view == nullptr) return;
+  long start = 0;
+  long end = 0;
+  GetSel(start, end);
+  POINTL caret{};
+  SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&caret), end);
+  CPoint point(static_cast<int>(caret.x), static_cast<int>(caret.y));
+  MapWindowPoints(view, &point, 1);
+  CRect client;
+  view->GetClientRect(&client);
+  const int height = m_fontHeight > 0 ? m_fontHeight : 1;
+  int dy = 0;
+  if (point.y + height > client.bottom)
+    dy = std::max(0, std::min(point.y + height - client.bottom, point.y - client.top));
+  else if (point.y < client.top)
+    dy = point.y - client.top;
+  const int slant = m_italic ? m_averageCharWidth / 2 : 0;
+  int dx = 0;
+  if (point.x < client.left)
+    dx = point.x - client.left;
+  else if (point.x + slant > client.right)
+    dx = point.x + slant - client.right;
+  if (dx != 0 || dy != 0) view->ScrollForInPlaceEdit(dx, dy);
+}
+
+CRect KcInPlaceTextEdit::MarginsInPixels(double left, double top, double right, double bottom, double scaleX,
+                                         double scaleY) {
+  constexpr double kPixelsPerInch = 96.0;
+  return CRect(static_cast<int>(std::lround(left * kPixelsPerInch * scaleX)),
+               static_cast<int>(std::floor(top * kPixelsPerInch * scaleY)),
+               static_cast<int>(std::floor(right * kPixelsPerInch * scaleX)),
+               static_cast<int>(std::floor(bottom * kPixelsPerInch * scaleY)));
+}
+
+void KcInPlaceTextEdit::UpdateFormattingRect() {
+  if (GetSafeHwnd() == nullptr || m_node == nullptr) return;
+  auto* view = dynamic_cast<KcDesignView*>(GetParent());
+  KcStdCanvas* canvas = view != nullptr ? view->GetCanvas() : nullptr;
+  double left = 0, right = 0, top = 0, bottom = 0;
+  if (canvas == nullptr || !m_node->GetMargins(&left, &right, &top, &bottom)) return;
+  const CRect margins =
+      MarginsInPixels(left, top, right, bottom, canvas->get_x_transform(), canvas->get_y_transform());
+  CRect area;
+  GetClientRect(&area);
+  area.left += margins.left;
+  area.top += margins.top;
+  area.right -= margins.right;
+  area.bottom -= margins.bottom;
+  area.right += 1;
+  area.bottom += 1;
+  SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(static_cast<RECT*>(&area)));
+}
+
+void KcInPlaceTextEdit::OnSize(UINT type, int cx, int cy) {
+  CRichEditCtrl::OnSize(type, cx, cy);
+  if (cx > 0 && cy > 0) UpdateFormattingRect();
 }
 
 void KcInPlaceTextEdit::OnKillFocus(CWnd* newFocus) {
@@ -267,6 +399,8 @@ bool KcInPlaceTextEdit::ChooseFont() {
   PushSnapshot(m_undo);
   m_changedAttributes |= ChangedMask(before, after);
   SetDefaultCharFormat(after);
+  UpdateFont();
+  AutoSize();
   Invalidate();
   return true;
 }

@@ -94,10 +94,33 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   // end and go to the next or previous table cell); nothing without a node.
   void FinishEdit(int mode);
 
+  // The measuring font's metrics, made again when the default character
+  // format changed since they were last made.
+  void UpdateFont();
+  int GetMeasuringHeight() const { return m_fontHeight; }
+  int GetAverageCharWidth() const { return m_averageCharWidth; }
+  // The width (pixels) the longest line needs: from its first to its last
+  // character position, half an average character more for an italic
+  // font, plus 1.
+  int GetNeededWidth() const;
+  // With automatic width and the editor shown: the view widens or narrows
+  // the editor to the needed width (never narrower for a text held in a
+  // table cell), keeping the edges the anchor fixes.
+  void AutoSize();
+  // Scrolls the view so that the caret's line is inside it (not while the
+  // editor moves its own selection).
+  void EnsureCaretVisible();
+  // The formatting rectangle: the client area less the node's margins at
+  // the canvas's scale (left rounded, the others rounded down), its right
+  // and bottom 1 pixel out.
+  void UpdateFormattingRect();
+  static CRect MarginsInPixels(double left, double top, double right, double bottom, double scaleX, double scaleY);
+
  protected:
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT character, UINT repeat, UINT flags);
   afx_msg void OnKillFocus(CWnd* newFocus);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnBold() { ToggleEffect(CFM_BOLD); }
   afx_msg void OnItalic() { ToggleEffect(CFM_ITALIC); }
   afx_msg void OnUnderline() { ToggleEffect(CFM_UNDERLINE); }
@@ -130,6 +153,13 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   bool m_discarded = false;
   bool m_fontDialogOpen = false;
   CString m_startText;
+  // The default character format the measuring metrics were made from.
+  CHARFORMATA m_measuredFormat{};
+  bool m_measured = false;
+  int m_fontHeight = 0;
+  int m_averageCharWidth = 0;
+  bool m_italic = false;
+  bool m_noScroll = false;
   std::deque<Snapshot> m_undo;
   std::deque<Snapshot> m_redo;
 };

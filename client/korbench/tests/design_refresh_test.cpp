@@ -227,6 +227,61 @@ TEST_F(DesignRefresh, MovesResizesUndoAndRedoRemakeOnlyTheEditedObjectsAndShowWh
   EXPECT_NE(previous.objects, before.objects);
 }
 
+// Shapes inserted (after the others, or before one of them) and deleted,
+// then the deletion undone (the nodes back in their places between the
+// others) and done again: each step makes or drops only the inserted or
+// deleted nodes' objects, in the level's drawing order, and the view shows
+// what a full compile shows.
+TEST_F(DesignRefresh, InsertionsAndDeletionsMakeOrDropOnlyTheirOwnObjects) {
+  Compiled();
+  KcDrawingNodeDLP added;
+  for (int index = 0; index < 3; ++index) {
+    KcRectangleNode* node =
+        KcRectangleNodeFactory::CreateRectangleNode(nullptr, -1.4 + index * 0.7, -0.2, 0.4, 0.5, RGB(10, 200, 40 * index));
+    node->SetName(CString("New") + CString(std::to_string(index).c_str()));
+    added.AddTail(node);
+    node->Release();
+  }
+  KcDrawingNodeDLP lastTwo;
+  lastTwo.AddTail(added.GetAt(added.FindIndex(1)));
+  lastTwo.AddTail(added.GetTail());
+  KcDrawingNodeDLP deleted;
+  for (const char* name : {"Box2", "Box5", "Oval1", "Label0", "Stroke"}) deleted.AddTail(Node(name));
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Step> steps = {
+      {"inserted after the others",
+       [&] { ASSERT_TRUE(document->InsertShapes(level, lastTwo, nullptr, nullptr, nullptr, nullptr)); }},
+      {"inserted before one",
+       [&] { ASSERT_TRUE(document->InsertShape(level, added.GetHead(), nullptr, Node("Box3"), nullptr, nullptr)); }},
+      {"deleted", [&] { ASSERT_TRUE(document->DeleteShapes(level, deleted)); }},
+      {"deletion undone", [&] { ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())); }},
+      {"deletion redone", [&] { ASSERT_TRUE(History()->Redo(History()->GetRedoList().GetTail())); }},
+      {"deletion undone again", [&] { ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())); }},
+      {"insertion undone", [&] { ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())); }},
+  };
+  Shown previous = Show(view);
+  for (const Step& step : steps) {
+    KcGlyph* kept = view->FindNodeGlyph(Node("Box1"));
+    const int compiles = view->GetPopulateCount();
+    const int partial = view->GetPartialRefreshCount();
+    step.run();
+    EXPECT_EQ(view->GetPopulateCount(), compiles) << step.what;
+    EXPECT_EQ(view->GetPartialRefreshCount(), partial + 1) << step.what;
+    EXPECT_EQ(view->FindNodeGlyph(Node("Box1")), kept) << step.what;
+    const Shown refreshed = Show(view);
+    EXPECT_EQ(view->GetPopulateCount(), compiles) << step.what;
+    EXPECT_NE(refreshed.objects, previous.objects) << step.what;
+    const Shown compiled = Compiled();
+    EXPECT_EQ(refreshed.objects, compiled.objects) << step.what;
+    EXPECT_EQ(refreshed.hits, compiled.hits) << step.what;
+    EXPECT_TRUE(refreshed.png == compiled.png) << step.what;
+    previous = compiled;
+  }
+}
+
 // Edits whose objects hang on other nodes, or that the view cannot match to
 // its objects, compile the whole level: a group moved, a node renamed in the
 // edit, a rectangle a connector ends on. The view shows what a full compile

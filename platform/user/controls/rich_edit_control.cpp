@@ -16,6 +16,7 @@
 #include "platform/kernel/letter_case.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/edit_format_rect.h"
 #include "platform/user/controls/control_classes.h"
 #include "platform/user/controls/control_support.h"
 #include "platform/user/controls/rtf_codec.h"
@@ -68,6 +69,10 @@ class RichEditState : public ControlState {
   // controls without ES_AUTOHSCROLL wrap at the window's width), 0 at the
   // window's width, 1 never, else that many twips.
   LONG lineWidth = -1;
+  // EM_SETRECT's formatting rectangle (client coordinates); without one
+  // the client area less the margin.
+  RECT formatRect{};
+  bool formatRectSet = false;
   // The last EM_FORMATRANGE, drawn again by EM_DISPLAYBAND.
   FORMATRANGE lastRange{};
   bool haveRange = false;
@@ -734,11 +739,18 @@ bool WrapsInWindow(HWND hwnd, const RichEditState& s) {
   return (StyleOf(hwnd) & ES_MULTILINE) && !(StyleOf(hwnd) & ES_AUTOHSCROLL);
 }
 
-int WindowLineWidth(HWND hwnd, const RichEditState& s) {
-  if (s.lineWidth > 1) return MulDiv(s.lineWidth, 96, 1440);
+// Where the lines are laid out: the formatting rectangle.
+RECT FormatRect(HWND hwnd, const RichEditState& s) {
+  if (s.formatRectSet) return s.formatRect;
   RECT client;
   GetClientRect(hwnd, &client);
-  return std::max(1, static_cast<int>(client.right) - 2 * kRichEditMargin);
+  return RECT{kRichEditMargin, kRichEditMargin, client.right - kRichEditMargin, client.bottom - kRichEditMargin};
+}
+
+int WindowLineWidth(HWND hwnd, const RichEditState& s) {
+  if (s.lineWidth > 1) return MulDiv(s.lineWidth, 96, 1440);
+  const RECT area = FormatRect(hwnd, s);
+  return std::max(1, static_cast<int>(area.right - area.left));
 }
 
 // The paragraph the window shows first.
@@ -826,7 +838,8 @@ void RequestResize(HWND hwnd, RichEditState& s) {
   ReleaseDC(hwnd, hdc);
   REQRESIZE notice{};
   GetClientRect(hwnd, &notice.rc);
-  notice.rc.bottom = notice.rc.top + height + 2 * kRichEditMargin;
+  const RECT area = FormatRect(hwnd, s);
+  notice.rc.bottom = notice.rc.top + height + (area.top - notice.rc.top) + (notice.rc.bottom - area.bottom);
   SendNotify(hwnd, &notice.nmhdr, EN_REQUESTRESIZE);
 }
 
@@ -836,7 +849,8 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
   HDC hdc = GetDC(hwnd);
   const std::vector<VisualLine> lines =
       Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
-  int y = kRichEditMargin;
+  const RECT area = FormatRect(hwnd, s);
+  int y = area.top;
   LONG found = Length(s);
   for (size_t n = 0; n < lines.size(); ++n) {
     Line measured;
@@ -844,7 +858,7 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
     if (point.y < y + measured.height || n + 1 == lines.size()) {
       // A wrapped line ends before its last blank's successor.
       found = lines[n].paragraphEnd || lines[n].end == lines[n].start ? lines[n].end : lines[n].end - 1;
-      int x = kRichEditMargin + lines[n].x;
+      int x = area.left + lines[n].x;
       for (LONG i = lines[n].start; i < lines[n].end; ++i) {
         const int w = CharWidth(s, hdc, i);
         if (point.x < x + w / 2) {
@@ -865,15 +879,16 @@ POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
   HDC hdc = GetDC(hwnd);
   const std::vector<VisualLine> lines =
       Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
-  int y = kRichEditMargin;
-  POINT point{kRichEditMargin, kRichEditMargin};
+  const RECT area = FormatRect(hwnd, s);
+  int y = area.top;
+  POINT point{area.left, area.top};
   *height = LineHeight(nullptr);
   for (const VisualLine& line : lines) {
     Line measured;
     Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured);
     // At a break the caret starts the next line.
     if (at >= line.start && (at < line.end || (at == line.end && line.paragraphEnd))) {
-      int x = kRichEditMargin + line.x;
+      int x = area.left + line.x;
       for (LONG i = line.start; i < at; ++i) x += CharWidth(s, hdc, i);
       point = {x, y};
       *height = measured.height;
@@ -917,7 +932,8 @@ void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
   const LONG first = lines.empty() ? 0 : lines[TopParagraph(s)].start;
   const bool focused = GetFocus() == hwnd;
   const bool showSelection = !s.hideSelection && (focused || (StyleOf(hwnd) & ES_NOHIDESEL) || (s.options & ECO_NOHIDESEL));
-  RECT area{kRichEditMargin, kRichEditMargin, kRichEditMargin + WindowLineWidth(hwnd, s), client.bottom};
+  const RECT format = FormatRect(hwnd, s);
+  RECT area{format.left, format.top, format.left + WindowLineWidth(hwnd, s), client.bottom};
   area.bottom += 1 << 12;  // lines below the window are clipped, not left out
   DrawLines(hwnd, s, hdc, area, first, true, 96, showSelection, WrapsInWindow(hwnd, s));
   if (focused && SelMin(s) == SelMax(s)) {
@@ -1361,6 +1377,15 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case EM_GETFIRSTVISIBLELINE: return s.topLine;
+    case EM_GETRECT:
+      if (lParam != 0) *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);
+      return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+      s.formatRectSet = lParam != 0;
+      if (lParam != 0) s.formatRect = *reinterpret_cast<const RECT*>(lParam);
+      if (message == EM_SETRECT) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case EM_SCROLLCARET: ScrollCaretIntoView(hwnd, s); return 0;
     case EM_LINESCROLL:
       s.topLine = std::clamp<int>(s.topLine + static_cast<int>(lParam), 0, std::max(0, static_cast<int>(Lines(s).size()) - 1));

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/codepage.h"
+#include "platform/user/edit_format_rect.h"
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
@@ -487,6 +488,44 @@ TEST_F(RichEditTest, LinesWrapAtTheWidthAndFollowTheParagraphFormat) {
   SendMessageA(single, EM_POSFROMCHAR, Addr(&first), 0);
   SendMessageA(single, EM_POSFROMCHAR, Addr(&end), theta);
   EXPECT_EQ(first.y, end.y) << "a single-line control never wraps";
+}
+
+// The formatting rectangle moves where the lines start and narrows where
+// they wrap; set to none, the lines go back to the client area.
+TEST_F(RichEditTest, TheFormattingRectanglePlacesAndWrapsTheLines) {
+  HWND rich = Rich(ES_MULTILINE, {10, 10, 130, 210});
+  const std::string words = "alpha beta gamma delta epsilon zeta eta theta";
+  SetWindowTextA(rich, words.c_str());
+  const auto pos = [&](LONG at) {
+    POINTL point{};
+    SendMessageA(rich, EM_POSFROMCHAR, Addr(&point), at);
+    return point;
+  };
+  const auto lines = [&] {
+    int count = 1;
+    for (LONG at = 1; at < static_cast<LONG>(words.size()); ++at) count += pos(at).y != pos(at - 1).y ? 1 : 0;
+    return count;
+  };
+  RECT area{};
+  SendMessageA(rich, EM_GETRECT, 0, Addr(&area));
+  EXPECT_EQ(area.left, 1);
+  EXPECT_EQ(area.top, 1);
+  EXPECT_EQ(area.right, 119);
+  const POINTL before = pos(0);
+  const int linesBefore = lines();
+  const RECT inset{12, 7, 70, 150};
+  SendMessageA(rich, EM_SETRECT, 0, Addr(&inset));
+  SendMessageA(rich, EM_GETRECT, 0, Addr(&area));
+  EXPECT_EQ(area.left, 12);
+  EXPECT_EQ(area.right, 70);
+  EXPECT_EQ(pos(0).x, 12);
+  EXPECT_EQ(pos(0).y, 7);
+  EXPECT_GT(lines(), linesBefore) << "narrower lines wrap more often";
+  for (LONG at = 0; at < static_cast<LONG>(words.size()); ++at) EXPECT_LE(pos(at).x, 70) << at;
+  SendMessageA(rich, EM_SETRECT, 0, 0);
+  EXPECT_EQ(pos(0).x, before.x);
+  EXPECT_EQ(pos(0).y, before.y);
+  EXPECT_EQ(lines(), linesBefore);
 }
 
 TEST_F(RichEditTest, FormatsRangesOntoADevice) {
