@@ -233,7 +233,11 @@ TEST(QueryDesignerGrid, InsertableNamesAreTheBoxColumnsAndParametersOfExpression
   address->AddColumn(street);
   box->GetTable()->AddColumn(address);
   query->AddParameter(new KcQueryParam("low", "integer", true));
+  // A real (hidden) grid window: an entry is typed into the cell's editor.
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 700, 300, nullptr, nullptr));
   KcQueryMainGridCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 260), &host, 51586));
   grid.Initialize(diagram, nullptr);
 
   struct Case {
@@ -269,6 +273,8 @@ TEST(QueryDesignerGrid, InsertableNamesAreTheBoxColumnsAndParametersOfExpression
   EXPECT_STREQ(grid.GetEditorText(), "O.id > 2");
   EXPECT_TRUE(grid.CommitCurrentCell());
   EXPECT_STREQ(diagram->GetCells().GetValue(KcQueryDiagramObj::kRowFilterRow, 0), "O.id > 2");
+  grid.DestroyWindow();
+  host.DestroyWindow();
   query->Release();
 }
 
