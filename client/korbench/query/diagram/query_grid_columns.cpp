@@ -212,6 +212,7 @@ bool KcQueryMainGridCtrl::HitTestClient(CPoint client, int& nRow, int& nCol) con
 }
 
 void KcQueryMainGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  CloseDropList();
   SetFocus();
   if (const int nBorder = HitColumnBorder(point)) {
     m_nTracking = 1;

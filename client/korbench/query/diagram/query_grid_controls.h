@@ -21,17 +21,26 @@ class KcQueryGridListBox : public CListBox {
   DECLARE_DYNAMIC(KcQueryGridListBox)
  public:
   static constexpr UINT kListId = 51495;
-  // A child of the grid under the cell, as wide as the cell, at most eight
-  // items high; the grid keeps the focus. A click on an item picks it.
+  // A pop-up under the grid's cell (client coordinates), as wide as the
+  // cell, at most eight items high, so that it shows whole even where the
+  // pane that holds the grid ends above it; its number is 51495 and the
+  // grid keeps the focus. A click on an item picks it.
   bool CreateBelow(CWnd* pGrid, const CRect& cell, int nItems, std::function<void(int)> pick);
 
  protected:
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-  // The item under the pointer is picked.
+  // A press selects the item under the pointer (the focus stays where it
+  // was, the window is not activated) and the release over an item picks
+  // it.
+  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The item under the client point, or -1.
+  int ItemAtPoint(CPoint point) const;
+
   std::function<void(int)> m_pick;
 };
 
@@ -61,6 +70,7 @@ class KcQueryGridCellEdit : public CEdit {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg UINT OnGetDlgCode();
   DECLARE_MESSAGE_MAP()
 

@@ -243,6 +243,7 @@ ON_WM_CHAR()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
@@ -319,11 +320,29 @@ void KcQueryGridCellEdit::OnSetFocus(CWnd* pOldWnd) {
   if (m_pGrid != nullptr) m_pGrid->ActivateOwnView();
 }
 
+void KcQueryGridCellEdit::OnKillFocus(CWnd* pNewWnd) {
+  CEdit::OnKillFocus(pNewWnd);
+  if (m_pGrid != nullptr) m_pGrid->FocusLeaving(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
+}
+
+void KcQueryMainGridCtrl::OnKillFocus(CWnd* pNewWnd) {
+  KcGridWnd::OnKillFocus(pNewWnd);
+  FocusLeaving(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
+}
+
+void KcQueryMainGridCtrl::FocusLeaving(HWND hNewFocus) {
+  // The focus going elsewhere than the grid or its editor closes the list.
+  if (hNewFocus != nullptr && (hNewFocus == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), hNewFocus))) return;
+  CloseDropList();
+}
+
 UINT KcQueryGridCellEdit::OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
 
 // ------------------------------------------------ the grid's editors
 
 KcQueryMainGridCtrl::~KcQueryMainGridCtrl() {
+  // The list is a pop-up: it outlives the grid's window otherwise.
+  CloseDropList();
   if (m_pPendingEdit != nullptr) m_pPendingEdit->Release();
   m_pPendingEdit = nullptr;
 }
@@ -458,6 +477,7 @@ void KcQueryMainGridCtrl::SetPendingEditOldText(const CString& strText) {
 }
 
 void KcQueryMainGridCtrl::CancelCurrentCell() {
+  CloseDropList();
   if (m_pPendingEdit != nullptr && !m_bSuppressCommands) {
     // The entry was never stored: its step leaves the undo list.
     if (m_pView != nullptr) m_pView->GetUndoMgr().RemoveCommand(m_pPendingEdit);
@@ -467,6 +487,7 @@ void KcQueryMainGridCtrl::CancelCurrentCell() {
 }
 
 bool KcQueryMainGridCtrl::CommitCurrentCell() {
+  CloseDropList();
   if (m_pEditor == nullptr || m_pDiagram == nullptr) return true;
   if (!m_bEditorModified) {
     CloseEditor();

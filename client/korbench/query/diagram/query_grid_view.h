@@ -250,6 +250,9 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // Menu 218's popup of a query cell at the screen point (the frame
   // activated first).
   void ShowCellMenu(CPoint screen);
+  // The focus leaves the grid or its editor for the window (null: none):
+  // an open list closes unless the focus stays inside the grid.
+  void FocusLeaving(HWND hNewFocus);
 
   // KiGridCellSource
   CString GetCellText(long nRow, int nCol) override;
@@ -262,6 +265,7 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The grid's view becomes the frame's active view, so that the grid
   // view's commands reach it.
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
   // A click on a cell makes it current (the entry in progress stored
   // first); on the header strip it selects the column, starts a move of
   // selected columns or a width change on a column's border.
