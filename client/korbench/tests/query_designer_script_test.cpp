@@ -1022,6 +1022,37 @@ TEST_F(QueryDesignerScript, AnEntryIsOneStepFromItsFirstKeyUntilItIsStoredOrDrop
       << output;
 }
 
+// Copy and Paste work on the editor's text: the copied selection goes in
+// at the caret as part of the entry, with its line breaks and tabs taken
+// out; the stored entry is one step, and its undo gives the cell back.
+TEST_F(QueryDesignerScript, PastedTextGoesInAtTheEditorsCaret) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 36888\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down\n"
+                                      "key frame/#51586 F2\n"
+                                      "key frame/#51586 Shift+Home\n"
+                                      "command 57634\n"
+                                      "key frame/#51586 End\n"
+                                      "command 57637\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_EQ(EditorLines(output), (std::vector<std::string>{"editor none",
+                                                           "editor 4 1 #51588 sel 12 12 modified caret-keys: amountamount",
+                                                           "editor none", "editor 4 1 #51588 sel 0 6: amount"}))
+      << output;
+  const std::string rest = "|cust_id|id|id1|name||||||||||||\n";
+  EXPECT_EQ(LinesWith(output, "row 4: "),
+            "row 4: amount" + rest + "row 4: amount" + rest + "row 4: amountamount" + rest + "row 4: amount" + rest)
+      << output;
+  EXPECT_NE(output.find("redo Edit Cell\n"), std::string::npos) << output;
+}
+
 // A double click on a cell opens its editor with the caret keys and the
 // caret at the character under the pointer; typed text goes in there.
 TEST_F(QueryDesignerScript, ADoubleClickPutsTheCaretUnderThePointer) {

@@ -650,9 +650,9 @@ void KcQueryGridView::OnPaste() {
   }
   ::CloseClipboard();
   if (strText.IsEmpty()) return;
-  // Columns (tab-separated lines) with columns selected or no cell being
-  // edited; into a cell's entry, one line without tabs or line breaks.
-  if (m_grid.HasSelectedColumns() || !m_grid.IsEditing()) {
+  // Columns (tab-separated lines) with columns selected or no cell editor
+  // open; into the open editor, one line without tabs or line breaks.
+  if (m_grid.HasSelectedColumns() || m_grid.GetCellEditor() == nullptr) {
     if (strText.Find('\t') >= 0 || strText.Find('\n') >= 0 || !m_grid.HasEditableCell()) {
       m_grid.PasteColumnsText(strText);
       return;
