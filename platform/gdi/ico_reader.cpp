@@ -72,6 +72,7 @@ bool DecodeIco(const uint8_t* data, size_t size, int desiredSize, DecodedIcon* i
   const uint8_t* image = data + best->offset;
   icon->hotspotX = best->hotspotX;
   icon->hotspotY = best->hotspotY;
+  icon->cursor = type == 2;
   static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (best->size >= 8 && std::equal(kPngSignature, kPngSignature + 8, image)) {
     if (!DecodePng(image, best->size, &icon->image, error)) return false;

@@ -22,6 +22,7 @@ struct DecodedIcon {
   std::vector<uint8_t> mask;  // one byte per pixel
   int hotspotX = 0;
   int hotspotY = 0;
+  bool cursor = false;  // a cursor file: the hot spot is its own, (0, 0) too
 };
 
 // The most pixels a decoded image may have (32 megapixels). Compressed files

@@ -172,7 +172,9 @@ HICON DecodeIcon(const void* data, size_t size, int desiredSize, std::string* er
   color->MarkDirty();
   mask->MarkDirty();
   color->SetHasAlpha(image.hasAlpha);
-  bool isIcon = decoded.hotspotX == 0 && decoded.hotspotY == 0;
+  // An icon's hot spot is its centre; a cursor's is the one its file gives,
+  // its top-left pixel included.
+  const bool isIcon = !decoded.cursor;
   return gdi::Register<HICON>(std::make_shared<gdi::Icon>(
       color, mask, isIcon, isIcon ? image.width / 2 : decoded.hotspotX,
       isIcon ? image.height / 2 : decoded.hotspotY));

@@ -445,7 +445,8 @@ bool DumpCode(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 // A studio grid: "grid ROWS COLS top T left L", then "row N: V1|V2|..."
 // (columns 1 on) for the header row and the rows in view, or for rows
-// FIRST to LAST; a hidden row is "row N hidden".
+// FIRST to LAST; a hidden row is "row N hidden". The design grid adds
+// its widths, its selected columns and its open cell editor.
 bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   if (arguments.empty()) {
     error = "dump grid W [FIRST LAST]";
@@ -490,6 +491,20 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
     out << "widths";
     for (int col = 1; col <= grid->GetColCount(); ++col) out << (col == 1 ? " " : "|") << grid->GetColWidth(col);
     out << "\nselected " << design->GetSelFirst() << " " << design->GetSelLast() << "\n";
+    // The open cell editor: its cell, window, selection, whether it holds
+    // an entry and moves its caret with the arrows, and its text.
+    if (KcQueryGridCellEdit* editor = design->GetCellEditor()) {
+      int start = 0;
+      int end = 0;
+      editor->GetSel(start, end);
+      CString text;
+      editor->GetWindowText(text);
+      out << "editor " << grid->GetCurrentRow() << " " << grid->GetCurrentCol() << " #" << editor->GetDlgCtrlID()
+          << " sel " << start << " " << end << (design->IsEditing() ? " modified" : "")
+          << (design->HasCaretKeys() ? " caret-keys" : "") << ": " << Str(text) << "\n";
+    } else {
+      out << "editor none\n";
+    }
   }
   return true;
 }

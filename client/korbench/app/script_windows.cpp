@@ -147,6 +147,19 @@ HWND TopmostPopup() {
   return nullptr;
 }
 
+namespace {
+
+// A shown pop-up of that number whose owner is the window's top-level
+// window (a control's drop-down list), or null.
+HWND FindOwnedPopup(HWND window, long id) {
+  const HWND root = ::GetAncestor(window, GA_ROOT);
+  for (HWND popup : ThreadTopLevelWindows())
+    if (::IsWindowVisible(popup) && ::GetDlgCtrlID(popup) == id && ::GetWindow(popup, GW_OWNER) == root) return popup;
+  return nullptr;
+}
+
+}  // namespace
+
 HWND ResolveWindow(const std::string& path, std::string& error) {
   const std::vector<std::string> steps = SplitPath(path, '/');
   HWND window = StartOf(steps.front());
@@ -164,6 +177,8 @@ HWND ResolveWindow(const std::string& path, std::string& error) {
       const HWND start = window;
       window = FindBelow(start, [&](HWND child) { return ::GetDlgCtrlID(child) == id && ::IsWindowVisible(child); });
       if (window == nullptr) window = FindBelow(start, [&](HWND child) { return ::GetDlgCtrlID(child) == id; });
+      // A control's drop-down list is a pop-up of the control's window.
+      if (window == nullptr) window = FindOwnedPopup(start, id);
       continue;
     }
     const size_t colon = step.find(':');

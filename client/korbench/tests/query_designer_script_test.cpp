@@ -925,6 +925,183 @@ TEST_F(QueryDesignerScript, DropDownCellsOfferTheirRowsChoices) {
       << output;
 }
 
+// The editor line of each design grid dump: "editor R C #ID sel S E
+// [modified] [caret-keys]: TEXT" or "editor none".
+std::vector<std::string> EditorLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("editor ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// A cell's editor is an edit control over the cell: F2 (the formula bar
+// hidden) opens the display name's edit box with the caret at the end,
+// Home and Right move the caret, typed text goes in where it stands,
+// Shift+End selects the rest and Delete removes it as part of the entry;
+// Return stores the entry as one step.
+TEST_F(QueryDesignerScript, TheCellEditorHasACaretAndTypingGoesInWhereItStands) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 36888\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down\n"
+                                      "key frame/#51586 F2\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "key frame/#51586 Home Right\n"
+                                      "type frame/#51586 XY\n"
+                                      "key frame/#51586 Shift+End\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "key frame/#51586 Delete\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_EQ(EditorLines(output), (std::vector<std::string>{"editor none", "editor 4 1 #51588 sel 6 6 caret-keys: amount",
+                                                           "editor 4 1 #51588 sel 3 8 modified caret-keys: aXYmount",
+                                                           "editor 4 1 #51588 sel 3 3 modified caret-keys: aXY",
+                                                           "editor none"}))
+      << output;
+  // The cell keeps its text until the entry is stored.
+  const std::string rest = "|cust_id|id|id1|name||||||||||||\n";
+  EXPECT_EQ(LinesWith(output, "row 4: "), "row 4: amount" + rest + "row 4: amount" + rest + "row 4: amount" + rest +
+                                              "row 4: amount" + rest + "row 4: aXY" + rest)
+      << output;
+  // The entry's step is in the list while it is typed, and stays the one
+  // step when the entry is stored.
+  const std::string steps = "undo Edit Cell\nundo Include All\nundo Include All\nundo Insert\nundo Insert\n";
+  const std::string undo = LinesWith(output, "undo ");
+  EXPECT_EQ(undo.rfind(steps, 0), 0u) << output;
+  EXPECT_NE(undo.find(steps, steps.size()), std::string::npos) << output;
+}
+
+// The pending entry: typing opens the editor on the typed text and starts
+// the cell's Edit Cell step at once; Escape takes the step out of the list
+// and leaves the cell as it was; an undo while an entry is typed drops it
+// and shows the cell's text again; a stored entry (Right stores it and
+// moves on) is undone and redone with the cell current again.
+TEST_F(QueryDesignerScript, AnEntryIsOneStepFromItsFirstKeyUntilItIsStoredOrDropped) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down\n"
+                                      "type frame/#51586 Total\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "key frame/#51586 Escape\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "type frame/#51586 Sum\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "type frame/#51586 Total\n"
+                                      "key frame/#51586 Right\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "command 57644\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "command 57603\n");
+  EXPECT_EQ(EditorLines(output), (std::vector<std::string>{"editor none", "editor 4 1 #51588 sel 5 5 modified: Total",
+                                                           "editor none", "editor 4 1 #51588 sel 0 6: amount",
+                                                           "editor none", "editor 4 1 #51588 sel 0 6: amount",
+                                                           "editor 4 1 #51588 sel 0 5: Total"}))
+      << output;
+  const std::string rest = "|cust_id|id|id1|name||||||||||||\n";
+  EXPECT_EQ(LinesWith(output, "row 4: "), "row 4: amount" + rest + "row 4: amount" + rest + "row 4: amount" + rest +
+                                              "row 4: amount" + rest + "row 4: Total" + rest + "row 4: amount" + rest +
+                                              "row 4: Total" + rest)
+      << output;
+  // While typed, after Escape, after the undo of the typed entry (whose
+  // step waits to be redone), after the stored one.
+  const std::string before = "undo Include All\nundo Include All\nundo Insert\nundo Insert\nundo New Query\n";
+  const std::string lists = LinesWith(output, "undo ") + LinesWith(output, "redo ");
+  EXPECT_EQ(lists, "undo Edit Cell\n" + before + before + before + "undo Edit Cell\n" + before + "redo Edit Cell\n")
+      << output;
+}
+
+// Copy and Paste work on the editor's text: the copied selection goes in
+// at the caret as part of the entry, with its line breaks and tabs taken
+// out; the stored entry is one step, and its undo gives the cell back.
+TEST_F(QueryDesignerScript, PastedTextGoesInAtTheEditorsCaret) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 36888\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down\n"
+                                      "key frame/#51586 F2\n"
+                                      "key frame/#51586 Shift+Home\n"
+                                      "command 57634\n"
+                                      "key frame/#51586 End\n"
+                                      "command 57637\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "command 57643\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_EQ(EditorLines(output), (std::vector<std::string>{"editor none",
+                                                           "editor 4 1 #51588 sel 12 12 modified caret-keys: amountamount",
+                                                           "editor none", "editor 4 1 #51588 sel 0 6: amount"}))
+      << output;
+  const std::string rest = "|cust_id|id|id1|name||||||||||||\n";
+  EXPECT_EQ(LinesWith(output, "row 4: "),
+            "row 4: amount" + rest + "row 4: amount" + rest + "row 4: amountamount" + rest + "row 4: amount" + rest)
+      << output;
+  EXPECT_NE(output.find("redo Edit Cell\n"), std::string::npos) << output;
+}
+
+// A double click on a cell opens its editor with the caret keys and the
+// caret at the character under the pointer; typed text goes in there.
+TEST_F(QueryDesignerScript, ADoubleClickPutsTheCaretUnderThePointer) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "dblclick frame/#51586 24 20\n"
+                                      "dump grid frame/#51586 1 1\n"
+                                      "type frame/#51586 X\n"
+                                      "key frame/#51586 Return\n"
+                                      "dump grid frame/#51586 1 1\n"
+                                      "command 57603\n");
+  int caret = -1;
+  int end = -2;
+  const size_t at = output.find("editor 1 1 #51496 sel ");
+  ASSERT_NE(at, std::string::npos) << output;
+  ASSERT_EQ(std::sscanf(output.c_str() + at, "editor 1 1 #51496 sel %d %d", &caret, &end), 2) << output;
+  EXPECT_EQ(caret, end) << output;
+  EXPECT_GT(caret, 0) << output;
+  EXPECT_LT(caret, 6) << output;
+  EXPECT_NE(output.find(" caret-keys: amount\n", at), std::string::npos) << output;
+  const std::string stored = "row 1: " + std::string("amount").insert(static_cast<size_t>(std::max(0, caret)), "X") + "|";
+  EXPECT_NE(output.find(stored), std::string::npos) << stored << "\n" << output;
+}
+
+// A click on an item of an open drop-down list picks it. The list drops
+// below the lower pane's edge here (the sort order of the fifth column);
+// it is a pop-up, so it shows whole and takes the click. Then a field
+// cell clicked (the grid shows from its third column): its list, scrolled
+// to the cell's item, picks the item under the pointer.
+TEST_F(QueryDesignerScript, AClickOnAnOpenListPicksTheItemUnderThePointer) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Right Right Right Right Down Down Down Down\n"
+                                      "key frame/#51586 F4\n"
+                                      "click frame/#51586/#51495 10 20\n"
+                                      "dump grid frame/#51586 6 7\n"
+                                      "click frame/#51586 24 20\n"
+                                      "key frame/#51586 F4\n"
+                                      "dump items frame/#51586/#51495\n"
+                                      "click frame/#51586/#51495 10 8\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("row 6: ||||descending|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 7: ||||1|"), std::string::npos) << output;
+  EXPECT_NE(output.find("amount\t0,-16,"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 1: amount|cust_id|cust_id|id|name|"), std::string::npos) << output;
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Edit Cell\nundo Edit Cell\nundo Include All\n", 0), 0u) << output;
+}
+
 // The join grid's operator cell opens the workbook's operators with F4; a
 // pick becomes the row's operator, and OK applies it to the line.
 TEST_F(QueryDesignerScript, TheJoinGridsOperatorCellOffersTheWorkbooksOperators) {

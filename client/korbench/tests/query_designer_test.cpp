@@ -12,6 +12,9 @@
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/module.h"
+#include "resources/sharedres/winext_controls.h"
 #include "sqlmodel/query_param.h"
 #include "workbook/workbook_routines.h"
 #include "workbook/workbook_table.h"
@@ -233,7 +236,11 @@ TEST(QueryDesignerGrid, InsertableNamesAreTheBoxColumnsAndParametersOfExpression
   address->AddColumn(street);
   box->GetTable()->AddColumn(address);
   query->AddParameter(new KcQueryParam("low", "integer", true));
+  // A real (hidden) grid window: an entry is typed into the cell's editor.
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 700, 300, nullptr, nullptr));
   KcQueryMainGridCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 260), &host, 51586));
   grid.Initialize(diagram, nullptr);
 
   struct Case {
@@ -269,6 +276,8 @@ TEST(QueryDesignerGrid, InsertableNamesAreTheBoxColumnsAndParametersOfExpression
   EXPECT_STREQ(grid.GetEditorText(), "O.id > 2");
   EXPECT_TRUE(grid.CommitCurrentCell());
   EXPECT_STREQ(diagram->GetCells().GetValue(KcQueryDiagramObj::kRowFilterRow, 0), "O.id > 2");
+  grid.DestroyWindow();
+  host.DestroyWindow();
   query->Release();
 }
 
@@ -296,6 +305,34 @@ TEST(QueryDesignerGrid, ATypedAggregateRenamesOnlyTheDefaultDisplayName) {
   ASSERT_TRUE(grid.ApplyEntry(KcQueryDiagramObj::kAggregateRow, 1, ""));
   EXPECT_EQ(cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 1), plain);
   query->Release();
+}
+
+// The column-move cursors the grid shows are cursors of the shared
+// resource library: the allowed one points with its tip, the refused one
+// has its hot spot in its struck-through circle.
+TEST(QueryDesignerGrid, TheColumnMoveCursorsAreInTheSharedResources) {
+  HMODULE resources = ::LoadLibraryA("sharedres.dll");
+  ASSERT_NE(resources, nullptr);
+  struct Case {
+    UINT id;
+    POINT hotSpot;
+  } cases[] = {{IDC_GRID_MOVE_ALLOWED, {0, 0}}, {IDC_GRID_MOVE_REFUSED, {10, 10}}};
+  for (const Case& c : cases) {
+    HCURSOR cursor = ::LoadCursorA(resources, MAKEINTRESOURCE(c.id));
+    ASSERT_NE(cursor, nullptr) << c.id;
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(cursor, &info)) << c.id;
+    EXPECT_EQ(info.xHotspot, static_cast<DWORD>(c.hotSpot.x)) << c.id;
+    EXPECT_EQ(info.yHotspot, static_cast<DWORD>(c.hotSpot.y)) << c.id;
+    BITMAP bitmap{};
+    ASSERT_NE(info.hbmColor, nullptr) << c.id;
+    ASSERT_NE(::GetObjectA(info.hbmColor, sizeof bitmap, &bitmap), 0) << c.id;
+    EXPECT_EQ(bitmap.bmWidth, 32) << c.id;
+    EXPECT_EQ(bitmap.bmHeight, 32) << c.id;
+    ::DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  }
+  ::FreeLibrary(resources);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

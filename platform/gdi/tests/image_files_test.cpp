@@ -180,6 +180,37 @@ TEST(ImageDecoding, IconsWithAlphaOrMask) {
   EXPECT_FALSE(error.empty());
 }
 
+// The same image as a cursor file: the hot spot its entry gives, the
+// top-left pixel as well as any other; an icon's is its centre.
+TEST(ImageDecoding, ACursorKeepsItsHotSpotEvenAtItsCorner) {
+  struct Case {
+    uint16_t type, x, y;
+    DWORD wantX, wantY;
+    BOOL icon;
+  } cases[] = {{2, 0, 0, 0, 0, FALSE}, {2, 1, 0, 1, 0, FALSE}, {1, 0, 0, 1, 1, TRUE}};
+  for (const Case& c : cases) {
+    Bytes file = kIcoAlpha;
+    file[2] = static_cast<uint8_t>(c.type);
+    if (c.type == 2) {
+      file[6 + 4] = static_cast<uint8_t>(c.x);
+      file[6 + 5] = 0;
+      file[6 + 6] = static_cast<uint8_t>(c.y);
+      file[6 + 7] = 0;
+    }
+    std::string error;
+    HICON icon = korvane::DecodeIcon(file.data(), file.size(), 0, &error);
+    ASSERT_NE(icon, nullptr) << error;
+    ICONINFO info;
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_EQ(info.fIcon, c.icon) << c.type << " " << c.x;
+    EXPECT_EQ(info.xHotspot, c.wantX) << c.type << " " << c.x;
+    EXPECT_EQ(info.yHotspot, c.wantY) << c.type << " " << c.x;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+}
+
 struct DamageCase {
   const char* name;
   Bytes bytes;

@@ -534,7 +534,9 @@ bool KcQDCellEditCmd::EnableUndo() {
 
 bool KcQDCellEditCmd::EnableRedo() {
   if (IsRedoable()) return true;
-  m_strNew = ReadCell();
+  const bool bEditorOpen = m_pGrid != nullptr && m_pGrid->GetCellEditor() != nullptr &&
+                           m_pGrid->GetGrid().GetCurrentRow() == m_nRow && m_pGrid->GetGrid().GetCurrentCol() == m_nCol;
+  m_strNew = bEditorOpen ? m_pGrid->GetEditorText() : ReadCell();
   m_pGrid = nullptr;
   return KcQueryDiagramCmd::EnableRedo();
 }
@@ -546,10 +548,16 @@ bool KcQDCellEditCmd::Do() {
   return true;
 }
 
+void KcQDCellEditCmd::SetNewText(const CString& strText) {
+  m_strNew = strText;
+  NotifyChanged();
+}
+
 void KcQDCellEditCmd::FinishEdit() {
   if (m_bAfterTaken) return;
   if (KcProjectDoc* pDocument = GetProjectDoc()) pDocument->SetModifiedFlag(TRUE);
   if (FindGridControl() == nullptr || !TakeRelated(m_after)) return;
+  m_strNew = ReadCell();
   NotifyChanged();
   m_bAfterTaken = true;
 }
@@ -557,15 +565,31 @@ void KcQDCellEditCmd::FinishEdit() {
 bool KcQDCellEditCmd::Apply(const CString& strText, const Related& related) {
   KcQueryMainGridCtrl* pGrid = FindGridControl();
   if (pGrid == nullptr) return false;
-  pGrid->DeactivateCurrentCell();
-  // The related cells first: a key sequence's whole grid holds the cell.
-  if (m_bAfterTaken && !PutRelated(related)) return false;
-  const bool bFilter = m_nRow == KcQueryDiagramObj::kRowFilterRow || m_nRow == KcQueryDiagramObj::kGroupFilterRow;
-  GetDiagram()->GetCells().SetValue(m_nRow, bFilter ? 0 : m_nCol, strText);
-  NotifyChanged();
-  pGrid->SyncFromDiagram();
-  pGrid->ActivateCell(m_nRow, m_nCol);
-  return true;
+  pGrid->CloseDropList();
+  // The step is no longer pending; the cells written here start no step.
+  pGrid->DropPendingCellEdit();
+  const bool bSuppressing = pGrid->IsSuppressingCommands();
+  pGrid->SetSuppressCommands(true);
+  const bool bCurrent = pGrid->GetGrid().GetCurrentRow() == m_nRow && pGrid->GetGrid().GetCurrentCol() == m_nCol;
+  bool bDone = true;
+  if (!m_bAfterTaken) {
+    // Never stored: the cell's text stands; its editor shows the entry.
+    if (bCurrent) pGrid->ShowEntry(strText, strText != ReadCell());
+    pGrid->Invalidate(FALSE);
+  } else if (!PutRelated(related)) {
+    // The related cells first: a key sequence's whole grid holds the cell.
+    bDone = false;
+  } else {
+    pGrid->CancelCurrentCell();
+    const bool bFilter = m_nRow == KcQueryDiagramObj::kRowFilterRow || m_nRow == KcQueryDiagramObj::kGroupFilterRow;
+    GetDiagram()->GetCells().SetValue(m_nRow, bFilter ? 0 : m_nCol, strText);
+    pGrid->SyncFromDiagram();
+    pGrid->ActivateCell(m_nRow, m_nCol);
+    pGrid->ShowEntry(strText, false);
+  }
+  pGrid->SetSuppressCommands(bSuppressing);
+  if (bDone) NotifyChanged();
+  return bDone;
 }
 
 bool KcQDCellEditCmd::Undo() { return KcQueryDiagramCmd::Undo() && Apply(m_strOld, m_before); }

@@ -229,13 +229,23 @@ class KcQDCellEditCmd : public KcQueryDiagramCmd {
                   UINT nameId = 0);
   // The text before and the related cells before.
   bool EnableUndo() override;
-  // The text after is the stored cell's; the grid control is forgotten.
+  // The text after is the cell's editor's while it is open on the cell,
+  // else the stored cell's; the grid control is forgotten.
   bool EnableRedo() override;
   bool Do() override;
-  // The related cells after, once the entry is stored.
+  // Once the entry is stored: the text after as the rules stored it and
+  // the related cells after.
   void FinishEdit();
+  // Undone while pending (never stored): the cell keeps or shows its text
+  // before; a finished step writes its cells back and the cell is current
+  // with its editor showing the text, selected.
   bool Undo() override;
   bool Redo() override;
+  bool IsCell(int nRow, int nCol) const { return nRow == m_nRow && nCol == m_nCol; }
+  const CString& GetNewText() const { return m_strNew; }
+  // The text typed so far (the designer is told of the change).
+  void SetNewText(const CString& strText);
+  void SetOldText(const CString& strText) { m_strOld = strText; }
 
  private:
   struct Related {

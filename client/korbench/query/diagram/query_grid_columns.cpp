@@ -10,19 +10,19 @@
 #include "client/korbench/query/query.h"
 #include "platform/afx/extension_module.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/winext_controls.h"
 
 namespace {
 namespace query_grid_columns {
 
 // The rows a copied column carries: field to key sequence.
 constexpr int kCopiedRows = KcQueryDiagramObj::kKeySequenceRow;
-// The right end of a drop-down cell that opens its list.
-constexpr int kDropButtonWidth = 16;
 // How near a column's right border a press changes its width.
 constexpr int kBorderSlack = 3;
-// The grid library's cursors of a column move: allowed, refused.
-constexpr UINT kMoveAllowedCursor = 20194;
-constexpr UINT kMoveRefusedCursor = 20208;
+// The grid library's cursors of a column move (in the shared resource
+// library): allowed, refused.
+constexpr UINT kMoveAllowedCursor = IDC_GRID_MOVE_ALLOWED;
+constexpr UINT kMoveRefusedCursor = IDC_GRID_MOVE_REFUSED;
 
 // The text split at the separator (a trailing empty part kept).
 std::vector<CString> Split(const CString& strText, char chSeparator) {
@@ -212,6 +212,7 @@ bool KcQueryMainGridCtrl::HitTestClient(CPoint client, int& nRow, int& nCol) con
 }
 
 void KcQueryMainGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  CloseDropList();
   SetFocus();
   if (const int nBorder = HitColumnBorder(point)) {
     m_nTracking = 1;
@@ -243,7 +244,28 @@ void KcQueryMainGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   // A click at the right end of the current drop-down cell opens its list.
   const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
   ActivateCell(nRow, nCol);
-  if (bCurrent && point.x >= GetCellRect(nRow, nCol).right - query_grid_columns::kDropButtonWidth) OpenDropList();
+  if (bCurrent && point.x >= GetCellRect(nRow, nCol).right - kDropButtonWidth) OpenDropList();
+}
+
+void KcQueryMainGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  int nRow = 0;
+  int nCol = 0;
+  if (!HitTestClient(point, nRow, nCol) || nRow == 0) {
+    KcGridWnd::OnLButtonDblClk(nFlags, point);
+    return;
+  }
+  if (nRow != m_grid.GetCurrentRow() || nCol != m_grid.GetCurrentCol()) {
+    if (!CommitCurrentCell()) return;
+    ClearColumnSelection();
+    ActivateCell(nRow, nCol);
+  }
+  // The editor with the caret keys, the caret at the character under the
+  // pointer.
+  if (!StartCellEditor(true, true)) return;
+  CPoint local = point;
+  MapWindowPoints(m_pEditor, &local, 1);
+  const int nIndex = LOWORD(m_pEditor->CharFromPos(local));
+  m_pEditor->SetSel(nIndex, nIndex);
 }
 
 void KcQueryMainGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {

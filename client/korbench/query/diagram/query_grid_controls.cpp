@@ -59,6 +59,8 @@ IMPLEMENT_DYNAMIC(KcQueryGridListBox, CListBox)
 
 BEGIN_MESSAGE_MAP(KcQueryGridListBox, CListBox)
 ON_WM_MOUSEMOVE()
+ON_WM_MOUSEACTIVATE()
+ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
@@ -66,31 +68,50 @@ bool KcQueryGridListBox::CreateBelow(CWnd* pGrid, const CRect& cell, int nItems,
   m_pick = std::move(pick);
   const int nHeight = std::min(std::max(nItems, 1), query_grid_controls::kMaxListItems) * 14 + 4;
   CRect rect(cell.left + 1, cell.bottom, cell.right - 1, cell.bottom + nHeight);
-  if (!CreateEx(0, "LISTBOX", "", WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, rect, pGrid, kListId)) return false;
+  pGrid->ClientToScreen(&rect);
+  // A pop-up, as a combo box's list: a child would be cut off by the pane.
+  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "LISTBOX", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, rect,
+                pGrid, 0))
+    return false;
+  ::SetWindowLongPtrA(m_hWnd, GWLP_ID, kListId);
   SetFont(KcUtils::GetDefaultUIFont(), FALSE);
   return true;
 }
 
-void KcQueryGridListBox::OnMouseMove(UINT nFlags, CPoint point) {
-  // The item under the pointer is selected before any click: the items
-  // from the top visible one, until one starts below the client area.
+int KcQueryGridListBox::ItemAtPoint(CPoint point) const {
+  // The items from the top visible one, until one starts below the client
+  // area.
   CRect client;
   GetClientRect(&client);
+  if (!client.PtInRect(point)) return -1;
   for (int nIndex = GetTopIndex(); nIndex < GetCount(); ++nIndex) {
     CRect item;
     if (GetItemRect(nIndex, &item) == LB_ERR || item.top >= client.bottom) break;
-    if (item.PtInRect(point)) {
-      if (GetCurSel() != nIndex) SetCurSel(nIndex);
-      break;
-    }
+    if (item.PtInRect(point)) return nIndex;
   }
+  return -1;
+}
+
+void KcQueryGridListBox::OnMouseMove(UINT nFlags, CPoint point) {
+  // The item under the pointer is selected before any click.
+  const int nIndex = ItemAtPoint(point);
+  if (nIndex >= 0 && GetCurSel() != nIndex) SetCurSel(nIndex);
   CListBox::OnMouseMove(nFlags, point);
 }
 
-void KcQueryGridListBox::OnLButtonUp(UINT nFlags, CPoint point) {
-  CListBox::OnLButtonUp(nFlags, point);
-  const int nIndex = GetCurSel();
+int KcQueryGridListBox::OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }
+
+void KcQueryGridListBox::OnLButtonDown(UINT, CPoint point) {
+  const int nIndex = ItemAtPoint(point);
+  if (nIndex >= 0) SetCurSel(nIndex);
+  SetCapture();
+}
+
+void KcQueryGridListBox::OnLButtonUp(UINT, CPoint point) {
+  if (GetCapture() == this) ::ReleaseCapture();
+  const int nIndex = ItemAtPoint(point);
   if (m_pick && nIndex >= 0) {
+    SetCurSel(nIndex);
     // The pick closes the list: the handler is kept until it returns.
     const std::function<void(int)> pick = m_pick;
     pick(nIndex);

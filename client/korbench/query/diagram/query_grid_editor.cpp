@@ -1,9 +1,13 @@
-// The design grid's current cell as the formula bar's query field sees it:
-// its text, an entry given from outside, and the names that may be
-// inserted into an expression cell.
+// The design grid's current cell and its editors: the edit window over the
+// cell, how it is opened, what its keys do, and the pending "Edit Cell"
+// step that follows its text from the first change until the entry is
+// stored or dropped; the cell as the formula bar's query field sees it;
+// the names that may be inserted into an expression cell; texts dropped
+// into a cell.
 #include <algorithm>
 
 #include "client/korbench/query/diagram/query_boxes.h"
+#include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
@@ -11,6 +15,7 @@
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/window_dcs.h"
+#include "resources/korbenchres/resource.h"
 #include "sqlmodel/query_param.h"
 #include "workbook/workbook_table.h"
 
@@ -40,6 +45,9 @@ void AddColumnNames(const KcWorkbookColumnList* pColumns, const CString& strPref
 // Where the text of a cell begins inside its rectangle (as painted).
 constexpr int kTextIndent = 3;
 
+// The inverted frame of the current cell stays visible around the editor.
+constexpr int kFrameWidth = 2;
+
 // The byte offsets where the UTF-8 characters of the text end.
 std::vector<int> CharacterEnds(const CString& strText) {
   std::vector<int> ends;
@@ -59,20 +67,6 @@ bool KcQueryMainGridCtrl::HasEditableCell() const {
   const long nRow = m_grid.GetCurrentRow();
   return m_pDiagram != nullptr && nRow >= 1 && nRow <= KcQueryDiagramObj::kGridRows && m_grid.GetCurrentCol() >= 1 &&
          m_grid.GetCurrentCol() <= m_grid.GetColCount();
-}
-
-CString KcQueryMainGridCtrl::GetEditorText() const {
-  if (!HasEditableCell()) return CString();
-  if (m_bEditing) return m_strEdit;
-  const int nRow = static_cast<int>(m_grid.GetCurrentRow());
-  return m_pDiagram->GetCells().GetValue(nRow, query_grid_editor::IsFilterRow(nRow) ? 0 : m_grid.GetCurrentCol());
-}
-
-void KcQueryMainGridCtrl::SetEditorText(const CString& strText) {
-  if (!HasEditableCell()) return;
-  m_bEditing = true;
-  m_strEdit = strText;
-  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
 
 bool KcQueryMainGridCtrl::IsExpressionCell(bool* pGroupFilter) const {
@@ -163,7 +157,13 @@ void KcQueryMainGridCtrl::TrackDropPosition(int nRow, int nCol, CPoint point) {
   if (query_grid_editor::IsFilterRow(nRow)) nCol = std::max(1, GetCoveringColumn(nCol));
   if (nRow != m_nDropRow || nCol != m_nDropCol) {
     HideDropCaret();
-    ActivateCell(nRow, nCol);
+    // The cell becomes current; the caret shows over its text.
+    CancelCurrentCell();
+    m_grid.SetCurrentCell(nRow, nCol);
+    CRect client;
+    GetClientRect(&client);
+    m_grid.ScrollToCurrent(client.Width(), client.Height());
+    Invalidate(FALSE);
     m_nDropRow = nRow;
     m_nDropCol = nCol;
   }
@@ -224,4 +224,323 @@ void KcQueryMainGridCtrl::DropText(const CString& strText, int nRow, int nCol, C
     command->Release();
   }
   ActivateCell(nRow, nCol);
+  // The editor's caret after the dropped text (at the end when appended).
+  if (KcQueryGridCellEdit* pEditor = GetCellEditor()) {
+    const int nCaret = nIndex >= 0 ? nIndex + strText.GetLength() : pEditor->GetWindowTextLength();
+    pEditor->SetSel(nCaret, nCaret);
+    m_bCaretKeys = true;
+  }
+}
+
+// ---------------------------------------------------------- KcQueryGridCellEdit
+
+IMPLEMENT_DYNAMIC(KcQueryGridCellEdit, CEdit)
+
+BEGIN_MESSAGE_MAP(KcQueryGridCellEdit, CEdit)
+ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+bool KcQueryGridCellEdit::CreateIn(KcQueryMainGridCtrl* pGrid) {
+  m_pGrid = pGrid;
+  if (GetSafeHwnd() != nullptr) return true;
+  if (pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr) return false;
+  if (!Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), pGrid, m_nId)) return false;
+  SetFont(KcUtils::GetDefaultUIFont(), FALSE);
+  return true;
+}
+
+void KcQueryGridCellEdit::SetTextQuietly(const CString& strText) {
+  m_bSettingText = true;
+  SetWindowText(strText);
+  m_bSettingText = false;
+}
+
+void KcQueryGridCellEdit::StartEditor(const CRect& rect, const CString& strText) {
+  SetTextQuietly(strText);
+  SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  const int nLength = GetWindowTextLength();
+  if (m_bSelectAll)
+    SetSel(0, -1);
+  else
+    SetSel(nLength, nLength);
+}
+
+bool KcQueryGridCellEdit::HasSelection() const {
+  int nStart = 0;
+  int nEnd = 0;
+  GetSel(nStart, nEnd);
+  return nStart != nEnd;
+}
+
+void KcQueryGridCellEdit::OnChange() {
+  if (!m_bSettingText && m_pGrid != nullptr) m_pGrid->OnEditorChanged();
+}
+
+void KcQueryGridCellEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pGrid != nullptr && m_pGrid->HandleEditorKey(nChar)) return;
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void KcQueryGridCellEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Enter, Escape and Tab were the grid's keys.
+  if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
+  CEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void KcQueryGridCellEdit::OnLButtonDown(UINT nFlags, CPoint point) {
+  // A click into the text puts the caret there: the arrows move it now.
+  if (m_pGrid != nullptr) m_pGrid->SetCaretKeys(true);
+  CEdit::OnLButtonDown(nFlags, point);
+}
+
+void KcQueryGridCellEdit::OnRButtonUp(UINT nFlags, CPoint point) {
+  CEdit::OnRButtonUp(nFlags, point);
+  if (m_pGrid == nullptr) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  m_pGrid->ShowCellMenu(screen);
+}
+
+void KcQueryMainGridCtrl::ShowCellMenu(CPoint screen) {
+  if (m_pView != nullptr)
+    if (CFrameWnd* pFrame = m_pView->GetParentFrame()) pFrame->ActivateFrame();
+  // The query cell's popup.
+  ShowDesignerMenu(IDR_QD_GRID_MENU, 1, screen);
+}
+
+void KcQueryGridCellEdit::OnSetFocus(CWnd* pOldWnd) {
+  CEdit::OnSetFocus(pOldWnd);
+  if (m_pGrid != nullptr) m_pGrid->ActivateOwnView();
+}
+
+void KcQueryGridCellEdit::OnKillFocus(CWnd* pNewWnd) {
+  CEdit::OnKillFocus(pNewWnd);
+  if (m_pGrid != nullptr) m_pGrid->FocusLeaving(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
+}
+
+void KcQueryMainGridCtrl::OnKillFocus(CWnd* pNewWnd) {
+  KcGridWnd::OnKillFocus(pNewWnd);
+  FocusLeaving(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
+}
+
+void KcQueryMainGridCtrl::FocusLeaving(HWND hNewFocus) {
+  // The focus going elsewhere than the grid or its editor closes the list.
+  if (hNewFocus != nullptr && (hNewFocus == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), hNewFocus))) return;
+  CloseDropList();
+}
+
+UINT KcQueryGridCellEdit::OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
+
+// ------------------------------------------------ the grid's editors
+
+KcQueryMainGridCtrl::~KcQueryMainGridCtrl() {
+  // The list is a pop-up: it outlives the grid's window otherwise.
+  CloseDropList();
+  if (m_pPendingEdit != nullptr) m_pPendingEdit->Release();
+  m_pPendingEdit = nullptr;
+}
+
+KcQueryGridCellEdit* KcQueryMainGridCtrl::EditorOfCurrentCell() {
+  switch (KcQueryGridComboBox::GetCellType(static_cast<int>(m_grid.GetCurrentRow()))) {
+    case KcQueryGridComboBox::kDropDownType: return &m_comboBox.GetEdit();
+    case KcQueryGridComboBox::kEditType: return &m_editBox;
+    default: return nullptr;
+  }
+}
+
+CRect KcQueryMainGridCtrl::GetEditorRect() const {
+  CRect rect = GetCellRect(static_cast<int>(m_grid.GetCurrentRow()), m_grid.GetCurrentCol());
+  // Inside the cell's lines and its frame.
+  rect.DeflateRect(query_grid_editor::kFrameWidth, query_grid_editor::kFrameWidth,
+                   query_grid_editor::kFrameWidth + 1, query_grid_editor::kFrameWidth + 1);
+  if (KcQueryGridComboBox::GetCellType(static_cast<int>(m_grid.GetCurrentRow())) == KcQueryGridComboBox::kDropDownType)
+    rect.right -= kDropButtonWidth;
+  if (rect.right < rect.left) rect.right = rect.left;
+  if (rect.bottom < rect.top) rect.bottom = rect.top;
+  return rect;
+}
+
+bool KcQueryMainGridCtrl::StartCellEditor(bool bFocus, bool bCaretKeys) {
+  if (!HasEditableCell() || GetSafeHwnd() == nullptr) return false;
+  if (m_pEditor == nullptr) {
+    KcQueryGridCellEdit* pEditor = EditorOfCurrentCell();
+    if (pEditor == nullptr || !pEditor->CreateIn(this)) return false;
+    const int nRow = static_cast<int>(m_grid.GetCurrentRow());
+    const CString strStored =
+        m_pDiagram->GetCells().GetValue(nRow, query_grid_editor::IsFilterRow(nRow) ? 0 : m_grid.GetCurrentCol());
+    m_pEditor = pEditor;
+    m_bEditorModified = false;
+    // A new entry: whatever was pending belongs to no cell now.
+    DropPendingCellEdit();
+    m_pEditor->StartEditor(GetEditorRect(), strStored);
+  }
+  if (bCaretKeys) m_bCaretKeys = true;
+  if (bFocus && ::GetFocus() != m_pEditor->GetSafeHwnd()) m_pEditor->SetFocus();
+  Invalidate(FALSE);
+  return true;
+}
+
+void KcQueryMainGridCtrl::CloseEditor() {
+  KcQueryGridCellEdit* pEditor = m_pEditor;
+  m_pEditor = nullptr;
+  m_bEditorModified = false;
+  m_bCaretKeys = false;
+  if (pEditor == nullptr || pEditor->GetSafeHwnd() == nullptr) return;
+  const bool bHadFocus = ::GetFocus() == pEditor->GetSafeHwnd();
+  pEditor->ShowWindow(SW_HIDE);
+  pEditor->SetTextQuietly(CString());
+  if (bHadFocus) SetFocus();
+  Invalidate(FALSE);
+}
+
+void KcQueryMainGridCtrl::ShowEntry(const CString& strText, bool bModified) {
+  if (!StartCellEditor(false, false)) return;
+  m_pEditor->SetTextQuietly(strText);
+  m_pEditor->SetSel(0, -1);
+  m_bEditorModified = bModified;
+}
+
+CString KcQueryMainGridCtrl::GetEditorText() const {
+  if (!HasEditableCell()) return CString();
+  if (m_pEditor != nullptr) {
+    CString strText;
+    m_pEditor->GetWindowText(strText);
+    return strText;
+  }
+  const int nRow = static_cast<int>(m_grid.GetCurrentRow());
+  return m_pDiagram->GetCells().GetValue(nRow, query_grid_editor::IsFilterRow(nRow) ? 0 : m_grid.GetCurrentCol());
+}
+
+void KcQueryMainGridCtrl::SetEditorText(const CString& strText) {
+  if (!StartCellEditor(false, false)) return;
+  m_pEditor->SetTextQuietly(strText);
+  const int nLength = m_pEditor->GetWindowTextLength();
+  m_pEditor->SetSel(nLength, nLength);
+  OnEditorChanged();
+}
+
+void KcQueryMainGridCtrl::OnEditorChanged() {
+  if (m_pEditor == nullptr || m_bSuppressCommands) return;
+  m_bEditorModified = true;
+  const int nRow = static_cast<int>(m_grid.GetCurrentRow());
+  const int nCol = m_grid.GetCurrentCol();
+  if (m_pPendingEdit != nullptr && m_pPendingEdit->IsCell(nRow, nCol)) {
+    const CString strText = GetEditorText();
+    if (strText != m_pPendingEdit->GetNewText()) SetPendingEditText(strText);
+    return;
+  }
+  if (m_pPendingEdit == nullptr) StartPendingCellEdit(nRow, nCol);
+}
+
+void KcQueryMainGridCtrl::StartPendingCellEdit(int nRow, int nCol) {
+  KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
+  if (pQuery == nullptr || m_bSuppressCommands || m_pPendingEdit != nullptr) return;
+  auto* command = new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, nCol);
+  if (!command->EnableUndo()) {
+    command->Release();
+    return;
+  }
+  m_pPendingEdit = command;
+  // Done at once: the step is in the undo list while the entry is typed.
+  if (!command->Do() || !RecordStep(command)) {
+    m_pPendingEdit = nullptr;
+    command->Release();
+  }
+}
+
+void KcQueryMainGridCtrl::DropPendingCellEdit() {
+  if (m_bSuppressCommands || m_pPendingEdit == nullptr) return;
+  KcQDCellEditCmd* command = m_pPendingEdit;
+  m_pPendingEdit = nullptr;
+  command->Release();
+}
+
+void KcQueryMainGridCtrl::FinishPendingCellEdit() {
+  if (m_pPendingEdit == nullptr) return;
+  m_pPendingEdit->FinishEdit();
+  DropPendingCellEdit();
+}
+
+void KcQueryMainGridCtrl::SetPendingEditText(const CString& strText) {
+  if (m_pPendingEdit != nullptr) m_pPendingEdit->SetNewText(strText);
+}
+
+void KcQueryMainGridCtrl::SetPendingEditOldText(const CString& strText) {
+  if (m_pPendingEdit != nullptr) m_pPendingEdit->SetOldText(strText);
+}
+
+void KcQueryMainGridCtrl::CancelCurrentCell() {
+  CloseDropList();
+  if (m_pPendingEdit != nullptr && !m_bSuppressCommands) {
+    // The entry was never stored: its step leaves the undo list.
+    if (m_pView != nullptr) m_pView->GetUndoMgr().RemoveCommand(m_pPendingEdit);
+    DropPendingCellEdit();
+  }
+  CloseEditor();
+}
+
+bool KcQueryMainGridCtrl::CommitCurrentCell() {
+  CloseDropList();
+  if (m_pEditor == nullptr || m_pDiagram == nullptr) return true;
+  if (!m_bEditorModified) {
+    CloseEditor();
+    return true;
+  }
+  const int nRow = static_cast<int>(m_grid.GetCurrentRow());
+  const int nCol = m_grid.GetCurrentCol();
+  const CString strEntry = GetEditorText();
+  if (!ApplyEntry(nRow, nCol, strEntry)) {
+    // The refused entry stays in the cell, selected.
+    if (m_pEditor != nullptr) m_pEditor->SetSel(0, -1);
+    return false;
+  }
+  // Stored: the pending step takes the cells as the rules left them.
+  FinishPendingCellEdit();
+  CloseEditor();
+  SyncFromDiagram();
+  return true;
+}
+
+bool KcQueryMainGridCtrl::HandleEditorKey(UINT nChar) {
+  if (HandleDropListKey(nChar)) return true;
+  const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  switch (nChar) {
+    case VK_RETURN: CommitCurrentCell(); return true;
+    case VK_ESCAPE: CancelCurrentCell(); return true;
+    case VK_F4: OpenDropList(); return true;
+    case VK_F2:
+      // The formula bar's field when it shows; else the caret keys.
+      if (!FocusFormulaField()) m_bCaretKeys = true;
+      return true;
+    case VK_UP:
+    case VK_DOWN:
+      if (nChar == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000) != 0) {
+        OpenDropList();
+        return true;
+      }
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+      // Keys of the text while the editor has the caret keys.
+      if (m_bCaretKeys && !bCtrl) return false;
+      break;
+    case VK_DELETE:
+    case VK_BACK:
+      // Selected text goes as one step of its own; else the editor's key.
+      return m_pView != nullptr && m_pView->DeleteCellSelection();
+    default: return false;
+  }
+  // Leaving the cell stores the entry first; a refused one keeps the cell.
+  if (!CommitCurrentCell()) return true;
+  MoveCurrentCell(nChar, bCtrl);
+  return true;
 }

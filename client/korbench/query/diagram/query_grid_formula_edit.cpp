@@ -86,7 +86,8 @@ void KcQueryGridFormulaEditCtrl::CancelToGrid() {
   if (pGrid == nullptr) return;
   const int nRow = static_cast<int>(pGrid->GetGrid().GetCurrentRow());
   const int nCol = pGrid->GetGrid().GetCurrentCol();
-  pGrid->DeactivateCurrentCell();
+  // The entry is dropped and its step leaves the undo list.
+  pGrid->CancelCurrentCell();
   if (CWnd::GetFocus() == this) {
     pGrid->SetFocus();
     pGrid->ActivateCell(nRow, nCol);

@@ -80,18 +80,21 @@ void KcQueryMainGridCtrl::ShowMessage(int nCode, const CString& strText) {
 }
 
 void KcQueryMainGridCtrl::ActivateCell(int nRow, int nCol) {
+  if (m_pEditor != nullptr && (nRow != m_grid.GetCurrentRow() || nCol != m_grid.GetCurrentCol())) CancelCurrentCell();
   m_grid.SetCurrentCell(nRow, nCol);
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
   m_grid.ScrollToCurrent(client.Width(), client.Height());
+  // The editor opens; it takes the focus when the grid has it.
+  const HWND hFocus = ::GetFocus();
+  StartCellEditor(hFocus != nullptr && (hFocus == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), hFocus)), false);
   Invalidate(FALSE);
 }
 
 void KcQueryMainGridCtrl::DeactivateCurrentCell() {
   CloseDropList();
-  m_bEditing = false;
-  m_strEdit.Empty();
+  CancelCurrentCell();
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
 
@@ -103,6 +106,8 @@ int KcQueryMainGridCtrl::NextVisibleRow(int nRow, int nStep) const {
 }
 
 void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
+  // An editor still open holds no entry here: it closes with the move.
+  CancelCurrentCell();
   int nRow = static_cast<int>(m_grid.GetCurrentRow());
   int nCol = m_grid.GetCurrentCol();
   switch (nChar) {
@@ -136,36 +141,46 @@ void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
   }
 }
 
+bool KcQueryMainGridCtrl::HandleDropListKey(UINT nChar) {
+  if (!IsDropListOpen()) return false;
+  // The open list takes the keys that move in it, pick or close it.
+  const int nCount = m_dropList.GetCount();
+  const int nAt = m_dropList.GetCurSel();
+  switch (nChar) {
+    case VK_UP: m_dropList.SetCurSel(std::max(0, nAt - 1)); return true;
+    case VK_DOWN: m_dropList.SetCurSel(std::min(nCount - 1, nAt + 1)); return true;
+    case VK_RETURN:
+      if (nAt >= 0)
+        PickDropListItem(nAt);
+      else
+        CloseDropList();
+      return true;
+    case VK_ESCAPE: CloseDropList(); return true;
+    default: CloseDropList(); return false;
+  }
+}
+
 void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  if (IsDropListOpen()) {
-    // The open list takes the keys that move in it, pick or close it.
-    const int nCount = m_dropList.GetCount();
-    const int nAt = m_dropList.GetCurSel();
-    switch (nChar) {
-      case VK_UP: m_dropList.SetCurSel(std::max(0, nAt - 1)); return;
-      case VK_DOWN: m_dropList.SetCurSel(std::min(nCount - 1, nAt + 1)); return;
-      case VK_RETURN:
-        if (nAt >= 0) PickDropListItem(nAt);
-        else CloseDropList();
-        return;
-      case VK_ESCAPE: CloseDropList(); return;
-      default: CloseDropList(); break;
-    }
+  if (HandleDropListKey(nChar)) return;
+  if (m_pEditor != nullptr) {
+    // Keys for the open editor: the grid's own first, the rest the text's.
+    if (!HandleEditorKey(nChar) && m_pEditor != nullptr)
+      m_pEditor->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+    return;
   }
   if (nChar == VK_F4 || (nChar == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000) != 0)) {
     OpenDropList();
     return;
   }
   switch (nChar) {
-    case VK_RETURN:
-      CommitCurrentCell();
-      return;
-    case VK_ESCAPE:
-      DeactivateCurrentCell();
-      return;
     case VK_F2:
-      FocusFormulaField();
+      // The formula bar's field when it shows; else the cell's own editor,
+      // the caret at the end of the text.
+      if (!FocusFormulaField() && StartCellEditor(true, true)) {
+        const int nLength = m_pEditor->GetWindowTextLength();
+        m_pEditor->SetSel(nLength, nLength);
+      }
       return;
     case VK_DELETE:
       if (m_pView != nullptr) m_pView->DeleteCellSelection();
@@ -175,11 +190,7 @@ void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_LEFT:
     case VK_RIGHT:
     case VK_HOME:
-    case VK_END:
-      // A refused entry keeps the cell.
-      if (m_bEditing && !CommitCurrentCell()) return;
-      MoveCurrentCell(nChar, bCtrl);
-      return;
+    case VK_END: MoveCurrentCell(nChar, bCtrl); return;
     default: KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
   }
 }
@@ -187,23 +198,33 @@ void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void KcQueryMainGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
   if (m_pDiagram == nullptr) return;
-  TypeIntoCellEntry(m_strEdit, m_bEditing, nChar, nRepCnt);
-  (void)nFlags;
-  Invalidate(FALSE);
+  if (m_pEditor == nullptr) {
+    // Typing opens the editor on an empty text: the typed text replaces
+    // the cell's.
+    if (nChar != VK_BACK && nChar < 0x20) return;
+    if (!StartCellEditor(true, false)) return;
+    m_pEditor->SetSel(0, -1);
+    if (nChar == VK_BACK) {
+      m_pEditor->ReplaceSel("", TRUE);
+      return;
+    }
+  }
+  m_pEditor->SendMessage(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
 }
 
-void KcQueryMainGridCtrl::FocusFormulaField() {
+bool KcQueryMainGridCtrl::FocusFormulaField() {
   KcMainFrame* pMain = GetStudioMainFrame();
   KcFormulaBar* pBar = pMain != nullptr ? pMain->GetFormulaBar() : nullptr;
-  if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible()) return;
+  if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible()) return false;
   KcQueryGridFormulaEditCtrl& field = pBar->GetQueryEdit();
   // The bar enables its field at its next idle turn; ask it now.
-  if (field.GetGridView() != m_pView || !field.CanEditCurrentCell()) return;
+  if (field.GetGridView() != m_pView || !field.CanEditCurrentCell()) return false;
   if (!field.IsWindowEnabled()) field.EnableWindow(TRUE);
   field.UpdateFromCurrentCell(nullptr, FALSE);
   const int nEnd = field.GetWindowTextLength();
   field.SetSel(nEnd, nEnd);
   field.SetFocus();
+  return true;
 }
 
 void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt) {
@@ -220,38 +241,15 @@ void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCn
   }
 }
 
-bool KcQueryMainGridCtrl::CommitCurrentCell() {
-  if (!m_bEditing || m_pDiagram == nullptr) return true;
-  KcQuery* pQuery = m_pDiagram->GetQuery();
-  const int nRow = static_cast<int>(m_grid.GetCurrentRow());
-  const int nCol = m_grid.GetCurrentCol();
-  auto* command = pQuery != nullptr ? new KcQDCellEditCmd(pQuery->GetDocument(), pQuery, this, nRow, nCol) : nullptr;
-  if (command != nullptr) command->EnableUndo();
-  if (!ApplyEntry(nRow, nCol, m_strEdit)) {
-    // The entry stays in the cell.
-    if (command != nullptr) command->Release();
-    return false;
-  }
-  m_bEditing = false;
-  m_strEdit.Empty();
-  if (command != nullptr) {
-    if (command->Do()) {
-      command->FinishEdit();
-      if (m_pView != nullptr) m_pView->RecordCommand(command);
-    }
-    command->Release();
-  }
-  SyncFromDiagram();
-  return true;
-}
-
 bool KcQueryMainGridCtrl::CollectColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const {
   if (m_pDiagram == nullptr) return true;
   const KcQueryGridCells& cells = m_pDiagram->GetCells();
   const int nCurrentRow = static_cast<int>(m_grid.GetCurrentRow());
   const int nCurrentCol = m_grid.GetCurrentCol();
+  const bool bEditing = IsEditing();
+  const CString strEntry = bEditing ? GetEditorText() : CString();
   const auto text = [&](int nRow, int nCol) {
-    return m_bEditing && nRow == nCurrentRow && nCol == nCurrentCol ? m_strEdit : cells.GetValue(nRow, nCol);
+    return bEditing && nRow == nCurrentRow && nCol == nCurrentCol ? strEntry : cells.GetValue(nRow, nCol);
   };
   bool bStarPending = false;
   for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol) {
@@ -284,13 +282,15 @@ void KcQueryMainGridCtrl::CollectParameters() {
   const KcQueryGridCells& cells = m_pDiagram->GetCells();
   const int nCurrentRow = static_cast<int>(m_grid.GetCurrentRow());
   const int nCurrentCol = m_grid.GetCurrentCol();
+  const bool bEditing = IsEditing();
+  const CString strEntry = bEditing ? GetEditorText() : CString();
   std::vector<CString> texts;
   for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol)
-    texts.push_back(m_bEditing && nCurrentRow == KcQueryDiagramObj::kFieldRow && nCurrentCol == nCol
-                        ? m_strEdit
+    texts.push_back(bEditing && nCurrentRow == KcQueryDiagramObj::kFieldRow && nCurrentCol == nCol
+                        ? strEntry
                         : cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol));
   for (int nRow : {KcQueryDiagramObj::kRowFilterRow, KcQueryDiagramObj::kGroupFilterRow})
-    texts.push_back(m_bEditing && nCurrentRow == nRow ? m_strEdit : cells.GetValue(nRow, 0));
+    texts.push_back(bEditing && nCurrentRow == nRow ? strEntry : cells.GetValue(nRow, 0));
   KcQueryParamDLP* pParameters = pQuery->GetParameters();
   KcQueryParamDLP found;
   for (const CString& strText : texts) {

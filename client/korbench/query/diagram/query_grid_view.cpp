@@ -42,9 +42,11 @@ ON_WM_PAINT()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
@@ -112,7 +114,9 @@ void KcQueryMainGridCtrl::FillColumn(int nCol, const CString& strTable, const CS
 bool KcQueryMainGridCtrl::IncludeField(int nCol, const CString& strTable, const CString& strField,
                                        const CString& strOwner) {
   KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
-  if (pQuery == nullptr) return false;
+  // An entry in progress is stored first; a refused one keeps its cell.
+  if (pQuery == nullptr || !CommitCurrentCell()) return false;
+  CancelCurrentCell();
   auto* command = new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_INCLUDE_FIELD);
   command->EnableUndo();
   if (nCol == 0) nCol = GetFirstFreeColumn();
@@ -129,7 +133,8 @@ bool KcQueryMainGridCtrl::IncludeAllFields(KcQueryDiagramListBox* pList, const C
                                            const CString& strOwner) {
   KcQuery* pQuery = m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr;
   const int nItems = pList != nullptr ? pList->GetCount() : 0;
-  if (pQuery == nullptr || nItems <= 0) return false;
+  if (pQuery == nullptr || nItems <= 0 || !CommitCurrentCell()) return false;
+  CancelCurrentCell();
   auto* command = new KcQDGenericGridCmd(pQuery->GetDocument(), pQuery, IDS_CMD_INCLUDE_ALL);
   command->EnableUndo();
   const int nFirst = GetFirstFreeColumn();
@@ -223,6 +228,10 @@ void KcQueryMainGridCtrl::RemoveTableColumns(const CString& strAlias) {
 
 void KcQueryMainGridCtrl::OnSetFocus(CWnd* pOldWnd) {
   KcGridWnd::OnSetFocus(pOldWnd);
+  ActivateOwnView();
+}
+
+void KcQueryMainGridCtrl::ActivateOwnView() {
   CFrameWnd* pFrame = m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
   if (pFrame != nullptr && m_pView != nullptr && pFrame->GetActiveView() != m_pView) pFrame->SetActiveView(m_pView, FALSE);
   // The formula bar edits this grid's current cell while it has the focus.
@@ -281,11 +290,11 @@ void KcQueryMainGridCtrl::OnPaint() {
         continue;
       }
       const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
-      const CString strText = bCurrent && m_bEditing ? m_strEdit : nRow == 0 ? CString() : GetCellText(nRow, nCol);
+      const CString strText = nRow == 0 ? CString() : GetCellText(nRow, nCol);
       const CRect cell(x, y, nRight, y + nHeight);
       drawCell(cell, strText, nRow == 0);
       // The current cell of rows 1 to 7 is outlined by an inverted frame.
-      if (bCurrent && GetFocus() == this) {
+      if (bCurrent && (GetFocus() == this || (m_pEditor != nullptr && GetFocus() == m_pEditor))) {
         CRect frame = cell;
         frame.DeflateRect(0, 0, 1, 1);
         dc.InvertRect(CRect(frame.left, frame.top, frame.right, frame.top + 2));
@@ -570,19 +579,48 @@ void KcQueryGridView::OnDelete() {
 }
 
 bool KcQueryGridView::DeleteCellSelection() {
-  if (!m_grid.HasEditableCell() || m_grid.IsEditing() || m_grid.GetEditorText().IsEmpty()) return false;
-  m_grid.SetEditorText(CString());
-  // A refused empty entry stays in the cell, as a typed one would.
-  m_grid.CommitCurrentCell();
+  if (!m_grid.HasEditableCell()) return false;
+  KcQueryGridCellEdit* pEditor = m_grid.GetCellEditor();
+  if (pEditor == nullptr) {
+    // A cell not being edited counts as wholly selected.
+    if (m_grid.GetEditorText().IsEmpty() || !m_grid.StartCellEditor(false, false)) return false;
+    pEditor = m_grid.GetCellEditor();
+    pEditor->SetSel(0, -1);
+  }
+  if (pEditor == nullptr || !pEditor->HasSelection()) return false;
+  int nStart = 0;
+  int nEnd = 0;
+  pEditor->GetSel(nStart, nEnd);
+  const bool bWhole = nStart == 0 && nEnd >= pEditor->GetWindowTextLength();
+  const bool bEntry = m_grid.IsEditing();
+  // The removal is a change of the entry (its step starts with it).
+  pEditor->ReplaceSel("", TRUE);
+  // A cell emptied outside an entry is stored at once, as one step; a
+  // refused empty entry stays in the cell, as a typed one would.
+  if (bWhole && !bEntry) m_grid.CommitCurrentCell();
   return true;
 }
 
 void KcQueryGridView::OnUpdateCutCopyDelete(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(m_grid.HasSelectedColumns() || (m_grid.HasEditableCell() && !m_grid.GetEditorText().IsEmpty()));
+  KcQueryGridCellEdit* pEditor = m_grid.GetCellEditor();
+  const bool bCellText = pEditor != nullptr ? pEditor->HasSelection()
+                                            : m_grid.HasEditableCell() && !m_grid.GetEditorText().IsEmpty();
+  pCmdUI->Enable(m_grid.HasSelectedColumns() || bCellText);
 }
 
 void KcQueryGridView::OnCopy() {
-  const CString strText = m_grid.HasSelectedColumns() ? m_grid.GetSelectedColumnsText() : m_grid.GetEditorText();
+  CString strText;
+  if (m_grid.HasSelectedColumns()) {
+    strText = m_grid.GetSelectedColumnsText();
+  } else if (KcQueryGridCellEdit* pEditor = m_grid.GetCellEditor()) {
+    // The editor's selection.
+    int nStart = 0;
+    int nEnd = 0;
+    pEditor->GetSel(nStart, nEnd);
+    strText = m_grid.GetEditorText().Mid(nStart, nEnd - nStart);
+  } else {
+    strText = m_grid.GetEditorText();
+  }
   if (strText.IsEmpty() || !::OpenClipboard(GetSafeHwnd())) return;
   ::EmptyClipboard();
   HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(strText.GetLength()) + 1);
@@ -612,16 +650,22 @@ void KcQueryGridView::OnPaste() {
   }
   ::CloseClipboard();
   if (strText.IsEmpty()) return;
-  // Columns (tab-separated lines) with columns selected or no cell being
-  // edited; into a cell's entry, one line without tabs or line breaks.
-  if (m_grid.HasSelectedColumns() || !m_grid.IsEditing()) {
+  // Columns (tab-separated lines) with columns selected or no cell editor
+  // open; into the open editor, one line without tabs or line breaks.
+  if (m_grid.HasSelectedColumns() || m_grid.GetCellEditor() == nullptr) {
     if (strText.Find('\t') >= 0 || strText.Find('\n') >= 0 || !m_grid.HasEditableCell()) {
       m_grid.PasteColumnsText(strText);
       return;
     }
   }
+  // Into the cell's editor at its caret (replacing its selection; a cell
+  // not being edited is replaced whole): a change of the entry.
   KcQueryUtilities::RemoveNewLineAndTabCharacters(strText);
-  m_grid.SetEditorText((m_grid.IsEditing() ? m_grid.GetEditorText() : CString()) + strText);
+  if (m_grid.GetCellEditor() == nullptr) {
+    if (!m_grid.StartCellEditor(true, false)) return;
+    m_grid.GetCellEditor()->SetSel(0, -1);
+  }
+  m_grid.GetCellEditor()->ReplaceSel(strText, TRUE);
 }
 
 void KcQueryGridView::OnDefineParameters() {

@@ -13,6 +13,7 @@
 #include "winext/controls/grid_view.h"
 
 class KcColumnDLP;
+class KcQDCellEditCmd;
 class KcQueryDiagramListBox;
 
 // The text of a grid message (codes 1 to 9: alias taken, row limit, no such
@@ -33,8 +34,13 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
  public:
   static constexpr int kHeaderHeight = 12;
   static constexpr int kCoverBlock = 250;
+  // The right end of a drop-down cell that opens its list (its editor
+  // leaves it free).
+  static constexpr int kDropButtonWidth = 16;
 
-  // Attaches the diagram's cells, widths and row flags.
+  // A pending step still held is released.
+  ~KcQueryMainGridCtrl() override;
+  // Attaches the diagram's cells, widths and row flags; makes the editors.
   void Initialize(KcQueryDiagramObj* pDiagram, KcQueryGridView* pView);
   KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
   // The counts, widths and hidden rows again from the diagram; redrawn.
@@ -97,6 +103,9 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   bool IsDropListOpen() const;
   // The item of the open list picked (as one "Edit Cell" step).
   bool PickDropListItem(int nIndex);
+  // A key for the open list (moves, picks or closes it; any other key
+  // closes it and is not taken); false when no list is open.
+  bool HandleDropListKey(UINT nChar);
   KcQueryGridListBox& GetDropList() { return m_dropList; }
 
   // ------------------------------------------------- whole columns
@@ -142,15 +151,42 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   void ActivateCell(int nRow, int nCol);
 
   // ----------------------------------------------------------- editing
-  // Typing into the current cell replaces its text; Enter or a move stores
-  // the entry through the row's rules as one "Edit Cell" step, and a
-  // refused entry stays in the cell with the rule's message; Escape drops
-  // it. Arrows skip hidden rows; Up in the row filter goes to row 7,
-  // column 1; Ctrl+Home goes to the first cell.
-  bool IsEditing() const { return m_bEditing; }
-  const CString& GetEditText() const { return m_strEdit; }
+  // The current cell is edited in its editor, an edit control over the
+  // cell: typing opens it with the typed text (arrows, Home and End then
+  // store the entry and move), F2 (when the formula bar does not take it),
+  // a double click or a click into the open editor give it the caret keys
+  // (the caret moves in the text, typing goes in where it stands). Enter or
+  // a move stores the entry through the row's rules, and a refused entry
+  // stays in the cell, selected, with the rule's message; Escape drops it.
+  // Arrows skip hidden rows; Up in the row filter goes to row 7, column 1;
+  // Ctrl+Home goes to the first cell.
+  //
+  // The pending edit: the first change of the editor's text starts the
+  // cell's "Edit Cell" step, done at once and in the undo list while the
+  // entry is typed; later changes give it their text. Storing the entry
+  // finishes it (with the cells the rules changed beside it); Escape, or
+  // the cell deactivated without storing, takes it out of the list again.
+  // Undoing it while it is pending drops it and shows the cell's text as
+  // it was.
+  bool IsEditing() const { return m_pEditor != nullptr && m_bEditorModified; }
+  // The open editor of the current cell, or null.
+  KcQueryGridCellEdit* GetCellEditor() const { return m_pEditor; }
+  // Whether the open editor moves its caret with the arrows, Home and End.
+  bool HasCaretKeys() const { return m_bCaretKeys; }
+  void SetCaretKeys(bool bCaretKeys) { m_bCaretKeys = bCaretKeys; }
+  // Opens the current cell's editor with the stored text (nothing for the
+  // header row or a cell already open); bFocus gives it the focus.
+  bool StartCellEditor(bool bFocus, bool bCaretKeys);
+  // The editor's text changed: the pending step starts or takes the text.
+  void OnEditorChanged();
+  // A key pressed in or for the open editor; true when the grid took it
+  // (storing, cancelling, leaving the cell, the drop-down list).
+  bool HandleEditorKey(UINT nChar);
   // Validates and stores the entry in progress; false keeps the cell.
   bool CommitCurrentCell();
+  // Escape: the open editor closes without storing; a pending step leaves
+  // the undo list.
+  void CancelCurrentCell();
   // The current cell after a move by the key, hidden rows skipped.
   void MoveCurrentCell(UINT nChar, bool bCtrl);
   // The rules of the cell's row applied to the entry (the cells of the
@@ -170,15 +206,32 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The number of columns that are the column or have a field or a sort.
   int CountSortableColumns(int nCol) const;
 
+  // ------------------------------------------------- the pending edit
+  KcQDCellEditCmd* GetPendingCellEdit() const { return m_pPendingEdit; }
+  // Released without finishing (nothing while commands are suppressed).
+  void DropPendingCellEdit();
+  // Finished (the cells beside it taken as they now stand) and released.
+  void FinishPendingCellEdit();
+  void SetPendingEditText(const CString& strText);
+  void SetPendingEditOldText(const CString& strText);
+  // Set while a cell-edit step rewrites cells on undo and redo: no step is
+  // started by the changes it makes.
+  bool IsSuppressingCommands() const { return m_bSuppressCommands; }
+  void SetSuppressCommands(bool bSuppress) { m_bSuppressCommands = bSuppress; }
+  // The current cell's editor opened on the text, all of it selected; a
+  // modified text is an entry in progress (no step starts for it).
+  void ShowEntry(const CString& strText, bool bModified);
+
   // ------------------------------------------- the current cell's editor
   // What the formula bar's query field edits: the current cell (outside
-  // the header row), its text (the entry in progress, else the stored
-  // text; a filter row's text is its row's), and whether an entry is in
-  // progress. Setting the text starts or replaces the entry.
+  // the header row), its text (the open editor's, else the stored text; a
+  // filter row's text is its row's), and whether an entry is in progress.
+  // Setting the text opens the editor (without taking the focus) and
+  // changes its text as typing would.
   bool HasEditableCell() const;
   CString GetEditorText() const;
   void SetEditorText(const CString& strText);
-  bool IsEditorModified() const { return m_bEditing; }
+  bool IsEditorModified() const { return IsEditing(); }
   // The current cell is in the field row or a filter row; the out flag
   // tells the group filter.
   bool IsExpressionCell(bool* pGroupFilter = nullptr) const;
@@ -188,8 +241,18 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // another cell; a null list only asks.
   bool GetInsertableNames(std::vector<CString>* pNames) const;
   // F2: the formula bar's query field takes the focus, the caret at the
-  // end of its text (when the bar shows it and it edits this grid).
-  void FocusFormulaField();
+  // end of its text (when the bar shows it and it edits this grid); false
+  // when the bar does not take it.
+  bool FocusFormulaField();
+  // The grid's view becomes the frame's active view and the formula bar
+  // edits this grid (the grid or its editor took the focus).
+  void ActivateOwnView();
+  // Menu 218's popup of a query cell at the screen point (the frame
+  // activated first).
+  void ShowCellMenu(CPoint screen);
+  // The focus leaves the grid or its editor for the window (null: none):
+  // an open list closes unless the focus stays inside the grid.
+  void FocusLeaving(HWND hNewFocus);
 
   // KiGridCellSource
   CString GetCellText(long nRow, int nCol) override;
@@ -202,12 +265,16 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // The grid's view becomes the frame's active view, so that the grid
   // view's commands reach it.
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
   // A click on a cell makes it current (the entry in progress stored
   // first); on the header strip it selects the column, starts a move of
   // selected columns or a width change on a column's border.
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  // A double click on a cell opens its editor with the caret at the
+  // character under the pointer.
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   // Menu 218: its first popup over selected columns, else its second.
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
@@ -237,12 +304,25 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // column.
   void FillColumn(int nCol, const CString& strTable, const CString& strField, const CString& strOwner);
 
+  // The open editor hidden (the focus back to the grid when it had it);
+  // the entry and its pending step are the caller's.
+  void CloseEditor();
+  // The editor of the current cell's row.
+  KcQueryGridCellEdit* EditorOfCurrentCell();
+  // Where the current cell's editor lies: the cell inside its frame.
+  CRect GetEditorRect() const;
+  void StartPendingCellEdit(int nRow, int nCol);
+
   KcQueryDiagramObj* m_pDiagram = nullptr;
   KcQueryGridView* m_pView = nullptr;
-  bool m_bEditing = false;
-  CString m_strEdit;
   bool m_bMessageOpen = false;
   KcQueryGridComboBox m_comboBox{this};
+  KcQueryGridEditBox m_editBox;
+  KcQueryGridCellEdit* m_pEditor = nullptr;
+  bool m_bEditorModified = false;
+  bool m_bCaretKeys = false;
+  bool m_bSuppressCommands = false;
+  KcQDCellEditCmd* m_pPendingEdit = nullptr;
   KcQueryGridListBox m_dropList;
   std::vector<KcQueryGridComboBox::Choice> m_choices;
   int m_nListRow = 0;
