@@ -134,6 +134,10 @@ HRESULT ChartControl::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LC
 
 HRESULT ChartControl::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                              VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  if (dispIdMember == kDispAboutBox && (wFlags & DISPATCH_METHOD) != 0) {
+    ShowKit3DAbout("3D Chart");
+    return S_OK;
+  }
   return Table().Invoke(this, dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
 

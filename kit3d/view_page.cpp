@@ -18,6 +18,7 @@
 #include "platform/ole/com_ptr.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
 
@@ -351,6 +352,11 @@ bool TakeViewSettings(HWND page, ViewSettings& settings, int* badControl) {
   if (mouseMode >= 0) taken.mouseMode = static_cast<LONG>(mouseMode);
   settings = taken;
   return true;
+}
+
+void ShowKit3DAbout(const char* controlName) {
+  const std::string text = std::string("Korvane 3D kit: the ") + controlName + " control.";
+  MessageBoxA(GetActiveWindow(), text.c_str(), "About", MB_OK | MB_ICONINFORMATION);
 }
 
 HRESULT CreateViewPage(REFIID riid, void** ppv) {

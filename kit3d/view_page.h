@@ -50,6 +50,10 @@ void ShowViewSettings(HWND page, const ViewSettings& settings);
 // edit whose text is no number.
 bool TakeViewSettings(HWND page, ViewSettings& settings, int* badControl);
 
+// The About box of a kit control: a message box naming it ("3D Chart",
+// "3D Legend", "3D Text" or "3D Clock").
+void ShowKit3DAbout(const char* controlName);
+
 // A new View page asked for the interface.
 HRESULT CreateViewPage(REFIID riid, void** ppv);
 // The pages a kit control names: the View page alone.

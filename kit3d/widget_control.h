@@ -79,6 +79,11 @@ class WidgetControl : public korvane::ole::InPlaceControl,
   }
   HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* excep, UINT* argErr) override {
+    if (id == kDispAboutBox && (flags & DISPATCH_METHOD) != 0) {
+      const char letter = m_stateTag[3];
+      ShowKit3DAbout(letter == 'L' ? "3D Legend" : letter == 'T' ? "3D Text" : "3D Clock");
+      return S_OK;
+    }
     return this->Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
   }
 
