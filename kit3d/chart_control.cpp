@@ -7,6 +7,7 @@
 #include "kit3d/kit3d.h"
 #include "kit3d/state_format.h"
 #include "kit3d/test_hooks.h"
+#include "kit3d/view_page.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/codepage.h"
 #include "platform/ole/dispatch_table.h"
@@ -100,6 +101,8 @@ HRESULT ChartControl::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IOleControl*>(this);
   else if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
     *ppv = static_cast<IProvideClassInfo2*>(this);
+  else if (IsEqualIID(riid, IID_ISpecifyPropertyPages))
+    *ppv = static_cast<ISpecifyPropertyPages*>(this);
   else
     return E_NOINTERFACE;
   AddRef();
@@ -131,6 +134,10 @@ HRESULT ChartControl::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LC
 
 HRESULT ChartControl::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                              VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  if (dispIdMember == kDispAboutBox && (wFlags & DISPATCH_METHOD) != 0) {
+    ShowKit3DAbout("3D Chart");
+    return S_OK;
+  }
   return Table().Invoke(this, dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
 
@@ -530,6 +537,8 @@ HRESULT ChartControl::GetGUID(DWORD dwGuidKind, GUID* pGUID) {
   *pGUID = DIID_DN3dChartEvents;
   return S_OK;
 }
+
+HRESULT ChartControl::GetPages(CAUUID* pPages) { return GetKitPages(pPages); }
 
 // ----------------------------------------------------------------- window
 

@@ -9,6 +9,7 @@
 // - Its state travels through IPersistStreamInit (state_format.h), and
 //   through IPersistStorage as the same bytes in the storage's stream
 //   "Contents"; a state that is refused leaves the model as it was.
+// - It names the kit's View page (ISpecifyPropertyPages, view_page.h).
 // - The mouse, by the event manager's MouseMode: 1 track ball (a drag turns
 //   the view: rotation with x, elevation with y, a degree a pixel), 2 zoom
 //   (a drag up zooms in, a per cent a pixel), 3 offset (a drag moves the
@@ -36,6 +37,7 @@
 #include "kit3d/text_fonts.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/control.h"
+#include "platform/ole/property_frame.h"
 #include "platform/ole/storage.h"
 
 namespace korvane::ole {
@@ -52,6 +54,7 @@ class ChartControl final : public IDualChart,
                            public IPersistStorage,
                            public IOleControl,
                            public IProvideClassInfo2,
+                           public ISpecifyPropertyPages,
                            public PartOwner {
  public:
   static HRESULT Create(REFIID riid, void** ppv);
@@ -133,6 +136,9 @@ class ChartControl final : public IDualChart,
   // IProvideClassInfo2.
   HRESULT GetClassInfo(ITypeInfo** ppTI) override;
   HRESULT GetGUID(DWORD dwGuidKind, GUID* pGUID) override;
+
+  // ISpecifyPropertyPages: the View page.
+  HRESULT GetPages(CAUUID* pPages) override;
 
   // For the parts: the model; a change of it (the state becomes dirty and
   // the window repaints unless redraw is held); the font object of a text.

@@ -7,6 +7,7 @@
 #include "kit3d/clock_control.h"
 #include "kit3d/legend_control.h"
 #include "kit3d/text_control.h"
+#include "kit3d/view_page.h"
 #include "platform/ole/static_class_factory.h"
 
 namespace korvane::kit3d {
@@ -36,10 +37,14 @@ void RegisterKit3DClasses() {
     static korvane::ole::StaticClassFactory clock(g_kit3dLocks, [](IUnknown* outer, REFIID riid, void** ppv) {
       return outer != nullptr ? CLASS_E_NOAGGREGATION : korvane::kit3d::CreateClockControl(riid, ppv);
     });
+    static korvane::ole::StaticClassFactory viewPage(g_kit3dLocks, [](IUnknown* outer, REFIID riid, void** ppv) {
+      return outer != nullptr ? CLASS_E_NOAGGREGATION : korvane::kit3d::CreateViewPage(riid, ppv);
+    });
     DWORD cookie = 0;
     CoRegisterClassObject(CLSID_N3dChart, &chart, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
     CoRegisterClassObject(CLSID_NLegend, &legend, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
     CoRegisterClassObject(CLSID_N3dText, &text, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
     CoRegisterClassObject(CLSID_NClock, &clock, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    CoRegisterClassObject(CLSID_N3dViewPage, &viewPage, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
   });
 }

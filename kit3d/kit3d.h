@@ -11,8 +11,8 @@
 #include "platform/ole/com_base.h"
 
 // The legend, text and clock controls (NLegend, N3dText and NClock:
-// legend_control.h, text_control.h, clock_control.h) are registered beside
-// it.
+// legend_control.h, text_control.h, clock_control.h) and the controls'
+// View property page (view_page.h) are registered beside it.
 // The chart control's class (N3dChart).
 inline constexpr CLSID CLSID_N3dChart = {
     0xB5CE1CD3, 0x3AB9, 0x11D3, {0x95, 0x02, 0x52, 0x54, 0x00, 0xE6, 0x1E, 0xDC}};

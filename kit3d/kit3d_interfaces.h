@@ -933,8 +933,11 @@ enum Kit3DLegendEventId : DISPID {
   kLegendEventBaseMouse = 53,
 };
 
-// Dispatch ids that callers use by number.
+// Dispatch ids that callers use by number; every control answers the
+// About box's (a method without arguments: a message box naming the
+// control, ShowKit3DAbout of view_page.h).
 enum Kit3DDispId : DISPID {
+  kDispAboutBox = -552,
   kDispChartPicture = 32,
   kDispEventLButtonClick = 0,
   kDispEventLButtonDoubleClick = 1,

@@ -17,8 +17,8 @@
 //   column), 51 LabelMouseEvent over a caption (the item's index, row by
 //   row), 53 LegendBaseMouseEvent over the plate, else 50
 //   BackgroundMouseEvent, each with a mouse-state object last.
-// - Its state (IPersistStreamInit) is 8 bytes: "K3DL", the format (1) and
-//   three zero bytes. It carries no look: a fresh legend is an empty grid.
+// - Its state is the widgets' (widget_control.h) under the letter "L": the
+//   view and the mouse mode, no grid: a fresh legend is an empty grid.
 //
 // All calls are made on the thread that made the control.
 #pragma once

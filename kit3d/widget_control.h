@@ -10,11 +10,19 @@
 // whose response is 2 as the event the widget names for the part under the
 // mouse, with a mouse-state object last.
 //
-// Its state (IPersistStreamInit) is 8 bytes: "K3D" and the widget's letter,
-// the format (1) and three zero bytes; it carries no look.
+// It names the kit's View page (ISpecifyPropertyPages, view_page.h).
+//
+// Its state (IPersistStreamInit, and IPersistStorage as the same bytes in
+// the storage's stream "Contents") is 28 bytes: "K3D" and the widget's
+// letter, the format (2) and three zero bytes, then the view's rotation,
+// elevation and zoom (f32), its projection and the event manager's mouse
+// mode (i32), little-endian. Format 1 (the header alone) is refused; the
+// state carries no other look.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -24,23 +32,37 @@
 #include "kit3d/chart_parts.h"
 #include "kit3d/part_base.h"
 #include "kit3d/text_fonts.h"
+#include "kit3d/view_page.h"
 #include "platform/ole/in_place_control.h"
+#include "platform/ole/property_frame.h"
+#include "platform/ole/storage.h"
 #include "platform/user/input.h"
 #include "platform/user/window_geometry.h"
 
 namespace korvane::kit3d {
 
 template <class Interface, class WidgetModel>
-class WidgetControl : public korvane::ole::InPlaceControl, public Interface, public PartOwner {
+class WidgetControl : public korvane::ole::InPlaceControl,
+                      public Interface,
+                      public IPersistStorage,
+                      public ISpecifyPropertyPages,
+                      public PartOwner {
  public:
   // IUnknown and IDispatch, for both bases.
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv != nullptr && IsEqualIID(riid, Interface::kIid)) {
+    void* found = nullptr;
+    if (IsEqualIID(riid, Interface::kIid))
+      found = static_cast<Interface*>(this);
+    else if (IsEqualIID(riid, IID_IPersistStorage))
+      found = static_cast<IPersistStorage*>(this);
+    else if (IsEqualIID(riid, IID_ISpecifyPropertyPages))
+      found = static_cast<ISpecifyPropertyPages*>(this);
+    if (ppv != nullptr && found != nullptr) {
       if (TestHooks::Refuses(riid)) {
         *ppv = nullptr;
         return E_NOINTERFACE;
       }
-      *ppv = static_cast<Interface*>(this);
+      *ppv = found;
       AddRef();
       return S_OK;
     }
@@ -57,8 +79,45 @@ class WidgetControl : public korvane::ole::InPlaceControl, public Interface, pub
   }
   HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* excep, UINT* argErr) override {
+    if (id == kDispAboutBox && (flags & DISPATCH_METHOD) != 0) {
+      const char letter = m_stateTag[3];
+      ShowKit3DAbout(letter == 'L' ? "3D Legend" : letter == 'T' ? "3D Text" : "3D Clock");
+      return S_OK;
+    }
     return this->Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
   }
+
+  // IPersistStreamInit and IPersistStorage: the state in the stream
+  // "Contents".
+  HRESULT GetClassID(CLSID* pClassID) override { return InPlaceControl::GetClassID(pClassID); }
+  HRESULT IsDirty() override { return InPlaceControl::IsDirty(); }
+  using InPlaceControl::InitNew;
+  using InPlaceControl::Load;
+  using InPlaceControl::Save;
+  HRESULT InitNew(IStorage*) override { return InPlaceControl::InitNew(); }
+  HRESULT Load(IStorage* storage) override {
+    if (storage == nullptr) return E_POINTER;
+    IStream* stream = nullptr;
+    HRESULT hr = storage->OpenStream(kContentsStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+    if (FAILED(hr)) return hr;
+    hr = InPlaceControl::Load(stream);
+    stream->Release();
+    return hr;
+  }
+  HRESULT Save(IStorage* storage, BOOL) override {
+    if (storage == nullptr) return E_POINTER;
+    IStream* stream = nullptr;
+    HRESULT hr = storage->CreateStream(kContentsStream, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream);
+    if (FAILED(hr)) return hr;
+    hr = InPlaceControl::Save(stream, TRUE);
+    stream->Release();
+    return hr;
+  }
+  HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+  HRESULT HandsOffStorage() override { return S_OK; }
+
+  // ISpecifyPropertyPages: the View page.
+  HRESULT GetPages(CAUUID* pages) override { return GetKitPages(pages); }
 
   // The members every widget has.
   HRESULT get_Redraw(VARIANT_BOOL* value) override { return Number("Redraw", m_redraw ? -1 : 0, value); }
@@ -122,12 +181,30 @@ class WidgetControl : public korvane::ole::InPlaceControl, public Interface, pub
   void Paint(HDC dc, const RECT& bounds) override { Draw(dc, bounds, m_drawing); }
   size_t StateSize() const override { return kStateBytes; }
   bool LoadState(const uint8_t* bytes) override {
-    return std::memcmp(bytes, m_stateTag, sizeof m_stateTag) == 0 && bytes[4] == 1;
+    if (std::memcmp(bytes, m_stateTag, sizeof m_stateTag) != 0 || bytes[4] != kStateFormat) return false;
+    View view = m_model.view;
+    view.rotation = StateFloat(bytes + 8);
+    view.elevation = StateFloat(bytes + 12);
+    view.zoom = StateFloat(bytes + 16);
+    view.projection = StateInt(bytes + 20);
+    const int32_t mouseMode = StateInt(bytes + 24);
+    if (!std::isfinite(view.rotation) || !std::isfinite(view.elevation) || !std::isfinite(view.zoom) ||
+        view.projection < 0 || view.projection > 1 || mouseMode < 0 || mouseMode > 4)
+      return false;
+    m_model.view = view;
+    m_model.events.mouseMode = mouseMode;
+    Changed();
+    return true;
   }
   void SaveState(uint8_t* bytes) const override {
     std::memset(bytes, 0, kStateBytes);
     std::memcpy(bytes, m_stateTag, sizeof m_stateTag);
-    bytes[4] = 1;
+    bytes[4] = kStateFormat;
+    PutStateFloat(bytes + 8, m_model.view.rotation);
+    PutStateFloat(bytes + 12, m_model.view.elevation);
+    PutStateFloat(bytes + 16, m_model.view.zoom);
+    PutStateInt(bytes + 20, m_model.view.projection);
+    PutStateInt(bytes + 24, m_model.events.mouseMode);
   }
   LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     int action = -1;
@@ -187,7 +264,29 @@ class WidgetControl : public korvane::ole::InPlaceControl, public Interface, pub
   TextFonts m_fonts{this};
 
  private:
-  static constexpr size_t kStateBytes = 8;
+  static constexpr size_t kStateBytes = 28;
+  static constexpr uint8_t kStateFormat = 2;
+  static constexpr OLECHAR kContentsStream[] = u"Contents";
+
+  static int32_t StateInt(const uint8_t* at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
+  }
+  static float StateFloat(const uint8_t* at) {
+    const int32_t bits = StateInt(at);
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  static void PutStateInt(uint8_t* at, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+  }
+  static void PutStateFloat(uint8_t* at, float value) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutStateInt(at, bits);
+  }
 
   void FireMouse(int action, POINT point) {
     const ChartHit hit = m_drawing.HitTest(point);

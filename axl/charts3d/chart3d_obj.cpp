@@ -6,6 +6,7 @@
 #include "axl/charts3d/chart_data.h"
 #include "axl/charts3d/chart_format.h"
 #include "axl/charts3d/chart_steps.h"
+#include "axl/charts3d/control_state_infos.h"
 #include "axl/charts3d/widgets3d.h"
 #include "axl/components/binary_string.h"
 #include "axl/world/axl_context.h"
@@ -441,6 +442,7 @@ void KcChart3DObj::BuildPropertySet(KcPropertyInfoDLP* list, std::span<const Dis
                            LoadAxlString(IDS_PROP_AXES_LABELS), nullptr);
   GetFontPropertySet(list, chart->GetFontObj(), OwnDispId(moves, FontDispId), LoadAxlString(IDS_PROP_WINDOW_FONT));
   chart->Release();
+  AddControlStateInfos(list);
 }
 
 bool KcChart3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {

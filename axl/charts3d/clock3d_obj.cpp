@@ -1,5 +1,6 @@
 #include "axl/charts3d/clock3d_obj.h"
 
+#include "axl/charts3d/control_state_infos.h"
 #include "axl/charts3d/row_charts.h"
 #include "axl/world/axl_module.h"
 #include "gpk/props/class_info.h"
@@ -182,6 +183,7 @@ void KcClock3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
   LoadPropertyData(std::span<const tagPROPINITDATA>(kRows), fields, list);
   GetFontPropertySet(list, clock->GetFontObj(), FontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
   clock->Release();
+  AddControlStateInfos(list);
 }
 
 bool KcClock3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {

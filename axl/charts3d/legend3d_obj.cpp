@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "axl/charts3d/chart3d_obj.h"
+#include "axl/charts3d/control_state_infos.h"
 #include "axl/charts3d/widgets3d.h"
 #include "axl/components/binary_string.h"
 #include "axl/functions/exec_res.h"
@@ -322,6 +323,7 @@ void KcLegend3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
   if (KcPropertyInfo* value = list->FindInfo(ValueDispId)) value->SetPublic(false);
   GetFontPropertySet(list, legend->GetFontObj(), LegendFontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
   legend->Release();
+  AddControlStateInfos(list);
 }
 
 bool KcLegend3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {

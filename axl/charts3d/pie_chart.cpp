@@ -6,6 +6,7 @@
 
 #include "axl/charts3d/chart_format.h"
 #include "axl/charts3d/chart_steps.h"
+#include "axl/charts3d/control_state_infos.h"
 #include "axl/components/binary_string.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
@@ -321,6 +322,7 @@ void KcPie3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
   if (KcPropertyInfo* value = list->FindInfo(PieValueDispId)) value->SetPublic(false);
   GetFontPropertySet(list, pie->GetFontObj(), PieFontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
   pie->Release();
+  AddControlStateInfos(list);
 }
 
 bool KcPie3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axl/charts3d/control_state_infos.h"
 #include "axl/world/axl_module.h"
 #include "gpk/props/class_info.h"
 #include "gpk/props/field_variant.h"
@@ -164,6 +165,7 @@ void KcText3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
   GetFontPropertySet(list, &text->m_textFont, TextFontDispId, LoadAxlString(IDS_PROP_TEXT_FONT));
   GetFontPropertySet(list, text->GetFontObj(), FontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
   text->Release();
+  AddControlStateInfos(list);
 }
 
 bool KcText3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {

@@ -470,7 +470,14 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
   }
   KcPropertyInfoDLP list;
   KcChart3DObj::GetPropertySet(&list);
-  EXPECT_EQ(list.GetCount(), 25);
+  EXPECT_EQ(list.GetCount(), 27);
+  // The control's state and its About box close the list.
+  ASSERT_NE(list.FindInfo(100), nullptr);
+  EXPECT_TRUE(list.FindInfo(100)->IsDispatchData());
+  EXPECT_EQ(std::string(list.FindInfo(100)->GetName()), "ControlData");
+  ASSERT_NE(list.FindInfo(99), nullptr);
+  EXPECT_TRUE(list.FindInfo(99)->IsAboutData());
+  EXPECT_EQ(list.GetTail(), list.FindInfo(99));
   ASSERT_NE(list.FindInfo(7), nullptr);
   EXPECT_FALSE(list.FindInfo(7)->IsPublic());
   EXPECT_EQ(list.FindInfo(15), nullptr);

@@ -85,7 +85,7 @@ TEST(ChartPropIds, TheRowChartsPublishTheirOwnRowsAfterColorSeq) {
   KcPropertyInfoDLPiter next(&properties);
   while (const KcPropertyInfo* info = next()) ids.push_back(info->GetDispId());
   EXPECT_EQ(ids, (std::vector<LONG>{1, 2, 3, 5, 6, 7, 12, 17, 18, 19, 20, 21, 34, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-                                    33, 22, 23}));
+                                    33, 22, 23, 100, 99}));
   EXPECT_EQ(std::string(properties.FindInfo(21)->GetName()), "SizeValue");
   EXPECT_FALSE(properties.FindInfo(7)->IsPublic());
   ASSERT_NE(properties.FindInfo(34)->GetChildren(), nullptr) << "the axes-labels group under its own id";

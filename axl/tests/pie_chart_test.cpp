@@ -223,7 +223,8 @@ TEST_F(PieChart, PropertiesGoByThePiesOwnIdsAndTable) {
   KcPie3DObj::GetPropertySet(&list);
   std::vector<LONG> ids;
   for (POSITION at = list.GetHeadPosition(); at != nullptr;) ids.push_back(list.GetNext(at)->GetDispId());
-  EXPECT_EQ(ids, (std::vector<LONG>{1, 2, 3, 5, 6, 7, 12, 13, 14, 17, 29, 20, 21, 22, 23, 24, 25, 26, 27, 28, 18, 19}));
+  EXPECT_EQ(ids, (std::vector<LONG>{1, 2, 3, 5, 6, 7, 12, 13, 14, 17, 29, 20, 21, 22, 23, 24, 25, 26, 27, 28, 18, 19,
+                                    100, 99}));
   EXPECT_FALSE(list.FindInfo(7)->IsPublic());
   ASSERT_NE(list.FindInfo(19)->GetChildren(), nullptr);
   EXPECT_STREQ(list.FindInfo(13)->GetName(), "WedgeValue");

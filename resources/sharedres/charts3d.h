@@ -47,6 +47,9 @@
 #define IDS_PROP_ROW_FIELD                  31755
 #define IDS_PROP_VALUE_FIELD                31756
 #define IDS_PROP_COLUMN_FIELD               31757
+// The rows of the control's own state and its About box.
+#define IDS_PROP_CONTROL_DATA               31857
+#define IDS_PROP_CONTROL_ABOUT              31858
 // The row and shmoo charts' own properties (the floating bar's EndDate and
 // Label and the stock chart's Datetime share the axes' 31690, 31688 and
 // 31736).

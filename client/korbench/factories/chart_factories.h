@@ -10,6 +10,9 @@
 #include "client/korbench/factories/graph_factory.h"
 
 class KcGraphNode;
+class KcPropertyBag;
+class KcPropertyInfo;
+class KcPropertyValueEditorCtrl;
 
 // The axis factories of the axis group: one axis node inside a graph.
 class KcAxisNodeFactory : public KcShapeNodeFactory {
@@ -23,7 +26,21 @@ class KcAxisNodeFactory : public KcShapeNodeFactory {
   // 0 X, 1 Y, 2 Z; 0 linear, 1 logarithmic, 2 date-time.
   virtual int GetAxisKind() const = 0;
   virtual int GetScaleKind() const = 0;
+
+  // The text of the node's top-level property with the dispatch id (its
+  // value's text, else its default's); false without such a property.
+  static bool GetNodePropertyText(KcPropertyBag* node, LONG dispId, CString& text);
+  // Stores the text through the editor control (an undoable edit) unless
+  // the property shows it already, letter case aside; false when there is
+  // no such property or the store is refused.
+  static bool SetNodeProperty(KcPropertyValueEditorCtrl* control, KcPropertyBag* node, LONG dispId,
+                              const CString& text);
 };
+
+// The same for the property a description addresses (a group's member).
+bool GetNodePropertyTextByInfo(KcPropertyBag* node, KcPropertyInfo* info, CString& text);
+bool SetNodePropertyByInfo(KcPropertyValueEditorCtrl* control, KcPropertyBag* node, KcPropertyInfo* info,
+                           const CString& text);
 
 // The six axis factories of the axis group: an X (kind 0) or Y (1) axis of
 // a linear (0), logarithmic (1) or date-time (2) scale, named and shown in

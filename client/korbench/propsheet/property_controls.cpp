@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "axl/components/binary_string.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/props/property_value_text.h"
+#include "client/korbench/propsheet/control_transfers.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "dockui/option_list_dlg.h"
 #include "gpk/props/enum_field.h"
 #include "gpk/props/enum_value.h"
 #include "gpk/props/property_info.h"
+#include "kit3d/kit3d_interfaces.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/ole/com.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/resource.h"
 
@@ -309,9 +313,109 @@ void KcPropertyCustomCtrl::OnButton() {
     OpenPropertyPages();
 }
 
-bool KcPropertyCustomCtrl::ShowAboutBox() { return false; }
+namespace {
 
-bool KcPropertyCustomCtrl::OpenPropertyPages() { return false; }
+// COM for the calls of one action, undone at its end.
+class ComScope {
+ public:
+  ComScope() : m_ok(SUCCEEDED(CoInitialize(nullptr))) {}
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  ~ComScope() {
+    if (m_ok) CoUninitialize();
+  }
+  bool Ok() const { return m_ok; }
+
+ private:
+  bool m_ok;
+};
+
+// The kit's control for the node class, asked for IDispatch; null when the
+// class is no 3D control or the control cannot be made.
+IDispatch* CreateKit3DControl(UINT nodeClass, CString& caption) {
+  CLSID clsid{};
+  if (!Kit3DControlOfClass(nodeClass, clsid, caption)) return nullptr;
+  IDispatch* control = nullptr;
+  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&control))))
+    return nullptr;
+  return control;
+}
+
+// The copies for the node class, each way.
+using Transfer = bool (*)(KcPropertyValueEditorCtrl*, IDispatch*, KcPropertyBag*);
+Transfer NodeToControl(UINT nodeClass) {
+  if (nodeClass == 322) return &CopyNodeToLegendControl;
+  if (nodeClass == 320) return &CopyNodeToTextControl;
+  if (nodeClass == 321) return &CopyNodeToClockControl;
+  return &CopyNodeToChartControl;
+}
+Transfer ControlToNode(UINT nodeClass) {
+  if (nodeClass == 322) return &CopyLegendControlToNode;
+  if (nodeClass == 320) return &CopyTextControlToNode;
+  if (nodeClass == 321) return &CopyClockControlToNode;
+  return &CopyChartControlToNode;
+}
+
+}  // namespace
+
+bool KcPropertyCustomCtrl::ShowAboutBox() {
+  KcPropertyBag* object = GetObject();
+  if (object == nullptr) return false;
+  const ComScope com;
+  if (!com.Ok()) return false;
+  CString caption;
+  IDispatch* control = CreateKit3DControl(object->GetDefaultNameId(), caption);
+  if (control == nullptr) return false;
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
+  control->Invoke(kDispAboutBox, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+  control->Release();
+  return true;
+}
+
+bool KcPropertyCustomCtrl::OpenPropertyPages() {
+  // The node, its description and its state stay ours while the stores'
+  // hints rebuild the sheet.
+  KcPropertyBag* node = GetObject();
+  KcPropertyInfo* info = GetInfo();
+  KcField* field = info != nullptr ? info->GetDefaultValue() : nullptr;
+  if (node == nullptr || field == nullptr || field->GetFieldType() != SFString) return false;
+  const UINT nodeClass = node->GetDefaultNameId();
+  if (nodeClass < 300 || nodeClass > 322) return false;
+  const ComScope com;
+  if (!com.Ok()) return false;
+  CString caption;
+  IDispatch* control = CreateKit3DControl(nodeClass, caption);
+  if (control == nullptr) return false;
+  node->AddRef();
+  info->AddRef();
+  CString state;
+  field->GetValue(state);
+  bool accepted = state.IsEmpty() || DataToDispatch(state, control);
+  if (accepted) {
+    NodeToControl(nodeClass)(this, control, node);
+    accepted = DoDispatchProperties(control, caption);
+  }
+  CString changed;
+  if (accepted) accepted = DispatchToData(control, changed);
+  const bool same = accepted && !state.IsEmpty() && !changed.IsEmpty() && AreBinaryStringsEqual(state, changed);
+  if (accepted && !same) ControlToNode(nodeClass)(this, control, node);
+  control->Release();
+  if (accepted && !same) {
+    // The new state is stored as this control's own edit.
+    field->SetValue(changed);
+    if (GetInfo() != nullptr && GetInfo() != info && GetInfo()->GetDefaultValue() != nullptr)
+      GetInfo()->GetDefaultValue()->SetValue(changed);
+    m_pushing = true;
+    if (m_editor->GetCurrentControl() == this)
+      m_editor->Apply();
+    else
+      Apply();
+    m_pushing = false;
+  }
+  info->Release();
+  node->Release();
+  return accepted;
+}
 
 bool KcPropertyCustomCtrl::Apply() {
   KcPropertyInfo* info = GetInfo();

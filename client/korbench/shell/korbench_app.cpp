@@ -30,6 +30,7 @@
 #include "common/dblink/log_writer.h"
 #include "datapak/html_help.h"
 #include "datapak/ui_utilities.h"
+#include "kit3d/kit3d.h"
 #include "platform/afx/editor/syntax_language.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/doc_manager.h"
@@ -146,6 +147,9 @@ BOOL KcKorbenchApp::InitInstance() {
   GetApiInterfaceName(hostName);
   m_nHostProduct = hostName == "Jov" ? 1 : hostName == "Transvo" ? 2 : 0;
   WriteApiInterfaceName();
+  // The 3D kit's controls and their property page exist for the property
+  // sheet and the design views.
+  RegisterKit3DClasses();
   if (!KcApplication::InitInstance()) return FALSE;
   m_worldReloaded = false;
   RestoreConnectionInfo();

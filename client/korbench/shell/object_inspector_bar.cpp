@@ -23,6 +23,7 @@
 #include "datapak/ui_utilities.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
+#include "platform/kernel/codepage.h"
 #include "platform/user/clipboard.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/app/application.h"

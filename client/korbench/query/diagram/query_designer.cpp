@@ -19,6 +19,7 @@
 #include "platform/afx/frames/frame_menus.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/kernel/crt.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_table.h"

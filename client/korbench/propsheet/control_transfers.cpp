@@ -1,0 +1,425 @@
+#include "client/korbench/propsheet/control_transfers.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "axl/charts3d/chart_prop_ids.h"
+#include "axl/components/binary_string.h"
+#include "axl/world/axl_module.h"
+#include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/props/property_bag.h"
+#include "datapak/data_locale.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/props/property_info.h"
+#include "helpers/locale_text.h"
+#include "platform/afx/datetime.h"
+#include "platform/gdi/gdi.h"
+#include "gpk/props/bool_field.h"
+#include "gpk/props/float_field.h"
+#include "gpk/props/int_field.h"
+#include "kit3d/clock_control.h"
+#include "kit3d/kit3d.h"
+#include "kit3d/kit3d_interfaces.h"
+#include "kit3d/legend_control.h"
+#include "kit3d/text_control.h"
+#include "platform/afx/module_state.h"
+#include "platform/ole/com_ptr.h"
+#include "platform/ole/font.h"
+#include "platform/user/message_box.h"
+#include "resources/sharedres/charts3d.h"
+
+namespace {
+
+using korvane::ole::ComError;
+using korvane::ole::ComPtr;
+using Names = std::initializer_list<const char*>;
+
+constexpr Names kProjections = {"Perspective", "Orthogonal"};
+constexpr Names kMouseModes = {"Disabled", "TrackBall", "Zoom", "Offset", "Event"};
+constexpr Names kMarkShapes = {"Cube", "Sphere"};
+constexpr Names kLegendModes = {"Disabled", "Automatic", "Manual"};
+constexpr Names kLegendPlacements = {"Bottom", "Corner", "Top", "Right", "Left", "Manual"};
+constexpr Names kBaseShapes = {"Rectangle", "Circle"};
+constexpr Names kClockModes = {"Digital", "Analog"};
+constexpr Names kLegendTypes = {"Categories",         "Series",           "DataItems",
+                                "UniformAppearances", "PresentationGroup", "PresentationGroupCustom"};
+
+// The control lacks the interface: said with the application's title.
+void QueryInterfaceFailed(UINT icon) {
+  KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), MB_OK | icon);
+}
+
+// ------------------------------------------------------- node to control
+
+CString NodeText(KcPropertyBag* node, LONG id) {
+  CString text;
+  if (id > 0) KcAxisNodeFactory::GetNodePropertyText(node, id, text);
+  return text;
+}
+
+float NodeFloat(KcPropertyBag* node, LONG id) {
+  double value = 0;
+  KcSFFloat::StringToFloat(NodeText(node, id), &value, KcDataLocale::GetEnglishDataLocale());
+  return static_cast<float>(value);
+}
+
+LONG NodeInt(KcPropertyBag* node, LONG id) {
+  int value = 0;
+  KcSFInt::StringToInt(NodeText(node, id), &value);
+  return value;
+}
+
+VARIANT_BOOL NodeBool(KcPropertyBag* node, LONG id) {
+  bool value = false;
+  KcSFBool::StringToBool(NodeText(node, id), &value);
+  return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// The index of the exact name in the list, or -1.
+int NameIndex(const CString& text, Names names) {
+  int index = 0;
+  for (const char* name : names) {
+    if (text == name) return index;
+    ++index;
+  }
+  return -1;
+}
+
+LONG NodeProjection(KcPropertyBag* node, LONG id) { return NodeText(node, id) == "Perspective" ? 0 : 1; }
+
+// ------------------------------------------------------- control to node
+
+CString FloatText(float value) {
+  CString text;
+  FloatToString(value, text);
+  return text;
+}
+
+CString IntText(LONG value) {
+  CString text;
+  IntToString(static_cast<int>(value), text);
+  return text;
+}
+
+CString BoolText(VARIANT_BOOL value) {
+  CString text;
+  BoolToString(value == VARIANT_TRUE, text);
+  return text;
+}
+
+// The value's name; empty for a value the list lacks.
+CString NameText(LONG value, Names names) {
+  return value >= 0 && static_cast<size_t>(value) < names.size() ? CString(names.begin()[value]) : CString();
+}
+
+void Store(KcPropertyValueEditorCtrl* editor, KcPropertyBag* node, LONG id, const CString& text) {
+  if (id > 0) KcAxisNodeFactory::SetNodeProperty(editor, node, id, text);
+}
+
+// ------------------------------------------------------ view and events
+
+// The view's four settings and the event manager's mouse mode, by the
+// node's dispatch ids.
+struct ViewIds {
+  LONG rotation, elevation, zoom, projection, mouseMode;
+};
+
+void ViewToControl(KcPropertyBag* node, const ViewIds& ids, IDual3DView* view, IDualEventManager* events) {
+  view->PutRotation(NodeFloat(node, ids.rotation));
+  view->PutElevation(NodeFloat(node, ids.elevation));
+  view->PutZoom(NodeFloat(node, ids.zoom));
+  view->PutProjectionType(NodeProjection(node, ids.projection));
+  const int mode = NameIndex(NodeText(node, ids.mouseMode), kMouseModes);
+  if (mode >= 0) events->PutMouseMode(mode);
+}
+
+void ViewToNode(KcPropertyValueEditorCtrl* editor, KcPropertyBag* node, const ViewIds& ids, IDual3DView* view,
+                IDualEventManager* events) {
+  Store(editor, node, ids.rotation, FloatText(view->GetRotation()));
+  Store(editor, node, ids.elevation, FloatText(view->GetElevation()));
+  Store(editor, node, ids.zoom, FloatText(view->GetZoom()));
+  Store(editor, node, ids.projection, NameText(view->GetProjectionType(), kProjections));
+  Store(editor, node, ids.mouseMode, NameText(events->GetMouseMode(), kMouseModes));
+}
+
+constexpr ViewIds kLegendView = {22, 23, 24, 25, 26};
+constexpr ViewIds kWidgetView = {20, 21, 22, 23, 24};
+
+ViewIds ChartView(UINT nodeClass) {
+  return {GetChartPropId(nodeClass, ChartRotation), GetChartPropId(nodeClass, ChartElevation),
+          GetChartPropId(nodeClass, ChartZoom), GetChartPropId(nodeClass, ChartProjectionType),
+          GetChartPropId(nodeClass, ChartMouseMode)};
+}
+
+// The text's font group (27) and its member of the dispatch id.
+KcPropertyInfo* FontMember(KcPropertyBag* node, LONG id) {
+  KcPropertyInfo* font = node != nullptr ? node->FindPropertyInfo(27) : nullptr;
+  return font != nullptr && font->GetChildren() != nullptr ? font->GetChildren()->FindInfo(id) : nullptr;
+}
+
+CString FontMemberText(KcPropertyBag* node, LONG id) {
+  CString text;
+  GetNodePropertyTextByInfo(node, FontMember(node, id), text);
+  return text;
+}
+
+void StoreFontMember(KcPropertyValueEditorCtrl* editor, KcPropertyBag* node, LONG id, const CString& text) {
+  if (KcPropertyInfo* member = FontMember(node, id)) SetNodePropertyByInfo(editor, node, member, text);
+}
+
+// The screen's pixels per logical inch, vertically.
+int ScreenPixelsPerInch() {
+  HDC screen = ::GetDC(nullptr);
+  const int pixels = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+  return pixels > 0 ? pixels : 96;
+}
+
+// The text's leading digits as a number; 0 without any.
+long LeadingNumber(const CString& text) {
+  long value = 0;
+  for (int i = 0; i < text.GetLength() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i)
+    value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- legend
+
+bool CopyNodeToLegendControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDualLegend> legend;
+  if (FAILED(legend.QueryFrom(control, IID_IDualLegend)) || !legend) {
+    QueryInterfaceFailed(0);
+    return false;
+  }
+  try {
+    ViewToControl(node, kLegendView, legend->Get3DView().Get(), legend->GetEventManager().Get());
+    legend->PutBaseDistance(NodeFloat(node, 29));
+    legend->PutBaseExtraSize(NodeFloat(node, 30));
+    legend->PutBaseWidth(NodeFloat(node, 31));
+    legend->PutCellHeight(NodeFloat(node, 32));
+    legend->PutCellWidth(NodeFloat(node, 33));
+    legend->PutColCount(NodeInt(node, 34));
+    legend->PutHasBase(NodeBool(node, 35));
+    const int shape = NameIndex(NodeText(node, 36), kMarkShapes);
+    if (shape >= 0) legend->PutMarkShape(shape);
+    legend->PutMarkSize(NodeFloat(node, 37));
+    legend->PutRowCount(NodeInt(node, 38));
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+bool CopyLegendControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDualLegend> legend;
+  if (FAILED(legend.QueryFrom(control, IID_IDualLegend)) || !legend) {
+    QueryInterfaceFailed(0);
+    return false;
+  }
+  try {
+    ViewToNode(editor, node, kLegendView, legend->Get3DView().Get(), legend->GetEventManager().Get());
+    Store(editor, node, 29, FloatText(legend->GetBaseDistance()));
+    Store(editor, node, 30, FloatText(legend->GetBaseExtraSize()));
+    Store(editor, node, 31, FloatText(legend->GetBaseWidth()));
+    Store(editor, node, 32, FloatText(legend->GetCellHeight()));
+    Store(editor, node, 33, FloatText(legend->GetCellWidth()));
+    Store(editor, node, 34, IntText(legend->GetColCount()));
+    Store(editor, node, 35, BoolText(legend->GetHasBase()));
+    Store(editor, node, 36, NameText(legend->GetMarkShape(), kMarkShapes));
+    Store(editor, node, 37, FloatText(legend->GetMarkSize()));
+    Store(editor, node, 38, IntText(legend->GetRowCount()));
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+// ----------------------------------------------------------------- chart
+
+bool CopyNodeToChartControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDualChart> chart;
+  if (FAILED(chart.QueryFrom(control, IID_IDualChart)) || !chart) {
+    QueryInterfaceFailed(MB_ICONEXCLAMATION);
+    return false;
+  }
+  const UINT nodeClass = node != nullptr ? node->GetDefaultNameId() : 0;
+  try {
+    ViewToControl(node, ChartView(nodeClass), chart->GetView3D().Get(), chart->GetEventManager().Get());
+    ComPtr<IDualChartLegend> legend = chart->GetLegend();
+    const int mode = NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendMode)), kLegendModes);
+    if (mode >= 0) legend->PutMode(mode);
+    const int placement =
+        NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendPlacement)), kLegendPlacements);
+    if (placement >= 0) legend->PutPlacement(placement);
+    legend.Release();
+    const int type = NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendType)), kLegendTypes);
+    ComPtr<IDualSeriesCollection> series = chart->GetSeriesCollection();
+    const LONG count = series->GetCount();
+    for (LONG index = 0; index < count; ++index) series->GetItem(index)->PutLegendType(type >= 0 ? type : 0);
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+bool CopyChartControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDualChart> chart;
+  if (FAILED(chart.QueryFrom(control, IID_IDualChart)) || !chart) {
+    QueryInterfaceFailed(MB_ICONEXCLAMATION);
+    return false;
+  }
+  const UINT nodeClass = node != nullptr ? node->GetDefaultNameId() : 0;
+  try {
+    ViewToNode(editor, node, ChartView(nodeClass), chart->GetView3D().Get(), chart->GetEventManager().Get());
+    ComPtr<IDualChartLegend> legend = chart->GetLegend();
+    Store(editor, node, GetChartPropId(nodeClass, ChartLegendMode), NameText(legend->GetMode(), kLegendModes));
+    Store(editor, node, GetChartPropId(nodeClass, ChartLegendPlacement),
+          NameText(legend->GetPlacement(), kLegendPlacements));
+    legend.Release();
+    ComPtr<IDualSeriesCollection> series = chart->GetSeriesCollection();
+    if (series->GetCount() > 0)
+      Store(editor, node, GetChartPropId(nodeClass, ChartLegendType),
+            NameText(series->GetItem(0)->GetLegendType(), kLegendTypes));
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ text
+
+bool CopyNodeToTextControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDual3dText> text;
+  if (FAILED(text.QueryFrom(control, IID_IDual3dText)) || !text) {
+    QueryInterfaceFailed(0);
+    return false;
+  }
+  try {
+    ViewToControl(node, kWidgetView, text->Get3DView().Get(), text->GetEventManager().Get());
+    text->PutLineSpacing(NodeFloat(node, 25));
+    text->PutTextExtrusion(NodeFloat(node, 26));
+    const CString face = FontMemberText(node, 0);
+    const CString pixels = FontMemberText(node, 2);
+    const CString bold = FontMemberText(node, 3);
+    const CString italic = FontMemberText(node, 4);
+    ComPtr<IFont> font;
+    korvane::ole::ComCheck(font.QueryFrom(text->GetTextFont().Get(), IID_IFont), IID_IFont);
+    BSTR name = korvane::ole::BstrFromUtf8(std::string_view(face.GetString(), static_cast<size_t>(face.GetLength())));
+    const HRESULT named = font->put_Name(name);
+    SysFreeString(name);
+    korvane::ole::ComCheck(named, IID_IFont);
+    CY size{};
+    size.int64 = static_cast<LONGLONG>(LeadingNumber(pixels) * (720000.0 / ScreenPixelsPerInch()));
+    korvane::ole::ComCheck(font->put_Size(size), IID_IFont);
+    korvane::ole::ComCheck(font->put_Bold(bold == "True" ? TRUE : FALSE), IID_IFont);
+    korvane::ole::ComCheck(font->put_Italic(italic == "True" ? TRUE : FALSE), IID_IFont);
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+bool CopyTextControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDual3dText> text;
+  if (FAILED(text.QueryFrom(control, IID_IDual3dText)) || !text) {
+    QueryInterfaceFailed(0);
+    return false;
+  }
+  try {
+    ViewToNode(editor, node, kWidgetView, text->Get3DView().Get(), text->GetEventManager().Get());
+    Store(editor, node, 25, FloatText(text->GetLineSpacing()));
+    Store(editor, node, 26, FloatText(text->GetTextExtrusion()));
+    ComPtr<IFont> font;
+    korvane::ole::ComCheck(font.QueryFrom(text->GetTextFont().Get(), IID_IFont), IID_IFont);
+    BSTR name = nullptr;
+    korvane::ole::ComCheck(font->get_Name(&name), IID_IFont);
+    const std::string face = korvane::ole::Utf8FromBstr(name);
+    SysFreeString(name);
+    CY size{};
+    BOOL bold = FALSE, italic = FALSE;
+    korvane::ole::ComCheck(font->get_Size(&size), IID_IFont);
+    korvane::ole::ComCheck(font->get_Bold(&bold), IID_IFont);
+    korvane::ole::ComCheck(font->get_Italic(&italic), IID_IFont);
+    const auto pixels = static_cast<LONG>(static_cast<double>(size.int64) / (720000.0 / ScreenPixelsPerInch()));
+    StoreFontMember(editor, node, 0, CString(face.c_str()));
+    StoreFontMember(editor, node, 2, IntText(pixels));
+    StoreFontMember(editor, node, 3, BoolText(bold ? VARIANT_TRUE : VARIANT_FALSE));
+    StoreFontMember(editor, node, 4, BoolText(italic ? VARIANT_TRUE : VARIANT_FALSE));
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+// ----------------------------------------------------------------- clock
+
+bool CopyNodeToClockControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDualClock> clock;
+  if (FAILED(clock.QueryFrom(control, IID_IDualClock)) || !clock) {
+    QueryInterfaceFailed(0);
+    return false;
+  }
+  try {
+    ViewToControl(node, kWidgetView, clock->Get3DView().Get(), clock->GetEventManager().Get());
+    clock->PutBaseDepth(NodeFloat(node, 25));
+    clock->PutBaseDistance(NodeFloat(node, 26));
+    clock->PutBaseHeight(NodeFloat(node, 27));
+    const int shape = NameIndex(NodeText(node, 28), kBaseShapes);
+    if (shape >= 0) clock->PutBaseShape(shape);
+    clock->PutBaseWidth(NodeFloat(node, 29));
+    const int mode = NameIndex(NodeText(node, 30), kClockModes);
+    if (mode >= 0) clock->PutClockMode(mode);
+    clock->PutHasBase(NodeBool(node, 31));
+    clock->PutShowStaticTime(NodeBool(node, 32));
+    COleDateTime time;
+    if (ParseLocalDateTime(time, NodeText(node, 33))) clock->PutStaticTime(time.m_dt);
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+bool CopyClockControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
+  ComPtr<IDualClock> clock;
+  if (FAILED(clock.QueryFrom(control, IID_IDualClock)) || !clock) {
+    QueryInterfaceFailed(0);
+    return false;
+  }
+  try {
+    ViewToNode(editor, node, kWidgetView, clock->Get3DView().Get(), clock->GetEventManager().Get());
+    Store(editor, node, 25, FloatText(clock->GetBaseDepth()));
+    Store(editor, node, 26, FloatText(clock->GetBaseDistance()));
+    Store(editor, node, 27, FloatText(clock->GetBaseHeight()));
+    Store(editor, node, 28, NameText(clock->GetBaseShape(), kBaseShapes));
+    Store(editor, node, 29, FloatText(clock->GetBaseWidth()));
+    Store(editor, node, 30, NameText(clock->GetClockMode(), kClockModes));
+    Store(editor, node, 31, BoolText(clock->GetHasBase()));
+    Store(editor, node, 32, BoolText(clock->GetShowStaticTime()));
+    const COleDateTime time(clock->GetStaticTime());
+    CString text;
+    if (FormatLocalDateTime(time.GetYear(), time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute(),
+                            time.GetSecond(), TRUE, TRUE, text))
+      Store(editor, node, 33, text);
+  } catch (const ComError&) {
+  }
+  return true;
+}
+
+bool Kit3DControlOfClass(UINT nodeClass, CLSID& clsid, CString& caption) {
+  if (nodeClass < 300 || nodeClass > 322) return false;
+  switch (nodeClass) {
+    case 320:
+      clsid = CLSID_N3dText;
+      caption = "3D Text";
+      break;
+    case 321:
+      clsid = CLSID_NClock;
+      caption = "3D Clock";
+      break;
+    case 322:
+      clsid = CLSID_NLegend;
+      caption = "3D Legend";
+      break;
+    default:
+      clsid = CLSID_N3dChart;
+      caption = "3D Chart";
+      break;
+  }
+  return true;
+}

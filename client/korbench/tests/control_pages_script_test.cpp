@@ -1,0 +1,201 @@
+// The 3D controls' property pages, driven by korbench --script on the sample
+// world: a 3D legend's ControlData row opens the kit's View page under "3D
+// Legend" with the node's rotation, a rotation typed there reaches the node
+// (undoable edits, the state stored last) and the saved scene, pages closed
+// with OK and no change store nothing, a projection set on the node shows
+// on the page, and Undo takes the page's edits back one by one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::test::Sections;
+
+
+const std::string kSheet = "\"bar:Object Inspector/#7155\"";
+const std::string kEdit = "\"bar:Object Inspector/#514\"";
+const std::string kList = "\"bar:Object Inspector/#515\"";
+const std::string kCustom = "\"bar:Object Inspector/#260\"";
+
+// A row of a `dump properties` section: its text and its Value cell.
+struct Row {
+  std::string text;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+bool FindRow(const std::string& section, const std::string& path, Row& row) {
+  const std::string key = "\n" + path + "\t";
+  const size_t at = ("\n" + section).find(key);
+  if (at == std::string::npos) return false;
+  const size_t start = at + key.size() - 1;
+  const size_t end = section.find('\n', start);
+  const std::string rest = section.substr(start, end - start);
+  const size_t tab = rest.rfind('\t');
+  row.text = rest.substr(0, tab);
+  return std::sscanf(rest.c_str() + tab + 1, "%d,%d,%d,%d", &row.left, &row.top, &row.right, &row.bottom) == 4;
+}
+
+// The number of undo lines of a `dump undo` section.
+int UndoCount(const std::string& section) {
+  int count = 0;
+  for (size_t at = 0; (at = ("\n" + section).find("\nundo ", at)) != std::string::npos; ++at) ++count;
+  return count;
+}
+
+// A new legend, without a query, with its rotation set to 30 and its
+// ControlData row selected (the sheet scrolled to show it).
+const std::vector<std::string> kLegend = {
+    "menu Insert>3D Controls>Legend3D",
+    "click dialog/#7 5 5",  // no query
+    "wait-idle",
+    "select " + kSheet + " Rotation",
+    "type " + kSheet + " 30",
+    "key " + kEdit + " Return",
+    "select " + kSheet + " ControlData",
+};
+
+// Where the ControlData row's cell is clicked, and its "..." button (the
+// square at the cell's right end, in the custom control).
+struct DataRow {
+  std::string cell;
+  std::string button;
+};
+
+class ControlPagesScript : public korvane::test::StudioScriptTest {
+ protected:
+  static std::string Script(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  }
+  // A first run that finds the row.
+  bool FindDataRow(const std::string& project, DataRow& found) {
+    std::vector<std::string> lines = kLegend;
+    lines.push_back("dump properties");
+    const korvane::test::StudioRun run = RunStudio(Script(lines), project);
+    const std::vector<std::string> sections = Sections(run.output);
+    EXPECT_EQ(sections.size(), lines.size()) << run.output;
+    Row data, about;
+    if (sections.size() != lines.size() || !FindRow(sections.back(), "ControlData", data)) return false;
+    EXPECT_EQ(data.text, "") << "the state is not shown";
+    EXPECT_TRUE(FindRow(sections.back(), "About", about)) << sections.back();
+    const int height = data.bottom - data.top;
+    found.cell = std::to_string((data.left + data.right) / 2) + " " + std::to_string((data.top + data.bottom) / 2);
+    found.button = std::to_string(data.right - data.left - height / 2) + " " + std::to_string(height / 2);
+    return true;
+  }
+};
+
+TEST_F(ControlPagesScript, TheLegendsViewPageEditsTheNodeAndItsSavedScene) {
+  const std::string project = "\"" + Sample() + "\"";
+  DataRow row;
+  ASSERT_TRUE(FindDataRow(project, row));
+  std::vector<std::string> lines = kLegend;
+  lines.insert(lines.end(), {
+                                "dump undo",                             // 7
+                                "click " + kSheet + " " + row.cell,      // 8
+                                "dump windows \"bar:Object Inspector\"", // 9
+                                "click " + kCustom + " " + row.button,   // 10 the pages
+                                "dump windows dialog",                   // 11
+                                "type dialog/#2101 45",                  // 12
+                                "click dialog/#1 5 5",                   // 13 OK
+                                "wait-idle",                             // 14
+                                "dump properties",                       // 15
+                                "dump undo",                             // 16
+                                "click " + kSheet + " " + row.cell,      // 17
+                                "click " + kCustom + " " + row.button,   // 18 again, no change
+                                "dump windows dialog",                   // 19
+                                "click dialog/#1 5 5",                   // 20
+                                "wait-idle",                             // 21
+                                "dump undo",                             // 22
+                                "select " + kSheet + " ProjectionType",  // 23
+                                "type " + kSheet + " Orthogonal",        // 24
+                                "key " + kList + " Return",              // 25
+                                "select " + kSheet + " ControlData",     // 26
+                                "click " + kSheet + " " + row.cell,      // 27
+                                "click " + kCustom + " " + row.button,   // 28
+                                "dump windows dialog",                   // 29
+                                "click dialog/#2 5 5",                   // 30 Cancel
+                                "wait-idle",                             // 31
+                                "command 57603",                         // 32 save
+                                "wait-idle",                             // 33
+                                "dump nodes",                            // 34
+                            });
+  const korvane::test::StudioRun run = RunStudio(Script(lines), project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), lines.size()) << run.output;
+  EXPECT_NE(sections[9].find("KcPropertyCustomCtrl #260"), std::string::npos) << sections[9];
+  // The frame under the control's caption, with the node's rotation.
+  EXPECT_NE(sections[11].find("\"3D Legend\""), std::string::npos) << sections[11];
+  EXPECT_NE(sections[11].find("Edit #2101 \"30.00\""), std::string::npos) << sections[11];
+  EXPECT_NE(sections[11].find("ComboBox #2104 \"Perspective\""), std::string::npos) << sections[11];
+  EXPECT_NE(sections[11].find("ComboBox #2105 \"Disabled\""), std::string::npos) << sections[11];
+  Row rotation;
+  ASSERT_TRUE(FindRow(sections[15], "Rotation", rotation)) << sections[15];
+  EXPECT_EQ(rotation.text, "45.00");
+  EXPECT_GT(UndoCount(sections[16]), UndoCount(sections[7])) << sections[16];
+  EXPECT_EQ(sections[16].rfind("undo Edit Property: ControlData\n", 0), 0u) << sections[16];
+  EXPECT_NE(sections[16].find("undo Edit Property: Rotation"), std::string::npos) << sections[16];
+  // Opened again and closed with OK: nothing stored.
+  EXPECT_NE(sections[19].find("Edit #2101 \"45.00\""), std::string::npos) << sections[19];
+  EXPECT_EQ(sections[22], sections[16]);
+  // The node's projection shows on the page.
+  EXPECT_NE(sections[29].find("ComboBox #2104 \"Orthogonal\""), std::string::npos) << sections[29];
+  // The scene's record holds the page's rotation, and so does the saved
+  // world, opened again.
+  EXPECT_NE(sections[34].find("prop 22 45.00 | 45.00\tRotation"), std::string::npos) << sections[34];
+  const korvane::test::StudioRun reopened = RunStudio("dump nodes\n", project);
+  EXPECT_NE(reopened.output.find("prop 22 45.00 | 45.00\tRotation"), std::string::npos) << reopened.output;
+}
+
+TEST_F(ControlPagesScript, UndoTakesThePagesEditsBack) {
+  const std::string project = "\"" + Sample() + "\"";
+  DataRow row;
+  ASSERT_TRUE(FindDataRow(project, row));
+  std::vector<std::string> lines = kLegend;
+  lines.insert(lines.end(), {
+                                "click " + kSheet + " " + row.cell,      // 7
+                                "click " + kCustom + " " + row.button,   // 8 every text in its form
+                                "click dialog/#1 5 5",                   // 9
+                                "wait-idle",                             // 10
+                                "dump properties",                       // 11
+                                "click " + kSheet + " " + row.cell,      // 12
+                                "click " + kCustom + " " + row.button,   // 13
+                                "type dialog/#2102 35",                  // 14
+                                "select dialog/#2105 TrackBall",         // 15
+                                "click dialog/#1 5 5",                   // 16
+                                "wait-idle",                             // 17
+                                "dump properties",                       // 18
+                                "dump undo",                             // 19
+                                "menu Edit>Undo",                        // 20 the state
+                                "menu Edit>Undo",                        // 21 the mouse mode
+                                "menu Edit>Undo",                        // 22 the elevation
+                                "wait-idle",                             // 23
+                                "dump properties",                       // 24
+                            });
+  const korvane::test::StudioRun run = RunStudio(Script(lines), project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), lines.size()) << run.output;
+  Row before, after, undone, mode;
+  ASSERT_TRUE(FindRow(sections[11], "Elevation", before)) << sections[11];
+  ASSERT_TRUE(FindRow(sections[18], "Elevation", after)) << sections[18];
+  EXPECT_EQ(after.text, "35.00");
+  ASSERT_TRUE(FindRow(sections[18], "MouseMode", mode)) << sections[18];
+  EXPECT_EQ(mode.text, "TrackBall");
+  EXPECT_EQ(sections[19].rfind("undo Edit Property: ControlData\nundo Edit Property: MouseMode\nundo Edit "
+                               "Property: Elevation\n",
+                               0),
+            0u)
+      << sections[19];
+  ASSERT_TRUE(FindRow(sections[24], "Elevation", undone)) << sections[24];
+  EXPECT_EQ(undone.text, before.text);
+  ASSERT_TRUE(FindRow(sections[24], "MouseMode", mode)) << sections[24];
+  EXPECT_EQ(mode.text, "Disabled");
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
