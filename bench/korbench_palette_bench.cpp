@@ -1,7 +1,8 @@
 // The palette pages' profile record: a Custom page of 200 groups of 50
 // rectangles saved to the studio profile and loaded back (the record
 // written, stored as the page's binary value, read and parsed), beside the
-// same node list written to memory and read back through an archive.
+// same node list written to memory and read back through an archive. And
+// typing into a text on the canvas, beside typing into a bare rich edit.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,10 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "client/korbench/design/in_place_text_edit.h"
 #include "client/korbench/factories/palette_record.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/mem_file.h"
 #include "platform/afx/win_app.h"
@@ -81,6 +84,75 @@ void BM_NodeListArchiveBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NodeListArchiveBaseline)->Unit(benchmark::kMillisecond);
+
+// Typing on the canvas: 2,000 characters typed into the in-place editor of
+// a text of automatic width (each character takes a snapshot for the
+// editor's own undo, and the editor sizes itself to the text where it
+// does so), beside the same characters typed into a bare rich edit.
+constexpr int kTypedCharacters = 2000;
+
+// The editor's own sizing after a character, when it has one to call.
+template <class Edit>
+void AutoSizeAfterCharacter(Edit& edit) {
+  if constexpr (requires { edit.AutoSize(); }) edit.AutoSize();
+}
+
+template <class Edit>
+void TypeCharacters(Edit& edit) {
+  for (int i = 0; i < kTypedCharacters; ++i) {
+    // A space now and then, so that the text has words.
+    const UINT character = i % 7 == 6 ? ' ' : static_cast<UINT>('a' + i % 26);
+    edit.SendMessage(WM_CHAR, character, 1);
+    AutoSizeAfterCharacter(edit);
+  }
+}
+
+// A parent window of the editor's, the size of a scene view.
+CWnd* MakeParent() {
+  auto* parent = new CWnd;
+  parent->CreateEx(0, "STATIC", "typing", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 800, nullptr,
+                   nullptr);
+  return parent;
+}
+
+constexpr DWORD kEditorStyle =
+    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_MULTILINE | ES_NOHIDESEL | ES_AUTOHSCROLL;
+
+void BM_InPlaceEditorTyping(benchmark::State& state) {
+  auto* node = new KcTextNode;
+  node->SetFitWidth(true);
+  CWnd* parent = MakeParent();
+  for (auto _ : state) {
+    KcInPlaceTextEdit edit;
+    edit.SetNode(node);
+    edit.Create(kEditorStyle, CRect(100, 100, 140, 124), parent, KcInPlaceTextEdit::kControlId);
+    edit.SetEventMask(edit.GetEventMask() | ENM_CHANGE | ENM_UPDATE | ENM_SCROLL | ENM_REQUESTRESIZE | ENM_SELCHANGE);
+    edit.StartEditing(CString());
+    TypeCharacters(edit);
+    benchmark::DoNotOptimize(edit.GetUndoCount());
+    edit.SetNode(nullptr);
+    edit.DestroyWindow();
+  }
+  parent->DestroyWindow();
+  delete parent;
+  node->Release();
+}
+BENCHMARK(BM_InPlaceEditorTyping)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same characters into a bare rich edit of the same size.
+void BM_BareRichEditTyping(benchmark::State& state) {
+  CWnd* parent = MakeParent();
+  for (auto _ : state) {
+    CRichEditCtrl edit;
+    edit.Create(kEditorStyle, CRect(100, 100, 140, 124), parent, KcInPlaceTextEdit::kControlId);
+    TypeCharacters(edit);
+    benchmark::DoNotOptimize(edit.GetTextLength());
+    edit.DestroyWindow();
+  }
+  parent->DestroyWindow();
+  delete parent;
+}
+BENCHMARK(BM_BareRichEditTyping)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

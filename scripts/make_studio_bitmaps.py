@@ -6,6 +6,9 @@
          scene, new query, about
   21333  the alignment tool bar: align left edges, centres, right edges,
          tops, middles, bottoms, bring to front, send to back
+  107    the format bar: the font name and size boxes' places, bold,
+         italic, underline, text left, centre, right, top, middle, bottom,
+         larger, smaller and the text colour (its bar at rows 10 to 14)
   17121  the scene frame's mode buttons (design, run), 16 x 16 each
   17120  the query frame's mode buttons (data sheet, diagram, SQL text)
   17330  the world frame's mode buttons (structure, pseudo code)
@@ -133,6 +136,56 @@ def align_toolbar():
     return pixels
 
 
+# 5 x 7 letters, one text row per pixel row.
+LETTERS = {
+    "B": ["1110", "1001", "1001", "1110", "1001", "1001", "1110"],
+    "I": ["111", "010", "010", "010", "010", "010", "111"],
+    "U": ["1001", "1001", "1001", "1001", "1001", "1001", "0110"],
+    "A": ["0110", "1001", "1001", "1111", "1001", "1001", "1001"],
+    "F": ["1111", "1000", "1000", "1110", "1000", "1000", "1000"],
+    "S": ["0111", "1000", "1000", "0110", "0001", "0001", "1110"],
+}
+
+
+def letter(pixels, ch, left, top, colour, x0):
+    for row, bits in enumerate(LETTERS[ch]):
+        for col, bit in enumerate(bits):
+            if bit == "1":
+                pixels[top + row][x0 + left + col] = colour
+
+
+def format_toolbar():
+    pixels = canvas(14)
+    letter(pixels, "F", 6, 4, BLACK, 0)                # font name box
+    letter(pixels, "S", 6, 4, BLACK, 16)               # font size box
+    letter(pixels, "B", 6, 4, BLACK, 32)               # bold: doubled strokes
+    letter(pixels, "B", 7, 4, BLACK, 32)
+    letter(pixels, "I", 6, 4, BLACK, 48)               # italic
+    letter(pixels, "U", 6, 3, BLACK, 64)               # underline
+    line(pixels, 4, 12, 11, 12, BLACK, 64)
+    for i, where in enumerate((0, 1, 2)):              # left, centre, right
+        x0 = 80 + i * 16
+        for row, width in enumerate((10, 6, 10, 6)):
+            left = {0: 2, 1: 8 - width // 2, 2: 13 - width}[where]
+            line(pixels, left, 3 + row * 3, left + width - 1, 3 + row * 3, BLACK, x0)
+    for i, where in enumerate((0, 1, 2)):              # top, middle, bottom
+        x0 = 128 + i * 16
+        frame(pixels, 2, 1, 13, 13, GREY, x0)
+        top = {0: 3, 1: 6, 2: 9}[where]
+        line(pixels, 4, top, 11, top, BLACK, x0)
+        line(pixels, 4, top + 2, 9, top + 2, BLACK, x0)
+    for i, up in enumerate((True, False)):             # larger, smaller
+        x0 = 176 + i * 16
+        letter(pixels, "A", 2, 5, BLACK, x0)
+        tip = 2 if up else 7
+        for d in range(3):
+            y = tip + d if up else tip - d
+            line(pixels, 11 - d, y, 11 + d, y, BLUE, x0)
+    letter(pixels, "A", 6, 1, BLACK, 208)              # text colour
+    box(pixels, 0, 10, 15, 14, RED, 208)
+    return pixels
+
+
 def mode_buttons(kinds, background):
     pixels = canvas(len(kinds), 16, 16, background)
     for i, kind in enumerate(kinds):
@@ -240,6 +293,7 @@ def main():
         os.path.dirname(os.path.abspath(__file__)), "..", "resources", "korbenchres")
     write_bmp(os.path.join(out, "main_toolbar.bmp"), main_toolbar())
     write_bmp(os.path.join(out, "align_toolbar.bmp"), align_toolbar())
+    write_bmp(os.path.join(out, "format_toolbar.bmp"), format_toolbar())
     write_bmp(os.path.join(out, "scene_modes.bmp"), mode_buttons(["design", "run"], WHITE))
     write_bmp(os.path.join(out, "query_modes.bmp"), mode_buttons(["sheet", "diagram", "sql"], MAGENTA))
     write_bmp(os.path.join(out, "world_modes.bmp"), mode_buttons(["structure", "code"], MAGENTA))

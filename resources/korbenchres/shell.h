@@ -68,6 +68,9 @@
 #define IDI_EDITOR_WORLD 105
 #define IDR_TASK_BAR_MENU 106
 #define IDR_TASK_BUTTON_MENU 107
+// The format bar's tool bar and its bitmap (a tool bar and a bitmap may
+// share the task button menu's number).
+#define IDR_FORMAT_BAR 107
 // Bars of the main frame (control ids) and the commands that show them.
 #define ID_OUTPUT_BAR 36881
 #define ID_WORLD_MANAGER_BAR 36882

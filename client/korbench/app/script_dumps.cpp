@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -410,7 +411,14 @@ bool DumpText(const std::vector<std::string>& arguments, std::ostream& out, std:
 bool DumpHelp(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   HWND window = ResolveWindow(arguments.empty() ? "view" : arguments[0], error);
   if (window == nullptr) return false;
-  out << "help " << ::SendMessage(window, WM_HELPHITTEST, 0, 0) << "\n";
+  // At a client point when one is given, else at the window's corner.
+  int x = 0;
+  int y = 0;
+  if (arguments.size() >= 3) {
+    x = std::atoi(arguments[1].c_str());
+    y = std::atoi(arguments[2].c_str());
+  }
+  out << "help " << ::SendMessage(window, WM_HELPHITTEST, 0, MAKELPARAM(x, y)) << "\n";
   return true;
 }
 

@@ -123,6 +123,9 @@ ON_UPDATE_COMMAND_UI(ID_FONT_SIZE_BOX, OnUpdateFontSize)
 ON_CONTROL(CBN_SELENDOK, ID_FONT_NAME_BOX, OnFontName)
 ON_CONTROL(CBN_SELENDOK, ID_FONT_SIZE_BOX, OnFontSize)
 ON_NOTIFY(NM_RETURN, ID_FORMAT_BAR, OnFormatBarReturn)
+ON_NOTIFY(NM_KILLFOCUS, ID_FORMAT_BAR, OnFormatBarKillFocus)
+ON_CONTROL(CBN_SETFOCUS, ID_FONT_NAME_BOX, OnFormatBarSetFocus)
+ON_CONTROL(CBN_SETFOCUS, ID_FONT_SIZE_BOX, OnFormatBarSetFocus)
 ON_COMMAND_RANGE(ID_FONT_GROW, ID_FONT_GROW, OnGrowShrinkFont)
 ON_COMMAND_RANGE(ID_FONT_SHRINK, ID_FONT_SHRINK, OnGrowShrinkFont)
 ON_UPDATE_COMMAND_UI(ID_FONT_GROW, OnUpdateGrowShrinkFont)
@@ -492,6 +495,9 @@ int KcDesignView::GetContextMenuId(const CPoint&) const {
     bool cellsOfOneTable = true;
     for (POSITION position = m_selection.GetHeadPosition(); position != nullptr && cellsOfOneTable;) {
       KcDrawingNode* node = m_selection.GetNext(position);
+      // A text in a special cell stands for its cell.
+      if (auto* text = dynamic_cast<KcTextNode*>(node); text != nullptr && text->IsInSpecialTableCell())
+        node = node->GetParent();
       cellsOfOneTable = dynamic_cast<KcTableCellNode*>(node) != nullptr && (table == nullptr || node->GetParent() == table);
       table = node->GetParent();
     }
@@ -505,6 +511,8 @@ int KcDesignView::GetContextMenuId(const CPoint&) const {
   if (dynamic_cast<KcDataNode*>(current) != nullptr) return IDR_DATA_NODE_MENU;
   if (dynamic_cast<KcWormholeNode*>(current) != nullptr) return IDR_WORMHOLE_NODE_MENU;
   if (dynamic_cast<KcTableCellNode*>(current) != nullptr) return IDR_TABLE_CELLS_MENU;
+  if (auto* text = dynamic_cast<KcTextNode*>(current); text != nullptr && text->IsInSpecialTableCell())
+    return IDR_TABLE_CELLS_MENU;
   return IDR_NODE_MENU;
 }
 
@@ -795,6 +803,8 @@ void KcDesignView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
   if (!bActivate) EndInPlaceEdit();
   if (bActivate) {
     GetDrawingModel()->UpdateCurrentContext(this, m_level);
+    // The view takes the focus below: no box of the format bar keeps it.
+    m_formatBarHasFocus = false;
     if (!m_active) {
       m_active = true;
       if (IsWindowVisible()) KcDrawingView::RefreshCanvas();

@@ -491,6 +491,10 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // Enter or Escape in a box of the format bar: that box's font name or
   // size to the selection.
   afx_msg void OnFormatBarReturn(NMHDR* pNMHDR, LRESULT* pResult);
+  // A box of the format bar took the focus, or lost it once its text was
+  // checked: while the flag is set the boxes are left as typed.
+  afx_msg void OnFormatBarSetFocus();
+  afx_msg void OnFormatBarKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
   afx_msg void OnGrowShrinkFont(UINT id);
   afx_msg void OnUpdateGrowShrinkFont(CCmdUI* pCmdUI);
@@ -622,6 +626,8 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   int m_copyStamp = -1;
   // The text colour the format bar was last given.
   COLORREF m_cachedTextColour = CLR_INVALID;
+  // A box of the format bar holds the keyboard focus.
+  bool m_formatBarHasFocus = false;
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;

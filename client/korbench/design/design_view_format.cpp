@@ -193,6 +193,15 @@ void KcDesignView::OnFormatBarReturn(NMHDR*, LRESULT* pResult) {
     OnFontSize();
 }
 
+void KcDesignView::OnFormatBarSetFocus() { m_formatBarHasFocus = true; }
+
+void KcDesignView::OnFormatBarKillFocus(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  // Unless the other box takes the focus, the next idle pass shows the
+  // selection again: a text left without Enter is not applied.
+  m_formatBarHasFocus = false;
+}
+
 void KcDesignView::OnUpdateFontName(CCmdUI* pCmdUI) { pCmdUI->Enable(GetFontNameState(nullptr) != 0); }
 
 void KcDesignView::SyncFormatBar() {
@@ -205,7 +214,7 @@ void KcDesignView::SyncFormatBar() {
     m_cachedTextColour = colour;
   }
   // Typing in a box is left alone.
-  if (bar->HasBoxFocus()) return;
+  if (m_formatBarHasFocus) return;
   CString name;
   const int nameState = GetFontNameState(&name);
   bar->SetFontNameText(name);

@@ -235,8 +235,9 @@ bool KcDesignView::GetSelectedTableCells(KcDrawingNodeDLP* cells, KcTableNode** 
   for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = m_selection.GetNext(position);
     auto* cell = dynamic_cast<KcTableCellNode*>(node);
-    // A text standing in its cell stands for the cell.
-    if (cell == nullptr && dynamic_cast<KcTextNode*>(node) != nullptr)
+    // A text in a special cell stands for the cell.
+    auto* text = dynamic_cast<KcTextNode*>(node);
+    if (cell == nullptr && text != nullptr && text->IsInSpecialTableCell())
       cell = dynamic_cast<KcTableCellNode*>(node->GetParent());
     KcTableNode* owner = cell != nullptr ? cell->GetParentTable(true) : nullptr;
     if (owner == nullptr || (common != nullptr && owner != common)) return false;

@@ -93,6 +93,10 @@ class KcShapeNode : public KcDrawingNode {
   KcTableRowNode* GetParentTableRow() const;
   // The parent when it is a graph node, else null.
   KcGraphNode* GetParentGraph() const;
+  // Whether the node lies in a special table cell: its parent is a table
+  // cell of kind 1 (KcTableCellNode::GetKind), which the node stands for
+  // in the design views.
+  bool IsInSpecialTableCell() const;
 
   bool CompilePlaceholder(KcAxlStmtDLP* statements, const CString& image, const KcWPoint& point, bool caption,
                           double width, double height);

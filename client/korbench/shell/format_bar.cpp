@@ -1,14 +1,24 @@
 #include "client/korbench/shell/format_bar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/controls/tool_bar_ctrl.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/gdi/gdi.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/winext_controls.h"
+#include "winext/controls/control_resources.h"
 
 IMPLEMENT_DYNAMIC(KcFormatBar, CToolBar)
+
+BEGIN_MESSAGE_MAP(KcFormatBar, CToolBar)
+ON_NOTIFY_REFLECT(TBN_DROPDOWN, OnDropDown)
+END_MESSAGE_MAP()
 
 namespace {
 namespace format_bar {
@@ -28,6 +38,15 @@ int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD type,
 }
 
 KcFormatBar* OwningBar(CWnd* box) { return dynamic_cast<KcFormatBar*>(box->GetParent()); }
+
+// The pop-up's window class, shared with the combo boxes' drop-downs.
+constexpr char kDropDownClass[] = "KORCBDROPDOWN";
+
+// The button indexes whose places the boxes take.
+constexpr int kNameButton = 0;
+constexpr int kSizeButton = 2;
+
+bool IsWithin(HWND window, HWND outer) { return window != nullptr && (window == outer || ::IsChild(outer, window)); }
 
 }  // namespace format_bar
 }  // namespace
@@ -146,21 +165,61 @@ void KcSizeComboBoxEx::FillSizes() {
 
 // -------------------------------------------------------------- the bar
 
+KcFormatBar::~KcFormatBar() {
+  if (KcColorPickerDropDown* picker = GetColorPicker()) picker->RemoveObserver(this);
+}
+
 BOOL KcFormatBar::Create(CWnd* pParentWnd, UINT nID) {
   if (!CreateEx(pParentWnd, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
-                CRect(0, 0, 0, 0), nID))
+                CRect(0, 0, 0, 0), nID) ||
+      !LoadToolBar(IDR_FORMAT_BAR))
     return FALSE;
   CString title;
   title.LoadString(IDS_FORMAT_BAR_TITLE);
   SetWindowText(title);
+  // The boxes' sizes come from their font's characters.
+  CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+  {
+    CClientDC screen(nullptr);
+    CFont* old = screen.SelectObject(font);
+    TEXTMETRIC metrics{};
+    if (screen.GetTextMetrics(&metrics)) {
+      m_charWidth = std::max<int>(1, metrics.tmAveCharWidth);
+      m_charHeight = std::max<int>(1, metrics.tmHeight);
+    }
+    screen.SelectObject(old);
+  }
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-  if (!m_nameBox.Create(style | CBS_SORT | CBS_HASSTRINGS, CRect(2, 1, 162, 201), this, ID_FONT_NAME_BOX) ||
-      !m_sizeBox.Create(style, CRect(166, 1, 216, 201), this, ID_FONT_SIZE_BOX))
+  if (!m_nameBox.Create(style | CBS_SORT | CBS_HASSTRINGS, CRect(0, 0, 32 * m_charWidth, 200), this,
+                        ID_FONT_NAME_BOX) ||
+      !m_sizeBox.Create(style, CRect(0, 0, 10 * m_charWidth, 200), this, ID_FONT_SIZE_BOX))
     return FALSE;
+  m_nameBox.SetFont(font);
+  m_sizeBox.SetFont(font);
   m_nameBox.LimitTheText(32);
   m_sizeBox.LimitTheText(4);
   m_nameBox.FillFontList();
+  if (!m_dropDown.Create(this)) return FALSE;
   return TRUE;
+}
+
+void KcFormatBar::PositionControls() {
+  if (m_nameBox.GetSafeHwnd() == nullptr) return;
+  // The name box's edit field as high as the size box's.
+  m_nameBox.SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), m_sizeBox.GetItemHeight(-1));
+  for (const auto& [index, box] : {std::pair<int, CComboBox*>{format_bar::kNameButton, &m_nameBox},
+                                   std::pair<int, CComboBox*>{format_bar::kSizeButton, &m_sizeBox}}) {
+    CRect boxRect;
+    box->GetWindowRect(&boxRect);
+    SetButtonInfo(index, static_cast<UINT>(box->GetDlgCtrlID()), TBBS_SEPARATOR, boxRect.Width());
+    CRect place;
+    GetItemRect(index, &place);
+    const int top = place.top + std::max(0, (place.Height() - boxRect.Height()) / 2);
+    box->SetWindowPos(nullptr, place.left, top, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  GetToolBarCtrl().SetExtendedStyle(GetToolBarCtrl().GetExtendedStyle() | TBSTYLE_EX_DRAWDDARROWS);
+  if (const int colour = CommandToIndex(ID_TEXT_COLOUR); colour >= 0)
+    SetButtonStyle(colour, GetButtonStyle(colour) | TBBS_DROPDOWN);
 }
 
 CString KcFormatBar::GetFontNameText() const {
@@ -200,14 +259,6 @@ void KcFormatBar::SetSizeText(const CString& text) {
   if (twips >= kMinTwips && twips <= kMaxTwips) m_sizeBox.SetLastValidTwips(twips);
 }
 
-bool KcFormatBar::HasBoxFocus() const {
-  HWND focus = ::GetFocus();
-  for (const CComboBox* box : {static_cast<const CComboBox*>(&m_nameBox), static_cast<const CComboBox*>(&m_sizeBox)})
-    if (box->GetSafeHwnd() != nullptr && (focus == box->GetSafeHwnd() || ::IsChild(box->GetSafeHwnd(), focus)))
-      return true;
-  return false;
-}
-
 UINT KcFormatBar::GetFocusedBox() const {
   const HWND focus = ::GetFocus();
   for (const CComboBox* box : {static_cast<const CComboBox*>(&m_nameBox), static_cast<const CComboBox*>(&m_sizeBox)})
@@ -217,14 +268,42 @@ UINT KcFormatBar::GetFocusedBox() const {
 }
 
 bool KcFormatBar::GetPickedColour(COLORREF* colour) const {
-  if (m_pickedNone) return false;
-  if (colour != nullptr) *colour = m_pickedColour;
+  KcColorPickerDropDown* picker = GetColorPicker();
+  COLORREF picked = 0;
+  if (picker != nullptr) {
+    int cell = KcColorPickerDropDown::kNone;
+    picker->GetCurrentSelection(cell);
+    if (cell != KcColorPickerDropDown::kNone) picker->GetCurrentSelection(picked);
+    if (picked == KcColorPickerDropDown::kNoColor || picked == KcColorPickerDropDown::kDefaultColor) return false;
+  }
+  if (colour != nullptr) *colour = picked;
   return true;
 }
 
-void KcFormatBar::SetPickedColour(COLORREF colour, bool none) {
-  m_pickedColour = colour;
-  m_pickedNone = none;
+void KcFormatBar::SetPickedColour(COLORREF colour) {
+  if (KcColorPickerDropDown* picker = GetColorPicker()) picker->SetCurrentSelection(colour);
+}
+
+void KcFormatBar::SetColorButtonImage(COLORREF colour) {
+  m_currentColour = colour;
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(TB_GETIMAGELIST));
+  const int count = images != nullptr ? ImageList_GetImageCount(images) : 0;
+  IMAGEINFO info{};
+  if (count == 0 || !ImageList_GetImageInfo(images, count - 1, &info) || info.hbmImage == nullptr) return;
+  // The colour bar under the letter of the last image (the colour button's).
+  CClientDC barDc(this);
+  CDC memory;
+  if (!memory.CreateCompatibleDC(&barDc)) return;
+  CBitmap* old = memory.SelectObject(CBitmap::FromHandle(info.hbmImage));
+  const CRect image(info.rcImage);
+  memory.FillSolidRect(CRect(image.left, image.top + 10, image.left + 16, std::min<int>(image.top + 16, image.bottom)),
+                       colour);
+  memory.SelectObject(old);
+  if (const int button = CommandToIndex(ID_TEXT_COLOUR); button >= 0) {
+    CRect place;
+    GetItemRect(button, &place);
+    InvalidateRect(&place, FALSE);
+  }
 }
 
 void KcFormatBar::NotifyOwner(int code) {
@@ -302,4 +381,179 @@ void KcFormatBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
   CString name = m_nameBox.GetTheText();
   name.TrimLeft();
   if (!name.IsEmpty() && m_sizeBox.GetCount() == 0) OnFontSizeDropDown();
+}
+
+// ------------------------------------------------------- colour drop-down
+
+BOOL KcFormatBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
+}
+
+void KcFormatBar::OnDropDown(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = TBDDRET_DEFAULT;
+  if (reinterpret_cast<const NMTOOLBAR*>(pNotify)->iItem == static_cast<int>(ID_TEXT_COLOUR)) ShowDropDown();
+}
+
+void KcFormatBar::ShowDropDown() {
+  KcColorPickerDropDown* picker = GetColorPicker();
+  const int button = CommandToIndex(ID_TEXT_COLOUR);
+  if (picker == nullptr || button < 0) return;
+  // Under the colour button's lower left corner.
+  CRect place;
+  GetItemRect(button, &place);
+  ClientToScreen(&place);
+  m_dropDown.SetWindowPos(nullptr, place.left, place.bottom, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  picker->SetFocus();
+  NotifyParentOpenedDropDown();
+}
+
+bool KcFormatBar::IsDropDownVisible() const {
+  return m_dropDown.GetSafeHwnd() != nullptr && m_dropDown.IsWindowVisible();
+}
+
+void KcFormatBar::HideDropDown(bool applied, bool restoreFocus) {
+  if (!IsDropDownVisible()) return;
+  // The pop-up took the activation with the focus: the bar's frame takes
+  // it back, or its clicks would go to activating it first.
+  const bool wasActive = ::GetActiveWindow() == m_dropDown.GetSafeHwnd();
+  m_dropDown.ShowWindow(SW_HIDE);
+  if (CWnd* top = GetTopLevelParent(); wasActive && top != nullptr) ::SetActiveWindow(top->GetSafeHwnd());
+  if (restoreFocus) SetFocus();
+  NotifyParentClosedDropDown(applied);
+}
+
+KcColorPickerDropDown* KcFormatBar::DoCreateDropDownCtrl(CWnd* parent) {
+  auto* picker = new KcColorPickerDropDown;
+  CString moreColours;
+  moreColours.LoadString(IDS_MORE_COLORS);
+  if (!picker->Create(parent, m_currentColour, nullptr, moreColours)) {
+    delete picker;
+    return nullptr;
+  }
+  picker->AddObserver(this);
+  return picker;
+}
+
+void KcFormatBar::OnColorPickerAccept(KcColorPickerDropDown*) {
+  // The scene editor applies the picker's selection on 32778.
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TEXT_COLOUR, 0), 0);
+  HideDropDown(true, false);
+}
+
+void KcFormatBar::OnColorPickerCancel(KcColorPickerDropDown*) { HideDropDown(false, false); }
+
+void KcFormatBar::OnColorPickerKillFocus(KcColorPickerDropDown*, CWnd* newFocus) {
+  const HWND focus = newFocus != nullptr ? newFocus->GetSafeHwnd() : nullptr;
+  if (format_bar::IsWithin(focus, m_hWnd) || format_bar::IsWithin(focus, m_dropDown.GetSafeHwnd())) return;
+  HideDropDown(false, false);
+}
+
+BEGIN_MESSAGE_MAP(KcFormatBarDropDownWnd, CWnd)
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+KcFormatBarDropDownWnd::~KcFormatBarDropDownWnd() {
+  if (m_picker != nullptr) {
+    if (m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
+    delete m_picker;
+  }
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+bool KcFormatBarDropDownWnd::Create(KcFormatBar* owner) {
+  m_owner = owner;
+  if (!winext::RegisterPlainWindowClass(format_bar::kDropDownClass, IDC_ARROW)) return false;
+  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_PALETTEWINDOW, format_bar::kDropDownClass, "",
+                WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, 0, 0, 0, 0, owner->GetSafeHwnd(), nullptr))
+    return false;
+  m_picker = owner->DoCreateDropDownCtrl(this);
+  if (m_picker == nullptr) {
+    DestroyWindow();
+    return false;
+  }
+  CRect picker;
+  m_picker->GetWindowRect(&picker);
+  SetWindowPos(nullptr, 0, 0, picker.Width() + 2, picker.Height() + 2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+BOOL KcFormatBarDropDownWnd::PreTranslateMessage(MSG* pMsg) {
+  if ((pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) || !format_bar::IsWithin(pMsg->hwnd, m_hWnd))
+    return CWnd::PreTranslateMessage(pMsg);
+  switch (pMsg->wParam) {
+    case VK_TAB:
+      m_owner->HideDropDown(false, true);
+      if (!m_owner->PreTranslateMessage(pMsg)) m_owner->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      return TRUE;
+    case VK_RETURN:
+      // Only closes: a colour is applied by choosing it.
+      m_owner->HideDropDown(true, true);
+      return TRUE;
+    case VK_ESCAPE:
+      m_owner->HideDropDown(false, true);
+      return TRUE;
+    case VK_UP:
+    case VK_DOWN:
+      if ((::GetKeyState(VK_MENU) & 0x8000) == 0) break;
+      m_owner->HideDropDown(false, true);
+      return TRUE;
+    default:
+      break;
+  }
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+void KcFormatBarDropDownWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_picker != nullptr && m_picker->GetSafeHwnd() != nullptr) m_picker->MoveWindow(0, 0, cx, cy);
+}
+
+void KcFormatBarDropDownWnd::OnSetFocus(CWnd* pOldWnd) {
+  CWnd::OnSetFocus(pOldWnd);
+  if (m_picker != nullptr && m_picker->GetSafeHwnd() != nullptr && m_picker->IsWindowVisible()) m_picker->SetFocus();
+}
+
+bool KcFormatBarDropDownWnd::OnPress(UINT message, UINT nFlags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  CRect window;
+  GetWindowRect(&window);
+  if (!window.PtInRect(screen)) {
+    // Outside: on to the window under the pointer, unless that is the bar.
+    const HWND under = ::WindowFromPoint(screen);
+    if (under != nullptr && !format_bar::IsWithin(under, m_owner->GetSafeHwnd())) {
+      CPoint local = screen;
+      ::ScreenToClient(under, &local);
+      ::PostMessageA(under, message, nFlags, MAKELPARAM(local.x, local.y));
+    }
+    return true;
+  }
+  CRect pickerClient;
+  m_picker->GetClientRect(&pickerClient);
+  m_picker->ClientToScreen(&pickerClient);
+  if (pickerClient.PtInRect(screen)) {
+    if (message != WM_LBUTTONDOWN) return false;
+    CPoint local = screen;
+    m_picker->ScreenToClient(&local);
+    m_picker->SendMessage(message, nFlags, MAKELPARAM(local.x, local.y));
+    return true;
+  }
+  // The picker's frame: only its scroll bars take a press.
+  const LRESULT hit = m_picker->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  if (hit == HTVSCROLL || hit == HTHSCROLL)
+    m_picker->SendMessage(message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCRBUTTONDOWN, static_cast<WPARAM>(hit),
+                          MAKELPARAM(screen.x, screen.y));
+  return true;
+}
+
+void KcFormatBarDropDownWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!OnPress(WM_LBUTTONDOWN, nFlags, point)) CWnd::OnLButtonDown(nFlags, point);
+}
+
+void KcFormatBarDropDownWnd::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (!OnPress(WM_RBUTTONDOWN, nFlags, point)) CWnd::OnRButtonDown(nFlags, point);
 }

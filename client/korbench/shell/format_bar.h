@@ -6,11 +6,13 @@
 // typed when they lose the focus: a font name takes the spelling of the
 // first font that begins with it, a size that is not a number or lies
 // outside 1 to 1638 points is refused with a message and the last valid
-// size comes back.
+// size comes back. The colour button's arrow drops a colour picker down
+// under it; choosing a colour there sends 32778 to the bar's parent.
 #pragma once
 
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "winext/controls/color_picker.h"
 
 class KcFormatBar;
 
@@ -64,9 +66,39 @@ class KcSizeComboBoxEx : public KcLocalComboBoxEx {
   int m_lastValidTwips = 0;
 };
 
-class KcFormatBar : public CToolBar {
+// The pop-up tool window (class "KORCBDROPDOWN") that holds the colour
+// picker under the colour button. Tab, Return, Escape and Alt+Up/Down hide
+// it; a press outside it goes on to the window under the pointer.
+class KcFormatBarDropDownWnd : public CWnd {
+ public:
+  KcFormatBarDropDownWnd() = default;
+  ~KcFormatBarDropDownWnd() override;
+  // The hidden pop-up with the owner's picker in it, 2 pixels larger than
+  // the picker each way; false when either cannot be made.
+  bool Create(KcFormatBar* owner);
+  KcColorPickerDropDown* GetPicker() const { return m_picker; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // A press on the window (client point): true when handled.
+  bool OnPress(UINT message, UINT nFlags, CPoint point);
+
+  KcFormatBar* m_owner = nullptr;
+  KcColorPickerDropDown* m_picker = nullptr;
+};
+
+class KcFormatBar : public CToolBar, public KiColorPickerObserver {
   DECLARE_DYNAMIC(KcFormatBar)
  public:
+  ~KcFormatBar() override;
+
   // The smallest and largest font sizes the size box takes, in twips.
   static constexpr int kMinTwips = 20;
   static constexpr int kMaxTwips = 32760;
@@ -84,17 +116,39 @@ class KcFormatBar : public CToolBar {
   // A size text in whole points, truncated: -1 blank, -2 not a number
   // (a "+" may follow the number), 0 for a negative number.
   static int ParsePointSize(const CString& text);
-  // Whether the keyboard focus is in one of the boxes.
-  bool HasBoxFocus() const;
   // The box that holds the keyboard focus (32771 or 32772), else 0.
   UINT GetFocusedBox() const;
-  // The colour the colour button applies; false for the cell without a
-  // colour.
+  // The colour the colour button applies: the picker's selection, black
+  // with none; false when the picker's more-colours choice gave none.
   bool GetPickedColour(COLORREF* colour) const;
-  void SetPickedColour(COLORREF colour, bool none = false);
-  // The colour the button shows (the bar's current colour).
-  void SetColorButtonImage(COLORREF colour) { m_currentColour = colour; }
+  // Selects the colour in the picker.
+  void SetPickedColour(COLORREF colour);
+  KcColorPickerDropDown* GetColorPicker() const { return m_dropDown.GetPicker(); }
+  // Keeps the colour as the bar's current colour and paints it as the bar
+  // under the colour button's letter.
+  void SetColorButtonImage(COLORREF colour);
   COLORREF GetCurrentColour() const { return m_currentColour; }
+  // Once the bar is made (by the main frame): the name and size boxes sit
+  // over buttons 0 and 2, turned into separators as wide as the boxes, and
+  // the colour button gets its drop-down arrow.
+  void PositionControls();
+
+  // The colour drop-down: shown under the colour button; hidden (the
+  // focus back to the bar when asked) after a choice or a cancel.
+  void ShowDropDown();
+  void HideDropDown(bool applied, bool restoreFocus);
+  bool IsDropDownVisible() const;
+  virtual void NotifyParentOpenedDropDown() {}
+  virtual void NotifyParentClosedDropDown(bool /*applied*/) {}
+  // The picker made in the drop-down window (more colours: string 10523),
+  // the bar observing it; null when it cannot be made.
+  virtual KcColorPickerDropDown* DoCreateDropDownCtrl(CWnd* parent);
+  void OnColorPickerChange(KcColorPickerDropDown*) override {}
+  // Sends 32778 to the bar's parent, then hides the drop-down.
+  void OnColorPickerAccept(KcColorPickerDropDown* picker) override;
+  void OnColorPickerCancel(KcColorPickerDropDown* picker) override;
+  // Hides the drop-down unless the focus went to the bar or into it.
+  void OnColorPickerKillFocus(KcColorPickerDropDown* picker, CWnd* newFocus) override;
   CComboBox& GetFontNameBox() { return m_nameBox; }
   CComboBox& GetFontSizeBox() { return m_sizeBox; }
   KcSizeComboBoxEx& GetSizeBox() { return m_sizeBox; }
@@ -116,13 +170,19 @@ class KcFormatBar : public CToolBar {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The colour button's drop-down notice comes back from the owner.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnDropDown(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
 
  private:
   KcFontComboBoxEx m_nameBox;
   KcSizeComboBoxEx m_sizeBox;
+  KcFormatBarDropDownWnd m_dropDown;
+  // The boxes' font's average character width and height.
+  int m_charWidth = 7;
+  int m_charHeight = 13;
   COLORREF m_currentColour = 0;
-  COLORREF m_pickedColour = 0;
-  bool m_pickedNone = false;
   // A size message is up: the focus it takes changes nothing.
   bool m_checkingSize = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_bag.h"
@@ -58,6 +60,7 @@ END_MESSAGE_MAP()
 KcFormulaBar::KcFormulaBar() : m_editor(this) {}
 
 KcFormulaBar::~KcFormulaBar() {
+  StopObservingQueries();
   ClearObjects();
   if (m_pendingObject != nullptr) m_pendingObject->Release();
   if (m_level != nullptr) m_level->Release();
@@ -152,6 +155,7 @@ BOOL KcFormulaBar::OnEraseBkgnd(CDC* pDC) {
 // ---------------------------------------------------------------- levels
 
 void KcFormulaBar::ClearObjects() {
+  StopObservingQueries();
   m_picker.Empty();
   m_selection.reset();
   m_editor.SetLevel(nullptr, true);
@@ -160,13 +164,57 @@ void KcFormulaBar::ClearObjects() {
 
 bool KcFormulaBar::FillPicker() {
   m_pickerPending = false;
+  StopObservingQueries();
   m_picker.Empty();
   m_selection.reset();
   // The editor builds the interfaces (the scene's, then each object's) that
   // formulas may name; the picker lists the same ones.
   m_editor.SetLevel(m_level, true);
   if (m_level == nullptr) return true;
-  return m_picker.Fill(m_editor.GetPropertyInterfaces());
+  const bool filled = m_picker.Fill(m_editor.GetPropertyInterfaces());
+  ObserveLinkedQueries();
+  return filled;
+}
+
+void KcFormulaBar::ObserveLinkedQueries() {
+  const KcPropertyInterfaceDLP& interfaces = m_editor.GetPropertyInterfaces();
+  for (POSITION position = interfaces.GetHeadPosition(); position != nullptr;) {
+    KcPropertyInterface* entry = interfaces.GetNext(position);
+    KcPropertyBag* object = entry != nullptr ? entry->GetObject() : nullptr;
+    // A data set names its query through its link.
+    KcQuery* query = nullptr;
+    if (auto* link = dynamic_cast<KcQueryLinkNode*>(object))
+      query = link->GetQuery();
+    else if (auto* data = dynamic_cast<KcDataNode*>(object))
+      query = data->GetQuery();
+    if (query == nullptr || std::find(m_observedQueries.begin(), m_observedQueries.end(), query) != m_observedQueries.end())
+      continue;
+    query->AddRef();
+    query->AddObserver(this);
+    m_observedQueries.push_back(query);
+  }
+}
+
+void KcFormulaBar::StopObservingQueries() {
+  std::vector<KcQuery*> queries;
+  queries.swap(m_observedQueries);
+  for (KcQuery* query : queries) {
+    query->RemoveObserver(this);
+    query->Release();
+  }
+}
+
+void KcFormulaBar::OnRemoveQueryFromDocument(KcQuery* query, KcProjectDoc*) {
+  auto found = std::find(m_observedQueries.begin(), m_observedQueries.end(), query);
+  if (found == m_observedQueries.end()) return;
+  m_observedQueries.erase(found);
+  query->RemoveObserver(this);
+  query->Release();
+}
+
+void KcFormulaBar::OnQueryModified(KcQuery*, bool) {
+  // A query's columns are properties of the objects that use it.
+  if (m_level != nullptr) Refresh(m_level);
 }
 
 void KcFormulaBar::EnsurePicker() {

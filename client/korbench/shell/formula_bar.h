@@ -15,14 +15,21 @@
 // The picker is filled for the level last handed in, and only when it is
 // needed (the next idle pass, a hint that must find an object, a command):
 // restoring many scene frames fills it once, for the active one.
+//
+// The queries that the listed query-link objects use are watched while
+// they are listed: their columns are properties of those objects, so a
+// changed query lists the level again, and a query leaving its document
+// is let go.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "client/korbench/propsheet/property_bag_combo_box_tree.h"
 #include "client/korbench/propsheet/property_value_editor.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/query/diagram/query_grid_formula_edit.h"
+#include "client/korbench/query/query_observer.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -35,7 +42,7 @@ class KcQuery;
 class KcQueryGridView;
 class KcShapeNode;
 
-class KcFormulaBar : public CToolBar {
+class KcFormulaBar : public CToolBar, public KcQueryObserver {
   DECLARE_DYNAMIC(KcFormulaBar)
  public:
   enum KeMode { PropertyMode = 0, QueryMode = 1, InactiveMode = 2 };
@@ -84,6 +91,15 @@ class KcFormulaBar : public CToolBar {
   // Whether the picker waits to be filled for the level.
   bool IsPickerPending() const { return m_pickerPending; }
 
+  // The queries watched for the listed query-link objects.
+  const std::vector<KcQuery*>& GetObservedQueries() const { return m_observedQueries; }
+
+  void OnRemoveQueryFromDocument(KcQuery* query, KcProjectDoc* document) override;
+  void OnQueryDeleted(KcQuery*) override {}
+  void OnQueryRenamed(KcQuery*, const CString&) override {}
+  // The level shown is listed again.
+  void OnQueryModified(KcQuery* query, bool changed) override;
+
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -105,6 +121,9 @@ class KcFormulaBar : public CToolBar {
 
  private:
   bool FillPicker();
+  // Watches the query of every listed query-link object, once each.
+  void ObserveLinkedQueries();
+  void StopObservingQueries();
   // The picker and the editor forget the level's objects.
   void ClearObjects();
   // The object's interface takes its current descriptions and its items
@@ -132,4 +151,6 @@ class KcFormulaBar : public CToolBar {
   KcPropertyBag* m_pendingObject = nullptr;
   CString m_pendingPath;
   int m_selectionBroadcasts = 0;
+  // Each with a reference and the bar among its observers.
+  std::vector<KcQuery*> m_observedQueries;
 };

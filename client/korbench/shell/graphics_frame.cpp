@@ -321,6 +321,11 @@ void KcGraphicsFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pD
     if (m_mode == DesignMode && m_parameterBar->GetVisibleState()) ShowControlBar(m_parameterBar, TRUE, FALSE);
     if (navigation != nullptr && navigation->GetSafeHwnd() != nullptr && m_cancelCallback < 0)
       m_cancelCallback = static_cast<long>(navigation->RegisterCancelCB(&KcGraphicsFrame::CancelRuntimeRequest, this));
+    // The palette shows this frame's pages (and comes back when it was
+    // hidden with no frame open) before the mode's bar layout applies.
+    KcPaletteManagerBar* palette = main != nullptr ? main->GetPaletteBar() : nullptr;
+    if (palette != nullptr && palette->GetSafeHwnd() != nullptr)
+      palette->SelectFrameOf(GetDesignView() != nullptr ? static_cast<CWnd*>(GetDesignView()) : this);
     if (m_mode != NoMode) ApplyModeLayout(m_mode);
   } else {
     if (navigation != nullptr && m_cancelCallback >= 0) {

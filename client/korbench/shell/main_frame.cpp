@@ -249,6 +249,7 @@ bool KcMainFrame::CreateBars() {
   dropDownStates.Add(TBSTYLE_DROPDOWN);
   m_navigationBar->SetBtnStyles(dropDownCommands, dropDownStates);
   if (!m_formatBar->Create(this, ID_FORMAT_BAR)) return false;
+  m_formatBar->PositionControls();
 
   // The rebar: three tool bars in a row, the format bar and the formula bar
   // each on a row of its own.
@@ -754,10 +755,14 @@ void KcMainFrame::OnClose() {
       app->SaveWindowPlacement(placement.showCmd == SW_SHOWMAXIMIZED, CRect(placement.rcNormalPosition));
   }
   // The active editor lets go of the bars' layout first (it saves it).
-  if (CMDIChildWnd* child = MDIGetActive())
+  if (CMDIChildWnd* child = MDIGetActive()) {
     child->OnMDIActivate(FALSE, nullptr, child);
-  else
+  } else {
+    // A palette hidden only while no frame is open is kept as shown, or
+    // the next run's first scene would load it hidden.
+    if (m_paletteBar->IsHiddenForNoFrame()) ShowControlBar(m_paletteBar, TRUE, FALSE);
     SaveBarState(kDesignBarLayout);
+  }
   m_bClosing = true;
   if (KcKorbenchApp* app = GetStudioApp()) app->CloseJovWorkbooks();
   const HWND window = m_hWnd;

@@ -60,9 +60,8 @@ bool KcPaletteManagerBar::CreatePages() {
   const CRuntimeClass* scenes = RUNTIME_CLASS(KcGraphicsFrame);
   m_pages[scenes] = pages.release();
   m_lastTabs[scenes] = kBasicShapesTab;
-  // The scene frames' pages show from the start, so that a bar opened with
-  // its first scene frame needs no idle pass first.
-  SelectFrameClass(scenes);
+  // No class is shown yet: the first scene frame to become active selects
+  // its pages and shows the bar.
   return true;
 }
 
@@ -101,6 +100,10 @@ void KcPaletteManagerBar::SelectFrameClass(const CRuntimeClass* frameClass) {
   m_tabs.ShowPage(0, false);
   m_tabs.SetCurSel(tab);
   m_tabs.ShowPage(tab, true);
+  // A bar hidden while no frame was open comes back with the pages.
+  m_hiddenForNoFrame = false;
+  if (m_showWithSceneFrame && (GetStyle() & WS_VISIBLE) == 0)
+    if (KcMainFrame* main = GetStudioMainFrame()) main->ShowControlBar(this, TRUE, FALSE);
 }
 
 void KcPaletteManagerBar::SelectFrameOf(CWnd* window) {
@@ -115,7 +118,16 @@ void KcPaletteManagerBar::SelectFrameOf(CWnd* window) {
 void KcPaletteManagerBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
   KcMainFrame* main = GetStudioMainFrame();
   CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
-  if (child != nullptr) SelectFrameOf(child);
+  if (child == nullptr) {
+    // No frame open: the bar hides. Its pages go too (the tab is kept), so
+    // that the next frame's pages are selected anew and bring it back.
+    SelectFrameClass(nullptr);
+    if (main != nullptr) main->ShowControlBar(this, FALSE, FALSE);
+    m_hiddenForNoFrame = true;
+    return;
+  }
+  CView* view = child->GetActiveView();
+  SelectFrameOf(view != nullptr ? static_cast<CWnd*>(view) : child);
   if (CWnd* page = GetActivePage())
     if (auto* factories = dynamic_cast<KcFactoryPalette*>(page)) factories->OnActiveFrameChanged();
   KcTabbedDialogBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);

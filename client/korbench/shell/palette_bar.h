@@ -4,7 +4,8 @@
 // the designer's custom page. Pages exist for scene frames only: the bar
 // follows the active child frame at each idle update, shows no tabs for
 // another frame class and remembers the tab last shown per class (basic
-// shapes first).
+// shapes first). With no frame open the bar hides; the next scene frame
+// to become active shows it again.
 #pragma once
 
 #include <map>
@@ -36,6 +37,9 @@ class KcPaletteManagerBar : public KcTabbedDialogBar {
   // The frame of the window, or the window when it is a frame.
   void SelectFrameOf(CWnd* window);
   KcCustomPalette* GetCustomPalette() const { return m_custom; }
+  // Whether the bar hid itself because no frame was open (a layout saved
+  // meanwhile keeps it shown).
+  bool IsHiddenForNoFrame() const { return m_hiddenForNoFrame && (GetStyle() & WS_VISIBLE) == 0; }
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
  protected:
@@ -49,4 +53,5 @@ class KcPaletteManagerBar : public KcTabbedDialogBar {
   bool m_showWithSceneFrame = true;
   KcCustomPalette* m_custom = nullptr;
   bool m_pagesMade = false;
+  bool m_hiddenForNoFrame = false;
 };

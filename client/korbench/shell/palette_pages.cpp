@@ -54,6 +54,8 @@ IMPLEMENT_DYNAMIC(KcBasicShapesPalette, KcFactoryPalette)
 
 BEGIN_MESSAGE_MAP(KcPalettePanel, CListCtrl)
 ON_WM_DESTROY()
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
 BOOL KcPalettePanel::CreatePage(CWnd* parent) {
@@ -67,6 +69,7 @@ BOOL KcPalettePanel::CreatePage(CWnd* parent) {
 
 bool KcPalettePanel::OnPageCreated() {
   SetWindowText(LoadStudioString(GetPaletteId()));
+  SetWindowContextHelpId(GetPaletteId());
   SetBkColor(kBackground);
   SetTextBkColor(kBackground);
   SetTextColor(RGB(255, 255, 255));
@@ -74,6 +77,25 @@ bool KcPalettePanel::OnPageCreated() {
   LoadPalette();
   Populate();
   return true;
+}
+
+LRESULT KcPalettePanel::OnHelpHitTest(WPARAM, LPARAM lParam) {
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  return static_cast<LRESULT>(HID_BASE_RESOURCE + GetHelpIdAt(point));
+}
+
+LRESULT KcPalettePanel::OnCommandHelp(WPARAM, LPARAM lParam) {
+  DWORD context = static_cast<DWORD>(lParam);
+  if (context == 0) {
+    // The selected item's topic, else the page's.
+    CRect item;
+    const int selected = GetNextItem(-1, LVNI_SELECTED);
+    context = HID_BASE_RESOURCE + (selected >= 0 && GetItemRect(selected, &item, LVIR_BOUNDS)
+                                       ? GetHelpIdAt(item.CenterPoint())
+                                       : static_cast<UINT>(GetWindowContextHelpId()));
+  }
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(context, HELP_CONTEXT);
+  return TRUE;
 }
 
 void KcPalettePanel::OnDestroy() {

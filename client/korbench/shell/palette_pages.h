@@ -42,6 +42,11 @@ class KcPalettePanel : public CListCtrl {
   // LoadPalette and Populate.
   virtual bool OnPageCreated();
   afx_msg void OnDestroy();
+  // Help: the topic of the item under a point, else the page's
+  // (GetHelpIdAt plus the resource help base); F1 asks for the selected
+  // item's topic.
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   CImageList m_images;
 };

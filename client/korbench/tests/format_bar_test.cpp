@@ -35,7 +35,21 @@ TEST(FormatBarSizes, TextsReadInTwipsAndShowInHalfPoints) {
   EXPECT_EQ(KcFormatBar::ParsePointSize("12 pt"), -2);
 }
 
-class FormatBarScript : public korvane::test::StudioScriptTest {};
+class FormatBarScript : public korvane::test::StudioScriptTest {
+ protected:
+  // Runs the lines on the sample world with its text Text selected; the
+  // lines' own sections.
+  std::vector<std::string> RunOnText(const std::vector<std::string>& lines) {
+    std::string text =
+        "select bar:World/#17133 demo.kpx>Scenes>Scene1>Level1>Text\nkey bar:World/#17133 Return\nwait-idle\n";
+    for (const std::string& line : lines) text += line + "\n";
+    const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
+    std::vector<std::string> sections = Sections(run.output);
+    EXPECT_GE(sections.size(), lines.size()) << run.output;
+    if (sections.size() < lines.size()) return std::vector<std::string>(lines.size());
+    return std::vector<std::string>(sections.end() - static_cast<std::ptrdiff_t>(lines.size()), sections.end());
+  }
+};
 
 TEST_F(FormatBarScript, BadSizesAreRefusedAndTheLastValidSizeComesBack) {
   const std::string project = Sample();
@@ -110,6 +124,55 @@ TEST_F(FormatBarScript, EnterInABoxAndAChoiceFromItsListApplyToTheSelection) {
   EXPECT_NE(korvane::test::LineWith(sections[first + 9], {"DejaVu Sans"}), "") << sections[first + 9];
   EXPECT_NE(korvane::test::LineWith(sections[first + 13], {"Font.Size", "14"}), "") << sections[first + 13];
   EXPECT_EQ(korvane::test::LineWith(sections[first + 13], {"1639"}), "") << sections[first + 13];
+}
+
+
+// The colour button's arrow drops the picker down under the button (the
+// boxes sit over the bar's first buttons, so the button stands after them
+// at 547 of the bar): Return there only closes it; a colour chosen in it
+// is applied to the selection as one step.
+TEST_F(FormatBarScript, TheColourArrowDropsAPickerWhoseChoiceColoursTheSelection) {
+  // Presses apart, so that the second is no double click.
+  const std::vector<std::string> sections = RunOnText({
+      "click frame/#36889 577 20",  // 0 the arrow
+      "dump windows popup",         // 1
+      "key popup Return",           // 2
+      "dump windows popup",         // 3
+      "dump undo",                  // 4
+      "click frame/#36889 577 8",   // 5
+      "click popup 11 47",          // 6 red, the third row's first cell
+      "dump windows popup",         // 7
+      "dump undo",                  // 8
+      "dump nodes",                 // 9
+  });
+  // Under the button's lower left corner (the bar stands at 14,73).
+  EXPECT_EQ(sections[1].rfind("KORCBDROPDOWN #0 \"\" 561,97,", 0), 0u) << sections[1];
+  EXPECT_NE(korvane::test::LineWith(sections[1], {"KcColorPickerDropDown", "focus"}), "") << sections[1];
+  EXPECT_EQ(sections[3], "failed: no window popup\n");
+  EXPECT_EQ(sections[4], "ok\n");
+  EXPECT_EQ(sections[7], "failed: no window popup\n");
+  EXPECT_EQ(sections[8].rfind("undo Properties\n", 0), 0u) << sections[8];
+  EXPECT_NE(sections[9].find("prop 0.8 255 | 255\tFont.Color"), std::string::npos) << sections[9];
+}
+
+// A size typed and left by Tab stays in the box while the focus is in the
+// bar; once the focus leaves the bar (its notice reaches the scene
+// editor) the box shows the selection's size again, nothing applied.
+TEST_F(FormatBarScript, ASizeLeftWithoutEnterGivesWayToTheSelectionsOnceTheFocusLeavesTheBar) {
+  const std::string size = "frame/#36889/#32772";
+  const std::vector<std::string> sections = RunOnText({
+      "type " + size + " 14",          // 0
+      "key " + size + " Tab",          // 1 to the name box
+      "wait-idle",                     // 2
+      "dump windows frame/#36889",     // 3
+      "key view Shift_L",              // 4 the focus to the view
+      "wait-idle",                     // 5
+      "dump windows frame/#36889",     // 6
+      "dump undo",                     // 7
+  });
+  EXPECT_NE(sections[3].find("CComboBox #32772 \"14\""), std::string::npos) << sections[3];
+  EXPECT_NE(sections[6].find("CComboBox #32772 \"10\""), std::string::npos) << sections[6];
+  EXPECT_EQ(sections[7], "ok\n");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -10,6 +10,8 @@
 
 #include "client/korbench/design/command.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/number_format_drop_list.h"
@@ -153,6 +155,58 @@ TEST_F(FormulaBarTest, QueryModeDropsTheLevelAndTabMovesNothing) {
   EXPECT_FALSE(m_bar->MoveFocus());
   m_bar->SetQueryContext(nullptr, nullptr);
   EXPECT_EQ(m_bar->GetMode(), KcFormulaBar::InactiveMode);
+  query->Release();
+}
+
+// The query of a listed data set is watched once the picker is filled: a
+// change of it lists the level again (a rename made without a hint shows
+// only then); a query that leaves the document, or a level no longer
+// shown, is let go.
+TEST_F(FormulaBarTest, TheQueryOfAListedLinkIsWatchedAndItsChangeListsTheLevelAgain) {
+  KcDrawingLevel* level = m_levels[0];
+  auto* query = new KcQuery("Orders");
+  query->SetSql("SELECT 1 AS Amount");
+  query->SetSqlMode(true);
+  ASSERT_TRUE(m_document->AddQuery(query));
+  query->Release();  // the document's
+  auto* data = new KcDataSetNode;
+  data->SetName("Data1");
+  auto* link = new KcQueryLinkNode;
+  data->SetDataLink(link);
+  link->Release();
+  ASSERT_TRUE(level->AddNode(data));
+  data->SetQuery(query);
+  data->Release();
+
+  m_bar->SetLevel(m_document, level);
+  EXPECT_TRUE(m_bar->GetObservedQueries().empty());  // filled when needed
+  m_bar->EnsurePicker();
+  ASSERT_EQ(m_bar->GetObservedQueries(), std::vector<KcQuery*>{query});
+  auto* first = static_cast<KcDrawingNode*>(level->GetChildren().GetHead());
+  first->SetName("Renamed");
+  EXPECT_EQ(Roots()[1], "R0_0");
+  query->NotifyChanged(nullptr, true, false);
+  EXPECT_EQ(m_bar->GetPicker().GetFillCount(), 2);
+  EXPECT_EQ(Roots()[1], "Renamed");
+  // Listed again, still watched once.
+  EXPECT_EQ(m_bar->GetObservedQueries().size(), 1u);
+
+  // Another level: the query is let go.
+  m_bar->SetLevel(m_document, m_levels[1]);
+  EXPECT_TRUE(m_bar->GetObservedQueries().empty());
+  query->NotifyChanged(nullptr, true, false);
+  EXPECT_EQ(m_bar->GetPicker().GetFillCount(), 2);
+
+  // Back, then the query leaves the document.
+  m_bar->SetLevel(m_document, level);
+  m_bar->EnsurePicker();
+  ASSERT_EQ(m_bar->GetObservedQueries().size(), 1u);
+  query->AddRef();
+  ASSERT_TRUE(m_document->RemoveQuery(query));
+  EXPECT_TRUE(m_bar->GetObservedQueries().empty());
+  const int fills = m_bar->GetPicker().GetFillCount();
+  query->NotifyChanged(nullptr, true, false);
+  EXPECT_EQ(m_bar->GetPicker().GetFillCount(), fills);
   query->Release();
 }
 

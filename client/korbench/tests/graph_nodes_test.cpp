@@ -23,6 +23,7 @@
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
 #include "client/korbench/nodes/shapes/multi_poly_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
@@ -799,6 +800,37 @@ TEST(TableNodes, CellsWalkAcrossRowsAndTheTableFitsItsBoxByItsAlignment) {
   ASSERT_TRUE(a->SetWidth(KcDimension(1.5)));
   EXPECT_EQ(a->GetCellWidth(), 1.5);
   table->Release();
+}
+
+// A node lies in a special table cell when its parent is a cell whose
+// first child is a text (kind 1); plain cells, other groups and the
+// level are not special.
+TEST(TableNodes, ATextFirstInItsCellMakesTheCellSpecial) {
+  auto* cell = new KcTableCellNode;
+  auto* text = new KcTextNode;
+  auto* box = new KcRectangleNode;
+  EXPECT_EQ(cell->GetKind(), 0);
+  EXPECT_FALSE(text->IsInSpecialTableCell());
+  ASSERT_TRUE(cell->AddChild(text, nullptr));
+  ASSERT_TRUE(cell->AddChild(box, nullptr));
+  EXPECT_EQ(cell->GetKind(), 1);
+  EXPECT_TRUE(text->IsInSpecialTableCell());
+  EXPECT_TRUE(box->IsInSpecialTableCell());
+  // A picture first: a plain cell.
+  auto* plain = new KcTableCellNode;
+  auto* picture = new KcRectangleNode;
+  auto* caption = new KcTextNode;
+  ASSERT_TRUE(plain->AddChild(picture, nullptr));
+  ASSERT_TRUE(plain->AddChild(caption, nullptr));
+  EXPECT_EQ(plain->GetKind(), 0);
+  EXPECT_FALSE(caption->IsInSpecialTableCell());
+  // A text first in another group.
+  auto* group = new KcCompositeNode;
+  auto* grouped = new KcTextNode;
+  ASSERT_TRUE(group->AddChild(grouped, nullptr));
+  EXPECT_FALSE(grouped->IsInSpecialTableCell());
+  for (KcDrawingNode* node : std::initializer_list<KcDrawingNode*>{text, box, picture, caption, grouped, cell, plain, group})
+    node->Release();
 }
 
 // The source text of the picture an image's design compile shows (property

@@ -252,6 +252,30 @@ TEST_F(PaletteBarScript, TheCustomPageKeepsPastedObjectsAndEveryPageKeepsItsTemp
       << sections[11];
 }
 
+// With no frame open the bar hides (its pages go); the layout kept at the
+// end still shows it, so the next run's first scene frame brings it back
+// with its pages. A page's help is the topic of the item under the point,
+// else the page's own (0x20000 plus the resource number).
+TEST_F(PaletteBarScript, TheBarHidesWithoutAFrameAndComesBackWithTheNextSceneFrame) {
+  std::vector<std::string> sections = Run(std::string(kOpenShapes) +
+                                          "dump windows bar:Palette\n"                   // 2
+                                          "menu Window>Close All Windows\n"             // 3
+                                          "wait-idle\n"                                  // 4
+                                          "dump windows bar:Palette\n");                 // 5
+  EXPECT_NE(LineWith(sections[2], {"KcBasicShapesPalette #21210"}), "") << sections[2];
+  // The bar alone: hidden, its tabs and pages with it.
+  EXPECT_EQ(std::count(sections[5].begin(), sections[5].end(), '\n'), 2) << sections[5];
+  EXPECT_NE(sections[5].find("KcPaletteManagerBar #36887"), std::string::npos) << sections[5];
+  sections = Run(std::string(kOpenShapes) +
+                 "dump windows bar:Palette\n"                     // 2
+                 "dump help bar:Palette/#21210 20 20\n"           // 3 on Text
+                 "dump help bar:Palette/#21210 500 120\n");       // 4 no item
+  EXPECT_NE(LineWith(sections[2], {"SysTabControl32"}) + LineWith(sections[2], {"CTabCtrl"}), "") << sections[2];
+  EXPECT_NE(LineWith(sections[2], {"KcBasicShapesPalette #21210 \"Basic\""}), "") << sections[2];
+  EXPECT_EQ(sections[3], "help " + std::to_string(0x20000 + 18071) + "\nok\n");
+  EXPECT_EQ(sections[4], "help " + std::to_string(0x20000 + 21210) + "\nok\n");
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
 
 namespace KORVANE_FILE_NAMESPACE {

@@ -277,11 +277,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_SETFOCUS:
+      // Set first, so that the edit's own notice below tells nothing twice.
+      state.focused = true;
       if (state.edit) {
         SetFocus(state.edit);
         SendMessageA(state.edit, EM_SETSEL, 0, -1);
       }
-      state.focused = true;
       InvalidateRect(hwnd, nullptr, TRUE);
       NotifyParent(hwnd, CBN_SETFOCUS);
       return 0;
@@ -307,6 +308,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         NotifyParent(hwnd, CBN_EDITCHANGE);
       } else if (from == state.edit && code == EN_UPDATE) {
         NotifyParent(hwnd, CBN_EDITUPDATE);
+      } else if (from == state.edit && code == EN_SETFOCUS && !state.focused) {
+        // The edit took the focus straight away (a click into it).
+        state.focused = true;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        NotifyParent(hwnd, CBN_SETFOCUS);
       } else if (from == state.edit && code == EN_KILLFOCUS) {
         HWND focus = GetFocus();
         if (focus != hwnd && focus != state.list) SendMessageA(hwnd, WM_KILLFOCUS, reinterpret_cast<WPARAM>(focus), 0);

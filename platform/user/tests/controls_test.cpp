@@ -216,6 +216,29 @@ TEST_F(Controls, ADropDownComboTypesIntoItsEdit) {
   EXPECT_EQ(Text(combo), "first");
 }
 
+// The focus given to the combo or straight to its edit tells the parent
+// once that the combo has it, and once that it lost it.
+TEST_F(Controls, ADropDownComboTellsItsFocusOnceHoweverItsEditGetsIt) {
+  HWND combo = Control(WC_COMBOBOXA, "", CBS_DROPDOWN, {10, 10, 160, 150}, 41);
+  HWND other = Control(WC_EDITA, "", WS_BORDER, {200, 10, 300, 30}, 50);
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&parts));
+  ASSERT_NE(parts.hwndItem, nullptr);
+  for (HWND target : {combo, parts.hwndItem}) {
+    SetFocus(other);
+    Pump();
+    ClearLog();
+    SetFocus(target);
+    Pump();
+    EXPECT_EQ(Notifications(41), std::vector<WORD>{CBN_SETFOCUS}) << (target == combo ? "combo" : "edit");
+    ClearLog();
+    SetFocus(other);
+    Pump();
+    EXPECT_EQ(Notifications(41), std::vector<WORD>{CBN_KILLFOCUS}) << (target == combo ? "combo" : "edit");
+  }
+}
+
 TEST_F(Controls, AnEditTypesSelectsAndKeepsItsLimit) {
   HWND edit = Control(WC_EDITA, "", WS_BORDER | ES_AUTOHSCROLL, {10, 10, 200, 30}, 50);
   SetFocus(edit);

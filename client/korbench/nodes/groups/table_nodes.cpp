@@ -9,6 +9,7 @@
 #include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/nodes/data/data_node.h"
@@ -264,6 +265,11 @@ KcTableRowNode* KcTableNode::FindRow(const KcTableNode* table, const KcTableRowN
 
 KcTableRowNode* KcShapeNode::GetParentTableRow() const { return dynamic_cast<KcTableRowNode*>(GetParent()); }
 
+bool KcShapeNode::IsInSpecialTableCell() const {
+  const auto* cell = dynamic_cast<const KcTableCellNode*>(GetParent());
+  return cell != nullptr && cell->GetKind() == 1;
+}
+
 // -------------------------------------------------------------------- row
 
 void KcTableRowNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 5; }
@@ -405,6 +411,11 @@ bool KcTableCellNode::Compile(KcCompileSceneContext* context) {
     return false;
   ++context->m_cellIndex;
   return true;
+}
+
+int KcTableCellNode::GetKind() const {
+  const KcDrawingNodeDLP& children = GetChildren();
+  return !children.IsEmpty() && dynamic_cast<const KcTextNode*>(children.GetHead()) != nullptr ? 1 : 0;
 }
 
 KcTableNode* KcTableCellNode::GetParentTable(bool directOnly) const {

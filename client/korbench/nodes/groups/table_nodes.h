@@ -151,6 +151,9 @@ class KcTableCellNode : public KcGroupNode {
   bool SetVerticalAlignment(int alignment);
   bool Compile(KcCompileSceneContext* context) override;
 
+  // The cell's kind: 1 when it holds a text as its first child (the
+  // text stands for the cell and is what is typed into), else 0 (plain).
+  int GetKind() const;
   // The parent row's table.
   KcTableNode* GetParentTable(bool directOnly) const;
   // The next cell of the row (the previous one backwards), then the first
