@@ -108,7 +108,11 @@ class Window {
   ScrollBarState controlBar;  // the state of a scroll bar control (SB_CTL)
 
   // The pixels (null until first needed; never for WS_EX_TRANSPARENT children).
+  // A surface outlives a shrink, so it can be larger than the window:
+  // surfaceInUse is the part of it that holds the window's pixels (the
+  // window's size when they were last wanted).
   cairo_surface_t* surface = nullptr;
+  SIZE surfaceInUse{};
 
   std::unique_ptr<WindowData> control;  // the built-in class's state
   std::unique_ptr<WindowData> dialog;   // the dialog manager's state

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -19,29 +20,40 @@ cairo_user_data_key_t kOwnerKey;
 
 void DestroySurface(void* surface) { cairo_surface_destroy(static_cast<cairo_surface_t*>(surface)); }
 
-// A new surface whose pixels are white, except the top-left part that
-// `keep` (when given) covers, which takes keep's pixels: each pixel is
+std::atomic<unsigned long> g_surfacesMade{0};
+
+// Whitens what of a width x height area lies outside its top-left
+// kept.cx x kept.cy part.
+void WhitenBeyond(cairo_t* cr, SIZE kept, int width, int height) {
+  kept.cx = std::min<int>(kept.cx, width);
+  kept.cy = std::min<int>(kept.cy, height);
+  if (kept.cx >= width && kept.cy >= height) return;
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  if (kept.cx < width) cairo_rectangle(cr, kept.cx, 0, width - kept.cx, height);
+  if (kept.cy < height) cairo_rectangle(cr, 0, kept.cy, kept.cx, height - kept.cy);
+  cairo_fill(cr);
+}
+
+// A new surface whose pixels are white, except the top-left `kept` part
+// of `keep` (when given), which takes keep's pixels: each pixel is
 // written once.
-cairo_surface_t* NewSurface(int width, int height, cairo_surface_t* keep = nullptr) {
+cairo_surface_t* NewSurface(int width, int height, cairo_surface_t* keep = nullptr, SIZE kept = {}) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
-  int keptWidth = 0;
-  int keptHeight = 0;
-  if (keep) {
-    keptWidth = std::min(cairo_image_surface_get_width(keep), width);
-    keptHeight = std::min(cairo_image_surface_get_height(keep), height);
+  if (!keep) kept = {};
+  kept.cx = std::min<int>(kept.cx, width);
+  kept.cy = std::min<int>(kept.cy, height);
+  if (keep && kept.cx > 0 && kept.cy > 0) {
     cairo_surface_mark_dirty(keep);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, 0, 0, keptWidth, keptHeight);
+    cairo_rectangle(cr, 0, 0, kept.cx, kept.cy);
     cairo_set_source_surface(cr, keep, 0, 0);
     cairo_fill(cr);
   }
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  if (keptWidth < width) cairo_rectangle(cr, keptWidth, 0, width - keptWidth, height);
-  if (keptHeight < height) cairo_rectangle(cr, 0, keptHeight, keptWidth, height - keptHeight);
-  cairo_fill(cr);
+  WhitenBeyond(cr, kept, width, height);
   cairo_destroy(cr);
   return surface;
 }
@@ -71,17 +83,40 @@ RECT ClientInWindow(const Window& window) {
 
 }  // namespace
 
+// A surface kept through a shrink may hold at most this many times the
+// pixels its window needs; beyond that its memory goes back.
+constexpr long long kKeptAreaFactor = 4;
+
 void FitSurface(Window& window) {
   if (!OwnsPixels(window)) return;
-  int width = std::max(window.Width(), 1);
-  int height = std::max(window.Height(), 1);
-  if (window.surface && SurfaceWidth(window.surface) == width && SurfaceHeight(window.surface) == height) {
-    return;
+  const int width = std::max(window.Width(), 1);
+  const int height = std::max(window.Height(), 1);
+  SIZE& inUse = window.surfaceInUse;
+  if (window.surface && inUse.cx == width && inUse.cy == height) return;
+  if (window.surface) {
+    const int surfaceWidth = SurfaceWidth(window.surface);
+    const int surfaceHeight = SurfaceHeight(window.surface);
+    if (surfaceWidth >= width && surfaceHeight >= height &&
+        static_cast<long long>(surfaceWidth) * surfaceHeight <=
+            kKeptAreaFactor * static_cast<long long>(width) * height) {
+      // Room enough: what the window gains beyond the part in use turns
+      // white, the rest stays as it was.
+      cairo_surface_flush(window.surface);
+      cairo_t* cr = cairo_create(window.surface);
+      WhitenBeyond(cr, inUse, width, height);
+      cairo_destroy(cr);
+      inUse = {width, height};
+      return;
+    }
   }
-  cairo_surface_t* fresh = NewSurface(width, height, window.surface);
+  cairo_surface_t* fresh = NewSurface(width, height, window.surface, inUse);
+  ++g_surfacesMade;
   if (window.surface) cairo_surface_destroy(window.surface);
   window.surface = fresh;
+  inUse = {width, height};
 }
+
+unsigned long WindowSurfacesMade() { return g_surfacesMade.load(); }
 
 PixelArea PixelAreaOf(Window& window) {
   Window* owner = &window;
@@ -90,7 +125,7 @@ PixelArea PixelAreaOf(Window& window) {
   FitSurface(*owner);
   POINT windowOrigin = WindowOrigin(window);
   POINT ownerOrigin = WindowOrigin(*owner);
-  return {owner->surface, {windowOrigin.x - ownerOrigin.x, windowOrigin.y - ownerOrigin.y}};
+  return {owner->surface, {windowOrigin.x - ownerOrigin.x, windowOrigin.y - ownerOrigin.y}, owner->surfaceInUse};
 }
 
 HDC CreateWindowContext(Window& window, bool whole, const gdi::RegionData* clip) {
@@ -98,9 +133,7 @@ HDC CreateWindowContext(Window& window, bool whole, const gdi::RegionData* clip)
   RECT area = whole ? RECT{0, 0, window.Width(), window.Height()} : ClientInWindow(window);
   RECT inSurface{area.left + pixels.windowOffset.x, area.top + pixels.windowOffset.y,
                  area.right + pixels.windowOffset.x, area.bottom + pixels.windowOffset.y};
-  RECT visible = pixels.surface ? Intersect(inSurface, {0, 0, SurfaceWidth(pixels.surface),
-                                                        SurfaceHeight(pixels.surface)})
-                                : RECT{};
+  RECT visible = pixels.surface ? Intersect(inSurface, {0, 0, pixels.inUse.cx, pixels.inUse.cy}) : RECT{};
   cairo_surface_t* view;
   if (Empty(visible)) {
     view = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
@@ -139,7 +172,7 @@ void MoveClientPixels(Window& window, const RECT& area, int dx, int dy) {
     return RECT{r.left + client.left + pixels.windowOffset.x, r.top + client.top + pixels.windowOffset.y,
                 r.right + client.left + pixels.windowOffset.x, r.bottom + client.top + pixels.windowOffset.y};
   };
-  RECT bounds{0, 0, SurfaceWidth(pixels.surface), SurfaceHeight(pixels.surface)};
+  RECT bounds{0, 0, pixels.inUse.cx, pixels.inUse.cy};
   RECT source = Intersect(toSurface(area), bounds);
   RECT target = Intersect({source.left + dx, source.top + dy, source.right + dx, source.bottom + dy},
                           Intersect(toSurface(area), bounds));
@@ -212,9 +245,11 @@ cairo_surface_t* ComposeWindow(Window& window, bool clientOnly) {
     PixelArea pixels = PixelAreaOf(window);
     if (pixels.surface) {
       cairo_surface_mark_dirty(pixels.surface);
-      cairo_set_source_surface(cr, pixels.surface, -pixels.windowOffset.x - area.left,
-                               -pixels.windowOffset.y - area.top);
-      cairo_paint(cr);
+      const double x = -pixels.windowOffset.x - area.left;
+      const double y = -pixels.windowOffset.y - area.top;
+      cairo_rectangle(cr, x, y, pixels.inUse.cx, pixels.inUse.cy);
+      cairo_set_source_surface(cr, pixels.surface, x, y);
+      cairo_fill(cr);
     }
   }
   DrawWindowInto(cr, window, {-area.left, -area.top});

@@ -1,8 +1,9 @@
 // The pixels of windows. Every window that is not a transparent child owns
-// an RGB image surface as large as itself, made or fitted to the window's
-// size when its pixels are next needed (a device context, a picture); a
-// transparent child draws on the surface of its nearest ancestor that owns
-// one. The caller holds the window system's lock.
+// an RGB image surface at least as large as itself, made or fitted to the
+// window's size when its pixels are next needed (a device context, a
+// picture); only the top-left part the window's size covers is drawn or
+// shown. A transparent child draws on the surface of its nearest ancestor
+// that owns one. The caller holds the window system's lock.
 #pragma once
 
 #include "platform/gdi/region_data.h"
@@ -15,12 +16,17 @@ namespace korvane::user {
 struct PixelArea {
   cairo_surface_t* surface = nullptr;
   POINT windowOffset{};
+  SIZE inUse{};  // the part of the surface that holds pixels
 };
 PixelArea PixelAreaOf(Window& window);
 
-// Makes the window's own surface the window's size, keeping what it shows
-// (anchored at the top-left corner); new pixels are white.
+// Fits the window's own surface to the window's size, keeping what it
+// shows (anchored at the top-left corner); new pixels are white. A surface
+// outlives a shrink and a grow back within it, so a window sized down and
+// up again (a frame made, then placed) keeps one surface.
 void FitSurface(Window& window);
+// How many window surfaces this process has made.
+unsigned long WindowSurfacesMade();
 
 // A device context on the window's client area (whole: the whole window),
 // with its origin at the area's top-left corner and, when given, the clip.

@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image_files.h"
 #include "platform/user/tests/user_test_support.h"
+#include "platform/user/window_surface.h"
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::user::test {
@@ -178,6 +179,36 @@ TEST_F(Painting, AGrownWindowKeepsItsPixelsAndTheNewPartIsWhite) {
   SetWindowPos(window, nullptr, 0, 0, 60, 200, quiet);  // narrower and taller
   EXPECT_EQ(PixelOfWindow(window, 59, 79), kRed);
   EXPECT_EQ(PixelOfWindow(window, 30, 150), kWhite);
+}
+
+// A window shrunk and grown back keeps its surface: what it kept shows,
+// and what it gains back is white, not the pixels it showed before the
+// shrink; while small, its contexts draw nowhere beyond its size.
+TEST_F(Painting, AShrunkWindowGrownBackKeepsItsSurfaceAndTheRegainedPartIsWhite) {
+  HWND window = Make(WS_POPUP | WS_VISIBLE, {0, 0, 120, 100});
+  Pump();
+  FillClient(window, 0, 0, 120, 100, kRed);
+  const UINT quiet = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+  const unsigned long made = korvane::user::WindowSurfacesMade();
+  SetWindowPos(window, nullptr, 0, 0, 70, 50, quiet);
+  EXPECT_EQ(PixelOfWindow(window, 69, 49), kRed);
+  FillClient(window, 0, 0, 500, 500, kBlue);  // cut to the window's size
+  SetWindowPos(window, nullptr, 0, 0, 100, 90, quiet);
+  EXPECT_EQ(PixelOfWindow(window, 0, 0), kBlue);
+  EXPECT_EQ(PixelOfWindow(window, 69, 49), kBlue);
+  EXPECT_EQ(PixelOfWindow(window, 70, 20), kWhite);   // right
+  EXPECT_EQ(PixelOfWindow(window, 30, 50), kWhite);   // below
+  EXPECT_EQ(PixelOfWindow(window, 99, 89), kWhite);   // the corner
+  EXPECT_EQ(korvane::user::WindowSurfacesMade(), made);
+  // Past the surface's size, or far smaller than it, the window gets a
+  // new one, keeping what it shows.
+  SetWindowPos(window, nullptr, 0, 0, 130, 90, quiet);
+  EXPECT_EQ(PixelOfWindow(window, 69, 49), kBlue);
+  EXPECT_EQ(PixelOfWindow(window, 120, 10), kWhite);
+  EXPECT_EQ(korvane::user::WindowSurfacesMade(), made + 1);
+  SetWindowPos(window, nullptr, 0, 0, 20, 20, quiet);
+  EXPECT_EQ(PixelOfWindow(window, 19, 19), kBlue);
+  EXPECT_EQ(korvane::user::WindowSurfacesMade(), made + 2);
 }
 
 TEST_F(Painting, APictureComposesTheChildrenEachClippedToItsParent) {
