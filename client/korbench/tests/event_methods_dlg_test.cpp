@@ -15,6 +15,7 @@
 #include "client/korbench/actions/event_methods_dlg.h"
 #include "client/korbench/actions/event_settings_page.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/props/param_setting.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
