@@ -369,8 +369,8 @@ bool ItemOnScreen(const std::string& output, const std::string& itemLine, int& x
 }
 
 // A shape's item opens the context menu of its kind: Copy on a lone
-// rectangle, Paste on a group puts the copy into the group; the palette
-// commands stay disabled while no custom palette takes nodes.
+// rectangle, Paste on a group puts the copy into the group; Set as Default
+// is offered on a rectangle in the group.
 TEST_F(WorldTreeScript, ShapeItemsOpenTheContextMenusOfTheirKinds) {
   const std::string project = Shop();
   const StudioRun run = RunStudio("select " + kTree + " Shop.kpx>Scenes>Main>Level1>Rect2\n"          // 0
@@ -401,7 +401,7 @@ TEST_F(WorldTreeScript, ShapeItemsOpenTheContextMenusOfTheirKinds) {
        at = tree.find("\n          ", at + 1))
     ++children;
   EXPECT_EQ(children, 3u) << tree;
-  EXPECT_EQ(sections[10], "failed: disabled\n") << run.output;
+  EXPECT_EQ(sections[10], "ok\n") << run.output;
 }
 
 // A parameter inserted into the scene of a frame whose variables bar is
