@@ -1053,6 +1053,29 @@ TEST_F(QueryDesignerScript, PastedTextGoesInAtTheEditorsCaret) {
   EXPECT_NE(output.find("redo Edit Cell\n"), std::string::npos) << output;
 }
 
+// Backspace with a selection in the editor takes the selection only, in
+// the entry; without one it takes the character before the caret.
+TEST_F(QueryDesignerScript, BackspaceTakesTheSelectionOrOneCharacter) {
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "command 36888\n"
+                                      "key frame/#51586 Ctrl+Home\n"
+                                      "key frame/#51586 Down Down\n"
+                                      "key frame/#51586 F2\n"
+                                      "key frame/#51586 Shift+Left Shift+Left\n"
+                                      "key frame/#51586 BackSpace\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "key frame/#51586 BackSpace\n"
+                                      "dump grid frame/#51586 4 4\n"
+                                      "key frame/#51586 Escape\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  EXPECT_EQ(EditorLines(output), (std::vector<std::string>{"editor none", "editor 4 1 #51588 sel 4 4 modified caret-keys: amou",
+                                                           "editor 4 1 #51588 sel 3 3 modified caret-keys: amo"}))
+      << output;
+  // Escape dropped the entry and its step.
+  EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Include All\n", 0), 0u) << output;
+}
+
 // A double click on a cell opens its editor with the caret keys and the
 // caret at the character under the pointer; typed text goes in there.
 TEST_F(QueryDesignerScript, ADoubleClickPutsTheCaretUnderThePointer) {

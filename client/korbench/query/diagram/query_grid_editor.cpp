@@ -291,6 +291,7 @@ void KcQueryGridCellEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void KcQueryGridCellEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   // Enter, Escape and Tab were the grid's keys.
   if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
+  if (nChar == VK_BACK && m_pGrid != nullptr && m_pGrid->TakeBackspaceChar()) return;
   CEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
@@ -508,7 +509,14 @@ bool KcQueryMainGridCtrl::CommitCurrentCell() {
   return true;
 }
 
+bool KcQueryMainGridCtrl::TakeBackspaceChar() {
+  const bool bTaken = m_bBackspaceTaken;
+  m_bBackspaceTaken = false;
+  return bTaken;
+}
+
 bool KcQueryMainGridCtrl::HandleEditorKey(UINT nChar) {
+  m_bBackspaceTaken = false;
   if (HandleDropListKey(nChar)) return true;
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   switch (nChar) {
@@ -534,9 +542,13 @@ bool KcQueryMainGridCtrl::HandleEditorKey(UINT nChar) {
       if (m_bCaretKeys && !bCtrl) return false;
       break;
     case VK_DELETE:
-    case VK_BACK:
+    case VK_BACK: {
       // Selected text goes as one step of its own; else the editor's key.
-      return m_pView != nullptr && m_pView->DeleteCellSelection();
+      const bool bTaken = m_pView != nullptr && m_pView->DeleteCellSelection();
+      // Backspace's character must not take one more.
+      m_bBackspaceTaken = bTaken && nChar == VK_BACK;
+      return bTaken;
+    }
     default: return false;
   }
   // Leaving the cell stores the entry first; a refused one keeps the cell.

@@ -197,6 +197,7 @@ void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void KcQueryMainGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
+  if (nChar == VK_BACK && TakeBackspaceChar()) return;
   if (m_pDiagram == nullptr) return;
   if (m_pEditor == nullptr) {
     // Typing opens the editor on an empty text: the typed text replaces

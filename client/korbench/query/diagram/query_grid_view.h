@@ -182,6 +182,9 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // A key pressed in or for the open editor; true when the grid took it
   // (storing, cancelling, leaving the cell, the drop-down list).
   bool HandleEditorKey(UINT nChar);
+  // Whether the character of a Backspace whose key removed the selection
+  // is still to come (it is then dropped, once).
+  bool TakeBackspaceChar();
   // Validates and stores the entry in progress; false keeps the cell.
   bool CommitCurrentCell();
   // Escape: the open editor closes without storing; a pending step leaves
@@ -321,6 +324,7 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   KcQueryGridCellEdit* m_pEditor = nullptr;
   bool m_bEditorModified = false;
   bool m_bCaretKeys = false;
+  bool m_bBackspaceTaken = false;
   bool m_bSuppressCommands = false;
   KcQDCellEditCmd* m_pPendingEdit = nullptr;
   KcQueryGridListBox m_dropList;
