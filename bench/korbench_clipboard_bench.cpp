@@ -53,7 +53,10 @@ constexpr int kColumns = 125;
 constexpr int kRows = 80;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
-constexpr double kPitch = 0.3;  // inches between rectangles: 37.5 x 24 in
+// Inches between rectangles: 37.5 x 21.6 in, which the default printer's
+// landscape letter pages (10 x 7.5 in inside the margins) cover 4 by 3.
+constexpr double kPitch = 0.3;
+constexpr double kRowPitch = 0.27;
 constexpr double kSize = 0.2;
 
 double Now() {
@@ -82,7 +85,7 @@ struct Editor {
         CString name;
         name.Format("R%d", row * kColumns + column);
         node->SetName(name);
-        node->SetLocation(KcDimension((column - kColumns / 2) * kPitch), KcDimension((row - kRows / 2) * kPitch));
+        node->SetLocation(KcDimension((column - kColumns / 2) * kPitch), KcDimension((row - kRows / 2) * kRowPitch));
         node->SetWidth(KcDimension(kSize));
         node->SetHeight(KcDimension(kSize));
         node->SetBrushFlag(true);
@@ -96,7 +99,7 @@ struct Editor {
     document->AddView(view);
     korvane::DispatchPendingMessages();
     view->SetLevel(level);
-    view->SetZoom(kHeight / 96.0 / (kRows * kPitch + 0.5));
+    view->SetZoom(kHeight / 96.0 / (kRows * kRowPitch + 0.5));
     view->SetCenter(KcWPoint(0, 0));
     view->RefreshContent();
     view->CreateDefaultTool();
