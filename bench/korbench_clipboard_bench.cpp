@@ -15,8 +15,14 @@
 // the benchmark thread's processor time. "compiles" counts the whole-level
 // compiles one paste or delete made; "pages" the pages of the printed PDF.
 //
-// Figures: see the notes of the change that made the paste and the delete
-// refresh only their own nodes' objects.
+// Figures (bench preset, load 33 on 8 shared cores; processor time):
+// one redraw 26 ms, one whole-level compile 103 ms, memcpy of the
+// 433,684-byte payload 14 us; copy and paste of 1,000 950 ms (10x the
+// compile; the copy alone 4.6 ms), deleting 5,000 966 ms (30x the redraw),
+// neither compiling the level; printing the 12 pages 1.1 s (42x the
+// redraw). With only the partial refresh (the level's per-node walks still
+// in), the paste took 10.7 s and the delete 3.1 s; before either (ci
+// preset) 25 s and 8.4 s, against 6.9 s for the paste now in that build.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
