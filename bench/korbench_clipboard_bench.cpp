@@ -15,8 +15,14 @@
 // the benchmark thread's processor time. "compiles" counts the whole-level
 // compiles one paste or delete made; "pages" the pages of the printed PDF.
 //
-// Figures: see the notes of the change that made the paste and the delete
-// refresh only their own nodes' objects.
+// Figures (bench preset, load 33 on 8 shared cores; processor time):
+// one redraw 26 ms, one whole-level compile 103 ms, memcpy of the
+// 433,684-byte payload 14 us; copy and paste of 1,000 950 ms (10x the
+// compile; the copy alone 4.6 ms), deleting 5,000 966 ms (30x the redraw),
+// neither compiling the level; printing the 12 pages 1.1 s (42x the
+// redraw). With only the partial refresh (the level's per-node walks still
+// in), the paste took 10.7 s and the delete 3.1 s; before either (ci
+// preset) 25 s and 8.4 s, against 6.9 s for the paste now in that build.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -53,7 +59,10 @@ constexpr int kColumns = 125;
 constexpr int kRows = 80;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
-constexpr double kPitch = 0.3;  // inches between rectangles: 37.5 x 24 in
+// Inches between rectangles: 37.5 x 21.6 in, which the default printer's
+// landscape letter pages (10 x 7.5 in inside the margins) cover 4 by 3.
+constexpr double kPitch = 0.3;
+constexpr double kRowPitch = 0.27;
 constexpr double kSize = 0.2;
 
 double Now() {
@@ -82,7 +91,7 @@ struct Editor {
         CString name;
         name.Format("R%d", row * kColumns + column);
         node->SetName(name);
-        node->SetLocation(KcDimension((column - kColumns / 2) * kPitch), KcDimension((row - kRows / 2) * kPitch));
+        node->SetLocation(KcDimension((column - kColumns / 2) * kPitch), KcDimension((row - kRows / 2) * kRowPitch));
         node->SetWidth(KcDimension(kSize));
         node->SetHeight(KcDimension(kSize));
         node->SetBrushFlag(true);
@@ -96,7 +105,7 @@ struct Editor {
     document->AddView(view);
     korvane::DispatchPendingMessages();
     view->SetLevel(level);
-    view->SetZoom(kHeight / 96.0 / (kRows * kPitch + 0.5));
+    view->SetZoom(kHeight / 96.0 / (kRows * kRowPitch + 0.5));
     view->SetCenter(KcWPoint(0, 0));
     view->RefreshContent();
     view->CreateDefaultTool();

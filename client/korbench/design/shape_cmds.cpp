@@ -1,6 +1,8 @@
 #include "client/korbench/design/shape_cmds.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "client/korbench/design/update_hints.h"
@@ -36,23 +38,35 @@ TRefPtrList<KcShapeNode> ShapesOf(const KcDrawingNodeDLP* nodes) {
   return shapes;
 }
 
-int IndexIn(const KcDrawingNodeDLP& list, const KcDrawingNode* node) {
-  int index = 0;
-  for (POSITION position = list.GetHeadPosition(); position != nullptr; ++index)
-    if (list.GetNext(position) == node) return index;
-  return -1;
-}
+// The index of each node of a list (-1 for a node it does not hold).
+class KcChildIndex {
+ public:
+  explicit KcChildIndex(const KcDrawingNodeDLP& list) {
+    m_index.reserve(static_cast<size_t>(list.GetCount()));
+    int index = 0;
+    for (POSITION position = list.GetHeadPosition(); position != nullptr; ++index)
+      m_index.emplace(list.GetNext(position), index);
+  }
+  int Of(const KcDrawingNode* node) const {
+    const auto found = m_index.find(node);
+    return found != m_index.end() ? found->second : -1;
+  }
+
+ private:
+  std::unordered_map<const KcDrawingNode*, int> m_index;
+};
 
 // Every entry lists its nodes in the level's child order again, as they
 // stood before a command took nodes out and put them back.
 void SortEntriesByChildOrder(KcDrawingLevel* level) {
-  const KcDrawingNodeDLP& children = level->GetChildren();
+  // Each child's index, looked up once per comparison rather than walked.
+  const KcChildIndex index(level->GetChildren());
   for (POSITION position = level->GetAxisMap().GetHeadPosition(); position != nullptr;) {
     KcAxisLocatorMap* entry = level->GetAxisMap().GetNext(position);
     std::vector<KcDrawingNode*> nodes;
     for (POSITION at = entry->m_nodes.GetHeadPosition(); at != nullptr;) nodes.push_back(entry->m_nodes.GetNext(at));
     std::stable_sort(nodes.begin(), nodes.end(),
-                     [&](KcDrawingNode* a, KcDrawingNode* b) { return IndexIn(children, a) < IndexIn(children, b); });
+                     [&](KcDrawingNode* a, KcDrawingNode* b) { return index.Of(a) < index.Of(b); });
     KcDrawingNodeDLP sorted;
     for (KcDrawingNode* node : nodes) sorted.AddTail(node);
     entry->m_nodes = sorted;
@@ -341,7 +355,15 @@ KcDeleteShapeCmd::KcDeleteShapeCmd(KcProjectDoc* document, KcDrawingLevel* level
     // The nodes that refer to a deleted one leave with it: the command
     // keeps them too, so that undo brings them back.
     KcDrawingNodeDLP referring;
-    for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+    // Only a level with a node that refers to others is searched per node.
+    KcDrawingNodeDLP all;
+    CollectAllNodes(level->GetChildren(), all);
+    bool anyRefers = false;
+    for (POSITION position = all.GetHeadPosition(); position != nullptr && !anyRefers;) {
+      KcDrawingNodeDLP referenced;
+      anyRefers = all.GetNext(position)->GetReferencedNodes(&referenced);
+    }
+    for (POSITION position = anyRefers ? nodes.GetHeadPosition() : nullptr; position != nullptr;)
       level->FindReferencingNodes(nodes.GetNext(position), &referring);
     for (POSITION position = referring.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* node = referring.GetNext(position);
@@ -351,9 +373,15 @@ KcDeleteShapeCmd::KcDeleteShapeCmd(KcProjectDoc* document, KcDrawingLevel* level
     // places.
     std::vector<KcDrawingNode*> ordered;
     for (POSITION position = m_nodes.GetHeadPosition(); position != nullptr;) ordered.push_back(m_nodes.GetNext(position));
-    std::stable_sort(ordered.begin(), ordered.end(), [&](KcDrawingNode* a, KcDrawingNode* b) {
-      return IndexIn(GetSiblings(a->GetParent()), a) < IndexIn(GetSiblings(b->GetParent()), b);
-    });
+    // One index per list of siblings, made when first needed.
+    std::unordered_map<const KcGroupNode*, std::unique_ptr<KcChildIndex>> indexes;
+    auto indexOf = [&](KcDrawingNode* node) {
+      std::unique_ptr<KcChildIndex>& index = indexes[node->GetParent()];
+      if (index == nullptr) index = std::make_unique<KcChildIndex>(GetSiblings(node->GetParent()));
+      return index->Of(node);
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](KcDrawingNode* a, KcDrawingNode* b) { return indexOf(a) < indexOf(b); });
     KcDrawingNodeDLP sorted;
     for (KcDrawingNode* node : ordered) sorted.AddTail(node);
     m_nodes = sorted;

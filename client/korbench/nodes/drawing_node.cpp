@@ -67,9 +67,11 @@ class KcGetParentDrawingVisitor : public KcDrawingVisitor {
 };
 
 // The children of a group node, or null for any other node.
+// The group nodes say so themselves: a virtual call costs far less than a
+// dynamic cast, which walks lists of many thousands of nodes.
 const KcDrawingNodeDLP* ChildrenOf(const KcDrawingNode* node) {
-  const auto* group = dynamic_cast<const KcGroupNode*>(node);
-  return group != nullptr ? &group->GetChildren() : nullptr;
+  if (node == nullptr || !node->IsGroup()) return nullptr;
+  return &static_cast<const KcGroupNode*>(node)->GetChildren();
 }
 
 }  // namespace
@@ -439,9 +441,11 @@ void CollectReferencingNodes(const KcDrawingNodeDLP& nodes, const CString& name,
   KcDrawingNodeDLP added;
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = nodes.GetNext(position);
-    if (node->GetName().CompareNoCase(name) == 0 || found.Find(node) != nullptr) continue;
+    // Most nodes refer to none: that is asked first, before any name.
     KcDrawingNodeDLP referenced;
-    if (node->GetReferencedNodes(&referenced) && referenced.FindByName(name, false) != nullptr) {
+    if (!node->GetReferencedNodes(&referenced)) continue;
+    if (node->GetName().CompareNoCase(name) == 0 || found.Find(node) != nullptr) continue;
+    if (referenced.FindByName(name, false) != nullptr) {
       found.AddTail(node);
       added.AddTail(node);
     }

@@ -755,14 +755,24 @@ bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* targ
     pastedNames.Add(name);
     lastHolder[KcNameSet::Key(name)] = index;
   }
+  // The names taken only grow, so each stem's first free number never
+  // goes down: the next node of the stem looks on from the last one found
+  // rather than from 1 again.
+  std::unordered_map<std::string, int> nextNumber;
   index = 0;
   for (POSITION position = pasted.GetHeadPosition(); position != nullptr; ++index) {
     KcDrawingNode* node = pasted.GetNext(position);
     CString name = node->GetName();
     if (inUse.Contains(name) || lastHolder[KcNameSet::Key(name)] > index) {
-      name = MakeUniqueName(StripTrailingDigits(name), KeNumbering::Node, [&](const CString& candidate) {
-        return inUse.Contains(MakeObjectName(candidate)) || pastedNames.Contains(candidate);
-      });
+      const CString stem = StripTrailingDigits(name);
+      int& number = nextNumber.emplace(KcNameSet::Key(stem), 1).first->second;
+      for (;; ++number) {
+        const CString candidate = stem + CString(std::to_string(number).c_str());
+        if (!inUse.Contains(MakeObjectName(candidate)) && !pastedNames.Contains(candidate)) {
+          name = candidate;
+          break;
+        }
+      }
       node->SetName(name);
     }
     inUse.Add(name);

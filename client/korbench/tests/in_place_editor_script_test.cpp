@@ -23,7 +23,8 @@ std::string EditorLine(const std::string& section) {
 
 // Text1 at the new scene's centre edited in place: two more lines grow the
 // editor from 29 to 59 pixels about its middle (the text's anchor), its
-// width kept; Undo takes back the last key typed; Grow Font makes 12
+// width fitted about its middle to the longest line (the text's automatic
+// width); Undo takes back the last key typed; Grow Font makes 12
 // points 14; the end is one "Edit Text".
 TEST_F(InPlaceEditorScript, TheEditorGrowsWithItsLinesAndUndoesItsOwnTyping) {
   const std::vector<std::string> script = {
@@ -48,8 +49,8 @@ TEST_F(InPlaceEditorScript, TheEditorGrowsWithItsLinesAndUndoesItsOwnTyping) {
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), script.size()) << run.output;
   EXPECT_EQ(EditorLine(sections[4]), "KcInPlaceTextEdit #8104 \"Text\" 554,339,605,368") << sections[4];
-  EXPECT_EQ(EditorLine(sections[6]), "KcInPlaceTextEdit #8104 \"Text\\na\\nb\" 554,325,605,384") << sections[6];
-  EXPECT_EQ(EditorLine(sections[8]), "KcInPlaceTextEdit #8104 \"Text\\na\\n\" 554,325,605,384") << sections[8];
+  EXPECT_EQ(EditorLine(sections[6]), "KcInPlaceTextEdit #8104 \"Text\\na\\nb\" 560,325,598,384") << sections[6];
+  EXPECT_EQ(EditorLine(sections[8]), "KcInPlaceTextEdit #8104 \"Text\\na\\n\" 560,325,598,384") << sections[8];
   EXPECT_NE(sections[12].find("\n  prop 0.5 14 | 14\tFont.Size\n"), std::string::npos) << sections[12];
   EXPECT_EQ(sections[13].rfind("undo Edit Text\nundo Insert Text\n", 0), 0u) << sections[13];
 }

@@ -128,7 +128,7 @@ TEST_F(SceneCommandsScript, TheCanvasToolsAndJumpToEndTheInPlaceEditingFirst) {
       "dump undo",                     // 8
       "command 30101",                 // 9 the default tool again
       "dump tool",                     // 10
-      "dblclick view 279 117",         // 11
+      "dblclick view 271 118",         // 11 "Hi" at the view's centre
       "type view/#8104 Ho",            // 12
       "command 30220",                 // 13 Jump To
       "type dialog/#2007 200",         // 14
@@ -139,6 +139,7 @@ TEST_F(SceneCommandsScript, TheCanvasToolsAndJumpToEndTheInPlaceEditingFirst) {
       "command 30221",                 // 19 restore zoom
       "dump zoom",                     // 20
   });
+  for (size_t line : {3u, 4u, 11u, 12u, 13u, 14u, 15u, 19u}) EXPECT_EQ(sections[line], "ok\n") << line;
   EXPECT_EQ(EditorLine(sections[6]), "") << sections[6];
   EXPECT_EQ(sections[7], "tool zoom-in\nok\n");
   EXPECT_EQ(sections[8].rfind("undo Edit Text\nundo Insert Text\n", 0), 0u) << sections[8];
@@ -157,21 +158,25 @@ TEST_F(SceneCommandsScript, OpenTemplateOnAGraphWithTwoDataSetsAsksWhichToOpen) 
       "wait-idle",                                           // 1
       "command 47026",                                       // 2 a second data set
       "select dialog/#7209 CustomerTotals",                  // 3
-      "key dialog Return",                                   // 4
+      "click dialog/#1 5 5",                                 // 4
       "wait-idle",                                           // 5
       "select \"bar:Object Inspector/#7154\" ColumnChart1",  // 6
       "wait-idle",                                           // 7
       "command 47171",                                       // 8
       "dump windows dialog",                                 // 9
-      "select dialog/#7306 DataSet",                         // 10
-      "key dialog Return",                                   // 11
-      "command 47043",                                       // 12 show the row
-      "dump tree frame/KcDrawingSelectorTree",               // 13
+      "dump items dialog/#7306",                             // 10
+      "select dialog/#7306 DataSet",                         // 11
+      "click dialog/#1 5 5",                                 // 12 Open
+      "command 47043",                                       // 13 show the row
+      "dump tree frame/KcDrawingSelectorTree",               // 14
   });
   EXPECT_EQ(sections[8], "ok\n");
-  EXPECT_NE(korvane::test::LineWith(sections[9], {"ListBox", "#7306"}), "") << sections[9];
-  EXPECT_NE(sections[13].find("      DataSet\texpanded\n        Level1\tselected\n"), std::string::npos)
-      << sections[13];
+  EXPECT_NE(korvane::test::LineWith(sections[9], {"KcDialog", "\"Data Templates\""}), "") << sections[9];
+  EXPECT_EQ(sections[10].rfind("DataSet\t", 0), 0u) << sections[10];
+  EXPECT_NE(sections[10].find("\nDataSet1\t"), std::string::npos) << sections[10];
+  EXPECT_EQ(sections[12], "ok\n");
+  EXPECT_NE(sections[14].find("      DataSet\texpanded\n        Level1\tselected\n      DataSet1\t"), std::string::npos)
+      << sections[14];
 }
 
 // With automatic width the editor widens with a longer line and narrows
