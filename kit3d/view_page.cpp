@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit3d/clock_control.h"
 #include "kit3d/kit3d_interfaces.h"
-#include "kit3d/legend_control.h"
-#include "kit3d/text_control.h"
 #include "platform/kernel/codepage.h"
 #include "platform/ole/com_ptr.h"
 #include "platform/user/controls.h"

@@ -121,7 +121,8 @@ TEST(Kit3DViewPage, ThePageShowsTheViewAndPutsItsEditsBack) {
   EXPECT_GT(info.size.cx, 100);
   CoTaskMemFree(info.pszTitle);
 
-  HWND parent = CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND parent =
+      CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(parent, nullptr);
   RECT area{0, 0, 300, 200};
   ASSERT_EQ(page->Activate(parent, &area, TRUE), S_OK);
@@ -212,7 +213,8 @@ std::vector<uint8_t> ContentsOf(IStorage* storage) {
   if (FAILED(storage->OpenStream(u"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) return bytes;
   uint8_t buffer[256];
   ULONG read = 0;
-  while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0) bytes.insert(bytes.end(), buffer, buffer + read);
+  while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0)
+    bytes.insert(bytes.end(), buffer, buffer + read);
   stream->Release();
   return bytes;
 }

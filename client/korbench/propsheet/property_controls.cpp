@@ -391,13 +391,17 @@ bool KcPropertyCustomCtrl::OpenPropertyPages() {
   CString state;
   field->GetValue(state);
   bool accepted = state.IsEmpty() || DataToDispatch(state, control);
+  // What the pages showed: the frame closes the same way on OK and
+  // Cancel, so only a state they changed counts as accepted changes.
+  CString shown;
   if (accepted) {
     NodeToControl(nodeClass)(this, control, node);
-    accepted = DoDispatchProperties(control, caption);
+    accepted = DispatchToData(control, shown) && DoDispatchProperties(control, caption);
   }
   CString changed;
   if (accepted) accepted = DispatchToData(control, changed);
-  const bool same = accepted && !state.IsEmpty() && !changed.IsEmpty() && AreBinaryStringsEqual(state, changed);
+  const bool same = accepted && ((!state.IsEmpty() && !changed.IsEmpty() && AreBinaryStringsEqual(state, changed)) ||
+                                 AreBinaryStringsEqual(shown, changed));
   if (accepted && !same) ControlToNode(nodeClass)(this, control, node);
   control->Release();
   if (accepted && !same) {

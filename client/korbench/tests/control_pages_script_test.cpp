@@ -118,13 +118,16 @@ TEST_F(ControlPagesScript, TheLegendsViewPageEditsTheNodeAndItsSavedScene) {
                                 "key " + kList + " Return",              // 25
                                 "select " + kSheet + " ControlData",     // 26
                                 "click " + kSheet + " " + row.cell,      // 27
-                                "click " + kCustom + " " + row.button,   // 28
-                                "dump windows dialog",                   // 29
-                                "click dialog/#2 5 5",                   // 30 Cancel
-                                "wait-idle",                             // 31
-                                "command 57603",                         // 32 save
+                                "dump undo",                             // 28
+                                "click " + kCustom + " " + row.button,   // 29
+                                "dump windows dialog",                   // 30
+                                "type dialog/#2101 90",                  // 31
+                                "click dialog/#2 5 5",                   // 32 Cancel
                                 "wait-idle",                             // 33
-                                "dump nodes",                            // 34
+                                "dump undo",                             // 34
+                                "command 57603",                         // 35 save
+                                "wait-idle",                             // 36
+                                "dump nodes",                            // 37
                             });
   const korvane::test::StudioRun run = RunStudio(Script(lines), project);
   const std::vector<std::string> sections = Sections(run.output);
@@ -145,10 +148,12 @@ TEST_F(ControlPagesScript, TheLegendsViewPageEditsTheNodeAndItsSavedScene) {
   EXPECT_NE(sections[19].find("Edit #2101 \"45.00\""), std::string::npos) << sections[19];
   EXPECT_EQ(sections[22], sections[16]);
   // The node's projection shows on the page.
-  EXPECT_NE(sections[29].find("ComboBox #2104 \"Orthogonal\""), std::string::npos) << sections[29];
+  EXPECT_NE(sections[30].find("ComboBox #2104 \"Orthogonal\""), std::string::npos) << sections[30];
+  // Cancel: nothing stored.
+  EXPECT_EQ(sections[34], sections[28]);
   // The scene's record holds the page's rotation, and so does the saved
   // world, opened again.
-  EXPECT_NE(sections[34].find("prop 22 45.00 | 45.00\tRotation"), std::string::npos) << sections[34];
+  EXPECT_NE(sections[37].find("prop 22 45.00 | 45.00\tRotation"), std::string::npos) << sections[37];
   const korvane::test::StudioRun reopened = RunStudio("dump nodes\n", project);
   EXPECT_NE(reopened.output.find("prop 22 45.00 | 45.00\tRotation"), std::string::npos) << reopened.output;
 }
@@ -159,42 +164,48 @@ TEST_F(ControlPagesScript, UndoTakesThePagesEditsBack) {
   ASSERT_TRUE(FindDataRow(project, row));
   std::vector<std::string> lines = kLegend;
   lines.insert(lines.end(), {
-                                "click " + kSheet + " " + row.cell,      // 7
-                                "click " + kCustom + " " + row.button,   // 8 every text in its form
-                                "click dialog/#1 5 5",                   // 9
-                                "wait-idle",                             // 10
-                                "dump properties",                       // 11
+                                "dump undo",                             // 7
+                                "click " + kSheet + " " + row.cell,      // 8
+                                "click " + kCustom + " " + row.button,   // 9 OK, nothing changed
+                                "click dialog/#1 5 5",                   // 10
+                                "dump undo",                             // 11
                                 "click " + kSheet + " " + row.cell,      // 12
-                                "click " + kCustom + " " + row.button,   // 13
-                                "type dialog/#2102 35",                  // 14
-                                "select dialog/#2105 TrackBall",         // 15
-                                "click dialog/#1 5 5",                   // 16
-                                "wait-idle",                             // 17
-                                "dump properties",                       // 18
-                                "dump undo",                             // 19
-                                "menu Edit>Undo",                        // 20 the state
-                                "menu Edit>Undo",                        // 21 the mouse mode
-                                "menu Edit>Undo",                        // 22 the elevation
-                                "wait-idle",                             // 23
-                                "dump properties",                       // 24
+                                "click " + kCustom + " " + row.button,   // 13 the rotation: every text in its form
+                                "type dialog/#2101 60",                  // 14
+                                "click dialog/#1 5 5",                   // 15
+                                "dump properties",                       // 16
+                                "click " + kSheet + " " + row.cell,      // 17
+                                "click " + kCustom + " " + row.button,   // 18
+                                "type dialog/#2102 35",                  // 19
+                                "select dialog/#2105 TrackBall",         // 20
+                                "click dialog/#1 5 5",                   // 21
+                                "wait-idle",                             // 22
+                                "dump properties",                       // 23
+                                "dump undo",                             // 24
+                                "menu Edit>Undo",                        // 25 the state
+                                "menu Edit>Undo",                        // 26 the mouse mode
+                                "menu Edit>Undo",                        // 27 the elevation
+                                "wait-idle",                             // 28
+                                "dump properties",                       // 29
                             });
   const korvane::test::StudioRun run = RunStudio(Script(lines), project);
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), lines.size()) << run.output;
+  EXPECT_EQ(sections[11], sections[7]) << "pages closed with OK and no change store nothing";
   Row before, after, undone, mode;
-  ASSERT_TRUE(FindRow(sections[11], "Elevation", before)) << sections[11];
-  ASSERT_TRUE(FindRow(sections[18], "Elevation", after)) << sections[18];
+  ASSERT_TRUE(FindRow(sections[16], "Elevation", before)) << sections[16];
+  ASSERT_TRUE(FindRow(sections[23], "Elevation", after)) << sections[23];
   EXPECT_EQ(after.text, "35.00");
-  ASSERT_TRUE(FindRow(sections[18], "MouseMode", mode)) << sections[18];
+  ASSERT_TRUE(FindRow(sections[23], "MouseMode", mode)) << sections[23];
   EXPECT_EQ(mode.text, "TrackBall");
-  EXPECT_EQ(sections[19].rfind("undo Edit Property: ControlData\nundo Edit Property: MouseMode\nundo Edit "
+  EXPECT_EQ(sections[24].rfind("undo Edit Property: ControlData\nundo Edit Property: MouseMode\nundo Edit "
                                "Property: Elevation\n",
                                0),
             0u)
-      << sections[19];
-  ASSERT_TRUE(FindRow(sections[24], "Elevation", undone)) << sections[24];
+      << sections[24];
+  ASSERT_TRUE(FindRow(sections[29], "Elevation", undone)) << sections[29];
   EXPECT_EQ(undone.text, before.text);
-  ASSERT_TRUE(FindRow(sections[24], "MouseMode", mode)) << sections[24];
+  ASSERT_TRUE(FindRow(sections[29], "MouseMode", mode)) << sections[29];
   EXPECT_EQ(mode.text, "Disabled");
 }
 

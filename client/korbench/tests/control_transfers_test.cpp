@@ -3,7 +3,9 @@
 // decimals, exact enumeration names, "T" for true), a store only where the
 // text differs (letter case aside), each store an undoable edit; the chart's
 // view, legend and series' legend type, a chart without series keeping the
-// node's legend type; a control without the interface told and refused.
+// node's legend type; a control without the interface told and refused;
+// the About row's box, and a description without a string state that opens
+// nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +18,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/propsheet/control_transfers.h"
+#include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/propsheet/property_value_editor.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -200,6 +203,24 @@ TEST_F(ControlTransfers, AControlWithoutTheInterfaceIsToldAndRefused) {
   ComPtr<IDualLegend> legend = NewLegend();
   EXPECT_FALSE(CopyChartControlToNode(control, legend.Get(), m_node));
   EXPECT_EQ(answers.boxes, std::vector<std::string>(3, "Query interace failed"));
+  EXPECT_EQ(UndoCount(), before);
+}
+
+TEST_F(ControlTransfers, AboutNamesTheControlAndOnlyAStringStateOpensThePages) {
+  RegisterKit3DClasses();
+  Node(Legend3DObj, "Legend3D1");
+  m_editor->Edit(m_node, m_node->FindPropertyInfo(99));
+  auto* custom = dynamic_cast<KcPropertyCustomCtrl*>(m_editor->GetCurrentControl());
+  ASSERT_NE(custom, nullptr);
+  korbench_test::ScriptedAnswers answers;
+  korvane::ScopedModalResponder scope(answers);
+  EXPECT_TRUE(custom->ShowAboutBox());
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"Korvane 3D kit: the 3D Legend control."});
+  // A description whose default is no string: nothing opens.
+  ASSERT_TRUE(custom->Load(m_node, m_node->FindPropertyInfo(22)));
+  const int before = UndoCount();
+  EXPECT_FALSE(custom->OpenPropertyPages());
+  EXPECT_EQ(answers.boxes.size(), 1u);
   EXPECT_EQ(UndoCount(), before);
 }
 
