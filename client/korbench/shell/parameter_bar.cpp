@@ -192,6 +192,17 @@ void KcParameterBar::OnQueryModified(KcQuery* query, bool changed) {
 
 // -------------------------------------------------------------- the sets
 
+void KcParameterBar::FindVisibleQueries(KcProjectDoc* document, KcDrawing* scene, std::vector<KcQuery*>* queries) {
+  if (document == nullptr || scene == nullptr) return;
+  // No data node encloses a top-level scene: only a nested one needs the
+  // walk (every parameter bar asks once per scene it shows).
+  const KcDrawingDLP& topLevel = document->GetDrawings();
+  for (POSITION position = topLevel.GetHeadPosition(); position != nullptr;)
+    if (topLevel.GetNext(position) == scene) return;
+  KcGetVisibleQueriesVisitor visitor(scene, queries);
+  document->ForEachDrawing(&visitor);
+}
+
 void KcParameterBar::RefreshFromView() {
   RemoveAllQueries();
   KcDesignView* view = GetActiveDesignView();
@@ -199,14 +210,11 @@ void KcParameterBar::RefreshFromView() {
   KcGraphicsFrame* frame = GetFrame();
   if (edited != nullptr) {
     m_document = edited->GetDocument();
-    if (m_document != nullptr) {
-      std::vector<KcQuery*> visible;
-      KcGetVisibleQueriesVisitor visitor(edited, &visible);
-      m_document->ForEachDrawing(&visitor);
-      for (KcQuery* query : visible) {
-        AddQuery(query, false);
-        query->Release();
-      }
+    std::vector<KcQuery*> visible;
+    FindVisibleQueries(m_document, edited, &visible);
+    for (KcQuery* query : visible) {
+      AddQuery(query, false);
+      query->Release();
     }
   }
   SetScenes(frame != nullptr ? frame->GetDrawing() : nullptr, edited);

@@ -59,6 +59,9 @@ class KcParameterBar : public CDialogBar, public KcQueryObserver {
 
   // Finds the edited scene and its visible queries anew, then rebuilds.
   void RefreshFromView();
+  // Adds to `queries`, each with a reference, the queries of the data
+  // nodes that enclose `scene` in `document`, each once.
+  static void FindVisibleQueries(KcProjectDoc* document, KcDrawing* scene, std::vector<KcQuery*>* queries);
   // Rebuilds the sets and refills both lists; false when out of memory or
   // a list refuses an item.
   bool RefreshVariableSets();

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_visitor.h"
+#include "client/korbench/shell/parameter_bar.h"
 #include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
 
@@ -250,6 +253,48 @@ TEST_F(ProjectPath, AFramesSceneIsFoundByItsPathAndATopLevelOneWithoutAWalk) {
   EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, nestedPath), nested);
   EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, "Second.Nowhere"), nullptr);
   EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(nullptr, "Second"), nullptr);
+}
+
+// A scene's parameter bar offers the queries of the data sets that enclose
+// the scene: a nested scene's are found by walking the world, a top-level
+// scene's (none) without a walk (a rectangle in the first scene counts the
+// walks), as every restored frame's bar asks.
+TEST_F(ProjectPath, TheVisibleQueriesOfATopLevelSceneAreKnownWithoutAWalk) {
+  ASSERT_TRUE(made);
+  KcDrawing* first = document->GetDrawings().GetHead();
+  auto* counted = new WalkCountingRectangle;
+  counted->SetName("Counted");
+  first->GetLevelAt(0)->AddNode(counted);
+  counted->Release();
+  auto* query = new KcQuery("Orders");
+  ASSERT_TRUE(document->AddQuery(query));
+  query->Release();
+  KcDrawing* second = document->InsertNewDrawing("Second", false);
+  ASSERT_NE(second, nullptr);
+  auto* data = new KcDataSetNode;
+  data->SetName("Data1");
+  second->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  auto* link = new KcQueryLinkNode;
+  data->SetDataLink(link);
+  link->Release();
+  data->SetQueryName("Orders");
+  KcDrawing* nested = data->GetTemplate();
+  ASSERT_NE(nested, nullptr);
+
+  std::vector<KcQuery*> found;
+  counted->visits = 0;
+  KcParameterBar::FindVisibleQueries(document, first, &found);
+  KcParameterBar::FindVisibleQueries(document, second, &found);
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(counted->visits, 0) << "a top-level scene's queries were looked for by walking the world";
+  KcParameterBar::FindVisibleQueries(document, nested, &found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front(), query);
+  for (KcQuery* each : found) each->Release();
+  KcParameterBar::FindVisibleQueries(nullptr, nested, &found);
+  KcParameterBar::FindVisibleQueries(document, nullptr, &found);
+  EXPECT_EQ(found.size(), 1u);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -52,12 +52,14 @@ int TabHeight(const TabState& state) {
 
 int TabWidth(HWND hwnd, const TabState& state, const Tab& tab) {
   if ((StyleOf(hwnd) & TCS_FIXEDWIDTH) && state.itemSize.cx > 0) return state.itemSize.cx;
-  HDC hdc = GetDC(hwnd);
+  // Measured on the screen: the text's extent needs no pixels of the
+  // control, which every layout (each resize, hit test and paint) asks for.
+  HDC hdc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(hdc, ControlFont(state.font));
   SIZE size{};
   GetTextExtentPoint32A(hdc, tab.text.c_str(), static_cast<int>(tab.text.size()), &size);
   SelectObject(hdc, old);
-  ReleaseDC(hwnd, hdc);
+  ReleaseDC(nullptr, hdc);
   int width = size.cx + 2 * state.padding.cx;
   int cx = 0, cy = 0;
   if (state.images && tab.image >= 0 && ImageList_GetIconSize(state.images, &cx, &cy)) width += cx + state.padding.cx;

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/tests/user_test_support.h"
+#include "platform/user/window_surface.h"
 
 namespace korvane::user::test {
 namespace KORVANE_FILE_NAMESPACE {
@@ -88,6 +89,28 @@ TEST_F(RangeControlsTest, TabAdjustRectConvertsBetweenWindowAndDisplayArea) {
     }
     DestroyWindow(tabs);
   }
+}
+
+// Laying the tabs out measures their texts without the control's pixels:
+// a hidden tab control (nothing to paint) resized and measured again and
+// again makes no surface, and its tabs keep their widths.
+TEST_F(RangeControlsTest, TabLayoutMeasuresWithoutMakingTheControlsPixels) {
+  HWND tabs = Tabs(0, {10, 10, 110, 60});
+  ShowWindow(tabs, SW_HIDE);
+  RECT first{};
+  ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 0, Addr(&first)));
+  const unsigned long made = korvane::user::WindowSurfacesMade();
+  for (const SIZE size : {SIZE{200, 150}, SIZE{320, 240}, SIZE{480, 300}}) {
+    SetWindowPos(tabs, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT display{0, 0, size.cx, size.cy};
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, Addr(&display));
+    RECT tab{};
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 0, Addr(&tab)));
+    EXPECT_EQ(tab.right - tab.left, first.right - first.left);
+    EXPECT_GT(tab.right - tab.left, 20);
+  }
+  EXPECT_EQ(korvane::user::WindowSurfacesMade(), made);
+  DestroyWindow(tabs);
 }
 
 TEST_F(RangeControlsTest, TabsChangeByClickUnlessRefused) {
