@@ -25,6 +25,20 @@
 //   Aim 3x: missed. What is left is the sheet and its two shown pages as
 //   real windows: made, laid out and painted (text, frames, buttons) in
 //   the modal loop, and the activation of the sheet over the studio.
+//   Profiled again (perf, load 30): of the wizard's run, the new windows'
+//   surfaces (made white, then erased) take about an eighth, the design
+//   view's own paint that the rebuild leaves to the next message loop
+//   (which is the wizard's) a sixth, the two pages' controls and side
+//   pictures (decoded and masked per page) a fifth; the rest is spread
+//   over frames, buttons and text. With template fonts measured once and
+//   unchanged wizard buttons left alone (load 40): wizard 6.91 ms beside
+//   scripted 0.239 ms (29x) and the scripted build with the rebuild
+//   2.57 ms: no change beyond the noise. The aim compares the wizard with
+//   the view's rebuild against a build without one: the rebuild alone is
+//   six to ten times the scripted build (loads 30 to 40), so 3x cannot be
+//   held while it is timed;
+//   the wizard with the rebuild is 2.7 to 3.6 times the scripted build
+//   with the same rebuild.
 #include <string>
 
 #include <benchmark/benchmark.h>

@@ -156,7 +156,7 @@ TEST(CreationStatements, LocatorsAndInfoObjectsFromFactories) {
   }
 
   // A locator graph takes the locator over: it leaves the context's
-  // locators and draws as the graph's child.
+  // locators and belongs to the graph, which has no children.
   KcStmtCreateLocatorGraph("OrgGraph", "chart").Perform(&ctx);
   auto* graph = dynamic_cast<KcLocatorGraphObj*>(ctx.GetGlyph("OrgGraph"));
   ASSERT_NE(graph, nullptr);
@@ -164,6 +164,7 @@ TEST(CreationStatements, LocatorsAndInfoObjectsFromFactories) {
   EXPECT_EQ(ctx.GetGraph("OrgGraph"), graph);
   EXPECT_EQ(ctx.GetLocator("Chart"), nullptr);
   EXPECT_EQ(static_cast<KcGraphicObj*>(org)->GetParent(), graph);
+  EXPECT_TRUE(graph->GetObjects()->IsEmpty());
   // A missing locator is reported; the graph is made without one.
   KcStmtCreateLocatorGraph("Empty", "Nothing").Perform(&ctx);
   ASSERT_EQ(ctx.errors.size(), 1u);

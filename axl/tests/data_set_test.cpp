@@ -254,6 +254,47 @@ TEST_F(DataSets, ATreeLocatorPlacesEveryRowInOnePass) {
   EXPECT_EQ(host->warnings, std::vector<std::string>{"Warning: Unknown parent node value '0'"});
 }
 
+// A locator graph has no children: it reaches the rows through its data
+// set, which shows the locator. A traversal visits the data set and each
+// row's object once; a move takes the rows along once and the data set's
+// origin with them.
+TEST_F(DataSets, ALocatorGraphReachesItsRowsThroughItsDataSet) {
+  KcGraphObj* graph = TreeGraph("parent", "id");
+  KcDataSetObj* dataSet = Make("select id, parent, v from numbers order by rowid", graph);
+  requests->WaitForFetches();
+  host->Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  EXPECT_TRUE(graph->GetObjects()->IsEmpty());
+  KcRowContext* first = dataSet->GetCompletedRows().GetHead();
+  KcGraphicObj* row = first->GetItem()->GetItemObj();
+  ASSERT_NE(row, nullptr);
+
+  struct KsVisits {
+    KcGlyph* dataSet;
+    KcGlyph* row;
+    int dataSetVisits = 0;
+    int rowVisits = 0;
+  } visits{dataSet, row};
+  graph->Traverse(
+      [](KcGlyph* glyph, void* data) {
+        auto* seen = static_cast<KsVisits*>(data);
+        seen->dataSetVisits += glyph == seen->dataSet ? 1 : 0;
+        seen->rowVisits += glyph == seen->row ? 1 : 0;
+        return true;
+      },
+      &visits);
+  EXPECT_EQ(visits.dataSetVisits, 1);
+  EXPECT_EQ(visits.rowVisits, 1);
+
+  const KcWBox before = row->get_bbox();
+  const KcWPoint offset(0.5, -0.25);
+  graph->Move(&offset);
+  EXPECT_DOUBLE_EQ(row->get_bbox().left(), before.left() + 0.5);
+  EXPECT_DOUBLE_EQ(row->get_bbox().top(), before.top() - 0.25);
+  EXPECT_DOUBLE_EQ(dataSet->GetOriginOffset().x, 0.5);
+  EXPECT_DOUBLE_EQ(dataSet->GetOriginOffset().y, -0.25);
+}
+
 TEST_F(DataSets, AFinalDeliverySkipsTheRowsOfItsBatches) {
   KcDataSetObj* dataSet = Make("select id, v from numbers", RectGraph(), false);
   std::vector<std::vector<const char*>> values;

@@ -6,6 +6,7 @@
 #include "gpk/axes/drawing_locator.h"
 #include "gpk/axes/layout_support.h"
 #include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/glyph_visitor.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/props/bool_field.h"
@@ -73,23 +74,7 @@ bool KcGraphObj::CompleteGraph() {
 }
 
 void KcGraphObj::PerformDraw(KcDrawContext* context) {
-  // A data set shows the graph's drawing locator among its own objects, so
-  // the graph leaves that child to it rather than draw the rows twice.
-  KcGraphicObj* shown = m_dataSets.IsEmpty() ? nullptr : static_cast<KcGraphicObj*>(GetDrawingLocator());
-  if (shown == nullptr) {
-    KcCompositeObj::PerformDraw(context);
-  } else {
-    if (m_links != nullptr) m_links->Draw(context);
-    if (m_children != nullptr)
-      for (POSITION position = m_children->GetHeadPosition(); position != nullptr;) {
-        KcGraphicObj* child = m_children->GetNext(position);
-        if (child == nullptr || child == shown) continue;
-        child->ResetHitTestArea();
-        if (child->Visible() && !child->Ignore() && context->OverlapsInvalidArea(&child->get_bbox()))
-          child->PerformDraw(context);
-      }
-    UpdateBoundingBox(m_canvas, 0);
-  }
+  KcCompositeObj::PerformDraw(context);
   bool counted = m_children != nullptr && !m_children->IsEmpty();
   for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
     KcDataObj* dataSet = m_dataSets.GetNext(position);
@@ -102,6 +87,50 @@ void KcGraphObj::PerformDraw(KcDrawContext* context) {
   KcSBox area;
   m_canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
+}
+
+bool KcGraphObj::Traverse(KcGlyphVisitor* visitor) {
+  const bool forward = visitor->ForwardTraversal();
+  if (forward && !KcCompositeObj::Traverse(visitor)) return false;
+  if (visitor->TraverseChildren(static_cast<KcGraphicObj*>(this))) {
+    // A data set may leave the graph while it is visited: walk a copy.
+    const KcDataObjDLP dataSets(m_dataSets);
+    visitor->PushGlyph(this);
+    bool result = true;
+    for (POSITION position = forward ? dataSets.GetHeadPosition() : dataSets.GetTailPosition();
+         position != nullptr && result;) {
+      KcDataObj* dataSet = forward ? dataSets.GetNext(position) : dataSets.GetPrev(position);
+      if (dataSet != nullptr) result = dataSet->Traverse(visitor);
+    }
+    visitor->PopGlyph();
+    if (!result) return false;
+  }
+  return forward || KcCompositeObj::Traverse(visitor);
+}
+
+int KcGraphObj::HitTest(const KcSPoint& point, int deep) {
+  if (deep != 0 && !m_dataSets.IsEmpty()) {
+    KcSBox area;
+    if (GetHitTestBox(area) == 0) return -1;
+    if (!area.Contains(&point)) return 0;
+    for (POSITION position = m_dataSets.GetTailPosition(); position != nullptr;) {
+      KcDataObj* dataSet = m_dataSets.GetPrev(position);
+      if (dataSet != nullptr && dataSet->Selectable() && dataSet->HitTest(point, deep) > 0) return HitChild;
+    }
+  }
+  return KcCompositeObj::HitTest(point, deep);
+}
+
+void KcGraphObj::Move(const KcWPoint* offset) {
+  if (offset == nullptr) return;
+  KcCompositeObj::Move(offset);
+  KcLocatorDLP locators;
+  GetLocators(-1, &locators);
+  for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
+    if (KcLocator* locator = locators.GetNext(position)) locator->OnMovePlotArea(offset);
+  const KcDataObjDLP dataSets(m_dataSets);
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+    if (KcDataObj* dataSet = dataSets.GetNext(position)) dataSet->Move(offset);
 }
 
 void KcGraphObj::IncludeDataSetBox(KcDataObj* dataSet, bool& counted) {
@@ -123,7 +152,9 @@ int KcGraphObj::UpdateCompositeBox() {
     if (dataSet != nullptr) IncludeDataSetBox(dataSet, counted);
   }
   m_corner = WorldBox().center();
-  return result;
+  // A graph whose rows alone give it a box (a locator graph has no
+  // children) still has one for its parent to take in.
+  return counted ? 1 : 0;
 }
 
 int KcGraphObj::GetLocators(int, KcLocatorDLP*) const { return 0; }
@@ -391,11 +422,6 @@ void KcRectGraphObj::PerformDraw(KcDrawContext* context) {
 void KcRectGraphObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
   KcGraphObj::Move(offset);
-  for (POSITION position = m_locators.GetHeadPosition(); position != nullptr;)
-    if (KcLocator* locator = m_locators.GetNext(position)) locator->OnMovePlotArea(offset);
-  const KcDataObjDLP dataSets(GetDataSets());
-  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
-    if (KcDataObj* dataSet = dataSets.GetNext(position)) dataSet->Move(offset);
   OffsetWorldPlotArea(offset);
 }
 
@@ -457,19 +483,14 @@ void KcRectGraphObj::OnPropertiesComplete(KcPropertyContext* context) { UpdateWo
 
 // ------------------------------------------------------------ locator graphs
 
-namespace {
-
-KcGraphicObjDLP* LocatorChildren(KcDrawingLocator* locator) {
-  auto* children = new KcGraphicObjDLP;
-  if (locator != nullptr) children->AddTail(static_cast<KcGraphicObj*>(locator));
-  return children;
-}
-
-}  // namespace
-
 KcLocatorGraphObj::KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator)
-    : KcGraphObj(canvas, LocatorChildren(locator), nullptr, nullptr), m_locator(locator) {
-  if (m_locator != nullptr) m_locator->AddRef();
+    : KcGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr), m_locator(locator) {
+  // The locator belongs to the graph until the data set that shows it
+  // takes it among its objects.
+  if (m_locator != nullptr) {
+    m_locator->AddRef();
+    static_cast<KcGraphicObj*>(m_locator)->SetParent(this);
+  }
   SetPlotAreaWidth(nullptr, 3.0);
   SetPlotAreaHeight(nullptr, 3.0);
 }

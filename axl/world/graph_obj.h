@@ -68,9 +68,21 @@ class KcGraphObj : public KcCompositeObj {
   // the data sets' boxes extend the children's, which becomes the hit-test
   // area.
   void PerformDraw(KcDrawContext* context) override;
+  // The children, then (for a visitor that wants them, with the graph on
+  // its glyph stack) the data sets, front to back when forwards; the other
+  // way round when backwards.
+  using KcCompositeObj::Traverse;
+  bool Traverse(KcGlyphVisitor* visitor) override;
+  // A deep test of a graph with data sets: -1 before it was drawn, 0
+  // outside its area, HitChild on a selectable data set's object; else the
+  // children decide.
+  int HitTest(const KcSPoint& point, int deep) override;
+  // The children, the locators' plot areas and the data sets' rows move
+  // together.
+  void Move(const KcWPoint* offset) override;
   // The children's box, extended by the box of every data set that has
   // one, so that the rows placed since the last paint count; 0 when the
-  // graph is hidden or ignored, else the children's answer.
+  // graph is hidden or ignored or neither gives a box, else 1.
   int UpdateCompositeBox() override;
 
   // The plot area in world units, as UpdateWorldPlotArea last made it;
@@ -167,8 +179,7 @@ class KcRectGraphObj : public KcGraphObj {
   // 0 when not visible, ignored or without children; else the box as in
   // drawing, with the children's boxes recomputed first, and 1.
   int UpdateCompositeBox() override;
-  // The children, the locators' plot areas, the data sets' rows and the
-  // world plot area move together.
+  // The graph's move, and the world plot area with it.
   void Move(const KcWPoint* offset) override;
   void GetPlotArea(KcWBox& box) const { box = GetWorldPlotArea(); }
 
@@ -193,8 +204,10 @@ class KcRectGraphObj : public KcGraphObj {
 
 class KcDrawingLocator;
 
-// A graph laid out by a drawing locator: the locator's graphic object is its
-// one child, which draws, moves and hit-tests the rows' objects.
+// A graph laid out by a drawing locator. It has no children: its data set
+// shows the locator among its own objects, and the locator draws, moves and
+// hit-tests the rows' objects, so the graph reaches them through its data
+// sets.
 class KcLocatorGraphObj : public KcGraphObj {
  public:
   enum : LONG {
@@ -212,8 +225,8 @@ class KcLocatorGraphObj : public KcGraphObj {
   // text, visible.
   static void GetPropertySet(KcPropertyInfoDLP* list);
 
-  // Holds a reference to the locator (which may be null); the plot area is
-  // 3 by 3.
+  // Holds a reference to the locator (which may be null); no children, and
+  // the plot area is 3 by 3.
   KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator);
 
   // Width and height both twice the radius.
@@ -235,8 +248,8 @@ class KcLocatorGraphObj : public KcGraphObj {
   // (a tree stands at the top of the plot area, a matrix on its grid), and
   // a graph that is shown asks its host to redraw the canvas.
   void OnDataProcessed(KcDataObj* dataObject) override;
-  // A shallow test never hits the graph itself; a deep one is the
-  // composite's, through the locator to the rows' objects.
+  // A shallow test never hits the graph itself; a deep one is the graph's,
+  // through its data sets and the locator to the rows' objects.
   int HitTest(const KcSPoint& point, int deep) override;
 
  protected:

@@ -239,27 +239,34 @@ SIZE FrameSizeOf(const DialogTemplate& dialog, SIZE units, DWORD style, DWORD ex
 
 }  // namespace
 
-SIZE DialogWindowSize(const DialogTemplate& dialog) {
-  // Measuring a font takes a device context and a text layout, so the base
-  // units of each template font are kept once measured.
+namespace {
+
+// The base units of the template's font. Measuring a font takes a device
+// context and a text layout, so the units of each template font are kept
+// once measured; the font is made only to be measured, when given none.
+SIZE TemplateBaseUnits(const DialogTemplate& dialog, HFONT made) {
+  if (!dialog.hasFont) return SystemBaseUnits();
   static std::mutex mutex;
   static std::map<std::string, SIZE> measured;
-  SIZE units = SystemBaseUnits();
-  if (dialog.hasFont) {
-    const std::string key = dialog.faceName + '/' + std::to_string(dialog.pointSize) + '/' +
-                            std::to_string(dialog.weight) + '/' + (dialog.italic ? "i" : "") + '/' +
-                            std::to_string(dialog.charset);
-    std::lock_guard<std::mutex> lock(mutex);
-    auto found = measured.find(key);
-    if (found == measured.end()) {
-      bool owned = false;
-      HFONT font = DialogFont(dialog, &owned);
-      SIZE fontUnits = font ? BaseUnitsOf(font) : SystemBaseUnits();
-      if (owned && font) DeleteObject(font);
-      found = measured.emplace(key, fontUnits).first;
-    }
-    units = found->second;
+  const std::string key = dialog.faceName + '/' + std::to_string(dialog.pointSize) + '/' +
+                          std::to_string(dialog.weight) + '/' + (dialog.italic ? "i" : "") + '/' +
+                          std::to_string(dialog.charset);
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = measured.find(key);
+  if (found == measured.end()) {
+    bool owned = false;
+    HFONT font = made != nullptr ? made : DialogFont(dialog, &owned);
+    const SIZE fontUnits = font ? BaseUnitsOf(font) : SystemBaseUnits();
+    if (owned && font) DeleteObject(font);
+    found = measured.emplace(key, fontUnits).first;
   }
+  return found->second;
+}
+
+}  // namespace
+
+SIZE DialogWindowSize(const DialogTemplate& dialog) {
+  const SIZE units = TemplateBaseUnits(dialog, nullptr);
   DWORD style = 0;
   DWORD exStyle = 0;
   DialogWindowStyles(dialog, &style, &exStyle);
@@ -271,7 +278,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, 
   auto state = std::make_unique<DialogState>();
   state->initialProc = proc;
   state->font = DialogFont(dialog, &state->ownsFont);
-  state->baseUnits = state->font ? BaseUnitsOf(state->font) : SystemBaseUnits();
+  state->baseUnits = state->font ? TemplateBaseUnits(dialog, state->font) : SystemBaseUnits();
   state->modal = modal;
   state->templateId = templateId;
   HFONT font = state->font;

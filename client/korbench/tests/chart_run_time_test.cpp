@@ -3,12 +3,14 @@
 // publishes it, and korscope's picture is read pixel by pixel. A
 // multivariate chart draws each cell's rows inside that cell; stock and
 // candlestick charts by the week draw their price and volume bars even when
-// the first bars reach back before the first date.
+// the first bars reach back before the first date; a pie's slice labels
+// stand beside their slices, all around the pie.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@ const std::string kBin = KORVANE_OUTPUT_DIR;
 // they are dates of the first days of the date scale.
 const std::map<std::string, std::string> kQueries = {
     {"Vars", "SELECT Amount, X, Y FROM Orders WHERE OrderId <= 200"},
+    {"Totals", "SELECT Customer, SUM(Amount) AS Total FROM Orders GROUP BY Customer ORDER BY Customer"},
     {"Prices",
      "SELECT OrderId AS TradeDay, Amount AS Opening, Amount + 3 AS High, Amount - 3 AS Low, Amount + 1 AS Closing, "
      "X AS Volume FROM Orders WHERE OrderId <= 30"},
@@ -208,6 +211,77 @@ TEST_F(ChartRunTime, StockAndCandlestickChartsByTheWeekDrawTheirBars) {
       lines += IsBlack(full.pixels[at]) && !IsBlack(none.pixels[at]) ? 1 : 0;
     EXPECT_GE(lines, 2000) << scene;
   }
+}
+
+// The sample's eight customers make eight slices of about an eighth each,
+// from twelve o'clock clockwise. Each slice's label (the customer's name)
+// stands outside the slice's arc, pushed out along its bisector: the labels'
+// dark text lies around the pie, in each of its four quarters, beyond the
+// circle the slices fill.
+TEST_F(ChartRunTime, APiesSliceLabelsStandAroundThePieBesideTheirSlices) {
+  ImportScene("Slices", 18130, "Totals", "--values Total --category Customer");
+  const KsPicture picture(Draw("Slices"));
+  ASSERT_GT(picture.width, 0);
+  // The view's canvas is the white part of korscope's window: the longest
+  // runs of rows and of columns a quarter white at least (the window's
+  // frame has white lines, the tool bar's pictures a few white pixels). The
+  // slices' colours inside it are neither white nor grey nor dark.
+  std::vector<int> whiteInRow(picture.height), whiteInColumn(picture.width);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.At(x, y) == 0xFFFFFF) {
+        ++whiteInRow[y];
+        ++whiteInColumn[x];
+      }
+  const auto longestRun = [](const std::vector<int>& counts, int least, int& first, int& last) {
+    first = 0;
+    last = -1;
+    for (int at = 0, start = 0; at < static_cast<int>(counts.size()); ++at) {
+      if (counts[at] < least) {
+        start = at + 1;
+      } else if (at - start > last - first) {
+        first = start;
+        last = at;
+      }
+    }
+  };
+  int canvasLeft = 0, canvasRight = -1, canvasTop = 0, canvasBottom = -1;
+  longestRun(whiteInRow, picture.width / 4, canvasTop, canvasBottom);
+  longestRun(whiteInColumn, picture.height / 4, canvasLeft, canvasRight);
+  ASSERT_GT(canvasRight - canvasLeft, 400);
+  const auto coloured = [](uint32_t pixel) {
+    const int high = std::max({Red(pixel), Green(pixel), Blue(pixel)});
+    const int low = std::min({Red(pixel), Green(pixel), Blue(pixel)});
+    return high - low >= 60;
+  };
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int y = canvasTop; y <= canvasBottom; ++y)
+    for (int x = canvasLeft; x <= canvasRight; ++x)
+      if (coloured(picture.At(x, y))) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "no slices drawn";
+  const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+  const double radius = std::max(right - left, bottom - top) / 2.0;
+  // A pie of 1 inch radius.
+  EXPECT_GE(radius, 40);
+  EXPECT_LE(radius, 110);
+  // Dark pixels on the canvas beyond the circle, by quarter around the
+  // centre.
+  int quarters[2][2] = {};
+  for (int y = canvasTop; y <= canvasBottom; ++y)
+    for (int x = canvasLeft; x <= canvasRight; ++x) {
+      const double dx = x - cx, dy = y - cy;
+      if (!IsBlack(picture.At(x, y)) || std::hypot(dx, dy) <= radius + 2) continue;
+      ++quarters[dy < 0 ? 0 : 1][dx < 0 ? 0 : 1];
+    }
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 2; ++column)
+      EXPECT_GE(quarters[row][column], 20) << (row == 0 ? "upper " : "lower ") << (column == 0 ? "left" : "right")
+                                           << " quarter of the pie at " << cx << "," << cy << " r " << radius;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

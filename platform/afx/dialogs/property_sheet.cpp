@@ -241,10 +241,12 @@ void CPropertySheet::PressButton(int nButton) { SendMessage(PSM_PRESSBUTTON, sta
 LRESULT CPropertySheet::OnSetWizButtons(WPARAM /*wParam*/, LPARAM lParam) {
   m_dwWizButtons = static_cast<DWORD>(lParam);
   const bool bFinish = (m_dwWizButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+  // A button already in the asked state is left alone, so that setting the
+  // same buttons again (every page does on activation) draws nothing.
   const auto set = [this](UINT nID, bool bShow, bool bEnable) {
     if (CWnd* pButton = GetDlgItem(static_cast<int>(nID))) {
-      pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-      pButton->EnableWindow(bEnable);
+      if (((pButton->GetStyle() & WS_VISIBLE) != 0) != bShow) pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+      if ((pButton->IsWindowEnabled() != FALSE) != bEnable) pButton->EnableWindow(bEnable);
     }
   };
   set(ID_WIZBACK, true, (m_dwWizButtons & PSWIZB_BACK) != 0);
