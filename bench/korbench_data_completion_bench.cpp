@@ -13,22 +13,33 @@
 //   ("fetch_ms", from its request to its final batch);
 // - "longest_tick_ms": the longest completion pass (timer 1) of the
 //   iteration, the longest the user-interface thread stalls on a tick;
-//   "longest_message_ms" the longest of any message, and "reload_ms" the
-//   Reload command itself (the scene compiled and its queries issued);
+//   "longest_message_ms" the longest of any message or busy test (which
+//   may re-read the scene before LoadComplete), and "reload_ms" the Reload
+//   command itself (the scene compiled and its queries issued);
 // The studio's output lines ("N rows returned by query 'Qk'", "N items
 // displayed for 'DataQk'") go to standard error.
 // Aims: at most 1.5x the fetch; no stall above 50 ms.
 //
-// Figures (bench preset, load 14-18 on 8 shared cores): LoadComplete 9.9 s
-// to 10.9 s after the Reload beside a fetch of 200-210 ms, 47x-52x, about
-// 9,500 rows per second; the longest tick 2.7-2.8 s. Neither aim is held.
-// The Reload itself took 2.35 s, 0.88 s once an execution object forgot a
-// destroyed glyph's cookie by a hash look-up rather than a walk of all its
-// glyphs' cookies. Where the load goes (perf): a data set places 256 rows
-// per tick (kRowsPerPass), so 10 sets need 40 ticks of 100 ms at the least;
-// every tick then re-reads the whole scene's properties (each placed row's
-// statements again, ~22 %) and redraws the whole canvas (~35 %), both
-// growing with the rows placed so far, and placing the rows is ~15 %.
+// Figures (bench preset, 8 shared cores at load 39-45, where wall times
+// stretch several-fold; both runs back to back):
+// - before the changes below: LoadComplete 66 s (mean) after the Reload
+//   beside a fetch of 461 ms, 161x, the user-interface thread using 13.1 s
+//   of processor time per load, the longest tick 21.6 s, the Reload 5.5 s
+//   (an earlier stop measured 9.9-10.9 s beside 200-210 ms, 47x-52x, and a
+//   2.7-2.8 s tick at load 14-18);
+// - now: 21.1 s (mean) beside 949 ms, 21x (19x-80x over the day's runs, the
+//   fetch itself varying from 313 to 949 ms), 4.1 s of processor time per
+//   load, the longest tick 9.3 s, the Reload 1.6 s.
+// Neither aim is held. What changed: a pass places rows for a 25 ms slice
+// and the timer comes back at once while rows wait, so the load follows the
+// fetch rather than 100 ms ticks; the scene re-reads its properties once
+// the data is in rather than after every pass; the canvas is redrawn once
+// per period, over the new glyphs' area when nothing else changed; a placed
+// row's look-up table has 17 buckets rather than 2039 (allocating and
+// walking those was a fifth of the time). What is left (perf): the one
+// re-read after the last row runs every row's statements again (~20 % of
+// the processor time, and the longest tick), and redraws of the whole scene
+// late in the load (~25 %); placing the rows is ~30 %.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

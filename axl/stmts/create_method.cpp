@@ -59,12 +59,13 @@ double BoundValue(const KcNftn* bound, KcAxlContext* ctx, double fallback) {
   return value;
 }
 
-// The context's lookup table replaced by a copy of the bounded object's.
+// The context's lookup table replaced by a copy of the bounded object's,
+// with buckets for thousands of names unless it holds a few (a placed row's).
 void TakeLookupTable(KcAxlContext* ctx, const KcBoundedObj* object) {
   const KcGlyphHDP* source = object->GetLookupTable();
   if (source == nullptr) return;
   auto table = std::make_unique<KcGlyphHDP>();
-  table->InitHashTable(2039, FALSE);
+  table->InitHashTable(source->GetCount() <= 12 ? 17 : 2039, FALSE);
   for (POSITION position = source->GetStartPosition(); position != nullptr;) {
     CString key;
     KcGlyph* value = nullptr;

@@ -55,10 +55,32 @@ CString LoadText(UINT id) { return LoadAxlString(id); }
 // A lookup table with buckets for the thousands of objects a scene may name
 // (the class library's maps never grow); the buckets come with the first
 // object.
-KcGlyphHDP* NewLookupTable() {
+constexpr UINT kManyBuckets = 2039;
+constexpr INT_PTR kFewNames = 12;
+constexpr UINT kFewBuckets = 17;
+
+KcGlyphHDP* NewLookupTable(UINT buckets = kManyBuckets) {
   auto* table = new KcGlyphHDP;
-  table->InitHashTable(2039, FALSE);
+  table->InitHashTable(buckets, FALSE);
   return table;
+}
+
+// The table itself, or, when it holds a few names only, a copy of a few
+// buckets in its place: a placed row keeps the table its method filled, and
+// thousands of buckets would cost every row their memory and a walk of them
+// all when the row goes.
+KcGlyphHDP* FittedLookupTable(KcGlyphHDP* table) {
+  if (table == nullptr || table->GetCount() > kFewNames || table->GetHashTableSize() <= kFewBuckets) return table;
+  auto* fitted = new KcGlyphHDP;
+  fitted->InitHashTable(kFewBuckets, FALSE);
+  for (POSITION position = table->GetStartPosition(); position != nullptr;) {
+    CString key;
+    KcGlyph* glyph = nullptr;
+    table->GetNextAssoc(position, key, glyph);
+    fitted->SetAt(key, glyph);
+  }
+  delete table;
+  return fitted;
 }
 
 bool IsViewerVariable(const CString& name) {
@@ -206,8 +228,10 @@ void KcAxlContext::SetLookupTable(KcGlyphHDP* table) {
 KcGlyphHDP* KcAxlContext::ReleaseLookupTable() {
   ClearMostRecentGlyph();
   KcGlyphHDP* table = m_lookupTable;
-  m_lookupTable = NewLookupTable();
-  return table;
+  // A context that made a few names (a data set's, row after row) makes a
+  // few again.
+  m_lookupTable = NewLookupTable(table->GetCount() <= kFewNames ? kFewBuckets : kManyBuckets);
+  return FittedLookupTable(table);
 }
 
 KcFunctionLibrary* KcAxlContext::GetFunctionLibrary(const CString&) { return nullptr; }

@@ -14,8 +14,9 @@
 // kRowSlice milliseconds at most; while rows remain the timer comes back at
 // once rather than after 100 ms, so that a load follows its fetch and the
 // user's input still comes between two passes. While rows arrive the view's
-// canvas is redrawn once per 100 ms, over the new glyphs only when nothing
-// else changed, and the scene re-reads its properties once the data is in.
+// canvas is redrawn once per 100 ms (less often when a redraw takes more
+// than a fifth of that), over the new glyphs only when nothing else
+// changed, and the scene re-reads its properties once the data is in.
 // While rows wait, caches fetch or canvases wait for their redraw the view
 // is in the busy register ("run-time view"), so a script's wait for
 // idleness waits for its data.
@@ -319,7 +320,12 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // The end of the running pass's row slice (tick count); 0 outside a pass.
   ULONGLONG m_rowSliceEnd = 0;
   bool m_catchingUp = false;
+  // When the canvas was last redrawn while rows waited, and the wait before
+  // the next such redraw: the period, or four times the redraw's own time
+  // when that is longer, so that redrawing a large scene takes a fifth of a
+  // load at most.
   ULONGLONG m_lastRedraw = 0;
+  ULONGLONG m_redrawSpacing = kCompletionPeriod;
   // Under m_pendingLock: the view's canvas changed beyond its new glyphs,
   // and the area of those glyphs (valid once one is met).
   bool m_wholeCanvasChanged = false;

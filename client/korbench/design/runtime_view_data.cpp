@@ -6,6 +6,8 @@
 // once per period and (re)starts the scene refresh timers. Also the busy
 // test behind Reload and Cancel (which fires LoadComplete once per load),
 // the refresh ticks and the reset that stops every data activity.
+#include <algorithm>
+
 #include "axl/world/axl_context.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/data_request_mgr.h"
@@ -337,9 +339,9 @@ void KcRuntimeView::RunCompletionPass() {
     compositeUpdated = true;
     PlacePendingGlyphs();
   }
-  // While rows still wait the canvas is redrawn once per period.
+  // While rows still wait the canvas is redrawn once per spacing.
   const ULONGLONG now = ::GetTickCount64();
-  if (!m_canvasesToRedraw.IsEmpty() && (!rowsWait || now - m_lastRedraw >= kCompletionPeriod)) {
+  if (!m_canvasesToRedraw.IsEmpty() && (!rowsWait || now - m_lastRedraw >= m_redrawSpacing)) {
     m_lastRedraw = now;
     if (!compositeUpdated) m_sceneObj->UpdateCompositeBox();
     TRefPtrList<KcGraphicCanvas> taken;
@@ -360,6 +362,8 @@ void KcRuntimeView::RunCompletionPass() {
         StartRefreshTimer(inner);
       }
     }
+    const ULONGLONG took = ::GetTickCount64() - now;
+    m_redrawSpacing = std::max<ULONGLONG>(kCompletionPeriod, 4 * took);
   }
   DropIdleDataCaches();
   SetCatchingUp(rowsWait);
