@@ -34,6 +34,19 @@
 //   face per item: at 40 scenes 114 M instructions per build before, 110 M
 //   after (-3.3 %); 300 scenes (load 11-13) 313 ms before, 319 ms after
 //   beside 27.7 / 27.9 ms (11.3x / 11.4x: within the noise). Aim 3x not held.
+// - after one placing context per chart (one display information context,
+//   not one per text), fonts' cache names written without the formatter,
+//   lines measured once when the breaking measured them whole, rows' glyph
+//   tables of a few buckets (they were 2,039, 16 KB each), empty templates
+//   answered without a walk, a parent opened once per opening and ASCII
+//   index keys lowered in place (load 33-47, the same run): 701 M
+//   instructions beside 57.3 M before (12.2x), 557 M beside 57.3 M after
+//   (9.7x); at 40 scenes 92.2 M before, 73.3 M after. CPU medians of five
+//   runs, two rounds: 377 / 387 ms before, 244 / 287 ms after, beside
+//   34-49 ms. Aim 3x not held: the items' objects (composite, body,
+//   connection point, title text with its border) and their allocation,
+//   the layout-record look-up (path strings), text measuring and the
+//   expand buttons' pictures are what remains.
 #include <cstdlib>
 #include <string>
 #include <vector>
