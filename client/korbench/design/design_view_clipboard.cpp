@@ -117,7 +117,9 @@ int KcDesignView::DeleteSelection() {
       if (POSITION found = nodes.Find(child)) {
         // The walk's next position must stay valid.
         if (found == position) nodes.GetNext(position);
+        // RemoveAt hands the list's reference over; the group keeps its own.
         nodes.RemoveAt(found);
+        child->Release();
       }
     }
     nodes.AddTail(parent);

@@ -19,6 +19,7 @@
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/groups/panel_node.h"
 #include "client/korbench/nodes/shapes/connection_point_node.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/nodes/shapes/text_node.h"
@@ -331,6 +332,48 @@ TEST_F(DesignRefresh, EditsTheShortcutCannotFollowCompileTheWholeLevel) {
     EXPECT_EQ(refreshed.objects, compiled.objects) << c.what;
     EXPECT_TRUE(refreshed.png == compiled.png) << c.what;
   }
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Delete with every child of a group selected: a composite goes with them
+// (and the children's places in the list give their references back, which
+// leaked before), a panel stays, emptied; one child of two takes only itself.
+TEST_F(DesignRefresh, DeletingAllOfAGroupsChildrenTakesACompositeButLeavesAPanel) {
+  const auto group = [&](KcGroupNode* made, const char* name, const char* first, const char* second) {
+    made->SetName(name);
+    for (const char* child : {first, second}) {
+      KcRectangleNode* inner = KcRectangleNodeFactory::CreateRectangleNode(nullptr, child[0] == 'P' ? 1.2 : -1.2,
+                                                                           -0.4, 0.3, 0.3, RGB(200, 30, 30));
+      inner->SetName(child);
+      made->AddChild(inner);
+      inner->Release();
+    }
+    Add(made);
+    return made;
+  };
+  KcGroupNode* pair = group(new KcCompositeNode, "Pair", "Pa", "Pb");
+  KcGroupNode* board = group(new KcPanelNode, "Board", "Ba", "Bb");
+  view->RefreshContent();
+  const auto deleteChildren = [&](KcGroupNode* parent, int count) {
+    KcDrawingNodeDLP chosen;
+    const KcDrawingNodeDLP& children = parent->GetChildren();
+    for (POSITION position = children.GetHeadPosition(); position != nullptr && count-- > 0;)
+      chosen.AddTail(children.GetNext(position));
+    view->SetSelection(&chosen, false);
+    return view->DeleteSelection();
+  };
+  const auto inLevel = [&](const char* name) { return level->GetChildren().FindByName(name, false) != nullptr; };
+  EXPECT_EQ(deleteChildren(board, 1), 1);
+  EXPECT_EQ(board->GetChildren().GetCount(), 1);
+  EXPECT_EQ(deleteChildren(pair, 2), 1);
+  EXPECT_FALSE(inLevel("Pair"));
+  EXPECT_EQ(deleteChildren(board, 1), 1);
+  EXPECT_TRUE(inLevel("Board"));
+  EXPECT_TRUE(board->GetChildren().IsEmpty());
+  GetStudioCommandMgr()->AddCommand(nullptr);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
