@@ -50,6 +50,15 @@ void QueryInterfaceFailed(UINT icon) {
   KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), MB_OK | icon);
 }
 
+// The control's interface, or null once the lack is said (with the icon).
+template <class Interface>
+ComPtr<Interface> ControlInterface(IDispatch* control, const IID& iid, UINT icon = 0) {
+  ComPtr<Interface> found;
+  if (SUCCEEDED(found.QueryFrom(control, iid)) && found) return found;
+  QueryInterfaceFailed(icon);
+  return ComPtr<Interface>();
+}
+
 // ------------------------------------------------------- node to control
 
 CString NodeText(KcPropertyBag* node, LONG id) {
@@ -189,11 +198,8 @@ long LeadingNumber(const CString& text) {
 // ---------------------------------------------------------------- legend
 
 bool CopyNodeToLegendControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDualLegend> legend;
-  if (FAILED(legend.QueryFrom(control, IID_IDualLegend)) || !legend) {
-    QueryInterfaceFailed(0);
-    return false;
-  }
+  ComPtr<IDualLegend> legend = ControlInterface<IDualLegend>(control, IID_IDualLegend);
+  if (!legend) return false;
   try {
     ViewToControl(node, kLegendView, legend->Get3DView().Get(), legend->GetEventManager().Get());
     legend->PutBaseDistance(NodeFloat(node, 29));
@@ -213,11 +219,8 @@ bool CopyNodeToLegendControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcP
 }
 
 bool CopyLegendControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDualLegend> legend;
-  if (FAILED(legend.QueryFrom(control, IID_IDualLegend)) || !legend) {
-    QueryInterfaceFailed(0);
-    return false;
-  }
+  ComPtr<IDualLegend> legend = ControlInterface<IDualLegend>(control, IID_IDualLegend);
+  if (!legend) return false;
   try {
     ViewToNode(editor, node, kLegendView, legend->Get3DView().Get(), legend->GetEventManager().Get());
     Store(editor, node, 29, FloatText(legend->GetBaseDistance()));
@@ -238,11 +241,8 @@ bool CopyLegendControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* contr
 // ----------------------------------------------------------------- chart
 
 bool CopyNodeToChartControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDualChart> chart;
-  if (FAILED(chart.QueryFrom(control, IID_IDualChart)) || !chart) {
-    QueryInterfaceFailed(MB_ICONEXCLAMATION);
-    return false;
-  }
+  ComPtr<IDualChart> chart = ControlInterface<IDualChart>(control, IID_IDualChart, MB_ICONEXCLAMATION);
+  if (!chart) return false;
   const UINT nodeClass = node != nullptr ? node->GetDefaultNameId() : 0;
   try {
     ViewToControl(node, ChartView(nodeClass), chart->GetView3D().Get(), chart->GetEventManager().Get());
@@ -263,11 +263,8 @@ bool CopyNodeToChartControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPr
 }
 
 bool CopyChartControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDualChart> chart;
-  if (FAILED(chart.QueryFrom(control, IID_IDualChart)) || !chart) {
-    QueryInterfaceFailed(MB_ICONEXCLAMATION);
-    return false;
-  }
+  ComPtr<IDualChart> chart = ControlInterface<IDualChart>(control, IID_IDualChart, MB_ICONEXCLAMATION);
+  if (!chart) return false;
   const UINT nodeClass = node != nullptr ? node->GetDefaultNameId() : 0;
   try {
     ViewToNode(editor, node, ChartView(nodeClass), chart->GetView3D().Get(), chart->GetEventManager().Get());
@@ -288,11 +285,8 @@ bool CopyChartControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* contro
 // ------------------------------------------------------------------ text
 
 bool CopyNodeToTextControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDual3dText> text;
-  if (FAILED(text.QueryFrom(control, IID_IDual3dText)) || !text) {
-    QueryInterfaceFailed(0);
-    return false;
-  }
+  ComPtr<IDual3dText> text = ControlInterface<IDual3dText>(control, IID_IDual3dText);
+  if (!text) return false;
   try {
     ViewToControl(node, kWidgetView, text->Get3DView().Get(), text->GetEventManager().Get());
     text->PutLineSpacing(NodeFloat(node, 25));
@@ -318,11 +312,8 @@ bool CopyNodeToTextControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPro
 }
 
 bool CopyTextControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDual3dText> text;
-  if (FAILED(text.QueryFrom(control, IID_IDual3dText)) || !text) {
-    QueryInterfaceFailed(0);
-    return false;
-  }
+  ComPtr<IDual3dText> text = ControlInterface<IDual3dText>(control, IID_IDual3dText);
+  if (!text) return false;
   try {
     ViewToNode(editor, node, kWidgetView, text->Get3DView().Get(), text->GetEventManager().Get());
     Store(editor, node, 25, FloatText(text->GetLineSpacing()));
@@ -351,11 +342,8 @@ bool CopyTextControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control
 // ----------------------------------------------------------------- clock
 
 bool CopyNodeToClockControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDualClock> clock;
-  if (FAILED(clock.QueryFrom(control, IID_IDualClock)) || !clock) {
-    QueryInterfaceFailed(0);
-    return false;
-  }
+  ComPtr<IDualClock> clock = ControlInterface<IDualClock>(control, IID_IDualClock);
+  if (!clock) return false;
   try {
     ViewToControl(node, kWidgetView, clock->Get3DView().Get(), clock->GetEventManager().Get());
     clock->PutBaseDepth(NodeFloat(node, 25));
@@ -376,11 +364,8 @@ bool CopyNodeToClockControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPr
 }
 
 bool CopyClockControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
-  ComPtr<IDualClock> clock;
-  if (FAILED(clock.QueryFrom(control, IID_IDualClock)) || !clock) {
-    QueryInterfaceFailed(0);
-    return false;
-  }
+  ComPtr<IDualClock> clock = ControlInterface<IDualClock>(control, IID_IDualClock);
+  if (!clock) return false;
   try {
     ViewToNode(editor, node, kWidgetView, clock->Get3DView().Get(), clock->GetEventManager().Get());
     Store(editor, node, 25, FloatText(clock->GetBaseDepth()));
