@@ -15,6 +15,8 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
+using korvane::test::FindPropertyRow;
+using korvane::test::PropertyRow;
 using korvane::test::Sections;
 
 
@@ -23,22 +25,6 @@ const std::string kEdit = "\"bar:Object Inspector/#514\"";
 const std::string kList = "\"bar:Object Inspector/#515\"";
 const std::string kCustom = "\"bar:Object Inspector/#260\"";
 
-// A row of a `dump properties` section: its text and its Value cell.
-struct Row {
-  std::string text;
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-bool FindRow(const std::string& section, const std::string& path, Row& row) {
-  const std::string key = "\n" + path + "\t";
-  const size_t at = ("\n" + section).find(key);
-  if (at == std::string::npos) return false;
-  const size_t start = at + key.size() - 1;
-  const size_t end = section.find('\n', start);
-  const std::string rest = section.substr(start, end - start);
-  const size_t tab = rest.rfind('\t');
-  row.text = rest.substr(0, tab);
-  return std::sscanf(rest.c_str() + tab + 1, "%d,%d,%d,%d", &row.left, &row.top, &row.right, &row.bottom) == 4;
-}
 
 // The number of undo lines of a `dump undo` section.
 int UndoCount(const std::string& section) {
@@ -80,10 +66,10 @@ class ControlPagesScript : public korvane::test::StudioScriptTest {
     const korvane::test::StudioRun run = RunStudio(Script(lines), project);
     const std::vector<std::string> sections = Sections(run.output);
     EXPECT_EQ(sections.size(), lines.size()) << run.output;
-    Row data, about;
-    if (sections.size() != lines.size() || !FindRow(sections.back(), "ControlData", data)) return false;
+    PropertyRow data, about;
+    if (sections.size() != lines.size() || !FindPropertyRow(sections.back(), "ControlData", data)) return false;
     EXPECT_EQ(data.text, "") << "the state is not shown";
-    EXPECT_TRUE(FindRow(sections.back(), "About", about)) << sections.back();
+    EXPECT_TRUE(FindPropertyRow(sections.back(), "About", about)) << sections.back();
     const int height = data.bottom - data.top;
     found.cell = std::to_string((data.left + data.right) / 2) + " " + std::to_string((data.top + data.bottom) / 2);
     found.button = std::to_string(data.right - data.left - height / 2) + " " + std::to_string(height / 2);
@@ -138,8 +124,8 @@ TEST_F(ControlPagesScript, TheLegendsViewPageEditsTheNodeAndItsSavedScene) {
   EXPECT_NE(sections[11].find("Edit #2101 \"30.00\""), std::string::npos) << sections[11];
   EXPECT_NE(sections[11].find("ComboBox #2104 \"Perspective\""), std::string::npos) << sections[11];
   EXPECT_NE(sections[11].find("ComboBox #2105 \"Disabled\""), std::string::npos) << sections[11];
-  Row rotation;
-  ASSERT_TRUE(FindRow(sections[15], "Rotation", rotation)) << sections[15];
+  PropertyRow rotation;
+  ASSERT_TRUE(FindPropertyRow(sections[15], "Rotation", rotation)) << sections[15];
   EXPECT_EQ(rotation.text, "45.00");
   EXPECT_GT(UndoCount(sections[16]), UndoCount(sections[7])) << sections[16];
   EXPECT_EQ(sections[16].rfind("undo Edit Property: ControlData\n", 0), 0u) << sections[16];
@@ -192,20 +178,20 @@ TEST_F(ControlPagesScript, UndoTakesThePagesEditsBack) {
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), lines.size()) << run.output;
   EXPECT_EQ(sections[11], sections[7]) << "pages closed with OK and no change store nothing";
-  Row before, after, undone, mode;
-  ASSERT_TRUE(FindRow(sections[16], "Elevation", before)) << sections[16];
-  ASSERT_TRUE(FindRow(sections[23], "Elevation", after)) << sections[23];
+  PropertyRow before, after, undone, mode;
+  ASSERT_TRUE(FindPropertyRow(sections[16], "Elevation", before)) << sections[16];
+  ASSERT_TRUE(FindPropertyRow(sections[23], "Elevation", after)) << sections[23];
   EXPECT_EQ(after.text, "35.00");
-  ASSERT_TRUE(FindRow(sections[23], "MouseMode", mode)) << sections[23];
+  ASSERT_TRUE(FindPropertyRow(sections[23], "MouseMode", mode)) << sections[23];
   EXPECT_EQ(mode.text, "TrackBall");
   EXPECT_EQ(sections[24].rfind("undo Edit Property: ControlData\nundo Edit Property: MouseMode\nundo Edit "
                                "Property: Elevation\n",
                                0),
             0u)
       << sections[24];
-  ASSERT_TRUE(FindRow(sections[29], "Elevation", undone)) << sections[29];
+  ASSERT_TRUE(FindPropertyRow(sections[29], "Elevation", undone)) << sections[29];
   EXPECT_EQ(undone.text, before.text);
-  ASSERT_TRUE(FindRow(sections[29], "MouseMode", mode)) << sections[29];
+  ASSERT_TRUE(FindPropertyRow(sections[29], "MouseMode", mode)) << sections[29];
   EXPECT_EQ(mode.text, "Disabled");
 }
 

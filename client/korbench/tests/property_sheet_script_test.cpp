@@ -25,6 +25,8 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
+using korvane::test::FindPropertyRow;
+using korvane::test::PropertyRow;
 using korvane::test::Sections;
 
 class PropertySheetScript : public korvane::test::StudioScriptTest {
@@ -41,23 +43,6 @@ const std::string kEdit = "\"bar:Object Inspector/#514\"";
 const std::string kColour = "\"bar:Object Inspector/#257\"";
 const std::string kList = "\"bar:Object Inspector/#515\"";
 
-// The row of the path in a `dump properties` section: its text and its
-// Value cell; false without the row.
-struct Row {
-  std::string text;
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-bool FindRow(const std::string& section, const std::string& path, Row& row) {
-  const std::string key = "\n" + path + "\t";
-  const size_t at = ("\n" + section).find(key);
-  if (at == std::string::npos) return false;
-  const size_t start = at + key.size() - 1;
-  const size_t end = section.find('\n', start);
-  const std::string rest = section.substr(start, end - start);
-  const size_t tab = rest.rfind('\t');
-  row.text = rest.substr(0, tab);
-  return std::sscanf(rest.c_str() + tab + 1, "%d,%d,%d,%d", &row.left, &row.top, &row.right, &row.bottom) == 4;
-}
 
 int CountRed(const std::string& path) {
   korvane::test::Picture picture;
@@ -68,7 +53,7 @@ int CountRed(const std::string& path) {
   return red;
 }
 
-std::string CellCentre(const Row& r) {
+std::string CellCentre(const PropertyRow& r) {
   return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
 }
 
@@ -88,18 +73,18 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
   std::vector<std::string> sections = Sections(found.output);
   ASSERT_EQ(sections.size(), first.size()) << found.output;
   EXPECT_NE(sections[3].find("KcPropertySheet #7155"), std::string::npos) << sections[3];
-  Row row;
-  EXPECT_TRUE(FindRow(sections[4], "Name", row) && row.text == "Rectangle1") << sections[4];
-  EXPECT_FALSE(FindRow(sections[4], "FillStyle.ForegroundColor", row)) << sections[4];
-  ASSERT_TRUE(FindRow(sections[6], "FillStyle.ForegroundColor", row)) << sections[6];
-  Row width;
-  ASSERT_TRUE(FindRow(sections[6], "Width", width)) << sections[6];
+  PropertyRow row;
+  EXPECT_TRUE(FindPropertyRow(sections[4], "Name", row) && row.text == "Rectangle1") << sections[4];
+  EXPECT_FALSE(FindPropertyRow(sections[4], "FillStyle.ForegroundColor", row)) << sections[4];
+  ASSERT_TRUE(FindPropertyRow(sections[6], "FillStyle.ForegroundColor", row)) << sections[6];
+  PropertyRow width;
+  ASSERT_TRUE(FindPropertyRow(sections[6], "Width", width)) << sections[6];
 
   const std::string before = folder + "/before.png";
   const std::string after = folder + "/after.png";
   const std::string undone = folder + "/undone.png";
   const std::string redone = folder + "/redone.png";
-  const auto cell = [](const Row& r) {
+  const auto cell = [](const PropertyRow& r) {
     return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
   };
   std::vector<std::string> second = kRectangle;
@@ -127,8 +112,8 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
   sections = Sections(run.output);
   ASSERT_EQ(sections.size(), second.size()) << run.output;
   EXPECT_NE(sections[6].find("KcPropertyColorCtrl #257"), std::string::npos) << sections[6];
-  Row stored;
-  EXPECT_TRUE(FindRow(sections[9], "FillStyle.ForegroundColor", stored) && stored.text == "Red") << sections[9];
+  PropertyRow stored;
+  EXPECT_TRUE(FindPropertyRow(sections[9], "FillStyle.ForegroundColor", stored) && stored.text == "Red") << sections[9];
   EXPECT_LT(CountRed(before), 100);
   EXPECT_GT(CountRed(after), 5000);
   EXPECT_LT(CountRed(undone), 100);
@@ -137,15 +122,15 @@ TEST_F(PropertySheetScript, AColourChosenInTheCellPaintsTheRectangleAndUndoes) {
   // The divider dragged 40 pixels left moves every Value cell's left edge.
   int moved = 0;
   for (const char* path : {"Name", "Width", "FillStyle.ForegroundColor"}) {
-    Row dragged;
-    ASSERT_TRUE(FindRow(sections[17], path, dragged)) << sections[17];
+    PropertyRow dragged;
+    ASSERT_TRUE(FindPropertyRow(sections[17], path, dragged)) << sections[17];
     EXPECT_NEAR(dragged.left, row.left - 40, 2) << path;
     ++moved;
   }
   EXPECT_EQ(moved, 3);
   // Dragged to the far left it stops at the scroll bar's width (16) + 2.
-  Row stopped;
-  ASSERT_TRUE(FindRow(sections[19], "Name", stopped)) << sections[19];
+  PropertyRow stopped;
+  ASSERT_TRUE(FindPropertyRow(sections[19], "Name", stopped)) << sections[19];
   EXPECT_EQ(stopped.left, 18) << sections[19];
 }
 
@@ -175,12 +160,12 @@ TEST_F(PropertySheetScript, FormulasStoreMarkErrorsAndEscapeStoresNothing) {
   const korvane::test::StudioRun run = RunStudio(Script(script), project);
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), script.size()) << run.output;
-  Row row;
-  EXPECT_TRUE(FindRow(sections[6], "Width", row) && row.text == "=1 + 1") << sections[6];
-  EXPECT_TRUE(FindRow(sections[10], "Height", row) && row.text == "=ERR") << sections[10];
+  PropertyRow row;
+  EXPECT_TRUE(FindPropertyRow(sections[6], "Width", row) && row.text == "=1 + 1") << sections[6];
+  EXPECT_TRUE(FindPropertyRow(sections[10], "Height", row) && row.text == "=ERR") << sections[10];
   EXPECT_NE(("\n" + sections[11]).find("\n1 Error: "), std::string::npos) << sections[11];
   // Escape: neither the row nor the history changed.
-  EXPECT_TRUE(FindRow(sections[16], "Width", row) && row.text == "=1 + 1") << sections[16];
+  EXPECT_TRUE(FindPropertyRow(sections[16], "Width", row) && row.text == "=1 + 1") << sections[16];
   EXPECT_EQ(sections[17], sections[12]);
   // A typed character opens the editor holding exactly that character.
   EXPECT_EQ(sections[20].rfind("KcPropertyEditCtrl #514 \"7\" ", 0), 0u) << sections[20];
@@ -206,8 +191,8 @@ TEST_F(PropertySheetScript, FontAndTruthValueRowsOpenTheListControl) {
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), script.size()) << run.output;
   EXPECT_NE(sections[5].find("KcPropertyEnumCtrl #515"), std::string::npos) << sections[5];
-  Row row;
-  EXPECT_TRUE(FindRow(sections[8], "Font.FontName", row) && row.text == "DejaVu Sans") << sections[8];
+  PropertyRow row;
+  EXPECT_TRUE(FindPropertyRow(sections[8], "Font.FontName", row) && row.text == "DejaVu Sans") << sections[8];
   // Each item's text comes first, before its rectangle.
   std::string texts;
   std::istringstream items(sections[11]);
@@ -258,7 +243,7 @@ TEST_F(PropertySheetScript, TwoSelectedRectanglesTakeOneColourAndUndoBringsBothB
 
 // The colour script's lines after the rectangle: the cell clicked, Red
 // chosen and stored, the view saved.
-std::vector<std::string> ColourScript(const Row& cell, const std::string& png) {
+std::vector<std::string> ColourScript(const PropertyRow& cell, const std::string& png) {
   std::vector<std::string> script = kRectangle;
   script.insert(script.end(), {"select " + kSheet + " FillStyle.ForegroundColor", "click " + kSheet + " " +
                                CellCentre(cell), "select " + kColour + " Red", "key " + kColour + " Return",
@@ -274,8 +259,8 @@ TEST_F(PropertySheetScript, OnAnXServerTheColourScriptPaintsAsHeadless) {
   const korvane::test::StudioRun found = RunStudio(Script(first), project);
   const std::vector<std::string> sections = Sections(found.output);
   ASSERT_EQ(sections.size(), first.size()) << found.output;
-  Row cell;
-  ASSERT_TRUE(FindRow(sections.back(), "FillStyle.ForegroundColor", cell)) << sections.back();
+  PropertyRow cell;
+  ASSERT_TRUE(FindPropertyRow(sections.back(), "FillStyle.ForegroundColor", cell)) << sections.back();
 
   const std::string headless = folder + "/headless.png";
   const korvane::test::StudioRun plain = RunStudio(Script(ColourScript(cell, headless)), project);

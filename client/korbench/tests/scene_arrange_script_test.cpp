@@ -21,25 +21,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Sections;
 
-class SceneArrangeScript : public korvane::test::StudioScriptTest {
- protected:
-  void SetUp() override {
-    StudioScriptTest::SetUp();
-    // The studio's clipboard lives in the folder's own run-time folder.
-    std::filesystem::create_directories(folder + "/run");
-    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
-    preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
-  }
-  std::vector<std::string> Run(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
-    std::vector<std::string> sections = Sections(run.output);
-    EXPECT_EQ(sections.size(), script.size()) << run.output;
-    sections.resize(script.size());
-    return sections;
-  }
-};
+class SceneArrangeScript : public korvane::test::SampleClipboardScriptTest {};
 
 // The node names of a dump selection section, in its order.
 std::string NodeNames(const std::string& section) {

@@ -18,25 +18,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Sections;
 
-class SceneCommandsScript : public korvane::test::StudioScriptTest {
- protected:
-  void SetUp() override {
-    StudioScriptTest::SetUp();
-    // The studio's clipboard lives in the folder's own run-time folder.
-    std::filesystem::create_directories(folder + "/run");
-    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
-    preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
-  }
-  std::vector<std::string> Run(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
-    std::vector<std::string> sections = Sections(run.output);
-    EXPECT_EQ(sections.size(), script.size()) << run.output;
-    sections.resize(script.size());
-    return sections;
-  }
-};
+class SceneCommandsScript : public korvane::test::SampleClipboardScriptTest {};
 
 // "compiles N partial M" of a section.
 struct Compiles {

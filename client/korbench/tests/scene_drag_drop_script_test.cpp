@@ -27,15 +27,8 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Sections;
 
-class SceneDragDropScript : public korvane::test::StudioScriptTest {
+class SceneDragDropScript : public korvane::test::SampleClipboardScriptTest {
  protected:
-  void SetUp() override {
-    StudioScriptTest::SetUp();
-    // The studio's clipboard lives in the folder's own run-time folder.
-    std::filesystem::create_directories(folder + "/run");
-    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
-    preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
-  }
   // Puts a 4x4 red device-independent bitmap on the studio's clipboard.
   void PutRedDib() {
     const char* before = std::getenv("XDG_RUNTIME_DIR");
@@ -61,15 +54,6 @@ class SceneDragDropScript : public korvane::test::StudioScriptTest {
       setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
       unsetenv("XDG_RUNTIME_DIR");
-  }
-  std::vector<std::string> Run(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
-    std::vector<std::string> sections = Sections(run.output);
-    EXPECT_EQ(sections.size(), script.size()) << run.output;
-    sections.resize(script.size());
-    return sections;
   }
 };
 

@@ -1,6 +1,7 @@
 // Splitting what `korbench --script` printed into one piece per script line.
 #pragma once
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,25 @@ inline std::string LineWith(const std::string& text, const std::vector<std::stri
     if (all) return line;
   }
   return "";
+}
+
+// A row of a `dump properties` section: its text and its Value cell.
+struct PropertyRow {
+  std::string text;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The row of the path in a `dump properties` section; false without it.
+inline bool FindPropertyRow(const std::string& section, const std::string& path, PropertyRow& row) {
+  const std::string key = "\n" + path + "\t";
+  const size_t at = ("\n" + section).find(key);
+  if (at == std::string::npos) return false;
+  const size_t start = at + key.size() - 1;
+  const size_t end = section.find('\n', start);
+  const std::string rest = section.substr(start, end - start);
+  const size_t tab = rest.rfind('\t');
+  row.text = rest.substr(0, tab);
+  return std::sscanf(rest.c_str() + tab + 1, "%d,%d,%d,%d", &row.left, &row.top, &row.right, &row.bottom) == 4;
 }
 
 }  // namespace korvane::test

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "client/korbench/tests/script_sections.h"
 #include "platform/kernel/tests/program_output.h"
 
 namespace korvane::test {
@@ -74,6 +76,29 @@ class StudioScriptTest : public ::testing::Test {
 
  private:
   int m_scripts = 0;
+};
+
+// A script test on the sample world whose studio keeps its clipboard in the
+// test's own run-time folder (the platform's clipboard lives there, shared
+// by all of a user's processes otherwise).
+class SampleClipboardScriptTest : public StudioScriptTest {
+ protected:
+  void SetUp() override {
+    StudioScriptTest::SetUp();
+    std::filesystem::create_directories(folder + "/run");
+    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
+    preamble = "XDG_RUNTIME_DIR=" + folder + "/run ";
+  }
+  // What each line of the script printed, one section per line.
+  std::vector<std::string> Run(const std::vector<std::string>& script) {
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    const StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
+    std::vector<std::string> sections = Sections(run.output);
+    EXPECT_EQ(sections.size(), script.size()) << run.output;
+    sections.resize(script.size());
+    return sections;
+  }
 };
 
 }  // namespace korvane::test
