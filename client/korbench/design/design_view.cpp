@@ -1,5 +1,7 @@
 #include "client/korbench/design/design_view.h"
 
+#include "client/korbench/design/shape_lookup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_grid.h"
+#include "client/korbench/design/shape_lookup.h"
 #include "client/korbench/design/design_view_container.h"
 #include "client/korbench/design/in_place_text_edit.h"
 #include "platform/afx/window_dcs.h"
@@ -463,16 +466,12 @@ KcGlyph* KcDesignView::FindNodeGlyph(KcDrawingNode* node) const {
 
 KcDrawingNode* KcDesignView::FindGlyphNode(const KcGlyph* glyph) const {
   if (glyph == nullptr || m_level == nullptr) return nullptr;
-  const CString name = glyph->GetGlyphName();
-  if (name.IsEmpty()) return nullptr;
-  return m_level->GetChildren().FindByProperty(name, true);
+  return KcShapeLookup::Find(m_level, glyph->GetGlyphName());
 }
 
 KcDrawingNode* KcDesignView::FindNodeByName(const KcPropertyBag* item) const {
   if (item == nullptr || m_level == nullptr) return nullptr;
-  const CString name = MakeObjectName(item->GetName());
-  if (name.IsEmpty()) return nullptr;
-  return m_level->GetChildren().FindByProperty(name, true);
+  return KcShapeLookup::Find(m_level, MakeObjectName(item->GetName()));
 }
 
 int KcDesignView::CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const {
