@@ -68,7 +68,7 @@ CString GetStudioWorldsFolder() {
   return folder;
 }
 
-bool IsStandaloneViewerInstalled() {
+bool StandaloneViewerInstalled() {
   const CString viewer = GetStudioProgramFolder() + "korscope";
   return !IsFolder(viewer) && ::access(viewer, R_OK | X_OK) == 0;
 }

@@ -19,7 +19,7 @@ KcInternetSession* GetStudioInternetSession();
 // Ends with "/".
 CString GetStudioWorldsFolder();
 // The stand-alone viewer: an executable "korscope" beside the studio program.
-bool IsStandaloneViewerInstalled();
+bool StandaloneViewerInstalled();
 // The whole file (read while others may not write it) under the wait
 // cursor; false when it cannot be opened or is empty, and after message
 // 17625 when it cannot be read.

@@ -1109,7 +1109,7 @@ bool KcPublishWizardDlg::PrepareNextPage(KcDynWizardPpg* active) {
       if (hasConnections)
         ReplaceFollowingPages(page, IDD_PUBLISH_2TIER_ACCESS);
       else
-        ReplaceFollowingPages(page, IsStandaloneViewerInstalled() ? IDD_PUBLISH_2TIER_TEST : IDD_PUBLISH_FINISH);
+        ReplaceFollowingPages(page, StandaloneViewerInstalled() ? IDD_PUBLISH_2TIER_TEST : IDD_PUBLISH_FINISH);
       break;
     case IDD_PUBLISH_3TIER_ACCESS:
     case IDD_PUBLISH_2TIER_ACCESS: {
@@ -1128,7 +1128,7 @@ bool KcPublishWizardDlg::PrepareNextPage(KcDynWizardPpg* active) {
       AppendPage(CreatePage(limit));
       AppendPage(CreatePage(IDD_PUBLISH_ROW_LIMIT));
       if (threeTier && IsWebServerTarget()) AppendPage(CreatePage(IDD_PUBLISH_3TIER_TEST));
-      if (!threeTier && IsStandaloneViewerInstalled()) AppendPage(CreatePage(IDD_PUBLISH_2TIER_TEST));
+      if (!threeTier && StandaloneViewerInstalled()) AppendPage(CreatePage(IDD_PUBLISH_2TIER_TEST));
       AppendPage(CreatePage(IDD_PUBLISH_FINISH));
       break;
     }
