@@ -66,8 +66,9 @@ WORD GetDrawingFromDataObject(COleDataObject* dataObject, HGLOBAL* handle) {
   return ReadDrawingClipboardData(handle, dataObject->GetGlobalData(format), true);
 }
 
-KcDrawingClipboardData::KcDrawingClipboardData(COleDataObject* dataObject)
-    : m_kind(GetDrawingFromDataObject(dataObject, &m_block)) {}
+KcDrawingClipboardData::KcDrawingClipboardData(COleDataObject* dataObject) {
+  m_kind = GetDrawingFromDataObject(dataObject, &m_block);
+}
 
 KcDrawingClipboardData::~KcDrawingClipboardData() {
   if (m_block != nullptr) ::GlobalFree(m_block);

@@ -102,6 +102,17 @@ TEST(DrawingClipboard, TheClipboardsBlockComesAsACopyOfTheReadersOwn) {
   ::GlobalFree(mine);
   EXPECT_EQ(GetDrawingFromClipboard(nullptr), ClipboardShapes) << "the clipboard keeps its own block";
 
+  // A reader holds a copy of the block and reads the records after the kind.
+  {
+    const KcDrawingClipboardData data(nullptr);
+    EXPECT_EQ(data.GetKind(), ClipboardShapes);
+    BYTE first = 0;
+    BYTE second = 0;
+    data.Read([&](CArchive& ar) { ar >> first >> second; });
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+  }
+
   // Other data only: no kind; a clipboard held open: nothing either.
   PutOnClipboard(CF_UNICODETEXT, Block({'h', 0, 'i', 0, 0, 0}));
   EXPECT_EQ(GetDrawingFromClipboard(&mine), 0);
