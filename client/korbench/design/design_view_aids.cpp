@@ -371,7 +371,7 @@ void KcDesignView::DrawSelectionAndGrips(CDC* dc) {
   std::set<std::tuple<double, double, double, double>> highlighted;
   for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = m_selection.GetNext(position);
-    if (!node->SelectableByBox()) continue;
+    if (!node->HasBoxSelection()) continue;
     KcGlyph* glyph = FindNodeGlyph(node);
     if (glyph == nullptr) continue;
     const KcWBox& box = glyph->get_bbox();

@@ -222,7 +222,7 @@ bool KcDesignView::PasteData(HGLOBAL data, UINT kind, const KcWPoint& inches, Kc
     if (offset.x != 0.0 || offset.y != 0.0) {
       for (POSITION position = accepted.GetHeadPosition(); position != nullptr;) {
         auto* shape = dynamic_cast<KcShapeNode*>(accepted.GetNext(position));
-        if (shape != nullptr && shape->IsMovable()) shape->MoveBy(offset);
+        if (shape != nullptr && shape->CanMove()) shape->MoveBy(offset);
       }
       m_level->MarkAffectedDrawings();
       RefreshNodes(accepted);

@@ -246,7 +246,7 @@ bool KcDesignView::MoveDraggedNodes(const KcDrawingNodeDLP& nodes, const CPoint&
     for (POSITION position = moved.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* node = moved.GetNext(position);
       auto* shape = node->IsShape() ? static_cast<KcShapeNode*>(node) : nullptr;
-      if (shape != nullptr && shape->IsMovable()) shape->MoveBy(offset);
+      if (shape != nullptr && shape->CanMove()) shape->MoveBy(offset);
     }
     RecordEdit(command);
   }

@@ -43,8 +43,8 @@ constexpr char kClickEvent[] = "Click";
 KcDrawingNode* TemplateElement(const KcDrawingNodeDLP& selection, KcDrawingLevel** level, KcDataNode** dataSet) {
   if (selection.GetCount() != 1) return nullptr;
   KcDrawingNode* node = selection.GetHead();
-  KcDrawingLevel* owner = nullptr;
-  KcDrawing* scene = node->GetParentDrawing(&owner);
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* owner = node->GetLevel(&scene);
   if (scene == nullptr) scene = node->GetDrawing();
   KcDataNode* set = scene != nullptr ? scene->GetParentDataSet() : nullptr;
   if (owner == nullptr || set == nullptr) return nullptr;

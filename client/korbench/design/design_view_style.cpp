@@ -97,7 +97,7 @@ bool KcDesignView::CollectArrangedNodes(KcDrawingNodeDLP& nodes, std::vector<KcW
   for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = m_selection.GetNext(position);
     auto* shape = dynamic_cast<KcShapeNode*>(node);
-    KcGlyph* glyph = shape != nullptr && shape->IsMovable() ? FindNodeGlyph(node) : nullptr;
+    KcGlyph* glyph = shape != nullptr && shape->CanMove() ? FindNodeGlyph(node) : nullptr;
     if (glyph == nullptr || nodes.Find(node) != nullptr) return false;
     KcWBox world = glyph->get_bbox();
     KcWBox inches;

@@ -71,7 +71,7 @@ void AddMovableShapes(KcDrawingNode* node, KcDrawingNodeDLP& nodes, bool& refuse
   if (shape == nullptr) return;
   KcWPoint location;
   auto* group = dynamic_cast<KcGroupNode*>(shape);
-  if (shape->GetLocation(&location) || (group == nullptr && shape->IsMovable())) {
+  if (shape->GetLocation(&location) || (group == nullptr && shape->CanMove())) {
     AddOnce(nodes, shape);
     return;
   }
@@ -213,7 +213,7 @@ KcDrawingNode* KcSelectionTool::FindSelectedNodeNear(const CPoint& point) const 
   const KcDrawingNodeDLP& selection = m_designView->GetSelection();
   for (POSITION position = selection.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = selection.GetNext(position);
-    if (!node->SelectableByBox()) continue;
+    if (!node->HasBoxSelection()) continue;
     KcGlyph* glyph = m_designView->FindNodeGlyph(node);
     if (glyph == nullptr || GetCanvas() == nullptr) continue;
     KcSBox screen;
@@ -248,7 +248,7 @@ HCURSOR KcSelectionTool::GetHoverCursor(UINT flags, const CPoint& point) const {
   if (node != nullptr && IsTextClick(flags, node)) return GetToolCursor(IBeamCursor);
   if (node == nullptr) node = FindSelectedNodeNear(point);
   KcShapeNode* shape = AsShape(node);
-  if (shape != nullptr && shape->IsMovable()) return GetToolCursor(MoveCursor);
+  if (shape != nullptr && shape->CanMove()) return GetToolCursor(MoveCursor);
   return nullptr;
 }
 
@@ -745,7 +745,7 @@ bool KcSelectionTool::EndMove(const CPoint&, bool commit) {
     for (POSITION position = nodes.GetHeadPosition(); position != nullptr && step > 0.0;) {
       KcShapeNode* shape = AsShape(nodes.GetNext(position));
       KcWPoint location;
-      if (!shape->IsMovable() || !shape->GetLocation(&location)) continue;
+      if (!shape->CanMove() || !shape->GetLocation(&location)) continue;
       const double x = std::floor((location.x + offset.x) / step + 0.5) * step;
       const double y = std::floor((location.y + offset.y) / step + 0.5) * step;
       offset = KcWPoint(x - location.x, y - location.y);
@@ -753,7 +753,7 @@ bool KcSelectionTool::EndMove(const CPoint&, bool commit) {
     }
     for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
       KcShapeNode* shape = AsShape(nodes.GetNext(position));
-      if (shape->IsMovable()) shape->MoveBy(offset);
+      if (shape->CanMove()) shape->MoveBy(offset);
     }
     FinishEdit();
   }
@@ -793,7 +793,7 @@ bool KcSelectionTool::NudgeSelection(const KcWPoint& offset) {
   }
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcShapeNode* shape = AsShape(nodes.GetNext(position));
-    if (shape->IsMovable()) shape->MoveBy(offset);
+    if (shape->CanMove()) shape->MoveBy(offset);
   }
   FinishEdit();
   FollowNudge(nodes, offset);
@@ -925,7 +925,7 @@ void KcSelectionTool::DrawGripFeedback(CDC* dc, KcGrip* grip, const CPoint& poin
                                        bool showPosition) {
   KcShapeNode* node = grip->GetNode();
   KcGlyph* glyph = m_designView->FindNodeGlyph(node);
-  if (node == nullptr || glyph == nullptr || !node->IsMovable() || GetCanvas() == nullptr) return;
+  if (node == nullptr || glyph == nullptr || !node->CanMove() || GetCanvas() == nullptr) return;
   const KcWPoint target = m_designView->SnapScreenPointToGrid(point);
   if (showPosition) ShowPosition(target);
   const UINT kind = grip->GetKind();
@@ -987,7 +987,7 @@ bool KcSelectionTool::EndGripDrag(const CPoint& point, bool commit) {
 void KcSelectionTool::ApplyGripResize(KcGrip* grip, const CPoint& point, bool keepAspect) {
   KcShapeNode* gripNode = grip->GetNode();
   KcGlyph* gripGlyph = m_designView->FindNodeGlyph(gripNode);
-  if (gripNode == nullptr || gripGlyph == nullptr || !gripNode->IsMovable()) return;
+  if (gripNode == nullptr || gripGlyph == nullptr || !gripNode->CanMove()) return;
   const KcWPoint target = m_designView->SnapScreenPointToGrid(point);
   const UINT kind = grip->GetKind();
   if (kind == 8) {
@@ -1006,7 +1006,7 @@ void KcSelectionTool::ApplyGripResize(KcGrip* grip, const CPoint& point, bool ke
   bool allUniform = true;
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcShapeNode* shape = AsShape(nodes.GetNext(position));
-    if (!shape->IsMovable()) continue;
+    if (!shape->CanMove()) continue;
     allWidth = allWidth && shape->CanSetWidth();
     allHeight = allHeight && shape->CanSetHeight();
     allUniform = allUniform && shape->SizesByRadius();
@@ -1031,7 +1031,7 @@ void KcSelectionTool::ApplyGripResize(KcGrip* grip, const CPoint& point, bool ke
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcShapeNode* shape = AsShape(nodes.GetNext(position));
     KcWBox box;
-    if (!shape->IsMovable() || !GlyphBoxInches(m_designView->FindNodeGlyph(shape), box)) continue;
+    if (!shape->CanMove() || !GlyphBoxInches(m_designView->FindNodeGlyph(shape), box)) continue;
     const KcWPoint c = box.center();
     const KcWPoint moved((c.x - c0.x) * sx + c1.x, (c.y - c0.y) * sy + c1.y);
     const double halfWidth = box.width() * sx / 2;

@@ -220,8 +220,8 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
   if (clash != nullptr) *clash = false;
   const CString objectName = MakeObjectName(text);
   if (objectName.IsEmpty()) return false;
-  KcDrawingLevel* level = nullptr;
-  KcDrawing* drawing = GetParentDrawing(&level);
+  KcDrawing* drawing = nullptr;
+  KcDrawingLevel* level = GetLevel(&drawing);
   bool taken = drawing != nullptr && drawing->GetObjectName().CompareNoCase(objectName) == 0;
   if (!taken && drawing != nullptr) {
     KcDrawingNode* found = drawing->GetSceneNodes().FindByProperty(objectName, true);
@@ -235,19 +235,19 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
   return !taken;
 }
 
-KcDrawing* KcDrawingNode::GetParentDrawing(KcDrawingLevel** level) const {
-  if (level != nullptr) *level = nullptr;
+KcDrawingLevel* KcDrawingNode::GetLevel(KcDrawing** drawing) const {
+  if (drawing != nullptr) *drawing = nullptr;
   if (m_document == nullptr) return nullptr;
   KcGetParentDrawingVisitor visitor(this);
   m_document->ForEachDrawing(&visitor);
-  if (level != nullptr) *level = visitor.m_level;
-  return visitor.m_drawing;
+  if (drawing != nullptr) *drawing = visitor.m_drawing;
+  return visitor.m_level;
 }
 
-KcDrawingLevel* KcDrawingNode::GetLevel() const {
-  KcDrawingLevel* level = nullptr;
-  GetParentDrawing(&level);
-  return level;
+KcDrawing* KcDrawingNode::GetDrawing() const {
+  KcDrawing* drawing = nullptr;
+  GetLevel(&drawing);
+  return drawing;
 }
 
 bool KcDrawingNode::CopyFrom(const KcDrawingNode* other) {
@@ -373,7 +373,7 @@ bool GetTopmostShapes(const KcDrawingNodeDLP& selection, KcDrawingNodeDLP* out) 
   KcDrawingNodeDLP result;
   for (POSITION position = flat.GetHeadPosition(); position != nullptr;) {
     auto* shape = dynamic_cast<KcShapeNode*>(flat.GetNext(position));
-    if (shape == nullptr || !shape->IsMovable()) {
+    if (shape == nullptr || !shape->CanMove()) {
       result.RemoveAll();
       break;
     }

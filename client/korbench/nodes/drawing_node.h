@@ -104,9 +104,6 @@ class KcDrawingNode : public KcPropertyBag {
   virtual bool IsSelectable() const { return false; }
   // Highlighted and hit by the bounding box of the glyph.
   virtual bool HasBoxSelection() const { return false; }
-  // Whether the scene editor also catches the node near its box (text,
-  // tables and the like): what HasBoxSelection answers.
-  bool SelectableByBox() const { return HasBoxSelection(); }
   // Appends the grips a selected node shows; none here.
   virtual void CreateGrips(KcGripView*, KcGripDLP*, KcGlyph*) {}
   // Whether a selected node shows grips, or a selection frame instead.
@@ -161,11 +158,10 @@ class KcDrawingNode : public KcPropertyBag {
   // a node of its level (the scene's scene-level nodes too) at any depth
   // has that name, case and white space ignored.
   bool IsNameFree(const CString& text, bool* clash) const;
-  // The scene (and, when asked for, the level of detail) that holds the
-  // node, found through the project's scenes; null without a document.
-  KcDrawing* GetParentDrawing(KcDrawingLevel** level = nullptr) const;
-  KcDrawing* GetDrawing() const { return GetParentDrawing(); }
-  KcDrawingLevel* GetLevel() const;
+  // The level (and scene) that hold the node, found through the project's
+  // scenes; null without a document.
+  KcDrawingLevel* GetLevel(KcDrawing** drawing = nullptr) const;
+  KcDrawing* GetDrawing() const;
   // The children of the level that holds the node, or null.
   const KcDrawingNodeDLP* GetLevelNodes() const;
 

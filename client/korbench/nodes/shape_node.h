@@ -62,9 +62,6 @@ class KcShapeNode : public KcDrawingNode {
   // Moves by a world vector (the parent does it when it places the node).
   virtual bool MoveBy(const KcWPoint& delta);
   virtual bool CanMove();
-  // Whether the node takes part in moves and resizes of the scene editor:
-  // what CanMove answers.
-  bool IsMovable() { return CanMove(); }
   virtual bool CanSetWidth() const { return false; }
   virtual bool CanSetHeight() const { return false; }
   virtual bool SizesByRadius() const { return false; }

@@ -247,8 +247,8 @@ KcDrawingNode* FindHolder(const KcDrawingNodeDLP& nodes, const KcDrawingNode* no
 }  // namespace
 
 bool KcNavDataItem::OpenMainElement() {
-  KcDrawingLevel* level = nullptr;
-  KcDrawing* scene = m_node->GetParentDrawing(&level);
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* level = m_node->GetLevel(&scene);
   KcMainFrame* main = GetStudioMainFrame();
   if (scene == nullptr || level == nullptr || main == nullptr) return false;
   KcDrawingNode* graph = nav_item_kinds::FindHolder(level->GetChildren(), m_node);

@@ -236,8 +236,8 @@ bool CollectCopied(KcNavTree* tree, Copied& copied) {
   KcDrawing* scene = nullptr;
   for (KcNavItem* item : items) {
     KcDrawingNode* node = item->GetNode();
-    KcDrawingLevel* level = nullptr;
-    KcDrawing* owner = node != nullptr ? node->GetParentDrawing(&level) : nullptr;
+    KcDrawing* owner = nullptr;
+    KcDrawingLevel* level = node != nullptr ? node->GetLevel(&owner) : nullptr;
     if (level == nullptr || (scene != nullptr && owner != scene)) {
       copied.nodes.RemoveAll();
       return false;

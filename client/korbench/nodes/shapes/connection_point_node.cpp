@@ -385,7 +385,7 @@ bool KcConnectionPointNode::Compile(KcCompileSceneContext* context) {
   if (level != nullptr && level->GetDrawing() != nullptr)
     drawing = level->GetDrawing();
   else
-    drawing = GetParentDrawing(&level);
+    level = GetLevel(&drawing);
   if (level != nullptr && drawing != nullptr) {
     if (IsDataTemplateScene(drawing)) {
       if (runMode) return CompileComposite(context);
