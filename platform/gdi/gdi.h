@@ -219,6 +219,10 @@ HENHMETAFILE SetEnhMetaFileBits(UINT nSize, const BYTE* pb);
 // metafile recorded for the reference context (the display without one).
 HMETAFILE SetMetaFileBitsEx(UINT cbBuffer, const BYTE* lpData);
 UINT GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData);
+// A copy of the metafile of its own (deleted apart from the source); with a
+// file name the bytes are also written to that file. Null for no metafile
+// or a file that cannot be written.
+HMETAFILE CopyMetaFileA(HMETAFILE hmfSrc, LPCSTR lpszFile);
 BOOL DeleteMetaFile(HMETAFILE hmf);
 BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);
 HENHMETAFILE SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef,
@@ -310,6 +314,7 @@ inline HDC CreateEnhMetaFile(HDC hdc, LPCSTR f, const RECT* r, LPCSTR d) {
   return CreateEnhMetaFileA(hdc, f, r, d);
 }
 inline HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE h, LPCSTR f) { return CopyEnhMetaFileA(h, f); }
+inline HMETAFILE CopyMetaFile(HMETAFILE h, LPCSTR f) { return CopyMetaFileA(h, f); }
 inline UINT GetEnhMetaFileDescription(HENHMETAFILE h, UINT c, LPSTR d) {
   return GetEnhMetaFileDescriptionA(h, c, d);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -396,6 +397,19 @@ UINT GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData) {
   if (cbBuffer < bits.size()) return 0;
   std::memcpy(lpData, bits.data(), bits.size());
   return static_cast<UINT>(bits.size());
+}
+
+HMETAFILE CopyMetaFileA(HMETAFILE hmfSrc, LPCSTR lpszFile) {
+  auto metafile = Lookup<OldStyleMetafile>(hmfSrc);
+  if (!metafile) return nullptr;
+  const std::vector<uint8_t>& bits = metafile->Bits();
+  if (lpszFile) {
+    std::FILE* file = std::fopen(lpszFile, "wb");
+    if (!file) return nullptr;
+    const bool written = std::fwrite(bits.data(), 1, bits.size(), file) == bits.size();
+    if (std::fclose(file) != 0 || !written) return nullptr;
+  }
+  return Register<HMETAFILE>(std::make_shared<OldStyleMetafile>(bits));
 }
 
 BOOL DeleteMetaFile(HMETAFILE hmf) {

@@ -36,17 +36,9 @@ void ReportClipboardOpenFailure() {
 
 void ReportClipboardDataMissing() { WriteWarning(IDS_CLIPBOARD_DATA_MISSING); }
 
-WORD ReadDrawingClipboardKind(HGLOBAL block) {
-  const SIZE_T size = block != nullptr ? ::GlobalSize(block) : 0;
-  if (size < sizeof(WORD)) return 0;
-  const auto* data = static_cast<const BYTE*>(::GlobalLock(block));
-  if (data == nullptr) return 0;
-  WORD kind = 0;
-  std::memcpy(&kind, data, sizeof kind);
-  ::GlobalUnlock(block);
-  return kind;
-}
+namespace {
 
+// A copy of a global block (null for none).
 HGLOBAL CopyGlobalBlock(HGLOBAL block) {
   const SIZE_T size = block != nullptr ? ::GlobalSize(block) : 0;
   if (block == nullptr) return nullptr;
@@ -60,22 +52,34 @@ HGLOBAL CopyGlobalBlock(HGLOBAL block) {
   return copy;
 }
 
-HGLOBAL CopyOpenClipboardData(UINT format, UINT clipboardFormat) {
-  // Bitmaps and enhanced metafiles are no global blocks: their copies
-  // travel as the block.
+// A copy of the open clipboard's data in the format; bitmaps and enhanced
+// metafiles are no global blocks: their copies travel as the handle.
+HANDLE CopyOpenClipboardData(UINT format) {
   if (format == CF_BITMAP) {
     HBITMAP copy = nullptr;
-    return CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy)
-               ? reinterpret_cast<HGLOBAL>(copy)
-               : nullptr;
+    return CopyBitmapHandle(reinterpret_cast<HBITMAP>(::GetClipboardData(format)), &copy) ? copy : nullptr;
   }
   if (format == CF_ENHMETAFILE) {
     HENHMETAFILE copy = nullptr;
-    return CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy)
-               ? reinterpret_cast<HGLOBAL>(copy)
-               : nullptr;
+    return CopyEnhMetafileHandle(reinterpret_cast<HENHMETAFILE>(::GetClipboardData(format)), &copy) ? copy
+                                                                                                     : nullptr;
   }
-  return CopyGlobalBlock(::GetClipboardData(clipboardFormat));
+  return CopyGlobalBlock(::GetClipboardData(format));
+}
+
+}  // namespace
+
+bool SetClipboardHandle(UINT format, HANDLE handle) { return ::SetClipboardData(format, handle) != nullptr; }
+
+HANDLE GetClipboardHandle(UINT format) {
+  if (!KcApplication::OpenClipboard()) {
+    ReportClipboardOpenFailure();
+    return nullptr;
+  }
+  HANDLE copy = CopyOpenClipboardData(format);
+  KcApplication::CloseClipboard();
+  if (copy == nullptr) ReportClipboardDataMissing();
+  return copy;
 }
 
 bool GetTextFromGlobal(HGLOBAL block, CString& text) {
@@ -178,11 +182,7 @@ bool CopyMetafilePictHandle(HGLOBAL picture, HGLOBAL* target) {
   if (from == nullptr) return false;
   const METAFILEPICT facts = *from;
   ::GlobalUnlock(picture);
-  const UINT size = ::GetMetaFileBitsEx(facts.hMF, 0, nullptr);
-  std::vector<BYTE> bytes(size);
-  HMETAFILE copy = size > 0 && ::GetMetaFileBitsEx(facts.hMF, size, bytes.data()) == size
-                       ? ::SetMetaFileBitsEx(size, bytes.data())
-                       : nullptr;
+  HMETAFILE copy = ::CopyMetaFile(facts.hMF, nullptr);
   if (copy == nullptr) return false;
   HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
   auto* to = block != nullptr ? static_cast<METAFILEPICT*>(::GlobalLock(block)) : nullptr;
@@ -216,38 +216,20 @@ void FreeClipboardCopy(UINT kind, HGLOBAL handle) {
 
 UINT KcDrawingClipboard::GetClipboardContents(HGLOBAL* handle) {
   if (handle != nullptr) *handle = nullptr;
-  if (!KcApplication::OpenClipboard()) {
-    ReportClipboardOpenFailure();
-    return 0;
+  HGLOBAL block = nullptr;
+  if (GetDrawingFromClipboard(handle != nullptr ? &block : nullptr) == ClipboardShapes) {
+    if (handle != nullptr) *handle = block;
+    return ClipboardShapes;
   }
-  UINT answer = 0;
-  HGLOBAL data = nullptr;
-  const UINT drawing = GetDrawingClipboardFormat();
-  // The clipboard's handles last only until it is opened again: the data
-  // is copied while it is open.
-  if (::IsClipboardFormatAvailable(drawing) && ReadDrawingClipboardKind(::GetClipboardData(drawing)) == ClipboardShapes) {
-    answer = ClipboardShapes;
-    if (handle != nullptr) data = CopyGlobalBlock(::GetClipboardData(drawing));
-  } else {
-    for (UINT format : kPictureFormats) {
-      if (!::IsClipboardFormatAvailable(format)) continue;
-      answer = format;
-      if (handle == nullptr) break;
-      data = CopyOpenClipboardData(format, format);
-      break;
-    }
+  if (block != nullptr) ::GlobalFree(block);
+  for (UINT format : kPictureFormats) {
+    if (!::IsClipboardFormatAvailable(format)) continue;
+    if (handle == nullptr) return format;
+    // A missing handle is reported and gives nothing.
+    *handle = GetClipboardHandle(format);
+    return *handle != nullptr ? format : 0;
   }
-  KcApplication::CloseClipboard();
-  if (handle != nullptr && answer != 0) {
-    // The data is taken while the clipboard is open; a missing one is
-    // reported and gives nothing.
-    if (data == nullptr) {
-      ReportClipboardDataMissing();
-      return 0;
-    }
-    *handle = data;
-  }
-  return answer;
+  return 0;
 }
 
 namespace {
@@ -278,19 +260,13 @@ HGLOBAL CopyDataObjectPicture(COleDataObject* dataObject, UINT format) {
 UINT KcDrawingClipboard::GetDataObjectContents(COleDataObject* dataObject, HGLOBAL* handle) {
   if (dataObject == nullptr) return GetClipboardContents(handle);
   if (handle != nullptr) *handle = nullptr;
-  const auto drawing = static_cast<CLIPFORMAT>(GetDrawingClipboardFormat());
-  if (dataObject->IsDataAvailable(drawing)) {
-    HGLOBAL block = dataObject->GetGlobalData(drawing);
-    const WORD kind = ReadDrawingClipboardKind(block);
-    if (kind == ClipboardShapes || kind == ClipboardStockData) {
-      if (handle != nullptr)
-        *handle = block;
-      else
-        ::GlobalFree(block);
-      return kind;
-    }
-    if (block != nullptr) ::GlobalFree(block);
+  HGLOBAL block = nullptr;
+  const WORD kind = GetDrawingFromDataObject(dataObject, handle != nullptr ? &block : nullptr);
+  if (kind == ClipboardShapes || kind == ClipboardStockData) {
+    if (handle != nullptr) *handle = block;
+    return kind;
   }
+  if (block != nullptr) ::GlobalFree(block);
   for (UINT format : kPictureFormats) {
     const auto clipFormat = static_cast<CLIPFORMAT>(format);
     if (!dataObject->IsDataAvailable(clipFormat)) continue;

@@ -34,15 +34,17 @@ class KcDrawingClipboard : public KcAppClipboard {
   UINT GetClipboardContents(HGLOBAL* handle) override;
 };
 
-// The kind word of a private block; 0 for a block too small or missing.
-WORD ReadDrawingClipboardKind(HGLOBAL block);
-// A copy of a global block (null for none).
-HGLOBAL CopyGlobalBlock(HGLOBAL block);
-// The data of the open clipboard in `format` as a copy of its own: a
-// bitmap or enhanced metafile copied as such (its handle stands for the
-// block), any other format the global block of `clipboardFormat`; null
-// when there is none or it cannot be copied.
-HGLOBAL CopyOpenClipboardData(UINT format, UINT clipboardFormat);
+// Puts any handle on the clipboard, which the caller has opened; the
+// clipboard owns it then. False (the handle still the caller's) when it is
+// refused.
+bool SetClipboardHandle(UINT format, HANDLE handle);
+// The clipboard's data in the format, copied while the clipboard is open
+// (its own handles last only until the next opening): a bitmap or an
+// enhanced metafile as a handle of that kind, any other format as a global
+// block; the caller frees it with FreeClipboardCopy. Null after
+// ReportClipboardOpenFailure when the clipboard cannot be opened, after
+// ReportClipboardDataMissing when it has no such data.
+HANDLE GetClipboardHandle(UINT format);
 // The block read as UTF-16 text up to its first zero or its end, whichever
 // comes first, in UTF-8; false without a block.
 bool GetTextFromGlobal(HGLOBAL block, CString& text);

@@ -62,7 +62,7 @@ int KcDesignView::CopySelection(COleDataSource* source) {
   auto put = [&](UINT format, HGLOBAL block) {
     if (source != nullptr)
       source->CacheGlobalData(static_cast<CLIPFORMAT>(format), block);
-    else if (::SetClipboardData(format, block) == nullptr)
+    else if (!SetClipboardHandle(format, block))
       ::GlobalFree(block);
   };
   // One text node gives other programs its text.
@@ -92,7 +92,10 @@ int KcDesignView::CopySelection(COleDataSource* source) {
     e->Delete();
     ShowWriteFailure(false);
   }
-  if (block != nullptr) put(GetDrawingClipboardFormat(), block);
+  if (block != nullptr && source != nullptr)
+    source->CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
+  else if (block != nullptr && !SetDrawingClipboardData(block))
+    ::GlobalFree(block);
   if (source == nullptr) KcApplication::CloseClipboard();
   return block != nullptr ? static_cast<int>(m_selection.GetCount()) : 0;
 }
@@ -344,18 +347,18 @@ void KcDesignView::OnEditPasteSpecial() {
   KcPasteSpecialDlg dialog(this);
   if (dialog.DoModal() != IDOK || dialog.GetFormat() < 0) return;
   const auto format = static_cast<UINT>(dialog.GetFormat());
-  if (!KcApplication::OpenClipboard()) {
-    ReportClipboardOpenFailure();
-    return;
+  // The drawing objects are the private block, any other format its
+  // handle; both are copies of the paste's own.
+  HGLOBAL data = nullptr;
+  if (format == KcPasteSpecialDlg::kDrawingObjects) {
+    if (GetDrawingFromClipboard(&data) != ClipboardShapes && data != nullptr) {
+      ::GlobalFree(data);
+      data = nullptr;
+    }
+  } else {
+    data = GetClipboardHandle(format);
   }
-  // The clipboard's handles last only until it is opened again.
-  const UINT clipboardFormat = format == KcPasteSpecialDlg::kDrawingObjects ? GetDrawingClipboardFormat() : format;
-  HGLOBAL data = CopyOpenClipboardData(format, clipboardFormat);
-  KcApplication::CloseClipboard();
-  if (data == nullptr) {
-    ReportClipboardDataMissing();
-    return;
-  }
+  if (data == nullptr) return;
   const UINT kind = format == KcPasteSpecialDlg::kDrawingObjects ? static_cast<UINT>(ClipboardShapes) : format;
   // A group selected takes the pasted nodes, whenever it was selected.
   KcGroupNode* group = m_selection.GetCount() == 1 ? dynamic_cast<KcGroupNode*>(m_selection.GetHead()) : nullptr;

@@ -56,10 +56,8 @@ BOOL KcPasteSpecialDlg::OnInitDialog() {
   if (KcApplication::OpenClipboard()) {
     for (UINT format : {CF_UNICODETEXT, CF_BITMAP, CF_METAFILEPICT, CF_ENHMETAFILE, CF_DIB})
       if (::IsClipboardFormatAvailable(format)) available.push_back(format);
-    const UINT drawing = GetDrawingClipboardFormat();
-    drawingObjects = ::IsClipboardFormatAvailable(drawing) &&
-                     ReadDrawingClipboardKind(::GetClipboardData(drawing)) == kDrawingObjects;
     KcApplication::CloseClipboard();
+    drawingObjects = GetDrawingFromClipboard(nullptr) == kDrawingObjects;
   }
   UINT choice = 0;
   m_formats = FindFormats(available, drawingObjects, &choice);

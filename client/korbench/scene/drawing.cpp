@@ -372,7 +372,7 @@ bool KcDrawing::CanPaste(UINT kind) const {
 }
 
 bool KcDrawing::CanPasteData(COleDataObject* dataObject) const {
-  return CanPaste(KcDrawingClipboardData(dataObject).GetKind());
+  return CanPaste(GetDrawingFromDataObject(dataObject, nullptr));
 }
 
 bool KcDrawing::Paste(COleDataObject* dataObject, KcDrawingLevel* beforeLevel, KcDrawingNode* node) {

@@ -1,59 +1,98 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "platform/afx/arrays.h"
+#include "client/korbench/design/app_clipboard.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 #include "platform/afx/ole/data_source.h"
 #include "platform/user/clipboard.h"
-
-namespace {
-
-// Copies the block's bytes; false for a block too small for the kind word.
-bool CopyBlock(HGLOBAL block, WORD* kind, CByteArray& bytes) {
-  const SIZE_T size = block != nullptr ? GlobalSize(block) : 0;
-  if (size < sizeof(WORD)) return false;
-  const auto* data = static_cast<const BYTE*>(GlobalLock(block));
-  if (data == nullptr) return false;
-  std::memcpy(kind, data, sizeof(WORD));
-  bytes.SetSize(static_cast<INT_PTR>(size - sizeof(WORD)));
-  if (size > sizeof(WORD)) std::memcpy(bytes.GetData(), data + sizeof(WORD), size - sizeof(WORD));
-  GlobalUnlock(block);
-  return true;
-}
-
-}  // namespace
+#include "winext/app/application.h"
 
 UINT GetDrawingClipboardFormat() {
   static const UINT format = RegisterClipboardFormatA("CalveraKorvane20");
   return format;
 }
 
-KcDrawingClipboardData::KcDrawingClipboardData(COleDataObject* dataObject) {
-  const auto format = static_cast<CLIPFORMAT>(GetDrawingClipboardFormat());
-  if (dataObject != nullptr) {
-    // A block of a data object is the reader's own and freed here.
-    HGLOBAL block = dataObject->GetGlobalData(format);
-    if (!CopyBlock(block, &m_kind, m_bytes)) m_kind = 0;
-    if (block != nullptr) GlobalFree(block);
-    return;
+bool SetDrawingClipboardData(HGLOBAL memory) { return SetClipboardHandle(GetDrawingClipboardFormat(), memory); }
+
+WORD ReadDrawingClipboardData(HGLOBAL* handle, HGLOBAL memory, bool freeWhenDone) {
+  if (handle != nullptr) *handle = nullptr;
+  if (memory == nullptr) {
+    ReportClipboardDataMissing();
+    return 0;
   }
-  // A block of the clipboard stays the clipboard's.
-  if (!OpenClipboard(nullptr)) return;
-  if (!CopyBlock(GetClipboardData(format), &m_kind, m_bytes)) m_kind = 0;
-  CloseClipboard();
+  WORD kind = 0;
+  bool read = false;
+  {
+    // The file reads the block and never frees it.
+    CSharedFile file;
+    file.SetHandle(memory, FALSE);
+    try {
+      CArchive ar(&file, CArchive::load, 4096);
+      ar >> kind;
+      ar.Close();
+      read = true;
+    } catch (CException* e) {
+      e->Delete();
+    }
+    file.Detach();
+  }
+  if (read && handle != nullptr) {
+    *handle = memory;
+    return kind;
+  }
+  if (freeWhenDone) ::GlobalFree(memory);
+  if (!read) {
+    ReportClipboardDataMissing();
+    return 0;
+  }
+  return kind;
+}
+
+WORD GetDrawingFromClipboard(HGLOBAL* handle) {
+  if (handle != nullptr) *handle = nullptr;
+  const UINT format = GetDrawingClipboardFormat();
+  if (!::IsClipboardFormatAvailable(format)) return 0;
+  HGLOBAL memory = GetClipboardHandle(format);
+  if (memory == nullptr) return 0;
+  return ReadDrawingClipboardData(handle, memory, true);
+}
+
+WORD GetDrawingFromDataObject(COleDataObject* dataObject, HGLOBAL* handle) {
+  if (dataObject == nullptr) return GetDrawingFromClipboard(handle);
+  if (handle != nullptr) *handle = nullptr;
+  const auto format = static_cast<CLIPFORMAT>(GetDrawingClipboardFormat());
+  if (!dataObject->IsDataAvailable(format)) return 0;
+  // The data object's block is a copy of the reader's own.
+  return ReadDrawingClipboardData(handle, dataObject->GetGlobalData(format), true);
+}
+
+KcDrawingClipboardData::KcDrawingClipboardData(COleDataObject* dataObject) {
+  m_kind = GetDrawingFromDataObject(dataObject, &m_block);
+}
+
+KcDrawingClipboardData::~KcDrawingClipboardData() {
+  if (m_block != nullptr) ::GlobalFree(m_block);
 }
 
 void KcDrawingClipboardData::ReadWith(void (*read)(CArchive&, void*), void* context) const {
-  CMemFile file(const_cast<BYTE*>(m_bytes.GetData()), static_cast<UINT>(m_bytes.GetSize()));
-  CArchive ar(&file, CArchive::load, 4096);
-  read(ar, context);
-  ar.Close();
+  if (m_block == nullptr) AfxThrowArchiveException(CArchiveException::endOfFile);
+  CSharedFile file;
+  file.SetHandle(m_block, FALSE);
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    WORD kind = 0;
+    ar >> kind;
+    read(ar, context);
+    ar.Close();
+  } catch (...) {
+    file.Detach();
+    throw;
+  }
+  file.Detach();
 }
 
 HGLOBAL MakeDrawingClipboardBlockWith(WORD kind, void (*write)(CArchive&, void*), void* context) {
-  CSharedFile file(GMEM_MOVEABLE, 4096);
+  CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
   {
     CArchive ar(&file, CArchive::store, 4096);
     ar << kind;
@@ -64,9 +103,15 @@ HGLOBAL MakeDrawingClipboardBlockWith(WORD kind, void (*write)(CArchive&, void*)
 }
 
 bool PutDrawingClipboardBlock(HGLOBAL block) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  const bool put = SetClipboardData(GetDrawingClipboardFormat(), block) != nullptr;
-  CloseClipboard();
+  if (block == nullptr) return false;
+  if (!KcApplication::OpenClipboard()) {
+    ::GlobalFree(block);
+    ReportClipboardOpenFailure();
+    return false;
+  }
+  ::EmptyClipboard();
+  const bool put = SetDrawingClipboardData(block);
+  if (!put) ::GlobalFree(block);
+  KcApplication::CloseClipboard();
   return put;
 }

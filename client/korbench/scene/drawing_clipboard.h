@@ -32,16 +32,35 @@ enum KeDrawingClipboardKind : WORD {
 // The registered format.
 UINT GetDrawingClipboardFormat();
 
-// The drawing data of a data object or, without one, of the clipboard: the
-// block's bytes after the kind word. Empty with kind 0 when there is none.
+// Puts the block on the clipboard, which the caller has opened, in the
+// private format; the clipboard owns it then. False (the block still the
+// caller's) when it is refused.
+bool SetDrawingClipboardData(HGLOBAL memory);
+// The kind word of a block: 0 (after ReportClipboardDataMissing) without a
+// block or for one that cannot be read. With `handle` the block is given
+// out as it is (its reader starts again at the kind word); otherwise it is
+// freed when `freeWhenDone` says so.
+WORD ReadDrawingClipboardData(HGLOBAL* handle, HGLOBAL memory, bool freeWhenDone);
+// The kind of the clipboard's block, 0 when the clipboard has none. The
+// block is copied while the clipboard is open (its handles last only until
+// the next opening); with `handle` the copy is the caller's to free.
+WORD GetDrawingFromClipboard(HGLOBAL* handle);
+// The kind of the data object's block, or without a data object the
+// clipboard's; 0 when it offers none. With `handle` the block (a copy of
+// its own) is the caller's to free.
+WORD GetDrawingFromDataObject(COleDataObject* dataObject, HGLOBAL* handle);
+
+// The block of a data object or, without one, of the clipboard, held
+// (and freed) by the reader: its kind and its records.
 class KcDrawingClipboardData {
  public:
   explicit KcDrawingClipboardData(COleDataObject* dataObject);
+  ~KcDrawingClipboardData();
   KcDrawingClipboardData(const KcDrawingClipboardData&) = delete;
   KcDrawingClipboardData& operator=(const KcDrawingClipboardData&) = delete;
 
   WORD GetKind() const { return m_kind; }
-  // Reads the content (after the kind word) with a loading archive.
+  // Reads the records after the kind word with a loading archive.
   template <class Reader>
   void Read(Reader&& reader) const;
 
@@ -49,7 +68,7 @@ class KcDrawingClipboardData {
   void ReadWith(void (*read)(CArchive&, void*), void* context) const;
 
   WORD m_kind = 0;
-  CByteArray m_bytes;
+  HGLOBAL m_block = nullptr;
 };
 
 template <class Reader>
@@ -69,6 +88,8 @@ HGLOBAL MakeDrawingClipboardBlock(WORD kind, Writer&& writer) {
       kind, [](CArchive& ar, void* context) { (*static_cast<std::remove_reference_t<Writer>*>(context))(ar); }, &writer);
 }
 
-// Puts the block on the clipboard as the drawing format; false when the
-// clipboard cannot be opened.
+// A writer's last step: opens the clipboard through the application,
+// empties it and puts the block there in the private format. When the
+// clipboard cannot be opened or refuses the block, the block is freed
+// (the open failure reported) and the answer is false.
 bool PutDrawingClipboardBlock(HGLOBAL block);

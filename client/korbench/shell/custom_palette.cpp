@@ -199,13 +199,7 @@ void KcCustomPalette::OnUpdateItemCommand(CCmdUI* pCmdUI) {
 }
 
 void KcCustomPalette::OnUpdatePaste(CCmdUI* pCmdUI) {
-  const UINT format = GetDrawingClipboardFormat();
-  bool offered = false;
-  if (::IsClipboardFormatAvailable(format) && KcApplication::OpenClipboard()) {
-    offered = ReadDrawingClipboardKind(::GetClipboardData(format)) == ClipboardShapes;
-    KcApplication::CloseClipboard();
-  }
-  pCmdUI->Enable(offered);
+  pCmdUI->Enable(GetDrawingFromClipboard(nullptr) == ClipboardShapes);
 }
 
 // ------------------------------------------------------------- dropping
@@ -218,12 +212,7 @@ DROPEFFECT KcCustomPalette::KcDropTarget::OnDragEnter(CWnd* window, COleDataObje
 
 DROPEFFECT KcCustomPalette::KcDropTarget::OnDragOver(CWnd*, COleDataObject* dataObject, DWORD, CPoint) {
   if (m_page->IsDragging() || dataObject == nullptr) return DROPEFFECT_NONE;
-  const auto format = static_cast<CLIPFORMAT>(GetDrawingClipboardFormat());
-  if (!dataObject->IsDataAvailable(format)) return DROPEFFECT_NONE;
-  HGLOBAL block = dataObject->GetGlobalData(format);
-  const bool shapes = ReadDrawingClipboardKind(block) == ClipboardShapes;
-  if (block != nullptr) ::GlobalFree(block);
-  return shapes ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return GetDrawingFromDataObject(dataObject, nullptr) == ClipboardShapes ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 DROPEFFECT KcCustomPalette::KcDropTarget::OnDropEx(CWnd* window, COleDataObject* dataObject, DROPEFFECT defaultEffect,

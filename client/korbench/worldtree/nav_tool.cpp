@@ -347,6 +347,8 @@ bool KcNavTool::OnCancelMode() {
 }
 
 bool KcNavTool::OnLButtonDown(UINT flags, CPoint point) {
+  if (m_view != nullptr && m_view->GetSafeHwnd() != nullptr && ::GetFocus() != m_view->GetSafeHwnd())
+    m_view->SetFocus();
   m_pressPoint = point;
   m_pressDragged = false;
   if (!m_linking) {

@@ -32,20 +32,10 @@
 IMPLEMENT_DYNCREATE(KcStructureView, KcCanvasView)
 
 BEGIN_MESSAGE_MAP(KcStructureView, KcCanvasView)
+ON_WM_CREATE()
 ON_WM_DESTROY()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_KEYDOWN()
-ON_WM_KEYUP()
-ON_WM_CANCELMODE()
-ON_WM_TIMER()
-ON_WM_KILLFOCUS()
-ON_WM_HSCROLL()
-ON_WM_VSCROLL()
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_TREE_OPEN, OnOpen)
 ON_UPDATE_COMMAND_UI(ID_TREE_OPEN, OnUpdateOpen)
@@ -80,35 +70,30 @@ KcStructureView::~KcStructureView() { ReleaseTree(); }
 
 KcProjectDoc* KcStructureView::GetProjectDoc() const { return dynamic_cast<KcProjectDoc*>(m_pDocument); }
 
-KcNavTool* KcStructureView::Tool() {
-  if (m_tool == nullptr && m_tree != nullptr && m_pCanvas != nullptr) {
-    m_tool = new KcNavTool(this, m_tree);
-    m_tool->OnInitTool();
-    m_tool->Attach();
-  }
-  return m_tool;
+void KcStructureView::MakeTool() {
+  if (m_tool != nullptr || m_tree == nullptr || m_pCanvas == nullptr) return;
+  m_tool = new KcNavTool(this, m_tree);
+  m_tool->OnInitTool();
+  m_tool->Attach();
+  m_toolHook.SetTool(m_tool);
 }
 
-void KcStructureView::OnLButtonDown(UINT flags, CPoint point) {
+int KcStructureView::OnCreate(LPCREATESTRUCT createStruct) {
+  if (KcCanvasView::OnCreate(createStruct) == -1) return -1;
+  m_toolHook.HookWindow(this);
+  return 0;
+}
+
+int KcStructureView::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  const int hit = m_toolHook.OnToolHitTest(point, info);
+  return hit != -1 ? hit : KcCanvasView::OnToolHitTest(point, info);
+}
+
+void KcStructureView::OnRButtonDown(UINT, CPoint) {
   if (::GetFocus() != GetSafeHwnd()) SetFocus();
-  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDown(flags, point); });
 }
 
-void KcStructureView::OnLButtonUp(UINT flags, CPoint point) {
-  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonUp(flags, point); });
-}
-
-void KcStructureView::OnLButtonDblClk(UINT flags, CPoint point) {
-  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnLButtonDblClk(flags, point); });
-}
-
-void KcStructureView::OnRButtonDown(UINT flags, CPoint point) {
-  if (::GetFocus() != GetSafeHwnd()) SetFocus();
-  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonDown(flags, point); });
-}
-
-void KcStructureView::OnRButtonUp(UINT flags, CPoint point) {
-  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
+void KcStructureView::OnRButtonUp(UINT, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
   OnContextMenu(this, screen);
@@ -301,11 +286,8 @@ bool KcStructureView::CopySelection(bool cut) {
     return false;
   }
   if (block == nullptr) return false;
-  if (!PutDrawingClipboardBlock(block)) {
-    ::GlobalFree(block);
-    AddOutputMessage(LoadStudioString(IDS_CLIPBOARD_OPEN_FAILED), 0);
-    return false;
-  }
+  // A clipboard that cannot be opened frees the block and reports.
+  if (!PutDrawingClipboardBlock(block)) return false;
   if (!cut) return true;
   if (!copied.scenes.IsEmpty()) {
     for (POSITION position = copied.scenes.GetHeadPosition(); position != nullptr;) {
@@ -349,7 +331,7 @@ void KcStructureView::OnPaste() {
 
 void KcStructureView::OnUpdatePaste(CCmdUI* cmdUI) {
   KcNavItem* item = GetSingleSelectedItem();
-  const WORD kind = KcDrawingClipboardData(nullptr).GetKind();
+  const WORD kind = GetDrawingFromClipboard(nullptr);
   bool enable = false;
   if (GetProjectDoc() != nullptr && kind != 0) {
     if (dynamic_cast<KcNavGlobalsItem*>(item) != nullptr)
@@ -410,57 +392,6 @@ void KcStructureView::OnUpdatePositionAutomatically(CCmdUI* cmdUI) {
   cmdUI->Enable(m_tree != nullptr && !m_tree->GetSelectionList()->IsEmpty());
 }
 
-void KcStructureView::OnMouseMove(UINT flags, CPoint point) {
-  WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnMouseMove(flags, point); });
-}
-
-void KcStructureView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (!WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyDown(key, repeat, flags); }))
-    KcCanvasView::OnKeyDown(key, repeat, flags);
-}
-
-void KcStructureView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-  if (!WithTool(Tool(), [&](KcCanvasTool* tool) { return tool->OnKeyUp(key, repeat, flags); }))
-    KcCanvasView::OnKeyUp(key, repeat, flags);
-}
-
-void KcStructureView::OnCancelMode() {
-  WithTool(m_tool, [&](KcCanvasTool* tool) { return tool->OnCancelMode(); });
-  KcCanvasView::OnCancelMode();
-}
-
-void KcStructureView::OnTimer(UINT_PTR timerId) {
-  if (m_tool != nullptr) WithTool(m_tool, [&](KcCanvasTool* tool) {
-      tool->OnTimer(timerId);
-      return true;
-    });
-  else KcCanvasView::OnTimer(timerId);
-}
-
-void KcStructureView::OnKillFocus(CWnd* newFocus) {
-  WithTool(m_tool, [&](KcCanvasTool* tool) {
-    tool->OnKillFocus(newFocus);
-    return true;
-  });
-  KcCanvasView::OnKillFocus(newFocus);
-}
-
-void KcStructureView::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar) {
-  WithTool(m_tool, [&](KcCanvasTool* tool) {
-    tool->OnHScroll(code, position, scrollBar);
-    return true;
-  });
-  KcCanvasView::OnHScroll(code, position, scrollBar);
-}
-
-void KcStructureView::OnVScroll(UINT code, UINT position, CScrollBar* scrollBar) {
-  WithTool(m_tool, [&](KcCanvasTool* tool) {
-    tool->OnVScroll(code, position, scrollBar);
-    return true;
-  });
-  KcCanvasView::OnVScroll(code, position, scrollBar);
-}
-
 void KcStructureView::PostCanvasDraw(CDC* dc) {
   KcCanvasView::PostCanvasDraw(dc);
   if (m_tool == nullptr) return;
@@ -469,6 +400,7 @@ void KcStructureView::PostCanvasDraw(CDC* dc) {
 }
 
 void KcStructureView::ReleaseTree() {
+  m_toolHook.SetTool(nullptr);
   if (m_tool != nullptr) {
     m_tool->Release();
     m_tool = nullptr;
@@ -493,6 +425,7 @@ bool KcStructureView::PopulateCanvas() {
   m_tree->AdviseCanvas(m_pCanvas);
   const bool built = m_tree->Build(GetProjectDoc());
   m_pCanvas->AccommodateObj(m_tree);
+  MakeTool();
   return built;
 }
 

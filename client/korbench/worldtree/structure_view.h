@@ -2,11 +2,13 @@
 // that shows the world's navigation chart (KcNavTree). The tree is made
 // with the view's canvas and built on the first update; the project's
 // hints keep it in step (3 and 42 lay it out again, 8 scenes, 9 and 10
-// shapes, 13 to 15 parameters, 32 a scene's name).
+// shapes, 13 to 15 parameters, 32 a scene's name). The view's window input
+// reaches the chart's tool (KcNavTool) first, through a KcCanvasToolHook.
 #pragma once
 
 #include <string>
 
+#include "client/korbench/worldtree/canvas_tool_hook.h"
 #include "gpk/canvas/canvas_tool.h"
 #include "winext/views/canvas_view.h"
 
@@ -37,20 +39,17 @@ class KcStructureView : public KcCanvasView {
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) override;
+  // The tool's tip first; the canvas's when the tool has none.
+  int OnToolHitTest(CPoint point, TOOLINFO* info) const override;
 
  protected:
   ~KcStructureView() override;
+  // The tool hook takes the view's window.
+  afx_msg int OnCreate(LPCREATESTRUCT createStruct);
   afx_msg void OnDestroy();
-  afx_msg void OnLButtonDown(UINT flags, CPoint point);
-  afx_msg void OnLButtonUp(UINT flags, CPoint point);
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  // After the tool: the focus on a press, the context menu on a release.
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnRButtonUp(UINT flags, CPoint point);
-  afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
-  afx_msg void OnCancelMode();
-  afx_msg void OnTimer(UINT_PTR timerId);
   // The context menu of the item under the point (screen), selecting it
   // first when it is not selected; several selected items share one menu.
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
@@ -82,9 +81,6 @@ class KcStructureView : public KcCanvasView {
   // The page setup of diagrams (57605).
   afx_msg void OnPageSetup();
   afx_msg void OnUpdatePaste(CCmdUI* cmdUI);
-  afx_msg void OnKillFocus(CWnd* newFocus);
-  afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
-  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);
   // The hover marks and the rubber link over a fresh picture.
   void PostCanvasDraw(CDC* dc) override;
   DECLARE_MESSAGE_MAP()
@@ -99,12 +95,13 @@ class KcStructureView : public KcCanvasView {
   // one scene, to the clipboard (a beep for any other selection); with
   // `cut` they are deleted once copied.
   bool CopySelection(bool cut);
-  // The tool, made for the tree when there is none; null without a tree.
-  KcNavTool* Tool();
+  // Makes the tool for the tree and hands it to the hook.
+  void MakeTool();
   // Scrolls so that the chart's top left corner stands a quarter inch in
   // from the client area's.
   void ShowChartFromTopLeft();
 
+  KcCanvasToolHook m_toolHook;
   KcNavTree* m_tree = nullptr;
   KcNavTool* m_tool = nullptr;
 };

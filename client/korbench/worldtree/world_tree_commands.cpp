@@ -70,7 +70,7 @@ HGLOBAL MakeOneBlock(WORD kind, Element* element) {
   return MakeListBlock(kind, items);
 }
 
-bool ClipboardHoldsProjectKind() { return IsProjectClipboardKind(KcDrawingClipboardData(nullptr).GetKind()); }
+bool ClipboardHoldsProjectKind() { return IsProjectClipboardKind(GetDrawingFromClipboard(nullptr)); }
 
 // The data node a tree item shows, or the node of a shape item.
 KcDrawingNode* AnchorNode(const KcWorldTree* tree, HTREEITEM anchor) {
@@ -162,10 +162,10 @@ bool KcWorldTreeItem::CopyTextToDataSource(COleDataSource* dataSource) const {
 }
 
 bool KcWorldTreeItem::CanDrop(COleDataObject* dataObject) const {
-  return CanAccept(KcDrawingClipboardData(dataObject).GetKind());
+  return CanAccept(GetDrawingFromDataObject(dataObject, nullptr));
 }
 
-bool KcWorldTreeItem::CanPaste() const { return CanAccept(KcDrawingClipboardData(nullptr).GetKind()); }
+bool KcWorldTreeItem::CanPaste() const { return CanAccept(GetDrawingFromClipboard(nullptr)); }
 
 bool KcWorldTreeItem::IsWorldKind(WORD kind) { return IsProjectClipboardKind(kind); }
 

@@ -32,7 +32,7 @@ DROPEFFECT KcWorldTreeDropTarget::OnDragEnter(CWnd* window, COleDataObject* data
   m_rightDrag = (keyState & MK_RBUTTON) != 0;
   if (window != m_tree || m_tree == nullptr) return DROPEFFECT_NONE;
   m_tree->StartHoverTimer();
-  m_kind = KcDrawingClipboardData(dataObject).GetKind();
+  m_kind = GetDrawingFromDataObject(dataObject, nullptr);
   // A shape dragged out of a scene editor of this studio is the source.
   if (m_sourceItem == nullptr) m_sourceItem = m_tree->FindDraggedShapeItem();
   return OnDragOver(window, dataObject, keyState, point);

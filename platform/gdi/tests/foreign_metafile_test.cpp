@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -137,6 +138,38 @@ TEST(OldStyleMetafile, DamagedBytesAreRefusedAndDrawNothing) {
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(canvas.Count(kWhite), 30 * 30);
   }
+}
+
+TEST(OldStyleMetafile, ACopyOutlivesItsSourceAndCanBeWrittenToAFile) {
+  const std::vector<uint8_t> bits = WmfFile({WmfBrush(kRed), WmfSelect(0), WmfRectangle(0, 0, 20, 20)});
+  HMETAFILE source = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
+  ASSERT_NE(source, nullptr);
+  const std::string path = ::testing::TempDir() + "copied.wmf";
+  HMETAFILE copy = CopyMetaFile(source, nullptr);
+  HMETAFILE written = CopyMetaFile(source, path.c_str());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(written, nullptr);
+  EXPECT_NE(copy, source);
+  EXPECT_TRUE(DeleteMetaFile(source));
+  std::vector<uint8_t> back(GetMetaFileBitsEx(copy, 0, nullptr));
+  ASSERT_EQ(GetMetaFileBitsEx(copy, static_cast<UINT>(back.size()), back.data()), bits.size());
+  EXPECT_EQ(back, bits);
+  Canvas canvas(30, 30);
+  ASSERT_TRUE(PlayMetaFile(canvas.dc(), copy));
+  EXPECT_EQ(canvas.At(10, 10), kRed);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> onDisk(bits.size() + 1);
+  onDisk.resize(std::fread(onDisk.data(), 1, onDisk.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(onDisk, bits);
+  EXPECT_TRUE(DeleteMetaFile(copy));
+  EXPECT_TRUE(DeleteMetaFile(written));
+  // Nothing to copy, or a file that cannot be made.
+  EXPECT_EQ(CopyMetaFile(source, nullptr), nullptr);
+  HMETAFILE again = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
+  EXPECT_EQ(CopyMetaFile(again, "/nonexistent-folder/x.wmf"), nullptr);
+  EXPECT_TRUE(DeleteMetaFile(again));
 }
 
 TEST(OldStyleMetafile, ConvertsToAnEnhancedMetafileOfThePictureSize) {
