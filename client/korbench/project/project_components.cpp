@@ -118,7 +118,7 @@ bool KcProjectDoc::InsertComponentFile(UINT commandId) {
   } else {
     KcStockImage* image = nullptr;
     doc->GetStockData(&image);
-    inserted = InsertStockImage(image);
+    inserted = DoInsertStockData(image);
     image->Release();
   }
   if (!inserted) return fail();

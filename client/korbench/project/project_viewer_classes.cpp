@@ -17,7 +17,7 @@ bool ExecuteViewerClassCmd(KcProjectDoc* document, KcViewerClassCmd* command) {
 
 }  // namespace
 
-KcViewerClass* KcProjectDoc::InsertViewerClass(const CString& name, KcViewerClass* parent, bool open) {
+KcViewerClass* KcProjectDoc::DoInsertViewerClass(const CString& name, KcViewerClass* parent, bool open) {
   auto* command = new KcInsertViewerClassCmd(this, name, parent, open);
   command->AddRef();
   KcViewerClass* inserted = ExecuteViewerClassCmd(this, command) ? command->GetViewerClass() : nullptr;
@@ -25,11 +25,11 @@ KcViewerClass* KcProjectDoc::InsertViewerClass(const CString& name, KcViewerClas
   return inserted;
 }
 
-bool KcProjectDoc::InsertViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent, bool open) {
+bool KcProjectDoc::DoInsertViewerClassObject(KcViewerClass* viewerClass, KcViewerClass* parent, bool open) {
   return ExecuteViewerClassCmd(this, new KcInsertViewerClassCmd(this, viewerClass, parent, open));
 }
 
-bool KcProjectDoc::DeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
+bool KcProjectDoc::DoDeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
   if (viewerClass->HasMultipleBaseClasses()) {
     CWnd* focus = CWnd::GetFocus();
     CString text;
@@ -43,16 +43,15 @@ bool KcProjectDoc::DeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* 
   return ExecuteViewerClassCmd(this, new KcDeleteViewerClassCmd(this, viewerClass, parent));
 }
 
-bool KcProjectDoc::RenameViewerClass(KcViewerClass* viewerClass, const CString& name) {
+bool KcProjectDoc::DoRenameViewerClass(KcViewerClass* viewerClass, const CString& name) {
   return ExecuteViewerClassCmd(this, new KcRenameViewerClassCmd(this, viewerClass, name, nullptr));
 }
 
-bool KcProjectDoc::EditViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
+bool KcProjectDoc::DoEditViewerClassProperties(KcViewerClass* viewerClass, KcViewerClass* parent) {
   return ExecuteViewerClassCmd(this, new KcEditPropertiesViewerClassCmd(this, viewerClass, parent));
 }
 
-bool KcProjectDoc::EditViewerClassProperties(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent,
-                                             bool isNew) {
+bool KcProjectDoc::EditViewerClass(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent, bool isNew) {
   CWnd* focus = CWnd::GetFocus();
   KcViewerClassDlg dialog(nullptr, this, viewerClass, parent, isNew);
   const bool chosen = dialog.DoModal() == IDOK;
@@ -61,4 +60,4 @@ bool KcProjectDoc::EditViewerClassProperties(KcViewerClass* viewerClass, CString
   return chosen;
 }
 
-void KcProjectDoc::OnInsertViewerClass() { InsertViewerClass(CString(), nullptr, true); }
+void KcProjectDoc::OnInsertViewerClass() { DoInsertViewerClass(CString(), nullptr, true); }

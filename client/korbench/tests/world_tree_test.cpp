@@ -594,7 +594,7 @@ TEST_F(WorldTreeTest, TheRecordsOfShapesQueriesResourcesAndClassesReadBackAndCut
   const std::string bitmap = folder.Path() + "/Logo.bmp";
   std::ofstream(bitmap, std::ios::binary).write(reinterpret_cast<const char*>(kBitmap), sizeof(kBitmap));
   answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(edt1, bitmap)}, IDOK}};
-  ASSERT_NE(document->InsertStockImage(CString()), nullptr);
+  ASSERT_NE(document->DoInsertStockImage(CString()), nullptr);
 
   // Each kind's record from the item of the given label (any for none).
   const std::map<WORD, std::string> wanted{{ClipboardShapes, "Box"},     {ClipboardQueries, "Orders"},
