@@ -739,9 +739,10 @@ TEST_F(WorldTreeTest, ElementCommandsAreEnabledByTheirRulesOnEachKindOfItem) {
 
 // Rename connection (47519) takes along the queries that name the
 // connection in any letter case and leaves the others; Remove from parent
-// class (47072) takes the parent's name off the class. Both change the world
-// outside the undo history, so each clears it and no later Undo replays
-// over them.
+// class (47072) takes the parent's name off the class. They, Attach
+// connection (30063), Attach workbook (30029) and Delete connection (47524)
+// change the world outside the undo history, so each clears it and no
+// later Undo replays over them.
 TEST_F(WorldTreeTest, RenamingAConnectionOrRemovingAParentClassClearsTheUndoHistory) {
   AddConnection("Sales", "KorSys", "");
   AddConnection("Stock", "KorStock", "");
@@ -779,6 +780,32 @@ TEST_F(WorldTreeTest, RenamingAConnectionOrRemovingAParentClassClearsTheUndoHist
   EXPECT_EQ(std::string(otherCase->GetConnectionName()), "Shops");
   EXPECT_EQ(std::string(other->GetConnectionName()), "Stock");
   EXPECT_FALSE(undoable()) << "rename connection";
+
+  // Attach connection and Attach workbook on a query, with OK, and Delete
+  // connection on one a query uses, with Yes to its question.
+  const struct {
+    const char* item;
+    UINT command;
+    DialogAnswer answer;
+  } steps[] = {{"Q3", ID_TREE_EDIT_CONNECTION, {{DialogControlValue::Text(IDC_EDIT_CONNECTION_LIST, "Shops")}, IDOK}},
+               {"Q3", ID_TREE_ATTACH_WORKBOOK, {{}, IDOK}},
+               {"Shops (KorSys)", ID_TREE_DELETE_CONNECTION, {{}, IDYES}}};
+  for (const auto& step : steps) {
+    ASSERT_NE(document->InsertParameter(nullptr, CString(), false), nullptr);
+    ASSERT_TRUE(undoable());
+    HTREEITEM item = find(tree->GetRootItem(), step.item);
+    ASSERT_NE(item, nullptr) << step.item;
+    tree->SelectItem(item);
+    answers.dialogAnswers = {step.answer};
+    run(step.command);
+    EXPECT_TRUE(answers.dialogAnswers.empty()) << step.command << ": the dialog was not shown";
+    EXPECT_FALSE(undoable()) << step.command;
+    if (step.command == ID_TREE_EDIT_CONNECTION) {
+      EXPECT_EQ(std::string(other->GetConnectionName()), "Shops");
+    }
+  }
+  EXPECT_EQ(document->GetConnInfo("Shops"), nullptr);
+  for (const KcQuery* query : {same, otherCase, other}) EXPECT_EQ(std::string(query->GetConnectionName()), "");
 
   KcViewerClass* cars = document->DoInsertViewerClass("Cars", nullptr, false);
   ASSERT_NE(cars, nullptr);
