@@ -282,7 +282,7 @@ bool KcDesignView::PasteStockImages(HGLOBAL data, const KcWPoint& inches, KcDraw
     for (POSITION position = images.GetHeadPosition(); position != nullptr;) {
       POSITION here = position;
       auto* image = dynamic_cast<KcStockImage*>(images.GetNext(position));
-      if (image == nullptr || !document->DoInsertStockData(image)) images.RemoveAt(here);
+      if (image == nullptr || !document->InsertStockImage(image)) images.RemoveAt(here);
     }
   }
   if (images.IsEmpty()) return false;

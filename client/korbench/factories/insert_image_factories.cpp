@@ -51,7 +51,7 @@ bool KcPasteImageFactory::Store(KcProjectDoc* document, KcPicture* picture) {
   if (document == nullptr) return false;
   KcStockImage* image = document->ImportStockImage(picture, CString());
   if (image == nullptr) return false;
-  const bool inserted = document->DoInsertStockData(image);
+  const bool inserted = document->InsertStockImage(image);
   if (inserted) m_imageName = image->GetName();
   image->Release();
   return inserted;

@@ -118,7 +118,7 @@ bool KcProjectDoc::InsertComponentFile(UINT commandId) {
   } else {
     KcStockImage* image = nullptr;
     doc->GetStockData(&image);
-    inserted = DoInsertStockData(image);
+    inserted = InsertStockImage(image);
     image->Release();
   }
   if (!inserted) return fail();

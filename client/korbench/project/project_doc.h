@@ -291,15 +291,15 @@ class KcProjectDoc : public CDocument {
   bool RenameStockData(KcStockData* image, const CString& name);
   // An image has no properties to edit: false, so its command never
   // completes.
-  bool EditStockDataProperties(KcStockData* image);
+  bool EditStockImageProperties(KcStockData* image, bool isNew);
 
   // --------------------------------------------------- colour resources
   // project_resources.cpp. A new colour map named uniquely from the name
   // (none: 17352), red below one break point at 0 of blue.
   KcResColorValueMap* CreateColorMap(const CString& name);
   // The resource's dialog; OK marks the project modified unless new.
-  bool EditColorMap(KcExecRes* resource, bool isNew);
-  bool EditColorSequence(KcExecRes* resource, bool isNew);
+  bool EditColorMapProperties(KcExecRes* resource, bool isNew);
+  bool EditColorSequenceProperties(KcExecRes* resource, bool isNew);
   // The first colour sequence of the resources, or null.
   KcResColorSequence* FindColorSequence() const;
   // Takes the resource out and marks the project modified; false when it is
@@ -314,8 +314,8 @@ class KcProjectDoc : public CDocument {
   // Each builds one undoable command (worldtree/resource_cmds.h) and runs
   // it, under the wait cursor but for the four commands on a given image.
   // The inserts answer the new item or null.
-  KcStockImage* DoInsertStockImage(const CString& name);
-  bool DoInsertStockData(KcStockData* image);
+  KcStockImage* InsertStockImage(const CString& name);
+  bool InsertStockImage(KcStockImage* image);
   // Command 47164 for the design view showing the level with the axis pair
   // (no level: no design view is active): a new image through the import;
   // when the world tree's selected item is of the view's project, question
@@ -323,19 +323,19 @@ class KcProjectDoc : public CDocument {
   // shows it (an animated-GIF control for an animated GIF picture, else an
   // image node) at the level. The new image, or null.
   KcStockImage* InsertStockImageForView(KcDrawingLevel* level, KcDrawingNode* xAxis, KcDrawingNode* yAxis);
-  bool DoDeleteStockImage(KcStockData* image);
-  bool DoRenameStockImage(KcStockData* image, const CString& name);
-  bool DoEditStockImageProperties(KcStockData* image);
-  KcExecRes* DoInsertColorMap(const CString& name, bool open);
-  bool DoInsertColorMapObject(KcExecRes* resource, bool open);
-  bool DoDeleteColorMap(KcExecRes* resource);
-  bool DoRenameColorMap(KcExecRes* resource, const CString& name);
-  bool DoEditColorMapProperties(KcExecRes* resource);
-  KcExecRes* DoInsertColorSequence(const CString& name, bool open);
-  bool DoInsertColorSequenceObject(KcExecRes* resource, bool open);
-  bool DoDeleteColorSequence(KcExecRes* resource);
-  bool DoRenameColorSequence(KcExecRes* resource, const CString& name);
-  bool DoEditColorSequenceProperties(KcExecRes* resource);
+  bool DeleteStockImage(KcStockData* image);
+  bool RenameStockImage(KcStockData* image, const CString& name);
+  bool EditStockImage(KcStockData* image);
+  KcExecRes* InsertColorMap(const CString& name, bool open);
+  bool InsertColorMap(KcExecRes* resource, bool open);
+  bool DeleteColorMap(KcExecRes* resource);
+  bool RenameColorMap(KcExecRes* resource, const CString& name);
+  bool EditColorMap(KcExecRes* resource);
+  KcExecRes* InsertColorSequence(const CString& name, bool open);
+  bool InsertColorSequence(KcExecRes* resource, bool open);
+  bool DeleteColorSequence(KcExecRes* resource);
+  bool RenameColorSequence(KcExecRes* resource, const CString& name);
+  bool EditColorSequence(KcExecRes* resource);
 
   // --------------------------------------------------------- modification
   // A component document's flag was set: the compiled world goes.
@@ -655,20 +655,20 @@ class KcProjectDoc : public CDocument {
   // parent (none: a root class), named in the viewer-class dialog first
   // when asked (command 47068: no name, no parent, the dialog). The new
   // class, or null.
-  KcViewerClass* DoInsertViewerClass(const CString& name, KcViewerClass* parent, bool open);
+  KcViewerClass* InsertViewerClass(const CString& name, KcViewerClass* parent, bool open);
   // A given class (pasted), or one more parent for a class of its name.
-  bool DoInsertViewerClassObject(KcViewerClass* viewerClass, KcViewerClass* parent, bool open);
+  bool InsertViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent, bool open);
   // A class under more than one parent asks first (18022): Cancel deletes
   // nothing (false), Yes deletes it from every parent, No from the given
   // one. Its subclasses go with it unless it keeps another parent.
-  bool DoDeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
-  bool DoRenameViewerClass(KcViewerClass* viewerClass, const CString& name);
+  bool DeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
+  bool RenameViewerClass(KcViewerClass* viewerClass, const CString& name);
   // The viewer-class dialog over the class, as one undoable change.
-  bool DoEditViewerClassProperties(KcViewerClass* viewerClass, KcViewerClass* parent);
+  bool EditViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
   // The viewer-class dialog (KcViewerClassDlg) for a class under the parent
   // (new or not); OK leaves the dialog's name in `name`. Whether OK was
   // chosen; the focus goes back to the window that had it.
-  bool EditViewerClass(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent, bool isNew);
+  bool EditViewerClassProperties(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent, bool isNew);
 
   // ---------------------------------------------------- basic operations
   // The commands call these; they build no command.

@@ -355,74 +355,74 @@ bool KcProjectDoc::AddConnInfo(KcDbConnInfo* info) {
 
 // ----------------------------------------------- image and resource commands
 
-KcStockImage* KcProjectDoc::DoInsertStockImage(const CString& name) {
+KcStockImage* KcProjectDoc::InsertStockImage(const CString& name) {
   KcStockData* image =
       ExecuteAndTake(this, new KcInsertStockImageCmd(this, nullptr, name), &KcStockDataCmd::GetStockData);
   return dynamic_cast<KcStockImage*>(image);
 }
 
 // The image commands for a given image run without the wait cursor.
-bool KcProjectDoc::DoInsertStockData(KcStockData* image) {
+bool KcProjectDoc::InsertStockImage(KcStockImage* image) {
   return ExecuteCommand(new KcInsertStockImageCmd(this, image));
 }
 
-bool KcProjectDoc::DoDeleteStockImage(KcStockData* image) { return ExecuteCommand(new KcDeleteStockImageCmd(this, image)); }
+bool KcProjectDoc::DeleteStockImage(KcStockData* image) { return ExecuteCommand(new KcDeleteStockImageCmd(this, image)); }
 
-bool KcProjectDoc::DoRenameStockImage(KcStockData* image, const CString& name) {
+bool KcProjectDoc::RenameStockImage(KcStockData* image, const CString& name) {
   return ExecuteCommand(new KcRenameStockImageCmd(this, image, name));
 }
 
-bool KcProjectDoc::DoEditStockImageProperties(KcStockData* image) {
+bool KcProjectDoc::EditStockImage(KcStockData* image) {
   return ExecuteCommand(new KcEditPropertiesStockImageCmd(this, image));
 }
 
-KcExecRes* KcProjectDoc::DoInsertColorMap(const CString& name, bool open) {
+KcExecRes* KcProjectDoc::InsertColorMap(const CString& name, bool open) {
   return ExecuteAndTake(this, new KcInsertColorMapCmd(this, name, open), &KcExecResCmd::GetResource);
 }
 
-bool KcProjectDoc::DoInsertColorMapObject(KcExecRes* resource, bool open) {
+bool KcProjectDoc::InsertColorMap(KcExecRes* resource, bool open) {
   return ExecuteWaiting(this, new KcInsertColorMapCmd(this, resource, open));
 }
 
-bool KcProjectDoc::DoDeleteColorMap(KcExecRes* resource) {
+bool KcProjectDoc::DeleteColorMap(KcExecRes* resource) {
   return ExecuteWaiting(this, new KcDeleteColorMapCmd(this, resource));
 }
 
-bool KcProjectDoc::DoRenameColorMap(KcExecRes* resource, const CString& name) {
+bool KcProjectDoc::RenameColorMap(KcExecRes* resource, const CString& name) {
   return ExecuteWaiting(this, new KcRenameColorMapCmd(this, resource, name));
 }
 
-bool KcProjectDoc::DoEditColorMapProperties(KcExecRes* resource) {
+bool KcProjectDoc::EditColorMap(KcExecRes* resource) {
   return ExecuteWaiting(this, new KcEditPropertiesColorMapCmd(this, resource));
 }
 
-KcExecRes* KcProjectDoc::DoInsertColorSequence(const CString& name, bool open) {
+KcExecRes* KcProjectDoc::InsertColorSequence(const CString& name, bool open) {
   return ExecuteAndTake(this, new KcInsertColorSequenceCmd(this, name, open), &KcExecResCmd::GetResource);
 }
 
-bool KcProjectDoc::DoInsertColorSequenceObject(KcExecRes* resource, bool open) {
+bool KcProjectDoc::InsertColorSequence(KcExecRes* resource, bool open) {
   return ExecuteWaiting(this, new KcInsertColorSequenceCmd(this, resource, open));
 }
 
-bool KcProjectDoc::DoDeleteColorSequence(KcExecRes* resource) {
+bool KcProjectDoc::DeleteColorSequence(KcExecRes* resource) {
   return ExecuteWaiting(this, new KcDeleteColorSequenceCmd(this, resource));
 }
 
-bool KcProjectDoc::DoRenameColorSequence(KcExecRes* resource, const CString& name) {
+bool KcProjectDoc::RenameColorSequence(KcExecRes* resource, const CString& name) {
   return ExecuteWaiting(this, new KcRenameColorSequenceCmd(this, resource, name));
 }
 
-bool KcProjectDoc::DoEditColorSequenceProperties(KcExecRes* resource) {
+bool KcProjectDoc::EditColorSequence(KcExecRes* resource) {
   return ExecuteWaiting(this, new KcEditPropertiesColorSequenceCmd(this, resource));
 }
 
-void KcProjectDoc::OnInsertColorMap() { DoInsertColorMap(CString(), true); }
+void KcProjectDoc::OnInsertColorMap() { InsertColorMap(CString(), true); }
 
-void KcProjectDoc::OnInsertColorSequence() { DoInsertColorSequence(CString(), true); }
+void KcProjectDoc::OnInsertColorSequence() { InsertColorSequence(CString(), true); }
 
 KcStockImage* KcProjectDoc::InsertStockImageForView(KcDrawingLevel* level, KcDrawingNode* xAxis,
                                                     KcDrawingNode* yAxis) {
-  KcStockImage* image = DoInsertStockImage(CString());
+  KcStockImage* image = InsertStockImage(CString());
   if (image == nullptr || level == nullptr || level->GetDrawing() == nullptr) return image;
   const KcProjectDoc* viewDocument = level->GetDocument();
   const KcWorldTree* tree = GetStudioWorldTree();

@@ -101,7 +101,7 @@ void KcProjectDoc::PasteColorMaps(CArchive& ar) {
   if (maps.IsEmpty()) return;
   RenamePastedResources(&maps);
   for (POSITION position = maps.GetHeadPosition(); position != nullptr;)
-    RequireInserted(DoInsertColorMapObject(maps.GetNext(position), false));
+    RequireInserted(InsertColorMap(maps.GetNext(position), false));
 }
 
 void KcProjectDoc::PasteColorSequences(CArchive& ar) {
@@ -110,7 +110,7 @@ void KcProjectDoc::PasteColorSequences(CArchive& ar) {
   if (sequences.IsEmpty()) return;
   RenamePastedResources(&sequences);
   for (POSITION position = sequences.GetHeadPosition(); position != nullptr;)
-    RequireInserted(DoInsertColorSequenceObject(sequences.GetNext(position), false));
+    RequireInserted(InsertColorSequence(sequences.GetNext(position), false));
 }
 
 void KcProjectDoc::PasteStockData(CArchive& ar) {
@@ -134,7 +134,7 @@ void KcProjectDoc::PasteViewerClasses(CArchive& ar) {
       classes->GetClassesInKeyOrder(pasted);
       for (POSITION position = pasted.GetHeadPosition(); position != nullptr;) {
         KcViewerClass* copy = pasted.GetNext(position)->Clone(m_viewerClasses);
-        const bool inserted = DoInsertViewerClassObject(copy, nullptr, false);
+        const bool inserted = InsertViewerClass(copy, nullptr, false);
         copy->Release();
         RequireInserted(inserted);
       }

@@ -96,7 +96,7 @@ bool KcProjectDoc::RenameStockData(KcStockData* image, const CString& name) {
   return true;
 }
 
-bool KcProjectDoc::EditStockDataProperties(KcStockData*) { return false; }
+bool KcProjectDoc::EditStockImageProperties(KcStockData*, bool) { return false; }
 
 // ---------------------------------------------------------- colour resources
 
@@ -107,14 +107,14 @@ KcResColorValueMap* KcProjectDoc::CreateColorMap(const CString& name) {
   return map;
 }
 
-bool KcProjectDoc::EditColorMap(KcExecRes* resource, bool isNew) {
+bool KcProjectDoc::EditColorMapProperties(KcExecRes* resource, bool isNew) {
   KcColorMapDlg dialog(this, resource, isNew, GetStudioMainWnd());
   if (dialog.DoModal() != IDOK) return false;
   if (!isNew) SetModifiedFlag(TRUE);
   return true;
 }
 
-bool KcProjectDoc::EditColorSequence(KcExecRes* resource, bool isNew) {
+bool KcProjectDoc::EditColorSequenceProperties(KcExecRes* resource, bool isNew) {
   KcColorSequenceDlg dialog(this, resource, isNew, GetStudioMainWnd());
   if (dialog.DoModal() != IDOK) return false;
   if (!isNew) SetModifiedFlag(TRUE);

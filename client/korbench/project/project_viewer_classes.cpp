@@ -17,7 +17,7 @@ bool ExecuteViewerClassCmd(KcProjectDoc* document, KcViewerClassCmd* command) {
 
 }  // namespace
 
-KcViewerClass* KcProjectDoc::DoInsertViewerClass(const CString& name, KcViewerClass* parent, bool open) {
+KcViewerClass* KcProjectDoc::InsertViewerClass(const CString& name, KcViewerClass* parent, bool open) {
   auto* command = new KcInsertViewerClassCmd(this, name, parent, open);
   command->AddRef();
   KcViewerClass* inserted = ExecuteViewerClassCmd(this, command) ? command->GetViewerClass() : nullptr;
@@ -25,11 +25,11 @@ KcViewerClass* KcProjectDoc::DoInsertViewerClass(const CString& name, KcViewerCl
   return inserted;
 }
 
-bool KcProjectDoc::DoInsertViewerClassObject(KcViewerClass* viewerClass, KcViewerClass* parent, bool open) {
+bool KcProjectDoc::InsertViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent, bool open) {
   return ExecuteViewerClassCmd(this, new KcInsertViewerClassCmd(this, viewerClass, parent, open));
 }
 
-bool KcProjectDoc::DoDeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
+bool KcProjectDoc::DeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
   if (viewerClass->HasMultipleBaseClasses()) {
     CWnd* focus = CWnd::GetFocus();
     CString text;
@@ -43,15 +43,16 @@ bool KcProjectDoc::DoDeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass
   return ExecuteViewerClassCmd(this, new KcDeleteViewerClassCmd(this, viewerClass, parent));
 }
 
-bool KcProjectDoc::DoRenameViewerClass(KcViewerClass* viewerClass, const CString& name) {
+bool KcProjectDoc::RenameViewerClass(KcViewerClass* viewerClass, const CString& name) {
   return ExecuteViewerClassCmd(this, new KcRenameViewerClassCmd(this, viewerClass, name, nullptr));
 }
 
-bool KcProjectDoc::DoEditViewerClassProperties(KcViewerClass* viewerClass, KcViewerClass* parent) {
+bool KcProjectDoc::EditViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
   return ExecuteViewerClassCmd(this, new KcEditPropertiesViewerClassCmd(this, viewerClass, parent));
 }
 
-bool KcProjectDoc::EditViewerClass(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent, bool isNew) {
+bool KcProjectDoc::EditViewerClassProperties(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent,
+                                             bool isNew) {
   CWnd* focus = CWnd::GetFocus();
   KcViewerClassDlg dialog(nullptr, this, viewerClass, parent, isNew);
   const bool chosen = dialog.DoModal() == IDOK;
@@ -60,4 +61,4 @@ bool KcProjectDoc::EditViewerClass(KcViewerClass* viewerClass, CString& name, Kc
   return chosen;
 }
 
-void KcProjectDoc::OnInsertViewerClass() { DoInsertViewerClass(CString(), nullptr, true); }
+void KcProjectDoc::OnInsertViewerClass() { InsertViewerClass(CString(), nullptr, true); }

@@ -644,7 +644,7 @@ TEST_F(ProjectFiles, AComponentSavesItselfAndPassesTheWorldsFileCommandsOn) {
   }
 
   // Saved where it is: the world stays as it was.
-  ASSERT_NE(document->DoInsertColorMap(CString(), false), nullptr);
+  ASSERT_NE(document->InsertColorMap(CString(), false), nullptr);
   document->SetModifiedFlag(FALSE);
   component->SetModifiedFlag(TRUE);
   document->SetModifiedFlag(FALSE);

@@ -96,7 +96,7 @@ class ProjectResources : public korbench_test::ProjectFixture {
 
 TEST_F(ProjectResources, ColourMapsInsertUndoRedoAndRepeatUnderUniqueNames) {
   TakeHints();
-  KcExecRes* first = document->DoInsertColorMap(CString(), false);
+  KcExecRes* first = document->InsertColorMap(CString(), false);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetName(), "Colormap1");
   auto* map = dynamic_cast<KcResColorValueMap*>(first);
@@ -124,9 +124,9 @@ TEST_F(ProjectResources, ColourMapsInsertUndoRedoAndRepeatUnderUniqueNames) {
 
   // With the dialog: its name is taken; Cancel inserts nothing.
   answers.dialogAnswers = {Named("Heat"), Named("Cold", IDCANCEL)};
-  ASSERT_NE(document->DoInsertColorMap(CString(), true), nullptr);
+  ASSERT_NE(document->InsertColorMap(CString(), true), nullptr);
   EXPECT_NE(document->FindExecRes("Heat"), nullptr);
-  EXPECT_EQ(document->DoInsertColorMap(CString(), true), nullptr);
+  EXPECT_EQ(document->InsertColorMap(CString(), true), nullptr);
   EXPECT_EQ(document->FindExecRes("Cold"), nullptr);
   EXPECT_EQ(answers.dialogs, (std::vector<int>{IDD_COLOR_MAP, IDD_COLOR_MAP}));
 }
@@ -135,7 +135,7 @@ TEST_F(ProjectResources, ColourMapsInsertUndoRedoAndRepeatUnderUniqueNames) {
 // taken away or put back behind the history's back) fails and tells no
 // view.
 TEST_F(ProjectResources, UndoAndRedoFailWithoutAHintWhenTheirChangeIsRefused) {
-  KcExecRes* map = document->DoInsertColorMap("Heat", false);
+  KcExecRes* map = document->InsertColorMap("Heat", false);
   ASSERT_NE(map, nullptr);
   map->AddRef();
   ASSERT_TRUE(document->RemoveExecRes(map));
@@ -144,9 +144,9 @@ TEST_F(ProjectResources, UndoAndRedoFailWithoutAHintWhenTheirChangeIsRefused) {
   EXPECT_EQ(TakeHints(), std::vector<int>{});
   map->Release();
 
-  KcExecRes* sequence = document->DoInsertColorSequence("Warm", false);
+  KcExecRes* sequence = document->InsertColorSequence("Warm", false);
   ASSERT_NE(sequence, nullptr);
-  ASSERT_TRUE(document->DoDeleteColorSequence(sequence));
+  ASSERT_TRUE(document->DeleteColorSequence(sequence));
   ASSERT_TRUE(Undo());
   sequence->AddRef();
   ASSERT_TRUE(document->RemoveExecRes(sequence));
@@ -160,13 +160,13 @@ TEST_F(ProjectResources, RenamesAndEditsOfColourResourcesAreCheckedAndUndone) {
   KcExecRes* sequence = document->FindColorSequence();
   ASSERT_NE(sequence, nullptr) << "a new world has a colour sequence";
   const CString original = sequence->GetName();
-  KcExecRes* map = document->DoInsertColorMap("Heat", false);
+  KcExecRes* map = document->InsertColorMap("Heat", false);
   TakeHints();
   // A taken name (any letter case) is refused with the project's message.
-  EXPECT_FALSE(document->DoRenameColorSequence(sequence, "HEAT"));
+  EXPECT_FALSE(document->RenameColorSequence(sequence, "HEAT"));
   ASSERT_EQ(answers.boxes.size(), 1u);
   EXPECT_NE(answers.boxes[0].find("HEAT"), std::string::npos) << answers.boxes[0];
-  EXPECT_TRUE(document->DoRenameColorSequence(sequence, "Palette"));
+  EXPECT_TRUE(document->RenameColorSequence(sequence, "Palette"));
   EXPECT_EQ(sequence->GetName(), "Palette");
   ASSERT_TRUE(Undo());
   EXPECT_EQ(sequence->GetName(), original);
@@ -176,7 +176,7 @@ TEST_F(ProjectResources, RenamesAndEditsOfColourResourcesAreCheckedAndUndone) {
 
   // The editor's change is undone through a copy of the resource.
   answers.dialogAnswers = {Named("Warm")};
-  ASSERT_TRUE(document->DoEditColorMapProperties(map));
+  ASSERT_TRUE(document->EditColorMap(map));
   EXPECT_EQ(map->GetName(), "Warm");
   ASSERT_TRUE(Undo());
   EXPECT_EQ(map->GetName(), "Heat");
@@ -184,7 +184,7 @@ TEST_F(ProjectResources, RenamesAndEditsOfColourResourcesAreCheckedAndUndone) {
   ASSERT_TRUE(Redo());
   EXPECT_EQ(map->GetName(), "Warm");
 
-  ASSERT_TRUE(document->DoDeleteColorMap(map));
+  ASSERT_TRUE(document->DeleteColorMap(map));
   EXPECT_EQ(document->FindExecRes("Warm"), nullptr);
   ASSERT_TRUE(Undo());
   EXPECT_EQ(document->FindExecRes("Warm"), map) << "the same resource comes back";
@@ -195,14 +195,14 @@ TEST_F(ProjectResources, TheImportDialogReadsAPictureAndRemembersItsFolder) {
   const std::string good = BitmapFile("Logo.bmp");
   answers.dialogAnswers = {Choose(garbage)};
   m_app.WriteProfileString("Settings", "PathToImages", "/tmp");
-  EXPECT_EQ(document->DoInsertStockImage(CString()), nullptr);
+  EXPECT_EQ(document->InsertStockImage(CString()), nullptr);
   ASSERT_EQ(answers.boxes.size(), 1u);
   EXPECT_EQ(answers.boxes[0], garbage + ": unknown image format. The file cannot be inserted.");
   EXPECT_EQ(m_app.GetProfileString("Settings", "PathToImages"), "/tmp") << "the folder stays as it was";
   EXPECT_EQ(History()->FindUndoCommand(Manager()), nullptr);
 
   answers.dialogAnswers = {Choose(good)};
-  KcStockImage* image = document->DoInsertStockImage(CString());
+  KcStockImage* image = document->InsertStockImage(CString());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetName(), "Logo") << "named after the file";
   ASSERT_NE(image->GetImage(), nullptr);
@@ -213,7 +213,7 @@ TEST_F(ProjectResources, TheImportDialogReadsAPictureAndRemembersItsFolder) {
 
   // A second import of the same file gets a name of its own.
   answers.dialogAnswers = {Choose(good)};
-  KcStockImage* second = document->DoInsertStockImage(CString());
+  KcStockImage* second = document->InsertStockImage(CString());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetName(), "Logo1");
   ASSERT_TRUE(Undo());
@@ -221,13 +221,13 @@ TEST_F(ProjectResources, TheImportDialogReadsAPictureAndRemembersItsFolder) {
 
   // An image has no properties to edit: nothing reaches the history.
   KcCommand* last = History()->FindUndoCommand(Manager());
-  EXPECT_FALSE(document->DoEditStockImageProperties(image));
+  EXPECT_FALSE(document->EditStockImage(image));
   EXPECT_EQ(History()->FindUndoCommand(Manager()), last);
 }
 
 TEST_F(ProjectResources, RenamingAnImageFollowsTheFormulasAsTheUserAnswers) {
   auto* image = new KcStockImage("Logo", nullptr);
-  ASSERT_TRUE(document->DoInsertStockData(image));
+  ASSERT_TRUE(document->InsertStockImage(image));
   image->Release();
   std::vector<KcRectangleNode*> boxes = {AddImageUser("A", "Logo"), AddImageUser("B", "logo"),
                                          AddImageUser("C", "Other")};
@@ -252,7 +252,7 @@ TEST_F(ProjectResources, RenamingAnImageFollowsTheFormulasAsTheUserAnswers) {
     answers.boxes.clear();
     answers.boxButtons = {c.answer};
     TakeHints();
-    EXPECT_EQ(document->DoRenameStockImage(image, c.name), c.renamed);
+    EXPECT_EQ(document->RenameStockImage(image, c.name), c.renamed);
     EXPECT_EQ(image->GetName(), c.renamed ? CString(c.name) : oldName);
     EXPECT_EQ(answers.boxes.size(), 1u) << "one question";
     std::vector<int> hints = TakeHints();
@@ -272,9 +272,9 @@ TEST_F(ProjectResources, RenamingAnImageFollowsTheFormulasAsTheUserAnswers) {
 // the map or test for the class (any case), without asking; Undo and Redo
 // take the formulas along.
 TEST_F(ProjectResources, RenamingAColourMapOrViewerClassRewritesTheFormulasNamingIt) {
-  KcExecRes* map = document->DoInsertColorMap("Heat", false);
+  KcExecRes* map = document->InsertColorMap("Heat", false);
   ASSERT_NE(map, nullptr);
-  KcViewerClass* guests = document->DoInsertViewerClass("Guests", nullptr, false);
+  KcViewerClass* guests = document->InsertViewerClass("Guests", nullptr, false);
   ASSERT_NE(guests, nullptr);
   KcDrawingLevel* level = Scene("Scene1")->GetLevelAt(0);
   auto* box = new KcRectangleNode;
@@ -305,11 +305,11 @@ TEST_F(ProjectResources, RenamingAColourMapOrViewerClassRewritesTheFormulasNamin
   ASSERT_NE(testBefore.find("Guests"), std::string::npos) << testBefore;
 
   TakeHints();
-  ASSERT_TRUE(document->DoRenameColorMap(map, "Glow"));
+  ASSERT_TRUE(document->RenameColorMap(map, "Glow"));
   EXPECT_NE(text(number).find("Glow"), std::string::npos) << text(number);
   std::vector<int> hints = TakeHints();
   EXPECT_EQ(std::count(hints.begin(), hints.end(), 3), 1) << "one formula changed";
-  ASSERT_TRUE(document->DoRenameViewerClass(guests, "Visitors"));
+  ASSERT_TRUE(document->RenameViewerClass(guests, "Visitors"));
   EXPECT_NE(text(boolean).find("Visitors"), std::string::npos) << text(boolean);
   EXPECT_EQ(text(number).find("Visitors"), std::string::npos);
 

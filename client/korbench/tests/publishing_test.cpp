@@ -503,7 +503,7 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   ASSERT_TRUE(picture->CreateFromFile(bitmap.c_str()));
   auto* image = new KcStockImage("big", picture);
   picture->Release();
-  ASSERT_TRUE(document.DoInsertStockData(image));
+  ASSERT_TRUE(document.InsertStockImage(image));
   image->Release();
   profile.serverURL = (small.Origin() + "/").c_str();
   profile.SetOutputPath(profile.serverURL + "Big.kor");

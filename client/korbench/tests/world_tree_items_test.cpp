@@ -264,11 +264,11 @@ TEST_F(WorldTreeItems, NodeOrderSortsUnlistedItemsFirst) {
 TEST_F(WorldTreeItems, ViewerClassesShowUnderEachParentAndResourcesUnderTheirCategory) {
   HTREEITEM classes = tree->FindGeneralCategory(document, KcNodeCategoryItem::CategoryViewerClasses);
   ASSERT_NE(classes, nullptr);
-  KcViewerClass* cars = document->DoInsertViewerClass("Cars", nullptr, false);
+  KcViewerClass* cars = document->InsertViewerClass("Cars", nullptr, false);
   ASSERT_NE(cars, nullptr);
-  KcViewerClass* trucks = document->DoInsertViewerClass("Trucks", nullptr, false);
+  KcViewerClass* trucks = document->InsertViewerClass("Trucks", nullptr, false);
   ASSERT_NE(trucks, nullptr);
-  KcViewerClass* vans = document->DoInsertViewerClass("Vans", cars, false);
+  KcViewerClass* vans = document->InsertViewerClass("Vans", cars, false);
   ASSERT_NE(vans, nullptr);
   ASSERT_TRUE(vans->AddParentClass("Trucks"));
   KcHintViewerClass parents(document);
@@ -288,7 +288,7 @@ TEST_F(WorldTreeItems, ViewerClassesShowUnderEachParentAndResourcesUnderTheirCat
   EXPECT_NE(after.find("  Trucks\n"), std::string::npos) << after;
   EXPECT_EQ(after.find("  Trucks\n    Vans\n"), std::string::npos) << after;
 
-  KcExecRes* map = document->DoInsertColorMap("Map1", false);
+  KcExecRes* map = document->InsertColorMap("Map1", false);
   ASSERT_NE(map, nullptr);
   HTREEITEM maps = tree->FindGeneralCategory(document, KcNodeCategoryItem::CategoryColorMaps);
   HTREEITEM mapItem = tree->FindItemByObject(map, document, maps, false);

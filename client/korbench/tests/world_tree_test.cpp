@@ -595,7 +595,7 @@ TEST_F(WorldTreeTest, TheRecordsOfShapesQueriesResourcesAndClassesReadBackAndCut
   const std::string bitmap = folder.Path() + "/Logo.bmp";
   std::ofstream(bitmap, std::ios::binary).write(reinterpret_cast<const char*>(kBitmap), sizeof(kBitmap));
   answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(edt1, bitmap)}, IDOK}};
-  ASSERT_NE(document->DoInsertStockImage(CString()), nullptr);
+  ASSERT_NE(document->InsertStockImage(CString()), nullptr);
 
   // Each kind's record from the item of the given label (any for none).
   const std::map<WORD, std::string> wanted{{ClipboardShapes, "Box"},     {ClipboardQueries, "Orders"},
@@ -807,9 +807,9 @@ TEST_F(WorldTreeTest, RenamingAConnectionOrRemovingAParentClassClearsTheUndoHist
   EXPECT_EQ(document->GetConnInfo("Shops"), nullptr);
   for (const KcQuery* query : {same, otherCase, other}) EXPECT_EQ(std::string(query->GetConnectionName()), "");
 
-  KcViewerClass* cars = document->DoInsertViewerClass("Cars", nullptr, false);
+  KcViewerClass* cars = document->InsertViewerClass("Cars", nullptr, false);
   ASSERT_NE(cars, nullptr);
-  KcViewerClass* vans = document->DoInsertViewerClass("Vans", cars, false);
+  KcViewerClass* vans = document->InsertViewerClass("Vans", cars, false);
   ASSERT_NE(vans, nullptr);
   ASSERT_EQ(vans->GetParentNames().GetCount(), 1);
   ASSERT_TRUE(undoable());

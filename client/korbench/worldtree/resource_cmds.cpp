@@ -23,10 +23,10 @@ KcExecRes* CreateColorSequenceOf(KcProjectDoc* document, const CString& name) {
   return document->CreateColorSequence(name);
 }
 bool EditColorMapOf(KcProjectDoc* document, KcExecRes* resource, bool isNew) {
-  return document->EditColorMap(resource, isNew);
+  return document->EditColorMapProperties(resource, isNew);
 }
 bool EditColorSequenceOf(KcProjectDoc* document, KcExecRes* resource, bool isNew) {
-  return document->EditColorSequence(resource, isNew);
+  return document->EditColorSequenceProperties(resource, isNew);
 }
 
 // Copies the whole state of one resource into another of its class through
@@ -396,7 +396,7 @@ bool KcEditPropertiesStockImageCmd::EnableRedo() {
 }
 
 bool KcEditPropertiesStockImageCmd::Do() {
-  if (!KcProjectDocCmd::Do() || !GetProjectDoc()->EditStockDataProperties(GetStockData())) return false;
+  if (!KcProjectDocCmd::Do() || !GetProjectDoc()->EditStockImageProperties(GetStockData(), false)) return false;
   BroadcastEdited(m_before != nullptr ? m_before->GetName() : CString());
   return EnableRedo();
 }
@@ -506,7 +506,7 @@ bool KcInsertViewerClassCmd::Do() {
   }
   if (m_showDialog) {
     CString chosen;
-    if (!document->EditViewerClass(GetViewerClass(), chosen, GetParentClass(), true)) return false;
+    if (!document->EditViewerClassProperties(GetViewerClass(), chosen, GetParentClass(), true)) return false;
   }
   // A class of that name already in the world is the one placed under the
   // parent.
@@ -681,7 +681,7 @@ bool KcEditPropertiesViewerClassCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
   KcProjectDoc* document = GetProjectDoc();
   CString chosen;
-  if (!document->EditViewerClass(GetViewerClass(), chosen, GetParentClass(), false)) return false;
+  if (!document->EditViewerClassProperties(GetViewerClass(), chosen, GetParentClass(), false)) return false;
   KcViewerClass* present = document->GetViewerClasses()->GetClass(chosen);
   if (present != nullptr && present != GetViewerClass()) SetViewerClass(present);
   BroadcastHint(HintViewerClassEdited);

@@ -19,24 +19,24 @@ bool KcExecResItem::DoDefaultAction() {
   return true;
 }
 
-bool KcColorMapItem::Delete() { return GetDocument() != nullptr && GetDocument()->DoDeleteColorMap(GetExecRes()); }
+bool KcColorMapItem::Delete() { return GetDocument() != nullptr && GetDocument()->DeleteColorMap(GetExecRes()); }
 
 bool KcColorMapItem::Rename(const CString& newName) {
-  return GetDocument() != nullptr && GetDocument()->DoRenameColorMap(GetExecRes(), newName);
+  return GetDocument() != nullptr && GetDocument()->RenameColorMap(GetExecRes(), newName);
 }
 
-bool KcColorMapItem::EditProperties() { return GetDocument() != nullptr && GetDocument()->DoEditColorMapProperties(GetExecRes()); }
+bool KcColorMapItem::EditProperties() { return GetDocument() != nullptr && GetDocument()->EditColorMap(GetExecRes()); }
 
 bool KcColorSequenceItem::Delete() {
-  return GetDocument() != nullptr && GetDocument()->DoDeleteColorSequence(GetExecRes());
+  return GetDocument() != nullptr && GetDocument()->DeleteColorSequence(GetExecRes());
 }
 
 bool KcColorSequenceItem::Rename(const CString& newName) {
-  return GetDocument() != nullptr && GetDocument()->DoRenameColorSequence(GetExecRes(), newName);
+  return GetDocument() != nullptr && GetDocument()->RenameColorSequence(GetExecRes(), newName);
 }
 
 bool KcColorSequenceItem::EditProperties() {
-  return GetDocument() != nullptr && GetDocument()->DoEditColorSequenceProperties(GetExecRes());
+  return GetDocument() != nullptr && GetDocument()->EditColorSequence(GetExecRes());
 }
 
 // ------------------------------------------------------------- stock images
@@ -64,10 +64,10 @@ KcComponentDoc* KcStockImageItem::GetComponentDoc() const {
   return componentDoc;
 }
 
-bool KcStockImageItem::Delete() { return GetDocument() != nullptr && GetDocument()->DoDeleteStockImage(GetStockData()); }
+bool KcStockImageItem::Delete() { return GetDocument() != nullptr && GetDocument()->DeleteStockImage(GetStockData()); }
 
 bool KcStockImageItem::Rename(const CString& newName) {
-  if (GetDocument() == nullptr || !GetDocument()->DoRenameStockImage(GetStockData(), newName)) return false;
+  if (GetDocument() == nullptr || !GetDocument()->RenameStockImage(GetStockData(), newName)) return false;
   if (KcComponentDoc* componentDoc = GetComponentDoc()) componentDoc->SetModifiedFlag(TRUE);
   return true;
 }
@@ -89,19 +89,19 @@ KcViewerClass* KcViewerClassItem::GetParentClass() const {
 
 bool KcViewerClassItem::Delete() {
   if (!CanDelete() || GetDocument() == nullptr) return false;
-  GetDocument()->DoDeleteViewerClass(m_class.Get(), GetParentClass());
+  GetDocument()->DeleteViewerClass(m_class.Get(), GetParentClass());
   return true;
 }
 
 bool KcViewerClassItem::Rename(const CString& newName) {
   if (!CanRename() || GetDocument() == nullptr) return false;
-  GetDocument()->DoRenameViewerClass(m_class.Get(), newName);
+  GetDocument()->RenameViewerClass(m_class.Get(), newName);
   return true;
 }
 
 bool KcViewerClassItem::EditProperties() {
   return HasProperties() && GetDocument() != nullptr &&
-         GetDocument()->DoEditViewerClassProperties(m_class.Get(), GetParentClass());
+         GetDocument()->EditViewerClass(m_class.Get(), GetParentClass());
 }
 
 bool KcViewerClassItem::DoDefaultAction() {

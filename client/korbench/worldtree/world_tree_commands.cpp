@@ -521,7 +521,7 @@ void KcWorldTree::OnUpdateAddSubclass(CCmdUI* pCmdUI) {
 void KcWorldTree::OnAddSubclass() {
   const KcWorldTreeItem* item = GetSelectedTreeItem();
   if (item == nullptr || item->GetViewerClass() == nullptr || item->GetDocument() == nullptr) return;
-  item->GetDocument()->DoInsertViewerClass(CString(), item->GetViewerClass(), true);
+  item->GetDocument()->InsertViewerClass(CString(), item->GetViewerClass(), true);
 }
 
 namespace {

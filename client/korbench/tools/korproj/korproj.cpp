@@ -404,12 +404,12 @@ class KcProjectScript {
       if (words.size() == 3) m_document->SetDatasheetRowLimit(static_cast<DWORD>(std::strtoul(words[2].c_str(), nullptr, 10)));
       return true;
     }
-    if (op == "insert-color-sequence") return m_document->DoInsertColorSequence(word(1), false) != nullptr;
-    if (op == "insert-colormap") return m_document->DoInsertColorMap(word(1), false) != nullptr;
+    if (op == "insert-color-sequence") return m_document->InsertColorSequence(word(1), false) != nullptr;
+    if (op == "insert-colormap") return m_document->InsertColorMap(word(1), false) != nullptr;
     if (op == "insert-viewer-class") {
       KcViewerClass* parent = nullptr;
       if (words.size() >= 3 && (parent = m_document->GetViewerClasses()->GetClass(word(2))) == nullptr) return false;
-      return m_document->DoInsertViewerClass(word(1), parent, words.size() < 2) != nullptr;
+      return m_document->InsertViewerClass(word(1), parent, words.size() < 2) != nullptr;
     }
     if (op == "import-scenes" && words.size() == 2) return ImportScenes(words[1]);
     if (op == "insert-image" && words.size() == 3) {
@@ -417,7 +417,7 @@ class KcProjectScript {
       bool done = picture->CreateFromFile(words[2].c_str()) && picture->HasValidPicture();
       if (done) {
         auto* image = new KcStockImage(word(1), picture);
-        done = m_document->DoInsertStockData(image);
+        done = m_document->InsertStockImage(image);
         image->Release();
       }
       picture->Release();
@@ -451,11 +451,11 @@ class KcProjectScript {
       KcViewerClass* viewerClass = classes->GetClass(word(1));
       if (viewerClass == nullptr || words.size() < 3) {
         return viewerClass != nullptr && op == "delete-viewer-class" &&
-               m_document->DoDeleteViewerClass(viewerClass, nullptr);
+               m_document->DeleteViewerClass(viewerClass, nullptr);
       }
-      if (op == "rename-viewer-class") return m_document->DoRenameViewerClass(viewerClass, word(2));
+      if (op == "rename-viewer-class") return m_document->RenameViewerClass(viewerClass, word(2));
       KcViewerClass* parent = classes->GetClass(word(2));
-      return parent != nullptr && m_document->DoDeleteViewerClass(viewerClass, parent);
+      return parent != nullptr && m_document->DeleteViewerClass(viewerClass, parent);
     }
     KcDrawing* drawing = words[1] == "-" ? nullptr : Scene(words[1]);
     const bool global = words[1] == "-";
