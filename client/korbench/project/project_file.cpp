@@ -327,7 +327,7 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   m_projectName = GetPathFileName(path, true);
   SetPathName(path);
   UpdateTitle();
-  SetStudioStatusText(IDS_PROJECT_OPENED, path);
+  SetStatusTextF(IDS_PROJECT_OPENED, path);
   // Queries take the studio's open workbooks of their references, else the
   // workbook files their references name, opened for them.
   if (KcKorbenchApp* app = GetStudioApp(); app != nullptr &&
@@ -404,7 +404,7 @@ bool KcProjectDoc::LoadFromRepositoryImage(const CString& name, const BYTE* imag
 bool KcProjectDoc::OpenFromRepository(const CString& name) {
   CSingleLock lock(&m_componentLock, TRUE);
   if (m_repositoryDatabase == nullptr || !m_repositoryDatabase->IsOpen()) return false;
-  SetStudioStatusText(IDS_REPOSITORY_OPENING, name);
+  SetStatusTextF(IDS_REPOSITORY_OPENING, name);
   // Every repository DBMS keeps its worlds in the project table; a world
   // of an earlier release may still lie in the older single-file table.
   KcSchemaMgr schema(m_repositoryDatabase->GetDbMgr());
@@ -434,7 +434,7 @@ bool KcProjectDoc::OpenFromRepository(const CString& name) {
     return false;
   }
   TidyConnections();
-  SetStudioStatusText(IDS_REPOSITORY_OPENED, name);
+  SetStatusTextF(IDS_REPOSITORY_OPENED, name);
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
   ConnectOnOpen(false);
   SetModifiedFlag(FALSE);

@@ -53,7 +53,7 @@ bool KcProjectDoc::CompileAndPublish(KcPublishProfile* profile) {
 }
 
 bool KcProjectDoc::PublishWithProfile(KcPublishProfile* profile, KcWorldApp* world) {
-  SetStudioStatusText(FormatStudioText(IDS_PUBLISHING_WORLD, m_projectName));
+  SetStatusTextF(IDS_PUBLISHING_WORLD, m_projectName);
   m_workspace->SetStartScene(profile->startScene);
   m_workspace->SetModifiedFlag(TRUE);
   // Marked modified without dropping the kept world: it is compiled anew

@@ -465,7 +465,7 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
   }
   const CString workspacePath = MakeWorkspacePath(target);
   CWaitCursor wait;
-  SetStudioStatusText(IDS_PROJECT_SAVING, target);
+  SetStatusTextF(IDS_PROJECT_SAVING, target);
   ClearUndoHistory();
   for (POSITION position = m_componentDocs.GetHeadPosition(); position != nullptr;) {
     KcComponentDoc* doc = m_componentDocs.GetNext(position);
@@ -528,6 +528,6 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
     app->WriteProfileString("Settings", "PathToStorage", "FileSystem");
     app->WriteProfileString("Settings", "PathToWorlds", GetFolderOfPath(target));
   }
-  SetStudioStatusText(IDS_PROJECT_SAVED_AS, target);
+  SetStatusTextF(IDS_PROJECT_SAVED_AS, target);
   return true;
 }

@@ -827,9 +827,13 @@ void SetStudioStatusText(const CString& strText) {
   pFrame->SetMessageText(strIdle);
 }
 
-void SetStudioStatusText(UINT nID, const CString& strArgument) {
+void SetStatusTextF(UINT nID, const CString& strArgument) {
+  const CString strFormat = LoadStudioString(nID);
   CString strText;
-  strText.FormatMessage(LoadStudioString(nID), LPCTSTR(strArgument));
+  if (strFormat.Find("%1") >= 0)
+    strText.FormatMessage(strFormat, LPCTSTR(strArgument));
+  else
+    strText.Format(strFormat, LPCTSTR(strArgument));
   SetStudioStatusText(strText);
 }
 

@@ -584,8 +584,9 @@ CString LoadStudioString(UINT nID);
 // Shows the text in the message bar of the calling thread's main frame; an
 // empty text brings back the idle prompt. Nothing without a frame or bar.
 void SetStudioStatusText(const CString& strText);
-// The same for a studio text with %1 replaced by the argument.
-void SetStudioStatusText(UINT nID, const CString& strArgument);
+// The same for a studio text with its one insert filled by the argument:
+// "%1" where the text has one, else a printf "%s".
+void SetStatusTextF(UINT nID, const CString& strArgument);
 // Panes 1 to 3 of the studio main frame's status bar (until the next idle
 // update, where the active view answers for them). Nothing without a frame.
 void SetStudioStatusPanes(const CString& text1, const CString& text2, const CString& text3);

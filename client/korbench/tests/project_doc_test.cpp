@@ -17,6 +17,7 @@
 #include "client/korbench/props/method_source.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "gpk/props/field.h"
 #include "platform/afx/bars/bars.h"
@@ -398,6 +399,39 @@ TEST_F(Project, OperationsRunTheirCommandsUnderTheWaitCursor) {
   bar.GetWindowText(after);
   EXPECT_STREQ(after, idle);
 
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+}
+
+// A studio text with one insert, numbered ("%1") or printf ("%s"), shows
+// in the message bar with the argument in its place; the argument's own
+// percent signs stay as they are. Without a main frame nothing happens.
+TEST(StudioStatus, AFormattedTextFillsItsOneInsertWhicheverFormItTakes) {
+  SetStatusTextF(IDS_PROJECT_OPENED, "nowhere");
+  CWinApp app("korbench_tests");
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
+  CStatusBar bar;
+  static const UINT kIndicators[] = {ID_SEPARATOR};
+  ASSERT_TRUE(bar.Create(frame));
+  ASSERT_TRUE(bar.SetIndicators(kIndicators, 1));
+  app.m_pMainWnd = frame;
+  const struct {
+    UINT id;
+    const char* argument;
+    const char* shown;
+  } cases[] = {
+      {IDS_CODE_GENERATING, "Größe", "Generating the pseudo code of Größe..."},
+      {IDS_PUBLISHING_WORLD, "Shop 100%", "Publishing world Shop 100%..."},
+      {IDS_PROJECT_OPENED, "/w/Shop %s.kpx", "Opened /w/Shop %s.kpx"},
+      {IDS_WB_SAVING_WORKBOOK, "Orders", "Saving workbook Orders..."},
+  };
+  for (const auto& c : cases) {
+    SetStatusTextF(c.id, c.argument);
+    CString shown;
+    bar.GetWindowText(shown);
+    EXPECT_EQ(std::string(shown), c.shown) << c.id;
+  }
   app.m_pMainWnd = nullptr;
   frame->DestroyWindow();
 }

@@ -16,6 +16,9 @@
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/pseudocode_visitor.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
+#include "platform/afx/bars/bars.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/win_app.h"
 
 namespace {
 
@@ -293,6 +296,32 @@ TEST_F(PseudocodeReport, TheReportIsKeptPerStyleUntilTheWorldChanges) {
   EXPECT_EQ(display.substr(display.size() - 3), "}\r\n");
   const CString plainShown = KcCodeView::MakeDisplayText(document, "Face", false);
   EXPECT_EQ(std::string(plainShown), changed.substr(0, changed.find("**Pseudo Code Ends Here**")));
+}
+
+// Writing the report tells the status bar which world it is for; a report
+// already kept is handed out without a word.
+TEST_F(PseudocodeReport, WritingTheReportNamesTheWorldInTheStatusBar) {
+  ASSERT_TRUE(made);
+  CWinApp app("korbench_tests");
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
+  CStatusBar bar;
+  static const UINT kIndicators[] = {ID_SEPARATOR};
+  ASSERT_TRUE(bar.Create(frame));
+  ASSERT_TRUE(bar.SetIndicators(kIndicators, 1));
+  app.m_pMainWnd = frame;
+  const auto shown = [&bar] {
+    CString text;
+    bar.GetWindowText(text);
+    return std::string(text);
+  };
+  Report();
+  EXPECT_EQ(shown(), "Generating the pseudo code of World1...");
+  frame->SetMessageText("Ready");
+  Report();
+  EXPECT_EQ(shown(), "Ready");
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "platform/afx/extension_module.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -734,6 +735,143 @@ TEST_F(WorldTreeTest, ElementCommandsAreEnabledByTheirRulesOnEachKindOfItem) {
     tree->OnCmdMsg(47071, CN_UPDATE_COMMAND_UI, &probe, nullptr);
     EXPECT_TRUE(probe.enabled) << tree->GetItemText(viewerClass);
   }
+}
+
+// Rename connection (47519) takes along the queries that name the
+// connection in any letter case and leaves the others; Remove from parent
+// class (47072) takes the parent's name off the class. They, Attach
+// connection (30063), Attach workbook (30029) and Delete connection (47524)
+// change the world outside the undo history, so each clears it and no
+// later Undo replays over them.
+TEST_F(WorldTreeTest, RenamingAConnectionOrRemovingAParentClassClearsTheUndoHistory) {
+  AddConnection("Sales", "KorSys", "");
+  AddConnection("Stock", "KorStock", "");
+  // The name is set after the query joins the world, which would take the
+  // connection's own spelling (as a query read from a file keeps its own).
+  const auto addQuery = [this](const char* name, const char* connection) {
+    auto* query = new KcQuery(name);
+    EXPECT_TRUE(document->AddQuery(query));
+    query->SetConnectionName(connection);
+    query->Release();
+    return query;
+  };
+  KcQuery* same = addQuery("Q1", "Sales");
+  KcQuery* otherCase = addQuery("Q2", "SALES");
+  KcQuery* other = addQuery("Q3", "Stock");
+  Loaded();
+  const auto undoable = [this] { return History()->FindUndoCommand(document->GetUndoMgr()) != nullptr; };
+  const auto run = [this](UINT command) { tree->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); };
+  std::function<HTREEITEM(HTREEITEM, const char*)> find = [&](HTREEITEM from, const char* label) -> HTREEITEM {
+    for (HTREEITEM item = from; item != nullptr; item = tree->GetNextSiblingItem(item)) {
+      if (tree->GetItemText(item) == label) return item;
+      if (HTREEITEM inside = find(tree->GetChildItem(item), label)) return inside;
+    }
+    return nullptr;
+  };
+
+  ASSERT_NE(document->InsertParameter(nullptr, CString(), false), nullptr);
+  ASSERT_TRUE(undoable());
+  ASSERT_NE(find(tree->GetRootItem(), "Sales (KorSys)"), nullptr);
+  tree->SelectItem(find(tree->GetRootItem(), "Sales (KorSys)"));
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_CONNECTION_NAME, "Shops")}, IDOK}};
+  run(ID_TREE_RENAME_CONNECTION);
+  ASSERT_NE(document->GetConnInfo("Shops"), nullptr);
+  EXPECT_EQ(std::string(same->GetConnectionName()), "Shops");
+  EXPECT_EQ(std::string(otherCase->GetConnectionName()), "Shops");
+  EXPECT_EQ(std::string(other->GetConnectionName()), "Stock");
+  EXPECT_FALSE(undoable()) << "rename connection";
+
+  // Attach connection and Attach workbook on a query, with OK, and Delete
+  // connection on one a query uses, with Yes to its question.
+  const struct {
+    const char* item;
+    UINT command;
+    DialogAnswer answer;
+  } steps[] = {{"Q3", ID_TREE_EDIT_CONNECTION, {{DialogControlValue::Text(IDC_EDIT_CONNECTION_LIST, "Shops")}, IDOK}},
+               {"Q3", ID_TREE_ATTACH_WORKBOOK, {{}, IDOK}},
+               {"Shops (KorSys)", ID_TREE_DELETE_CONNECTION, {{}, IDYES}}};
+  for (const auto& step : steps) {
+    ASSERT_NE(document->InsertParameter(nullptr, CString(), false), nullptr);
+    ASSERT_TRUE(undoable());
+    HTREEITEM item = find(tree->GetRootItem(), step.item);
+    ASSERT_NE(item, nullptr) << step.item;
+    tree->SelectItem(item);
+    answers.dialogAnswers = {step.answer};
+    run(step.command);
+    EXPECT_TRUE(answers.dialogAnswers.empty()) << step.command << ": the dialog was not shown";
+    EXPECT_FALSE(undoable()) << step.command;
+    if (step.command == ID_TREE_EDIT_CONNECTION) {
+      EXPECT_EQ(std::string(other->GetConnectionName()), "Shops");
+    }
+  }
+  EXPECT_EQ(document->GetConnInfo("Shops"), nullptr);
+  for (const KcQuery* query : {same, otherCase, other}) EXPECT_EQ(std::string(query->GetConnectionName()), "");
+
+  KcViewerClass* cars = document->InsertViewerClass("Cars", nullptr, false);
+  ASSERT_NE(cars, nullptr);
+  KcViewerClass* vans = document->InsertViewerClass("Vans", cars, false);
+  ASSERT_NE(vans, nullptr);
+  ASSERT_EQ(vans->GetParentNames().GetCount(), 1);
+  ASSERT_TRUE(undoable());
+  HTREEITEM carsItem = find(tree->GetRootItem(), "Cars");
+  ASSERT_NE(carsItem, nullptr);
+  HTREEITEM vansItem = find(tree->GetChildItem(carsItem), "Vans");
+  ASSERT_NE(vansItem, nullptr);
+  tree->SelectItem(vansItem);
+  run(ID_TREE_REMOVE_PARENT_CLASS);
+  EXPECT_EQ(vans->GetParentNames().GetCount(), 0);
+  EXPECT_FALSE(undoable()) << "remove from parent class";
+}
+
+// While a label is edited, Cut, Copy and Delete act on the editor's text
+// (enabled only while some of it is selected) and Paste is always enabled;
+// the scene under the label is neither copied nor deleted.
+TEST_F(WorldTreeTest, WhileALabelIsEditedTheEditCommandsActOnTheEditor) {
+  Loaded();
+  HTREEITEM scenes = tree->FindCategory(KcNodeCategoryItem::CategoryScenes, tree->FindItem(document), false);
+  ASSERT_NE(scenes, nullptr);
+  HTREEITEM scene = tree->GetChildItem(scenes);
+  while (scene != nullptr && !(tree->GetItemText(scene) == "Scene1")) scene = tree->GetNextSiblingItem(scene);
+  ASSERT_NE(scene, nullptr);
+  const auto enabled = [this] {
+    std::string flags;
+    for (UINT command : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR, ID_EDIT_PASTE}) {
+      EnableProbe probe;
+      probe.m_nID = command;
+      tree->OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+      flags += probe.enabled ? '1' : '0';
+    }
+    return flags;
+  };
+  const auto run = [this](UINT command) { tree->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); };
+  tree->SelectItem(scene);
+  EXPECT_EQ(enabled().substr(0, 3), "111") << "the scene item itself";
+
+  CEdit* edit = tree->EditLabel(scene);
+  ASSERT_NE(edit, nullptr);
+  const auto text = [edit] {
+    CString shown;
+    edit->GetWindowText(shown);
+    return std::string(shown);
+  };
+  edit->SetSel(0, 0);
+  EXPECT_EQ(enabled(), "0001");
+  edit->SetSel(0, 5);
+  EXPECT_EQ(enabled(), "1111");
+  run(ID_EDIT_CLEAR);
+  EXPECT_EQ(text(), "1");
+  edit->SetSel(0, 1);
+  run(ID_EDIT_COPY);
+  EXPECT_EQ(text(), "1");
+  run(ID_EDIT_CUT);
+  EXPECT_EQ(text(), "");
+  EXPECT_EQ(enabled(), "0001");
+  run(ID_EDIT_PASTE);
+  run(ID_EDIT_PASTE);
+  EXPECT_EQ(text(), "11");
+  tree->EndEditLabelNow(TRUE);
+  EXPECT_NE(Scene("Scene1"), nullptr);
+  EXPECT_EQ(document->GetDrawings().GetCount(), 1);
 }
 
 // New data set (47026) and New axis (47111) are enabled on a graph that

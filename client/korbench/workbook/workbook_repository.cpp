@@ -76,7 +76,7 @@ bool KcWorkbookDocument::SaveWorkbookToDatabase(const CString& strName, KcDbms* 
   const CString previousName = m_workbook->GetDisplayName();
   m_workbook->SetDisplayName(strName);
   KcWaitCursor wait;
-  SetStudioStatusText(IDS_WB_SAVING_WORKBOOK, strName);
+  SetStatusTextF(IDS_WB_SAVING_WORKBOOK, strName);
   CString strBytes;
   if (!SerializeToBytes(strBytes)) {
     m_workbook->SetDisplayName(previousName);
@@ -114,7 +114,7 @@ bool KcWorkbookDocument::SaveWorkbookToDatabase(const CString& strName, KcDbms* 
   if (KcRecentFileList* recent = app->GetWorkbookRecentFileList()) recent->AddWithConnection(strName, pDatabase);
   app->WriteProfileString("Settings", "PathToStorage", "Database");
   AfterSave();
-  SetStudioStatusText(IDS_PROJECT_SAVED_AS, strName);
+  SetStatusTextF(IDS_PROJECT_SAVED_AS, strName);
   return true;
 }
 
@@ -125,7 +125,7 @@ bool KcWorkbookDocument::LoadWorkbookFromDatabase(const CString& strName) {
   }
   if (m_pStorageDatabase == nullptr || !m_pStorageDatabase->IsOpen() || m_pStorageDatabase->GetDbMgr() == nullptr)
     return false;
-  SetStudioStatusText(IDS_WB_OPENING_WORKBOOK, strName);
+  SetStatusTextF(IDS_WB_OPENING_WORKBOOK, strName);
   KcSchemaMgr schema(m_pStorageDatabase->GetDbMgr());
   CString strError;
   CString strBytes;
@@ -153,7 +153,7 @@ bool KcWorkbookDocument::LoadWorkbookFromDatabase(const CString& strName) {
   m_workbook->SetStorageDataSource(m_pStorageDatabase->GetDataSourceName());
   UpdateTitle();
   SetModifiedFlag(FALSE);
-  SetStudioStatusText(IDS_WB_WORKBOOK_LOADED, strName);
+  SetStatusTextF(IDS_WB_WORKBOOK_LOADED, strName);
   UpdateAllViewsAndTree(nullptr, kHintNewOrLoaded, this);
   return true;
 }

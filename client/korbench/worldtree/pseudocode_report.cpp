@@ -13,6 +13,7 @@
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/workbook/workbook_property_sheets.h"
 #include "client/korbench/worldtree/pseudocode_visitor.h"
@@ -361,13 +362,7 @@ class KcPseudocodeReport {
   }
 
  public:
-  void ShowStatus() const {
-    if (KcMainFrame* frame = GetStudioMainFrame(); frame != nullptr && frame->GetSafeHwnd() != nullptr) {
-      CString status;
-      status.Format(ReportText(IDS_CODE_GENERATING), m_project->GetProjectName().GetString());
-      frame->SetMessageText(status);
-    }
-  }
+  void ShowStatus() const { SetStatusTextF(IDS_CODE_GENERATING, m_project->GetProjectName()); }
 
  private:
   static CProgressCtrl* GetProgress() {
