@@ -38,7 +38,7 @@ bool KcQueryJoinGridComboBox::StartEditor(const CRect& cell, const CString& strT
 
 void KcQueryJoinGridComboBox::HideEditor() {
   CloseList();
-  if (GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
+  if (!IsEditorShown()) return;
   const bool bHadFocus = ::GetFocus() == GetSafeHwnd();
   ShowWindow(SW_HIDE);
   if (bHadFocus && m_pGrid != nullptr) m_pGrid->SetFocus();

@@ -33,7 +33,7 @@ class KcQueryJoinGridComboBox : public CEdit {
   // focused, the whole text selected.
   bool StartEditor(const CRect& cell, const CString& strText);
   void HideEditor();
-  bool IsEditorShown() const { return GetSafeHwnd() != nullptr && IsWindowVisible(); }
+  bool IsEditorShown() const { return GetSafeHwnd() != nullptr && (GetStyle() & WS_VISIBLE) != 0; }
   // The text replaced, wholly selected.
   void SetEditorText(const CString& strText);
   // The operators below the cell, the one equal to the current text
