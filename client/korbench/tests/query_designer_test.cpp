@@ -466,6 +466,46 @@ TEST(QueryDesignerGrid, CellControlsFollowTheirRowsAndABorderPartsTheFilterRows)
   query->Release();
 }
 
+// The grid's messages by code: a quoted text before the strings that begin
+// with the closing quote, the text in the placeholder of the others, and
+// nothing for another code.
+TEST(QueryDesignerGrid, GridMessagesPutTheirTextWhereTheirCodeSays) {
+  struct Case {
+    int code;
+    const char* text;
+    bool known;
+    std::string expected;
+  } cases[] = {
+      {1, "ORDERS", true, "'ORDERS' already exists."},
+      {2, "2147483647", true,
+       "Enter a number greater than 0 and less than 2147483647 as the maximum number of rows to retrieve, or leave the "
+       "box empty for no limit."},
+      {3, "nosuch", true, "There is no table nosuch in the query. Check the name or leave the cell empty."},
+      {4, "bob", true, "bob"},
+      {5, "avg2", true, "'avg2'"},
+      {6, "=~", true, "'=~' is not a valid operator; enter an item of the list."},
+      {7, "Total", true, "Total"},
+      {8, "asc", true, "'asc' is not a valid sort entry; leave it empty for the default."},
+      {9, "3", true, "3"},
+      {0, "x", false, "unchanged"},
+      {10, "x", false, "unchanged"},
+  };
+  for (const Case& c : cases) {
+    CString out = "unchanged";
+    EXPECT_EQ(FormatGridMessage(c.code, c.text, out), c.known) << c.code;
+    const std::string text(out.GetString(), static_cast<size_t>(out.GetLength()));
+    // The fixed texts whole; the others hold their text, in place of the
+    // placeholder or after the opening quote.
+    if (c.code == 1 || c.code == 2 || c.code == 3 || c.code == 6 || c.code == 8 || !c.known)
+      EXPECT_EQ(text, c.expected) << c.code;
+    else
+      EXPECT_EQ(text.rfind(c.code == 5 ? c.expected : std::string(), 0), 0u) << c.code;
+    if (!c.known) continue;
+    EXPECT_NE(text.find(c.text), std::string::npos) << c.code;
+    EXPECT_EQ(text.find("%s"), std::string::npos) << c.code;
+  }
+}
+
 // The column-move cursors the grid shows are cursors of the shared
 // resource library: the allowed one points with its tip, the refused one
 // has its hot spot in its struck-through circle.
