@@ -167,6 +167,8 @@ bool KcQueryMainGridCtrl::HandleDropListKey(UINT nChar) {
 
 void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  // Enter was the last key, or another one is.
+  m_bEnterPressed = nChar == VK_RETURN;
   if (HandleDropListKey(nChar)) return;
   if (m_pEditor != nullptr) {
     // Keys for the open editor: the grid's own first, the rest the text's.

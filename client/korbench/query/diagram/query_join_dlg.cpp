@@ -252,7 +252,9 @@ void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     m_comboBox.SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
     return;
   }
+  // Only the operator column is edited: the current cell stays in it.
   KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+  m_grid.SetCurrentCell(m_grid.GetCurrentRow(), 2);
 }
 
 bool KcQueryJoinGridCtrl::OpenOperatorList() {
