@@ -235,6 +235,8 @@ class KcEditQueryParametersCmd : public KcQueryCmd {
 class KcEditSqlCmd : public KcQueryCmd {
  public:
   KcEditSqlCmd(KcProjectDoc* document, KcQuery* query, UINT nameId);
+  // The SQL text's own kind: only the SQL page undoes it.
+  int GetKind() const override { return 8; }
 
   // The query's SQL as the text before (after).
   bool EnableUndo() override;

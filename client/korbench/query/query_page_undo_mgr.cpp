@@ -29,7 +29,7 @@ bool KcQueryPageUndoMgr::AcceptsCommand(KcCommand* command) const {
   return queryCommand != nullptr && queryCommand->GetQuery() == m_query;
 }
 
-bool KcQueryPageUndoMgr::IsCommandAvailable(KcCommand* command) const {
+bool KcQueryPageUndoMgr::CanUndoHere(KcCommand* command) const {
   const auto* projectCommand = dynamic_cast<const KcProjectDocCmd*>(command);
   if (projectCommand == nullptr || !projectCommand->IsQueryCmd() || projectCommand->IsInsertDeleteCmd()) return true;
   const int kind = projectCommand->GetKind();

@@ -22,7 +22,13 @@ class KcQueryPageUndoMgr : public KcDocUndoMgr {
   void SetQuery(KcQuery* query);
   KcQuery* GetQuery() const { return m_query; }
   bool AcceptsCommand(KcCommand* command) const override;
-  bool IsCommandAvailable(KcCommand* command) const override;
+  // Whether an accepted command may be undone or redone from this page:
+  // false for a query command that is no insert or delete and whose kind
+  // is neither 0, 1, 6 nor the page's own kind.
+  bool CanUndoHere(KcCommand* command) const;
+  // The command manager asks a manager's availability test: the page's
+  // undo-here rule.
+  bool IsCommandAvailable(KcCommand* command) const final { return CanUndoHere(command); }
 
  protected:
   // `ownKind`: the kind of the query commands the page itself makes (7 the

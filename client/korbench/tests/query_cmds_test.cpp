@@ -11,7 +11,10 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
 #include "client/korbench/query/query_cmds.h"
+#include "client/korbench/query/sql_view.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/modal_responder.h"
@@ -210,6 +213,33 @@ TEST_F(QueryCommands, SqlEditsAndTypingAreUndoneAndRedone) {
   ASSERT_TRUE(typing->Redo());
   EXPECT_EQ(Sql(), "se");
   typing->Release();
+}
+
+// Each page of a query's frame undoes its own kind of step besides the
+// query's shared ones: an SQL edit (kind 8) is never undone from the
+// designer, nor a designer step (kind 7) from the SQL page; a parameter
+// step and a deletion of a query are undone from both.
+TEST_F(QueryCommands, EachPageUndoesItsOwnKindOfStepAndTheSharedOnes) {
+  KcQueryDiagramUndoMgr designer;
+  KcSqlEditorUndoMgr sqlPage;
+  designer.SetQuery(orders);
+  sqlPage.SetQuery(orders);
+  KcCommand* commands[] = {new KcEditSqlCmd(&document, orders, IDS_CMD_TYPE_SQL), new KcTypeSqlCmd(&document, orders),
+                           new KcQDViewRowCmd(&document, orders, 0, IDS_CMD_AGGREGATE_ROW),
+                           new KcInsertQueryParameterCmd(&document, orders, "p"),
+                           new KcDeleteQueryCmd(&document, document.FindQuery("Stock"))};
+  struct Case {
+    bool designer, sqlPage;
+  } cases[] = {{false, true}, {false, true}, {true, false}, {true, true}, {true, true}};
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    EXPECT_TRUE(designer.AcceptsCommand(commands[at])) << at;
+    EXPECT_TRUE(sqlPage.AcceptsCommand(commands[at])) << at;
+    EXPECT_EQ(designer.CanUndoHere(commands[at]), cases[at].designer) << at;
+    EXPECT_EQ(sqlPage.CanUndoHere(commands[at]), cases[at].sqlPage) << at;
+    // The command manager's availability test is the page's rule.
+    EXPECT_EQ(designer.IsCommandAvailable(commands[at]), cases[at].designer) << at;
+  }
+  for (KcCommand* command : commands) command->Release();
 }
 
 TEST_F(QueryCommands, QueriesAreDeletedRenamedAndAddedBack) {

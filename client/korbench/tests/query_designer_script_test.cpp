@@ -1146,6 +1146,36 @@ TEST_F(QueryDesignerScript, TheJoinGridsOperatorCellOffersTheWorkbooksOperators)
   EXPECT_EQ(LinesWith(output, "undo ").rfind("undo Properties\n", 0), 0u) << output;
 }
 
+// Enter in a table box adds its selected column to the grid; a double
+// click on the join line opens the join properties; a parameter dragged
+// onto the row filter goes into it.
+TEST_F(QueryDesignerScript, EnterInABoxAddsItsColumnAndADoubleClickOnALineShowsItsProperties) {
+  const std::string point = JoinLinePoint();
+  const std::string output = Korbench(NewDiagramQuery() +
+                                      "select dialog/#1104 orders\n"
+                                      "key dialog Return\n"
+                                      "select dialog/#1104 customers\n"
+                                      "key dialog Return\n"
+                                      "key dialog Escape\n"
+                                      "click view/KcQueryListBox:orders 20 5\n"
+                                      "key view/KcQueryListBox:orders Return\n"
+                                      "dump grid frame/#51586 1 2\n"
+                                      "dblclick view " + point + "\n"
+                                      "dump windows dialog\n"
+                                      "key dialog Escape\n"
+                                      "rclick frame/KcQueryParameterListBox 20 20\n"
+                                      "menu Insert Parameter\n"
+                                      "key dialog Return\n"
+                                      "key dialog Return\n"
+                                      "drag frame/KcQueryParameterListBox 20 5 68 282\n"
+                                      "dump grid frame/#51586 8 8\n"
+                                      "command 57603\n");
+  EXPECT_NE(output.find("row 1: amount|"), std::string::npos) << output;
+  EXPECT_NE(output.find("row 2: orders|"), std::string::npos) << output;
+  EXPECT_NE(output.find("\"Join Properties\""), std::string::npos) << output;
+  EXPECT_NE(output.find("row 8: orders.cust_id = customers.id Param1|"), std::string::npos) << output;
+}
+
 // Every table of a 200-table workbook chained by foreign keys, chosen at
 // once in the dialog: 200 boxes, none overlapping another, and 199 join
 // conditions; the time beside two tables is printed.

@@ -4,6 +4,7 @@
 // columns.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "client/korbench/query/diagram/query_designer.h"
@@ -305,6 +306,204 @@ TEST(QueryDesignerGrid, ATypedAggregateRenamesOnlyTheDefaultDisplayName) {
   ASSERT_TRUE(grid.ApplyEntry(KcQueryDiagramObj::kAggregateRow, 1, ""));
   EXPECT_EQ(cells.GetValue(KcQueryDiagramObj::kDisplayNameRow, 1), plain);
   query->Release();
+}
+
+// A table name the query lacks is refused. While the cell is being left
+// (Enter, an arrow), or during a commit, the entry stays in the cell's
+// editor, wholly selected; when the cell last stayed where it was, the
+// store empties the entry and takes it.
+TEST(QueryDesignerGrid, ARefusedEntryStaysWhileTheCellIsLeftOrCommittedElseItIsEmptied) {
+  KcWorkbookTable orders;
+  orders.SetName("orders");
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  diagram->GetBoxes().AddTail(new KcQueryListBoxInfo(diagram, &orders, "orders"));
+  KcQueryGridCells& cells = diagram->GetCells();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 700, 300, nullptr, nullptr));
+  KcQueryMainGridCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 260), &host, 51586));
+  grid.Initialize(diagram, nullptr);
+
+  struct Case {
+    const char* how;
+    std::function<bool()> store;
+    bool stays;
+  } cases[] = {
+      {"Enter", [&] { return grid.HandleEditorKey(VK_RETURN) && grid.GetCellEditor() == nullptr; }, true},
+      {"Right", [&] { return grid.HandleEditorKey(VK_RIGHT) && grid.GetCellEditor() == nullptr; }, true},
+      {"commit", [&] { return grid.CommitCurrentCell(); }, true},
+      {"store", [&] { return grid.StoreCurrentCell(); }, false},
+  };
+  for (const Case& c : cases) {
+    cells.SetValue(KcQueryDiagramObj::kTableRow, 1, "orders");
+    grid.GetGrid().SetCurrentCell(KcQueryDiagramObj::kTableRow, 1);
+    // The cell last stayed where it was: only the way it is left counts.
+    grid.OnMovedCurrentCell(KcQueryDiagramObj::kTableRow, 1, KcQueryDiagramObj::kTableRow, 1);
+    ASSERT_TRUE(grid.StartCellEditor(true, false)) << c.how;
+    grid.SetEditorText("nosuch");
+    EXPECT_EQ(c.store(), !c.stays) << c.how;
+    EXPECT_EQ(grid.GetGrid().GetCurrentRow(), KcQueryDiagramObj::kTableRow) << c.how;
+    EXPECT_EQ(grid.GetGrid().GetCurrentCol(), 1) << c.how;
+    if (c.stays) {
+      ASSERT_NE(grid.GetCellEditor(), nullptr) << c.how;
+      EXPECT_STREQ(grid.GetEditorText(), "nosuch") << c.how;
+      int start = -1;
+      int end = -1;
+      grid.GetCellEditor()->GetSel(start, end);
+      EXPECT_EQ(start, 0) << c.how;
+      EXPECT_EQ(end, 6) << c.how;
+      EXPECT_STREQ(cells.GetValue(KcQueryDiagramObj::kTableRow, 1), "orders") << c.how;
+      grid.CancelCurrentCell();
+    } else {
+      EXPECT_EQ(grid.GetCellEditor(), nullptr) << c.how;
+      EXPECT_STREQ(cells.GetValue(KcQueryDiagramObj::kTableRow, 1), "") << c.how;
+    }
+    EXPECT_FALSE(grid.IsCommitting()) << c.how;
+  }
+  grid.DestroyWindow();
+  host.DestroyWindow();
+  query->Release();
+}
+
+// Key numbers: a number held by another column is swapped with this
+// column's old one, or the other column takes the first free number; a
+// number out of range is refused while the cell is left, and taken as no
+// number otherwise. Numbers that are no numbers count as 0 beside the
+// others.
+TEST(QueryDesignerGrid, KeyNumbersSwapOrGiveWayAndOutOfRangeOnesAreRefused) {
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  KcQueryGridCells& cells = diagram->GetCells();
+  KcQueryMainGridCtrl grid;
+  grid.Initialize(diagram, nullptr);
+  const int key = KcQueryDiagramObj::kKeySequenceRow;
+  const int sort = KcQueryDiagramObj::kSortRow;
+  struct Case {
+    const char* keys[3];
+    const char* entry;
+    bool leaving;
+    bool accepted;
+    const char* after[3];
+    const char* sortAfter;
+  } cases[] = {
+      {{"1", "2", ""}, "2", true, true, {"2", "1", ""}, "ascending"},
+      {{"", "1", ""}, "1", true, true, {"1", "2", ""}, "ascending"},
+      {{"", "1", "2"}, "1", true, true, {"1", "3", "2"}, "ascending"},
+      {{"1", "", ""}, "4", true, false, {"1", "", ""}, "ascending"},
+      {{"1", "", ""}, "0", true, false, {"1", "", ""}, "ascending"},
+      {{"1", "", ""}, "x", true, false, {"1", "", ""}, "ascending"},
+      {{"1", "", ""}, "4", false, true, {"", "", ""}, ""},
+      {{"1", "", ""}, "", true, true, {"", "", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    for (int col = 1; col <= 3; ++col) {
+      cells.SetValue(KcQueryDiagramObj::kFieldRow, col, col == 1 ? "a" : col == 2 ? "b" : "c");
+      cells.SetValue(key, col, c.keys[col - 1]);
+      cells.SetValue(sort, col, *c.keys[col - 1] != '\0' ? "ascending" : "");
+    }
+    grid.OnMovedCurrentCell(1, 1, c.leaving ? key : 1, 1);
+    EXPECT_EQ(grid.ApplyEntry(key, 1, c.entry), c.accepted) << c.entry;
+    for (int col = 1; col <= 3; ++col) EXPECT_STREQ(cells.GetValue(key, col), c.after[col - 1]) << c.entry << col;
+    EXPECT_STREQ(cells.GetValue(sort, 1), c.sortAfter) << c.entry;
+  }
+  cells.SetValue(key, 1, "1");
+  cells.SetValue(key, 2, "x");
+  cells.SetValue(key, 3, "");
+  EXPECT_FALSE(grid.IsKeySequenceFree(3, 1));
+  EXPECT_FALSE(grid.IsKeySequenceFree(3, 0));
+  EXPECT_TRUE(grid.IsKeySequenceFree(3, 2));
+  EXPECT_STREQ(grid.GetFirstFreeKeySequence(3), "2");
+  cells.SetValue(key, 2, "2");
+  cells.SetValue(key, 3, "3");
+  EXPECT_STREQ(grid.GetFirstFreeKeySequence(3), "");
+  query->Release();
+}
+
+// Every cell of rows 1 to 9 has its row's editor, new columns too; the
+// border under the key sequence row (under the sort order row while that
+// one is hidden) parts the column rows from the filters, and is drawn.
+TEST(QueryDesignerGrid, CellControlsFollowTheirRowsAndABorderPartsTheFilterRows) {
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 700, 300, nullptr, nullptr));
+  KcQueryMainGridCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 260), &host, 51586));
+  grid.Initialize(diagram, nullptr);
+  host.ShowWindow(SW_SHOWNA);
+  const UINT drop = KcQueryGridComboBox::kDropDownType;
+  const UINT edit = KcQueryGridComboBox::kEditType;
+  const UINT expected[] = {0, drop, drop, drop, edit, drop, drop, drop, edit, edit};
+  diagram->InsertGridColumns(3, 1);
+  grid.SyncFromDiagram();
+  const int last = diagram->GetColumnCount();
+  for (int col : {1, 3, last})
+    for (int row = 0; row <= KcQueryDiagramObj::kGridRows; ++row)
+      EXPECT_EQ(grid.GetCellControl(row, col), expected[row]) << row << " " << col;
+  EXPECT_EQ(grid.GetCellControl(1, last + 1), 0u);
+  for (int row = 0; row <= KcQueryDiagramObj::kGridRows; ++row)
+    EXPECT_EQ(grid.HasBorderBelow(row), row == KcQueryDiagramObj::kKeySequenceRow) << row;
+  // The border's pixels, below the key sequence row of the first column.
+  const auto borderShows = [&](int row) {
+    grid.Invalidate(FALSE);
+    grid.UpdateWindow();
+    const CRect cell = grid.GetCellRect(row, 1);
+    HDC dc = ::GetDC(grid.GetSafeHwnd());
+    const COLORREF under = ::GetPixel(dc, cell.left + 20, cell.bottom - 2);
+    ::ReleaseDC(grid.GetSafeHwnd(), dc);
+    return under == RGB(0, 0, 0);
+  };
+  grid.Invalidate(FALSE);
+  EXPECT_TRUE(borderShows(KcQueryDiagramObj::kKeySequenceRow));
+  EXPECT_FALSE(borderShows(KcQueryDiagramObj::kSortRow));
+  diagram->SetHideKeySequenceRow(true);
+  grid.ApplyCellControls(0, last);
+  EXPECT_TRUE(grid.HasBorderBelow(KcQueryDiagramObj::kSortRow));
+  EXPECT_TRUE(borderShows(KcQueryDiagramObj::kSortRow));
+  grid.DestroyWindow();
+  host.DestroyWindow();
+  query->Release();
+}
+
+// The grid's messages by code: a quoted text before the strings that begin
+// with the closing quote, the text in the placeholder of the others, and
+// nothing for another code.
+TEST(QueryDesignerGrid, GridMessagesPutTheirTextWhereTheirCodeSays) {
+  struct Case {
+    int code;
+    const char* text;
+    bool known;
+    std::string expected;
+  } cases[] = {
+      {1, "ORDERS", true, "'ORDERS' already exists."},
+      {2, "2147483647", true,
+       "Enter a number greater than 0 and less than 2147483647 as the maximum number of rows to retrieve, or leave the "
+       "box empty for no limit."},
+      {3, "nosuch", true, "There is no table nosuch in the query. Check the name or leave the cell empty."},
+      {4, "bob", true, "bob"},
+      {5, "avg2", true, "'avg2'"},
+      {6, "=~", true, "'=~' is not a valid operator; enter an item of the list."},
+      {7, "Total", true, "Total"},
+      {8, "asc", true, "'asc' is not a valid sort entry; leave it empty for the default."},
+      {9, "3", true, "3"},
+      {0, "x", false, "unchanged"},
+      {10, "x", false, "unchanged"},
+  };
+  for (const Case& c : cases) {
+    CString out = "unchanged";
+    EXPECT_EQ(FormatGridMessage(c.code, c.text, out), c.known) << c.code;
+    const std::string text(out.GetString(), static_cast<size_t>(out.GetLength()));
+    // The fixed texts whole; the others hold their text, in place of the
+    // placeholder or after the opening quote.
+    if (c.code == 1 || c.code == 2 || c.code == 3 || c.code == 6 || c.code == 8 || !c.known)
+      EXPECT_EQ(text, c.expected) << c.code;
+    else
+      EXPECT_EQ(text.rfind(c.code == 5 ? c.expected : std::string(), 0), 0u) << c.code;
+    if (!c.known) continue;
+    EXPECT_NE(text.find(c.text), std::string::npos) << c.code;
+    EXPECT_EQ(text.find("%s"), std::string::npos) << c.code;
+  }
 }
 
 // The column-move cursors the grid shows are cursors of the shared

@@ -84,4 +84,57 @@ TEST(QueryJoinDialog, TwoLinesBetweenOnePairComeReversedWithEachColumnUnderItsTa
   query->Release();
 }
 
+// The operator cell is edited in the join grid's own edit control (51496)
+// over the cell: typing opens it, the typed text replacing the operator;
+// the stored text becomes the row's operator and the editor closes; a
+// focused operator cell starts it with its whole text selected.
+TEST(QueryJoinDialog, TheOperatorCellIsEditedInItsComboBoxsEditControl) {
+  KcWorkbookTable orders, customers;
+  NameTable(orders, "orders");
+  NameTable(customers, "customers");
+  auto* query = new KcQuery("Q");
+  KcQueryDiagramObj* diagram = query->GetDiagram();
+  auto* o = new KcQueryListBoxInfo(diagram, &orders, "O");
+  auto* c = new KcQueryListBoxInfo(diagram, &customers, "C");
+  for (KcQueryListBoxInfo* box : {o, c}) diagram->GetBoxes().AddTail(box);
+  KcQueryLine* line = diagram->CreateLine(o, c, "cust_id", "id", "=", false);
+  ASSERT_NE(line, nullptr);
+  KcQueryJoinPropertyDlg dialog(nullptr);
+  dialog.SetJoin(line);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+  ASSERT_TRUE(dialog.Create(IDD_QUERY_JOIN_PROPERTIES, &host));
+  KcQueryJoinGridCtrl& grid = dialog.GetGrid();
+  KcQueryJoinGridComboBox& editor = grid.GetComboBox();
+  EXPECT_FALSE(editor.IsEditorShown());
+  for (char ch : std::string("<>")) grid.SendMessage(WM_CHAR, static_cast<WPARAM>(ch), 1);
+  ASSERT_TRUE(editor.IsEditorShown());
+  EXPECT_EQ(::GetDlgCtrlID(editor.GetSafeHwnd()), 51496);
+  EXPECT_EQ(::GetParent(editor.GetSafeHwnd()), grid.GetSafeHwnd());
+  EXPECT_EQ(Text(grid, 1, 2), "<>");
+  EXPECT_STREQ(line->GetOperator(), "=");
+  // The editor lies over the operator cell, right of the first column.
+  CRect rect;
+  editor.GetWindowRect(&rect);
+  grid.ScreenToClient(&rect);
+  EXPECT_GE(rect.left, grid.GetGrid().GetColWidth(1));
+  EXPECT_LE(rect.right, grid.GetGrid().GetColWidth(1) + grid.GetGrid().GetColWidth(2));
+  grid.StoreCurrentCell();
+  EXPECT_FALSE(editor.IsEditorShown());
+  EXPECT_EQ(Text(grid, 1, 2), "<>");
+  grid.FocusOperatorCell(1);
+  ASSERT_TRUE(editor.IsEditorShown());
+  int start = -1;
+  int end = -1;
+  editor.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 2);
+  // Typing replaces the whole text.
+  grid.SendMessage(WM_CHAR, static_cast<WPARAM>('>'), 1);
+  EXPECT_EQ(Text(grid, 1, 2), ">");
+  dialog.DestroyWindow();
+  host.DestroyWindow();
+  query->Release();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

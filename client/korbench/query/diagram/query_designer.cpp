@@ -129,7 +129,7 @@ ON_COMMAND(ID_QD_INCLUDE_FIELD, OnIncludeField)
 ON_COMMAND(ID_QD_INCLUDE_ALL, OnIncludeAll)
 ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_FIELD, OnUpdateInclude)
 ON_UPDATE_COMMAND_UI(ID_QD_INCLUDE_ALL, OnUpdateInclude)
-ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
+ON_COMMAND(ID_OBJECT_PROPERTIES, ShowProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateProperties)
 ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
@@ -736,7 +736,7 @@ void KcQueryTablesView::OnUpdateInclude(CCmdUI* pCmdUI) {
   pCmdUI->Enable(pWindow != nullptr && pWindow->GetCount() > 0);
 }
 
-void KcQueryTablesView::OnProperties() {
+void KcQueryTablesView::ShowProperties() {
   KcQuery* pQuery = GetQuery();
   if (m_pDiagram == nullptr || pQuery == nullptr) return;
   if (m_pParameterBox != nullptr && CWnd::GetFocus() == m_pParameterBox) {
@@ -750,25 +750,17 @@ void KcQueryTablesView::OnProperties() {
     if (command->Execute(this, pWindow->GetBox())) RecordCommand(command);
     command->Release();
   } else if (m_pSelectedLine != nullptr) {
-    EditJoinProperties();
+    auto* command = new KcQDJoinPropertiesCmd(pQuery->GetDocument(), pQuery);
+    if (command->Execute(this, m_pSelectedLine)) RecordCommand(command);
+    command->Release();
   } else {
     m_pDiagram->EditProperties(this);
   }
 }
 
-void KcQueryTablesView::EditJoinProperties() {
-  KcQuery* pQuery = GetQuery();
-  if (pQuery == nullptr || m_pSelectedLine == nullptr) return;
-  auto* command = new KcQDJoinPropertiesCmd(pQuery->GetDocument(), pQuery);
-  if (command->Execute(this, m_pSelectedLine)) RecordCommand(command);
-  command->Release();
-}
-
 void KcQueryTablesView::OnLButtonDblClk(UINT nFlags, CPoint point) {
-  if (SelectLineAt(point) != nullptr) {
-    EditJoinProperties();
-    return;
-  }
+  SelectLineAt(point);
+  ShowProperties();
   CScrollView::OnLButtonDblClk(nFlags, point);
 }
 

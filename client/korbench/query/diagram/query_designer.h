@@ -136,8 +136,10 @@ class KcQueryTablesView : public CScrollView {
   // The parameter box filled again from the query's parameters.
   void RefreshParameters();
   void ShowParameterBox(bool bShow);
-  // The selected line's join property dialog as one step.
-  void EditJoinProperties();
+  // Properties (47025): the focused box's table properties, the parameter
+  // box's selected parameter, the selected line's join properties (each
+  // dialog one step), else the query's properties.
+  void ShowProperties();
   // The view becomes its frame's active view, so that the designer's
   // commands reach it while it or a box window has the focus.
   void MakeActiveView();
@@ -155,14 +157,14 @@ class KcQueryTablesView : public CScrollView {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  // A double click on a join line opens its properties.
+  // A double click selects the line under it (or none) and shows the
+  // properties.
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnInsertTable();
   afx_msg void OnNoWorkbook();
   afx_msg void OnIncludeField();
   afx_msg void OnIncludeAll();
   afx_msg void OnUpdateInclude(CCmdUI* pCmdUI);
-  afx_msg void OnProperties();
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
   // Delete: the selected join line, else the parameter box's selected
   // parameter, else the focused box's table.

@@ -56,6 +56,19 @@ KcQueryLine* KcQueryDiagramCmd::FindLine(const KcQueryLine& copy) const {
   return nullptr;
 }
 
+bool KcQueryDiagramCmd::FindLines(const KcQueryLineList& copies, KcQueryLineList& lines) const {
+  lines.RemoveAll();
+  for (POSITION position = copies.GetHeadPosition(); position != nullptr;) {
+    KcQueryLine* pLine = FindLine(*copies.GetNext(position));
+    if (pLine == nullptr) {
+      lines.RemoveAll();
+      return false;
+    }
+    lines.AddTail(pLine);
+  }
+  return true;
+}
+
 bool KcQueryDiagramCmd::SetBoxRect(const CString& strAlias, const CRect& rect) const {
   KcQueryTablesView* pView = FindTablesView();
   KcQueryListBoxInfo* pBox = FindBox(strAlias);
@@ -84,6 +97,21 @@ bool KcQueryDiagramCmd::SaveGridState(CString& strState) const {
 bool KcQueryDiagramCmd::RestoreGridState(const CString& strState) const {
   KcQueryDiagramObj* pDiagram = GetDiagram();
   return pDiagram != nullptr && pDiagram->GetCells().RestoreState(strState);
+}
+
+bool KcQueryDiagramCmd::SaveColumnWidths(std::vector<int>& widths) const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr) return false;
+  widths = pDiagram->GetColumnWidths();
+  return true;
+}
+
+bool KcQueryDiagramCmd::RestoreColumnWidths(const std::vector<int>& widths) const {
+  KcQueryDiagramObj* pDiagram = GetDiagram();
+  if (pDiagram == nullptr) return false;
+  pDiagram->SetColumnWidths(widths);
+  if (KcQueryMainGridCtrl* pGrid = FindGridControl()) pGrid->SyncFromDiagram();
+  return true;
 }
 
 // ----------------------------------------------------------- KcQDInsertTableCmd
@@ -130,17 +158,13 @@ KcQDGenericGridCmd::KcQDGenericGridCmd(KcProjectDoc* document, KcQuery* query, U
 
 bool KcQDGenericGridCmd::EnableUndo() {
   if (IsUndoable()) return true;
-  KcQueryDiagramObj* pDiagram = GetDiagram();
-  if (pDiagram == nullptr || !SaveGridState(m_strBefore)) return false;
-  m_widthsBefore = pDiagram->GetColumnWidths();
+  if (!SaveGridState(m_strBefore) || !SaveColumnWidths(m_widthsBefore)) return false;
   return KcQueryDiagramCmd::EnableUndo();
 }
 
 bool KcQDGenericGridCmd::EnableRedo() {
   if (IsRedoable()) return true;
-  KcQueryDiagramObj* pDiagram = GetDiagram();
-  if (pDiagram == nullptr || !SaveGridState(m_strAfter)) return false;
-  m_widthsAfter = pDiagram->GetColumnWidths();
+  if (!SaveGridState(m_strAfter) || !SaveColumnWidths(m_widthsAfter)) return false;
   return KcQueryDiagramCmd::EnableRedo();
 }
 
@@ -155,8 +179,7 @@ bool KcQDGenericGridCmd::ApplyState(const CString& strState, const std::vector<i
   KcQueryMainGridCtrl* pGrid = FindGridControl();
   if (pGrid == nullptr) return false;
   pGrid->DeactivateCurrentCell();
-  if (!RestoreGridState(strState)) return false;
-  GetDiagram()->SetColumnWidths(widths);
+  if (!RestoreGridState(strState) || !RestoreColumnWidths(widths)) return false;
   NotifyChanged();
   pGrid->SyncFromDiagram();
   return true;
@@ -219,8 +242,8 @@ bool KcQDPropertiesCmd::Execute(CWnd* pParent) {
   dialog.Load(pDiagram);
   if (dialog.DoModal() != IDOK) return false;
   Values values;
-  values.bUnique = dialog.m_bUnique;
-  values.bCount = dialog.m_bCount;
+  values.bUnique = dialog.GetUnique();
+  values.bCount = dialog.GetCount();
   values.strMaxRecords = dialog.m_bLimitOn ? dialog.m_strLimit : CString();
   values.strName = dialog.m_strName;
   values.strDescription = dialog.m_strDescription;
@@ -295,8 +318,9 @@ KcQDDeleteTableCmd::~KcQDDeleteTableCmd() {
 }
 
 bool KcQDDeleteTableCmd::Execute(KcQueryTablesView* pView) {
-  if (pView == nullptr || !SaveGridState(m_strGridBefore) || !EnableUndo() || !KcQueryDiagramCmd::Do()) return false;
-  m_widthsBefore = GetDiagram()->GetColumnWidths();
+  if (pView == nullptr || !SaveGridState(m_strGridBefore) || !SaveColumnWidths(m_widthsBefore) || !EnableUndo() ||
+      !KcQueryDiagramCmd::Do())
+    return false;
   KcQueryListBoxInfo* pBox = FindBox(m_pBox->GetAlias());
   if (pBox == nullptr || !pView->RemoveBox(pBox)) return false;
   NotifyChanged();
@@ -319,8 +343,7 @@ bool KcQDDeleteTableCmd::Undo() {
   // The grid as it stood, the row filter with it.
   KcQueryMainGridCtrl* pGrid = FindGridControl();
   if (pGrid != nullptr) pGrid->DeactivateCurrentCell();
-  if (!RestoreGridState(m_strGridBefore)) return false;
-  GetDiagram()->SetColumnWidths(m_widthsBefore);
+  if (!RestoreGridState(m_strGridBefore) || !RestoreColumnWidths(m_widthsBefore)) return false;
   NotifyChanged();
   if (pGrid != nullptr) pGrid->SyncFromDiagram();
   return true;
@@ -689,11 +712,7 @@ bool KcQDJoinPropertiesCmd::HasChanges(const KcQueryLineList& lines) const {
 
 bool KcQDJoinPropertiesCmd::Apply(const KcStringDLP& operators) {
   KcQueryLineList lines;
-  for (POSITION position = m_pLines->GetHeadPosition(); position != nullptr;) {
-    KcQueryLine* pLine = FindLine(*m_pLines->GetNext(position));
-    if (pLine == nullptr) return false;
-    lines.AddTail(pLine);
-  }
+  if (!FindLines(*m_pLines, lines)) return false;
   lines.SetOperators(operators);
   NotifyChanged();
   if (KcQueryTablesView* pView = FindTablesView()) pView->Invalidate();

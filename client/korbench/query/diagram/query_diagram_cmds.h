@@ -40,6 +40,9 @@ class KcQueryDiagramCmd : public KcQueryCmd {
   KcQueryListBoxInfo* FindBox(const CString& strAlias) const;
   // The first line with the copy's aliases and columns (case kept), or null.
   KcQueryLine* FindLine(const KcQueryLine& copy) const;
+  // The line of each copy, in order; false (the list emptied) when one is
+  // missing.
+  bool FindLines(const KcQueryLineList& copies, KcQueryLineList& lines) const;
   void NotifyChanged() const;
 
  protected:
@@ -47,6 +50,10 @@ class KcQueryDiagramCmd : public KcQueryCmd {
   // state that does not read back changes nothing and answers false).
   bool SaveGridState(CString& strState) const;
   bool RestoreGridState(const CString& strState) const;
+  // The widths of the grid's columns 0 to its column count (the diagram
+  // keeps them for the grid control), and back, the control following.
+  bool SaveColumnWidths(std::vector<int>& widths) const;
+  bool RestoreColumnWidths(const std::vector<int>& widths) const;
   // The box found by alias gets the rectangle (logical units); its window,
   // lines and the view's extent follow. False without view or box.
   bool SetBoxRect(const CString& strAlias, const CRect& rect) const;

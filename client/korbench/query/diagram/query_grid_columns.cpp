@@ -226,7 +226,7 @@ void KcQueryMainGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   int nCol = 0;
   if (!HitTestClient(point, nRow, nCol)) return;
   // An entry in progress is stored first; a refused one keeps its cell.
-  if (IsEditing() && !CommitCurrentCell()) return;
+  if (IsEditing() && !StoreBeforeMove(nRow, nCol)) return;
   if (nRow == 0) {
     if (HasSelectedColumns() && nCol >= m_nSelFirst && nCol <= m_nSelLast && (nFlags & MK_SHIFT) == 0) {
       m_nTracking = 2;
@@ -255,7 +255,7 @@ void KcQueryMainGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
     return;
   }
   if (nRow != m_grid.GetCurrentRow() || nCol != m_grid.GetCurrentCol()) {
-    if (!CommitCurrentCell()) return;
+    if (!StoreBeforeMove(nRow, nCol)) return;
     ClearColumnSelection();
     ActivateCell(nRow, nCol);
   }
@@ -320,7 +320,7 @@ void KcQueryMainGridCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
   if (bHit && !bOnSelection) {
     if (nRow == 0) {
       SelectColumns(nCol, nCol);
-    } else if (!IsEditing() || CommitCurrentCell()) {
+    } else if (!IsEditing() || StoreBeforeMove(nRow, nCol)) {
       ClearColumnSelection();
       ActivateCell(nRow, nCol);
     }

@@ -275,7 +275,7 @@ bool KcQueryMainGridCtrl::OpenDropList() {
   if (!HasEditableCell() || IsDropListOpen()) return false;
   const int nRow = static_cast<int>(m_grid.GetCurrentRow());
   const int nCol = m_grid.GetCurrentCol();
-  if (KcQueryGridComboBox::GetCellType(nRow) != KcQueryGridComboBox::kDropDownType) return false;
+  if (GetCellControl(nRow, nCol) != KcQueryGridComboBox::kDropDownType) return false;
   m_choices = m_comboBox.GetChoices(nRow, nCol);
   if (!m_dropList.CreateBelow(this, GetCellRect(nRow, nCol), static_cast<int>(m_choices.size()),
                               [this](int nIndex) { PickDropListItem(nIndex); }))

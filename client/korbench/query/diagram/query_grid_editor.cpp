@@ -159,7 +159,7 @@ void KcQueryMainGridCtrl::TrackDropPosition(int nRow, int nCol, CPoint point) {
     HideDropCaret();
     // The cell becomes current; the caret shows over its text.
     CancelCurrentCell();
-    m_grid.SetCurrentCell(nRow, nCol);
+    SetCurrentCell(nRow, nCol);
     CRect client;
     GetClientRect(&client);
     m_grid.ScrollToCurrent(client.Width(), client.Height());
@@ -349,7 +349,7 @@ KcQueryMainGridCtrl::~KcQueryMainGridCtrl() {
 }
 
 KcQueryGridCellEdit* KcQueryMainGridCtrl::EditorOfCurrentCell() {
-  switch (KcQueryGridComboBox::GetCellType(static_cast<int>(m_grid.GetCurrentRow()))) {
+  switch (GetCellControl(static_cast<int>(m_grid.GetCurrentRow()), m_grid.GetCurrentCol())) {
     case KcQueryGridComboBox::kDropDownType: return &m_comboBox.GetEdit();
     case KcQueryGridComboBox::kEditType: return &m_editBox;
     default: return nullptr;
@@ -361,7 +361,8 @@ CRect KcQueryMainGridCtrl::GetEditorRect() const {
   // Inside the cell's lines and its frame.
   rect.DeflateRect(query_grid_editor::kFrameWidth, query_grid_editor::kFrameWidth,
                    query_grid_editor::kFrameWidth + 1, query_grid_editor::kFrameWidth + 1);
-  if (KcQueryGridComboBox::GetCellType(static_cast<int>(m_grid.GetCurrentRow())) == KcQueryGridComboBox::kDropDownType)
+  if (GetCellControl(static_cast<int>(m_grid.GetCurrentRow()), m_grid.GetCurrentCol()) ==
+      KcQueryGridComboBox::kDropDownType)
     rect.right -= kDropButtonWidth;
   if (rect.right < rect.left) rect.right = rect.left;
   if (rect.bottom < rect.top) rect.bottom = rect.top;
@@ -488,6 +489,27 @@ void KcQueryMainGridCtrl::CancelCurrentCell() {
 }
 
 bool KcQueryMainGridCtrl::CommitCurrentCell() {
+  m_bCommitting = true;
+  const bool bStored = StoreCurrentCell();
+  m_bCommitting = false;
+  return bStored;
+}
+
+bool KcQueryMainGridCtrl::StoreBeforeMove(int nRow, int nCol) {
+  if (nRow != m_grid.GetCurrentRow() || nCol != m_grid.GetCurrentCol()) m_nCellChanged = 1;
+  return StoreCurrentCell();
+}
+
+bool KcQueryMainGridCtrl::RejectEntry(KcQueryGridCellEdit* pEditor) {
+  if (m_nCellChanged != 0 || m_bEnterPressed || m_bCommitting) {
+    if (pEditor != nullptr && pEditor->GetSafeHwnd() != nullptr) pEditor->SetSel(0, -1);
+    return false;
+  }
+  if (pEditor != nullptr && pEditor->GetSafeHwnd() != nullptr) pEditor->SetTextQuietly(CString());
+  return true;
+}
+
+bool KcQueryMainGridCtrl::StoreCurrentCell() {
   CloseDropList();
   if (m_pEditor == nullptr || m_pDiagram == nullptr) return true;
   if (!m_bEditorModified) {
@@ -497,11 +519,8 @@ bool KcQueryMainGridCtrl::CommitCurrentCell() {
   const int nRow = static_cast<int>(m_grid.GetCurrentRow());
   const int nCol = m_grid.GetCurrentCol();
   const CString strEntry = GetEditorText();
-  if (!ApplyEntry(nRow, nCol, strEntry)) {
-    // The refused entry stays in the cell, selected.
-    if (m_pEditor != nullptr) m_pEditor->SetSel(0, -1);
-    return false;
-  }
+  // A refused entry stays in the cell, selected (RejectEntry).
+  if (!ApplyEntry(nRow, nCol, strEntry)) return false;
   // Stored: the pending step takes the cells as the rules left them.
   FinishPendingCellEdit();
   CloseEditor();
@@ -517,10 +536,15 @@ bool KcQueryMainGridCtrl::TakeBackspaceChar() {
 
 bool KcQueryMainGridCtrl::HandleEditorKey(UINT nChar) {
   m_bBackspaceTaken = false;
+  // Enter was the last key, or another one is.
+  m_bEnterPressed = nChar == VK_RETURN;
   if (HandleDropListKey(nChar)) return true;
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   switch (nChar) {
-    case VK_RETURN: CommitCurrentCell(); return true;
+    case VK_RETURN:
+      m_nCellChanged = 1;
+      StoreCurrentCell();
+      return true;
     case VK_ESCAPE: CancelCurrentCell(); return true;
     case VK_F4: OpenDropList(); return true;
     case VK_F2:
@@ -552,7 +576,10 @@ bool KcQueryMainGridCtrl::HandleEditorKey(UINT nChar) {
     default: return false;
   }
   // Leaving the cell stores the entry first; a refused one keeps the cell.
-  if (!CommitCurrentCell()) return true;
+  int nRow = 0;
+  int nCol = 0;
+  TargetOfKey(nChar, bCtrl, nRow, nCol);
+  if (!StoreBeforeMove(nRow, nCol)) return true;
   MoveCurrentCell(nChar, bCtrl);
   return true;
 }

@@ -74,7 +74,7 @@ bool KcQueryGridFormulaEditCtrl::CommitToGrid() {
   KcQueryMainGridCtrl* pGrid = GetGrid();
   if (pGrid == nullptr) return false;
   // A refused entry keeps the field typed, with its text.
-  if (!pGrid->CommitCurrentCell()) return false;
+  if (!pGrid->StoreCurrentCell()) return false;
   if (CWnd::GetFocus() == this) pGrid->SetFocus();
   m_bTyped = false;
   m_bCommitOnFocusLoss = true;
@@ -115,7 +115,7 @@ void KcQueryGridFormulaEditCtrl::OnKillFocus(CWnd* pNewWnd) {
   KcPropertyEditWnd::OnKillFocus(pNewWnd);
   if (m_bTyped && m_bCommitOnFocusLoss) {
     KcQueryMainGridCtrl* pGrid = GetGrid();
-    if (pGrid != nullptr && pGrid->CommitCurrentCell()) {
+    if (pGrid != nullptr && pGrid->StoreCurrentCell()) {
       m_bTyped = false;
       m_bCommitOnFocusLoss = true;
     }

@@ -2,6 +2,7 @@
 // the rules of each row that accept or refuse an entry and keep the sort
 // order and key sequence of the columns consistent.
 #include <algorithm>
+#include <set>
 
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_diagram_cmds.h"
@@ -81,7 +82,7 @@ void KcQueryMainGridCtrl::ShowMessage(int nCode, const CString& strText) {
 
 void KcQueryMainGridCtrl::ActivateCell(int nRow, int nCol) {
   if (m_pEditor != nullptr && (nRow != m_grid.GetCurrentRow() || nCol != m_grid.GetCurrentCol())) CancelCurrentCell();
-  m_grid.SetCurrentCell(nRow, nCol);
+  SetCurrentCell(nRow, nCol);
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
@@ -105,19 +106,14 @@ int KcQueryMainGridCtrl::NextVisibleRow(int nRow, int nStep) const {
   return nRow;
 }
 
-void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
-  // An editor still open holds no entry here: it closes with the move.
-  CancelCurrentCell();
-  int nRow = static_cast<int>(m_grid.GetCurrentRow());
-  int nCol = m_grid.GetCurrentCol();
+void KcQueryMainGridCtrl::TargetOfKey(UINT nChar, bool bCtrl, int& nRow, int& nCol) const {
+  nRow = static_cast<int>(m_grid.GetCurrentRow());
+  nCol = m_grid.GetCurrentCol();
   switch (nChar) {
     case VK_UP:
-      if (nRow == KcQueryDiagramObj::kRowFilterRow) {
-        nRow = NextVisibleRow(nRow, -1);
-        nCol = 1;
-      } else {
-        nRow = NextVisibleRow(nRow, -1);
-      }
+      // Up in the row filter goes to the first column of the row above.
+      if (nRow == KcQueryDiagramObj::kRowFilterRow) nCol = 1;
+      nRow = NextVisibleRow(nRow, -1);
       break;
     case VK_DOWN: nRow = NextVisibleRow(nRow, 1); break;
     case VK_LEFT: --nCol; break;
@@ -132,7 +128,16 @@ void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
       break;
     default: return;
   }
-  m_grid.SetCurrentCell(nRow, nCol);
+  nCol = std::clamp(nCol, 1, std::max(1, m_grid.GetColCount()));
+}
+
+void KcQueryMainGridCtrl::MoveCurrentCell(UINT nChar, bool bCtrl) {
+  // An editor still open holds no entry here: it closes with the move.
+  CancelCurrentCell();
+  int nRow = 0;
+  int nCol = 0;
+  TargetOfKey(nChar, bCtrl, nRow, nCol);
+  SetCurrentCell(nRow, nCol);
   if (GetSafeHwnd() != nullptr) {
     CRect client;
     GetClientRect(&client);
@@ -162,6 +167,8 @@ bool KcQueryMainGridCtrl::HandleDropListKey(UINT nChar) {
 
 void KcQueryMainGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  // Enter was the last key, or another one is.
+  m_bEnterPressed = nChar == VK_RETURN;
   if (HandleDropListKey(nChar)) return;
   if (m_pEditor != nullptr) {
     // Keys for the open editor: the grid's own first, the rest the text's.
@@ -226,20 +233,6 @@ bool KcQueryMainGridCtrl::FocusFormulaField() {
   field.SetSel(nEnd, nEnd);
   field.SetFocus();
   return true;
-}
-
-void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt) {
-  if (!bEditing) {
-    bEditing = true;
-    strEdit.Empty();
-  }
-  if (nChar == VK_BACK) {
-    int nLength = strEdit.GetLength();
-    while (nLength > 0 && (static_cast<unsigned char>(strEdit[nLength - 1]) & 0xC0) == 0x80) --nLength;
-    strEdit = strEdit.Left(std::max(0, nLength - 1));
-  } else if (nChar >= 0x20) {
-    for (UINT nRepeat = 0; nRepeat < std::max(1u, nRepCnt); ++nRepeat) strEdit += static_cast<char>(nChar);
-  }
 }
 
 bool KcQueryMainGridCtrl::CollectColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const {
@@ -329,12 +322,45 @@ int KcQueryMainGridCtrl::CountSortableColumns(int nCol) const {
   return nCount;
 }
 
-bool KcQueryMainGridCtrl::IsKeyNumberFree(int nCol, int nNumber) const {
-  CString strNumber;
-  strNumber.Format("%d", nNumber);
-  for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt)
-    if (nAt != nCol && m_pDiagram->GetCells().GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt) == strNumber) return false;
+bool KcQueryMainGridCtrl::IsKeySequenceFree(int nCol, int nNumber) const {
+  using namespace query_grid_rules;
+  // The sort keys as the query model takes them, column by column.
+  std::set<long long> taken;
+  for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt) {
+    long long nKey = nNumber;
+    if (nAt != nCol) {
+      const CString strKey = m_pDiagram->GetCells().GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt);
+      if (strKey.IsEmpty()) continue;
+      if (!ParseWholeNumber(strKey, nKey)) nKey = 0;
+    }
+    if (!taken.insert(nKey).second) return false;
+  }
   return true;
+}
+
+CString KcQueryMainGridCtrl::GetFirstFreeKeySequence(int nCol) const {
+  const KcQueryGridCells& cells = m_pDiagram->GetCells();
+  for (int nNumber = 1; nNumber <= CountSortableColumns(nCol); ++nNumber) {
+    CString strNumber;
+    strNumber.Format("%d", nNumber);
+    bool bTaken = false;
+    for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount() && !bTaken; ++nAt)
+      bTaken = cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt) == strNumber;
+    if (!bTaken) return strNumber;
+  }
+  return CString();
+}
+
+void KcQueryMainGridCtrl::ResolveKeySequenceClash(int nCol, const CString& strText) {
+  KcQueryGridCells& cells = m_pDiagram->GetCells();
+  for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt) {
+    if (nAt == nCol || cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt) != strText) continue;
+    // The two swap; a column without a number gives the other the first
+    // free one.
+    const CString strOld = cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nCol);
+    cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nAt, strOld.IsEmpty() ? GetFirstFreeKeySequence(nCol) : strOld);
+    return;
+  }
 }
 
 void KcQueryMainGridCtrl::SyncKeySequence(const CString& strSort, int nCol) {
@@ -342,7 +368,7 @@ void KcQueryMainGridCtrl::SyncKeySequence(const CString& strSort, int nCol) {
   const CString strKey = cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nCol);
   if (!strSort.IsEmpty() && strKey.IsEmpty()) {
     for (int nNumber = 1; nNumber <= CountSortableColumns(nCol); ++nNumber)
-      if (IsKeyNumberFree(nCol, nNumber)) {
+      if (IsKeySequenceFree(nCol, nNumber)) {
         CString strNumber;
         strNumber.Format("%d", nNumber);
         cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, strNumber);
@@ -365,47 +391,28 @@ void KcQueryMainGridCtrl::SyncSortOrder(const CString& strKey, int nCol) {
 bool KcQueryMainGridCtrl::ApplyKeySequence(int nCol, const CString& strText) {
   using namespace query_grid_rules;
   KcQueryGridCells& cells = m_pDiagram->GetCells();
+  long long nValue = 0;
+  bool bAccepted = true;
   if (strText.IsEmpty()) {
+  } else if (!ParseWholeNumber(strText, nValue) || nValue <= 0) {
+    ShowMessageText(LoadStudioString(IDS_QD_NOT_A_KEY_NUMBER));
+    bAccepted = false;
+  } else if (const int nCount = CountSortableColumns(nCol); nValue > nCount) {
+    CString strCount;
+    strCount.Format("%d", nCount);
+    ShowMessage(9, strCount);
+    bAccepted = false;
+  }
+  // A refused number stays in the cell, or is emptied and taken as none.
+  if (!bAccepted && !RejectEntry(m_pEditor)) return false;
+  if (!bAccepted || strText.IsEmpty()) {
     cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, CString());
     SyncSortOrder(CString(), nCol);
     return true;
   }
-  long long nValue = 0;
-  if (!ParseWholeNumber(strText, nValue) || nValue <= 0) {
-    ShowMessageText(LoadStudioString(IDS_QD_NOT_A_KEY_NUMBER));
-    return false;
-  }
-  const int nCount = CountSortableColumns(nCol);
-  if (nValue > nCount) {
-    CString strCount;
-    strCount.Format("%d", nCount);
-    ShowMessage(9, strCount);
-    return false;
-  }
   CString strNumber;
   strNumber.Format("%d", static_cast<int>(nValue));
-  if (!IsKeyNumberFree(nCol, static_cast<int>(nValue))) {
-    // The other column gives the number up: it takes this column's old
-    // number, else the first free one.
-    const CString strOld = cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nCol);
-    for (int nAt = 1; nAt <= m_pDiagram->GetColumnCount(); ++nAt) {
-      if (nAt == nCol || cells.GetValue(KcQueryDiagramObj::kKeySequenceRow, nAt) != strNumber) continue;
-      CString strOther = strOld;
-      if (strOther.IsEmpty()) {
-        cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nAt, CString());
-        for (int nNumber = 1; nNumber <= CountSortableColumns(nAt); ++nNumber) {
-          CString strFree;
-          strFree.Format("%d", nNumber);
-          if (nNumber != nValue && IsKeyNumberFree(nAt, nNumber)) {
-            strOther = strFree;
-            break;
-          }
-        }
-      }
-      cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nAt, strOther);
-      break;
-    }
-  }
+  if (!IsKeySequenceFree(nCol, static_cast<int>(nValue))) ResolveKeySequenceClash(nCol, strNumber);
   cells.SetValue(KcQueryDiagramObj::kKeySequenceRow, nCol, strNumber);
   SyncSortOrder(strNumber, nCol);
   return true;
@@ -444,19 +451,24 @@ bool KcQueryMainGridCtrl::ApplyEntry(int nRow, int nCol, const CString& strGiven
     case KcQueryDiagramObj::kTableRow:
       if (!strText.IsEmpty() && boxes.FindByAlias(strText) == nullptr) {
         ShowMessage(3, strText);
-        return false;
+        if (!RejectEntry(m_pEditor)) return false;
+        strText.Empty();
       }
       break;
     case KcQueryDiagramObj::kOwnerRow:
       if (!strText.IsEmpty() && !boxes.HasOwner(strText)) {
         ShowMessage(4, strText);
-        return false;
+        if (!RejectEntry(m_pEditor)) return false;
+        strText.Empty();
       }
       break;
     case KcQueryDiagramObj::kDisplayNameRow:
       if (!strText.IsEmpty() && !m_pDiagram->IsDisplayNameUnique(strText, nCol)) {
         ShowMessage(7, strText);
-        return false;
+        // A taken name that stays ends the rule; an emptied one gets the
+        // default below.
+        if (!RejectEntry(m_pEditor)) return false;
+        strText.Empty();
       }
       if (strText.IsEmpty() || cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol).Right(1) == "*") {
         const CString strField = cells.GetValue(KcQueryDiagramObj::kFieldRow, nCol);
@@ -473,7 +485,8 @@ bool KcQueryMainGridCtrl::ApplyEntry(int nRow, int nCol, const CString& strGiven
         }
         if (pFound == nullptr) {
           ShowMessage(5, strText);
-          return false;
+          if (!RejectEntry(m_pEditor)) return false;
+          strText.Empty();
         }
       }
       UpdateDisplayNameForAggregate(strText, nCol);
@@ -483,7 +496,8 @@ bool KcQueryMainGridCtrl::ApplyEntry(int nRow, int nCol, const CString& strGiven
       strLower.MakeLower();
       if (!strText.IsEmpty() && strLower != "ascending" && strLower != "descending") {
         ShowMessage(8, strText);
-        return false;
+        if (!RejectEntry(m_pEditor)) return false;
+        strLower.Empty();
       }
       cells.SetValue(nRow, nCol, strLower);
       SyncKeySequence(strLower, nCol);

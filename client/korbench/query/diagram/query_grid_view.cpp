@@ -66,7 +66,51 @@ void KcQueryMainGridCtrl::SyncFromDiagram() {
   m_grid.SetColWidth(0, 0);
   for (int nCol = 1; nCol <= m_pDiagram->GetColumnCount(); ++nCol)
     m_grid.SetColWidth(nCol, m_pDiagram->GetColumnWidth(nCol));
+  // Columns the store gained take their editors; those it lost go.
+  const int nApplied = static_cast<int>(m_cellControls.size());
+  m_cellControls.resize(static_cast<size_t>(m_pDiagram->GetColumnCount()) + 1);
+  if (nApplied <= m_pDiagram->GetColumnCount()) ApplyCellControls(nApplied, m_pDiagram->GetColumnCount());
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+void KcQueryMainGridCtrl::ApplyCellControls(int nFirst, int nLast) {
+  if (m_pDiagram == nullptr) return;
+  nLast = std::min(nLast, m_pDiagram->GetColumnCount());
+  if (static_cast<int>(m_cellControls.size()) <= nLast) m_cellControls.resize(static_cast<size_t>(nLast) + 1);
+  for (int nCol = std::max(0, nFirst); nCol <= nLast; ++nCol) {
+    std::vector<UINT>& controls = m_cellControls[static_cast<size_t>(nCol)];
+    controls.assign(KcQueryDiagramObj::kGridRows + 1, 0);
+    for (int nRow = 1; nRow <= KcQueryDiagramObj::kGridRows; ++nRow)
+      controls[static_cast<size_t>(nRow)] = KcQueryGridComboBox::GetCellType(nRow);
+  }
+  // The border under the key sequence row parts the column rows from the
+  // filters; the sort order row carries it while that row is hidden.
+  m_borderBelow.assign(KcQueryDiagramObj::kGridRows + 1, false);
+  m_borderBelow[KcQueryDiagramObj::kKeySequenceRow] = true;
+  if (IsRowHidden(KcQueryDiagramObj::kKeySequenceRow)) m_borderBelow[KcQueryDiagramObj::kSortRow] = true;
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+UINT KcQueryMainGridCtrl::GetCellControl(int nRow, int nCol) const {
+  if (nCol < 0 || nCol >= static_cast<int>(m_cellControls.size())) return 0;
+  const std::vector<UINT>& controls = m_cellControls[static_cast<size_t>(nCol)];
+  return nRow >= 0 && nRow < static_cast<int>(controls.size()) ? controls[static_cast<size_t>(nRow)] : 0;
+}
+
+bool KcQueryMainGridCtrl::HasBorderBelow(int nRow) const {
+  return nRow >= 0 && nRow < static_cast<int>(m_borderBelow.size()) && m_borderBelow[static_cast<size_t>(nRow)];
+}
+
+void KcQueryMainGridCtrl::SetCurrentCell(int nRow, int nCol) {
+  const int nOldRow = static_cast<int>(m_grid.GetCurrentRow());
+  const int nOldCol = m_grid.GetCurrentCol();
+  m_grid.SetCurrentCell(nRow, nCol);
+  OnMovedCurrentCell(nOldRow, nOldCol, static_cast<int>(m_grid.GetCurrentRow()), m_grid.GetCurrentCol());
+}
+
+void KcQueryMainGridCtrl::OnMovedCurrentCell(int nOldRow, int nOldCol, int nNewRow, int nNewCol) {
+  m_nCellChanged = nOldRow != nNewRow || nOldCol != nNewCol ? 1 : 0;
+  m_bEnterPressed = false;
 }
 
 CString KcQueryMainGridCtrl::GetCellText(long nRow, int nCol) {
@@ -125,7 +169,7 @@ bool KcQueryMainGridCtrl::IncludeField(int nCol, const CString& strTable, const 
   SyncFromDiagram();
   const bool bDone = command->Do() && m_pView->RecordCommand(command);
   command->Release();
-  m_grid.SetCurrentCell(KcQueryDiagramObj::kFieldRow, nCol);
+  SetCurrentCell(KcQueryDiagramObj::kFieldRow, nCol);
   return bDone;
 }
 
@@ -147,7 +191,7 @@ bool KcQueryMainGridCtrl::IncludeAllFields(KcQueryDiagramListBox* pList, const C
   SyncFromDiagram();
   const bool bDone = command->Do() && m_pView->RecordCommand(command);
   command->Release();
-  m_grid.SetCurrentCell(KcQueryDiagramObj::kFieldRow, nFirst + nItems - 1);
+  SetCurrentCell(KcQueryDiagramObj::kFieldRow, nFirst + nItems - 1);
   return bDone;
 }
 
@@ -263,6 +307,10 @@ void KcQueryMainGridCtrl::OnPaint() {
     dc.LineTo(cell.right - 1, cell.bottom - 1);
     dc.LineTo(cell.left - 1, cell.bottom - 1);
   };
+  // The border that parts the column rows from the filter rows.
+  auto drawBorder = [&](const CRect& cell, int nRow) {
+    if (HasBorderBelow(nRow)) dc.FillSolidRect(CRect(cell.left, cell.bottom - 2, cell.right, cell.bottom), RGB(0, 0, 0));
+  };
   int y = client.top;
   for (int nRow = 0; nRow <= KcQueryDiagramObj::kGridRows && y < client.bottom; ++nRow) {
     if (IsRowHidden(nRow)) continue;
@@ -287,12 +335,14 @@ void KcQueryMainGridCtrl::OnPaint() {
         const CRect cell(x, y, nRight, y + nHeight);
         dc.FillSolidRect(&cell, nRow == 0 ? RGB(64, 64, 64) : RGB(200, 210, 230));
         drawCell(cell, nRow == 0 ? CString() : GetCellText(nRow, nCol), false);
+        drawBorder(cell, nRow);
         continue;
       }
       const bool bCurrent = nRow == m_grid.GetCurrentRow() && nCol == m_grid.GetCurrentCol();
       const CString strText = nRow == 0 ? CString() : GetCellText(nRow, nCol);
       const CRect cell(x, y, nRight, y + nHeight);
       drawCell(cell, strText, nRow == 0);
+      drawBorder(cell, nRow);
       // The current cell of rows 1 to 7 is outlined by an inverted frame.
       if (bCurrent && (GetFocus() == this || (m_pEditor != nullptr && GetFocus() == m_pEditor))) {
         CRect frame = cell;
@@ -492,11 +542,18 @@ void KcQueryGridView::Relayout() {
     label.ShowWindow(SW_SHOW);
     y += nHeight;
   }
-  m_grid.Invalidate(FALSE);
+  // The border under the key sequence row, or under the sort order row
+  // while that one is hidden; the grid is redrawn.
+  m_grid.ApplyCellControls(0, m_grid.GetGrid().GetColCount());
 }
 
 void KcQueryGridView::Refresh() {
   m_grid.SyncFromDiagram();
+  if (m_bReapplyControls) {
+    m_bReapplyControls = false;
+    m_grid.ApplyCellControls(0, m_grid.GetGrid().GetColCount());
+    m_grid.DeactivateCurrentCell();
+  }
   Relayout();
 }
 
@@ -572,6 +629,7 @@ void KcQueryGridView::OnInsertColumn() {
 void KcQueryGridView::OnDelete() {
   if (m_grid.HasSelectedColumns()) {
     m_grid.DeleteSelectedColumns();
+    m_bReapplyControls = true;
     Refresh();
     return;
   }

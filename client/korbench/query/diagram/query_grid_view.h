@@ -21,12 +21,6 @@ class KcQueryDiagramListBox;
 // taken, not a sort entry, key number too big); false for another code.
 bool FormatGridMessage(int nCode, const CString& strText, CString& strOut);
 
-// A character typed into a grid cell's entry (return, escape and tab are
-// the caller's): the first starts the entry with an empty text, as in a
-// drop-down whose whole text is selected; backspace takes back one whole
-// UTF-8 character; a printable character is added as often as it repeats.
-void TypeIntoCellEntry(CString& strEdit, bool& bEditing, UINT nChar, UINT nRepCnt);
-
 class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   DECLARE_DYNAMIC(KcQueryMainGridCtrl)
   friend class KcQueryGridComboBox;
@@ -185,13 +179,32 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // Whether the character of a Backspace whose key removed the selection
   // is still to come (it is then dropped, once).
   bool TakeBackspaceChar();
-  // Validates and stores the entry in progress; false keeps the cell.
+  // Validates and stores the entry in progress (an entry the rules refuse
+  // stays or is emptied, as RejectEntry decides); false keeps the cell.
+  bool StoreCurrentCell();
+  // The store while the committing flag is set (so a refused entry always
+  // stays), then the editor closed; false keeps the cell.
   bool CommitCurrentCell();
+  // The current cell moved (or stayed): the cell-change flag tells which,
+  // and the Enter flag is cleared.
+  void OnMovedCurrentCell(int nOldRow, int nOldCol, int nNewRow, int nNewCol);
+  // Whether the current cell last moved to a different cell (or Enter was
+  // pressed since), Enter was the last key, a commit runs.
+  bool IsCellChanged() const { return m_nCellChanged != 0; }
+  bool IsEnterPressed() const { return m_bEnterPressed; }
+  bool IsCommitting() const { return m_bCommitting; }
+  // A refused entry: while the cell is being left, after Enter or during a
+  // commit it stays in the editor, wholly selected (false: the cell is
+  // kept); otherwise the editor is emptied and the empty entry accepted
+  // (true).
+  bool RejectEntry(KcQueryGridCellEdit* pEditor);
   // Escape: the open editor closes without storing; a pending step leaves
   // the undo list.
   void CancelCurrentCell();
   // The current cell after a move by the key, hidden rows skipped.
   void MoveCurrentCell(UINT nChar, bool bCtrl);
+  // The cell a move by the key goes to (the current one for another key).
+  void TargetOfKey(UINT nChar, bool bCtrl, int& nRow, int& nCol) const;
   // The rules of the cell's row applied to the entry (the cells of the
   // column kept consistent); false, with the row's message, refuses it.
   bool ApplyEntry(int nRow, int nCol, const CString& strText);
@@ -208,6 +221,26 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   void CollectParameters();
   // The number of columns that are the column or have a field or a sort.
   int CountSortableColumns(int nCol) const;
+  // Whether the query model takes the key number for the column beside the
+  // other columns' key numbers (a number that is no number counts as 0);
+  // a number given twice is refused.
+  bool IsKeySequenceFree(int nCol, int nNumber) const;
+  // The smallest key number from 1 to CountSortableColumns that no
+  // column's key sequence cell holds; empty when all are taken.
+  CString GetFirstFreeKeySequence(int nCol) const;
+  // The first other column holding the key number gives it up: it takes
+  // this column's old number (the two swap), else the first free one.
+  void ResolveKeySequenceClash(int nCol, const CString& strText);
+  // The cells of rows 1 to 9 in the columns take their row's editor type
+  // (drop-downs 51582 in rows 1, 2, 3, 5, 6, 7; edit boxes 51588 in rows
+  // 4, 8, 9), and the key sequence row (the sort order row too while the
+  // key sequence row is hidden) its bottom border, which parts the column
+  // rows from the filter rows; the columns are redrawn.
+  void ApplyCellControls(int nFirst, int nLast);
+  // The editor type the cell was given (0 for none).
+  UINT GetCellControl(int nRow, int nCol) const;
+  // Whether the row is drawn with the border under it.
+  bool HasBorderBelow(int nRow) const;
 
   // ------------------------------------------------- the pending edit
   KcQDCellEditCmd* GetPendingCellEdit() const { return m_pPendingEdit; }
@@ -297,10 +330,14 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   // A key number given or taken: the sort order follows.
   void SyncSortOrder(const CString& strKey, int nCol);
   bool ApplyKeySequence(int nCol, const CString& strText);
+  // The current cell set, the move notified.
+  void SetCurrentCell(int nRow, int nCol);
+  // Before the current cell is left for the cell: the entry stored (a move
+  // to a different cell sets the cell-change flag first).
+  bool StoreBeforeMove(int nRow, int nCol);
   // A display name the user has not changed follows the column's new
   // aggregate (empty: none).
   void UpdateDisplayNameForAggregate(const CString& strAggregate, int nCol);
-  bool IsKeyNumberFree(int nCol, int nNumber) const;
   int NextVisibleRow(int nRow, int nStep) const;
 
   // Writes field, table, owner and the default display name into the
@@ -319,6 +356,16 @@ class KcQueryMainGridCtrl : public KcGridWnd, public KiGridCellSource {
   KcQueryDiagramObj* m_pDiagram = nullptr;
   KcQueryGridView* m_pView = nullptr;
   bool m_bMessageOpen = false;
+  // The current cell last moved to a different cell, or Enter was pressed.
+  int m_nCellChanged = 0;
+  // Enter was the last key.
+  bool m_bEnterPressed = false;
+  // CommitCurrentCell runs.
+  bool m_bCommitting = false;
+  // The columns given their editor types (rows 1 to 9 of each column, by
+  // the column), and the rows with a border under them.
+  std::vector<std::vector<UINT>> m_cellControls;
+  std::vector<bool> m_borderBelow;
   KcQueryGridComboBox m_comboBox{this};
   KcQueryGridEditBox m_editBox;
   KcQueryGridCellEdit* m_pEditor = nullptr;
@@ -357,6 +404,9 @@ class KcQueryGridView : public CView {
   KcQueryDiagramUndoMgr& GetUndoMgr() { return m_undoMgr; }
   // The grid as high as its visible rows, the labels beside their rows.
   void Relayout();
+  // With the re-apply flag set (by a delete of whole columns): every
+  // column's editor types again, no current cell; else the current cell's
+  // editor again when the cell lies outside row 0.
   void Refresh();
   int GetGridHeight() const;
   bool RecordCommand(KcCommand* command);
@@ -426,4 +476,5 @@ class KcQueryGridView : public CView {
   CStatic m_labels[9];
   KcQueryDiagramObj* m_pDiagram = nullptr;
   int m_nLabelRight = 0;
+  bool m_bReapplyControls = false;
 };

@@ -9,6 +9,78 @@
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
 
+// ----------------------------------------------------- KcQueryJoinGridComboBox
+
+IMPLEMENT_DYNAMIC(KcQueryJoinGridComboBox, CEdit)
+
+BEGIN_MESSAGE_MAP(KcQueryJoinGridComboBox, CEdit)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+bool KcQueryJoinGridComboBox::StartEditor(const CRect& cell, const CString& strText) {
+  if (GetSafeHwnd() == nullptr) {
+    if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr ||
+        !Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), m_pGrid, kEditId))
+      return false;
+    SetFont(KcUtils::GetDefaultUIFont(), FALSE);
+  }
+  SetWindowText(strText);
+  CRect rect = cell;
+  rect.DeflateRect(1, 1, 2, 2);
+  SetWindowPos(nullptr, rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()),
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetFocus();
+  SetSel(0, -1);
+  return true;
+}
+
+void KcQueryJoinGridComboBox::HideEditor() {
+  CloseList();
+  if (!IsEditorShown()) return;
+  const bool bHadFocus = ::GetFocus() == GetSafeHwnd();
+  ShowWindow(SW_HIDE);
+  if (bHadFocus && m_pGrid != nullptr) m_pGrid->SetFocus();
+}
+
+void KcQueryJoinGridComboBox::SetEditorText(const CString& strText) {
+  if (GetSafeHwnd() == nullptr) return;
+  SetWindowText(strText);
+  SetSel(0, -1);
+}
+
+bool KcQueryJoinGridComboBox::OpenList(const CRect& cell, const std::vector<CString>& operators,
+                                       const CString& strCurrent) {
+  if (IsListOpen() || m_pGrid == nullptr ||
+      !m_list.CreateBelow(m_pGrid, cell, static_cast<int>(operators.size()),
+                          [this](int nIndex) { m_pGrid->PickOperator(nIndex); }))
+    return false;
+  for (size_t nAt = 0; nAt < operators.size(); ++nAt) {
+    m_list.AddString(operators[nAt]);
+    if (operators[nAt] == strCurrent) m_list.SetCurSel(static_cast<int>(nAt));
+  }
+  m_list.ShowWindow(SW_SHOWNA);
+  return true;
+}
+
+void KcQueryJoinGridComboBox::CloseList() {
+  if (IsListOpen()) m_list.DestroyWindow();
+}
+
+void KcQueryJoinGridComboBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pGrid != nullptr && m_pGrid->HandleEditorKey(nChar)) return;
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void KcQueryJoinGridComboBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Enter, Escape and Tab were the grid's keys.
+  if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB) return;
+  CEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+UINT KcQueryJoinGridComboBox::OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
+
 // --------------------------------------------------------- KcQueryJoinGridCtrl
 
 BEGIN_MESSAGE_MAP(KcQueryJoinGridCtrl, KcGridWnd)
@@ -16,7 +88,11 @@ ON_WM_KEYDOWN()
 ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-KcQueryJoinGridCtrl::~KcQueryJoinGridCtrl() { m_operators = KcStringDLP(); }
+KcQueryJoinGridCtrl::~KcQueryJoinGridCtrl() {
+  // The list is a pop-up: it outlives the grid's window otherwise.
+  m_comboBox.CloseList();
+  m_operators = KcStringDLP();
+}
 
 bool KcQueryJoinGridCtrl::CreateOver(KcQueryJoinPropertyDlg* pDialog, const CRect& rect) {
   m_pDialog = pDialog;
@@ -24,8 +100,6 @@ bool KcQueryJoinGridCtrl::CreateOver(KcQueryJoinPropertyDlg* pDialog, const CRec
   m_grid.SetCellSource(this);
   m_grid.SetColCount(3);
   m_grid.SetRowCount(1);
-  CRect client;
-  GetClientRect(&client);
   m_grid.SetColWidth(0, 0);
   m_grid.SetColWidth(2, 70);
   m_grid.SetColWidth(1, std::max(10, (rect.Width() - 73) / 2));
@@ -66,30 +140,51 @@ CString KcQueryJoinGridCtrl::GetCellText(long nRow, int nCol) {
   const Row& row = m_rows[static_cast<size_t>(nRow - 1)];
   switch (nCol) {
     case 1: return row.strFirst;
-    case 2: return m_bEditing && nRow == m_grid.GetCurrentRow() ? m_strEdit : row.strOperator;
+    case 2:
+      if (m_comboBox.IsEditorShown() && nRow == m_grid.GetCurrentRow()) {
+        CString strText;
+        m_comboBox.GetWindowText(strText);
+        return strText;
+      }
+      return row.strOperator;
     case 3: return row.strSecond;
     default: return CString();
   }
 }
 
+CRect KcQueryJoinGridCtrl::GetOperatorCellRect(long nRow) const {
+  CRect cell;
+  cell.left = m_grid.GetColWidth(0) + m_grid.GetColWidth(1);
+  cell.right = cell.left + m_grid.GetColWidth(2);
+  cell.top = m_grid.GetRowHeight(0) + static_cast<int>(nRow - m_grid.GetTopRow()) * m_grid.GetRowHeight(1);
+  cell.bottom = cell.top + m_grid.GetRowHeight(1);
+  return cell;
+}
+
+bool KcQueryJoinGridCtrl::StartEditor() {
+  const long nRow = m_grid.GetCurrentRow();
+  if (nRow < 1 || nRow > static_cast<long>(m_rows.size())) return false;
+  if (m_comboBox.IsEditorShown()) return true;
+  return m_comboBox.StartEditor(GetOperatorCellRect(nRow), m_rows[static_cast<size_t>(nRow - 1)].strOperator);
+}
+
 void KcQueryJoinGridCtrl::StoreCurrentCell() {
   const long nRow = m_grid.GetCurrentRow();
-  if (m_bEditing && nRow >= 1 && nRow <= static_cast<long>(m_rows.size())) {
-    CString strText = m_strEdit;
+  if (m_comboBox.IsEditorShown() && nRow >= 1 && nRow <= static_cast<long>(m_rows.size())) {
+    CString strText;
+    m_comboBox.GetWindowText(strText);
     strText.Trim();
     m_rows[static_cast<size_t>(nRow - 1)].strOperator = strText;
   }
-  m_bEditing = false;
-  m_strEdit.Empty();
+  m_comboBox.HideEditor();
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
 
 void KcQueryJoinGridCtrl::FocusOperatorCell(int nRow) {
+  m_comboBox.HideEditor();
   SetFocus();
   m_grid.SetCurrentCell(nRow, 2);
-  // The entry starts with the whole text, which typing replaces.
-  m_bEditing = false;
-  m_strEdit.Empty();
+  StartEditor();
   Invalidate(FALSE);
 }
 
@@ -113,27 +208,30 @@ bool KcQueryJoinGridCtrl::CollectOperators(const KcWorkbookOperatorList& operato
   return true;
 }
 
-void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+bool KcQueryJoinGridCtrl::HandleEditorKey(UINT nChar) {
   if (IsOperatorListOpen()) {
-    const int nAt = m_operatorList.GetCurSel();
+    KcQueryGridListBox& list = m_comboBox.GetList();
+    const int nAt = list.GetCurSel();
     switch (nChar) {
-      case VK_UP: m_operatorList.SetCurSel(std::max(0, nAt - 1)); return;
-      case VK_DOWN: m_operatorList.SetCurSel(std::min(m_operatorList.GetCount() - 1, nAt + 1)); return;
+      case VK_UP: list.SetCurSel(std::max(0, nAt - 1)); return true;
+      case VK_DOWN: list.SetCurSel(std::min(list.GetCount() - 1, nAt + 1)); return true;
       case VK_RETURN:
-        if (nAt >= 0) PickOperator(nAt);
-        else CloseOperatorList();
-        return;
-      case VK_ESCAPE: CloseOperatorList(); return;
+        if (nAt >= 0)
+          PickOperator(nAt);
+        else
+          CloseOperatorList();
+        return true;
+      case VK_ESCAPE: CloseOperatorList(); return true;
       default: CloseOperatorList(); break;
     }
   }
   if (nChar == VK_F4 || (nChar == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000) != 0)) {
     OpenOperatorList();
-    return;
+    return true;
   }
   switch (nChar) {
-    case VK_RETURN: GetParent()->SendMessage(WM_COMMAND, IDOK); return;
-    case VK_ESCAPE: GetParent()->SendMessage(WM_COMMAND, IDCANCEL); return;
+    case VK_RETURN: GetParent()->SendMessage(WM_COMMAND, IDOK); return true;
+    case VK_ESCAPE: GetParent()->SendMessage(WM_COMMAND, IDCANCEL); return true;
     case VK_UP:
     case VK_DOWN: {
       StoreCurrentCell();
@@ -141,10 +239,22 @@ void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
                                          std::max<long>(1, static_cast<long>(m_rows.size())));
       m_grid.SetCurrentCell(nRow, 2);
       Invalidate(FALSE);
-      return;
+      return true;
     }
-    default: KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    default: return false;
   }
+}
+
+void KcQueryJoinGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (HandleEditorKey(nChar)) return;
+  // The text's own keys go to the open editor.
+  if (m_comboBox.IsEditorShown()) {
+    m_comboBox.SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+    return;
+  }
+  // Only the operator column is edited: the current cell stays in it.
+  KcGridWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+  m_grid.SetCurrentCell(m_grid.GetCurrentRow(), 2);
 }
 
 bool KcQueryJoinGridCtrl::OpenOperatorList() {
@@ -154,26 +264,7 @@ bool KcQueryJoinGridCtrl::OpenOperatorList() {
   m_operatorTexts.clear();
   for (POSITION position = pOperators->GetHeadPosition(); position != nullptr;)
     if (const KcWorkbookOperator* pOperator = pOperators->GetNext(position)) m_operatorTexts.push_back(pOperator->GetSQLText());
-  // The cell: column 2 of the row, below the header and the rows above.
-  CRect cell;
-  cell.left = m_grid.GetColWidth(0) + m_grid.GetColWidth(1);
-  cell.right = cell.left + m_grid.GetColWidth(2);
-  cell.top = m_grid.GetRowHeight(0) + static_cast<int>(nRow - m_grid.GetTopRow()) * m_grid.GetRowHeight(1);
-  cell.bottom = cell.top + m_grid.GetRowHeight(1);
-  if (!m_operatorList.CreateBelow(this, cell, static_cast<int>(m_operatorTexts.size()),
-                                  [this](int nIndex) { PickOperator(nIndex); }))
-    return false;
-  const CString strCurrent = GetCellText(nRow, 2);
-  for (size_t nAt = 0; nAt < m_operatorTexts.size(); ++nAt) {
-    m_operatorList.AddString(m_operatorTexts[nAt]);
-    if (m_operatorTexts[nAt] == strCurrent) m_operatorList.SetCurSel(static_cast<int>(nAt));
-  }
-  m_operatorList.ShowWindow(SW_SHOWNA);
-  return true;
-}
-
-void KcQueryJoinGridCtrl::CloseOperatorList() {
-  if (IsOperatorListOpen()) m_operatorList.DestroyWindow();
+  return m_comboBox.OpenList(GetOperatorCellRect(nRow), m_operatorTexts, GetCellText(nRow, 2));
 }
 
 bool KcQueryJoinGridCtrl::PickOperator(int nIndex) {
@@ -181,17 +272,22 @@ bool KcQueryJoinGridCtrl::PickOperator(int nIndex) {
   if (nIndex < 0 || nIndex >= static_cast<int>(m_operatorTexts.size()) || nRow < 1 ||
       nRow > static_cast<long>(m_rows.size()))
     return false;
-  m_rows[static_cast<size_t>(nRow - 1)].strOperator = m_operatorTexts[static_cast<size_t>(nIndex)];
-  m_bEditing = false;
-  m_strEdit.Empty();
+  const CString strPicked = m_operatorTexts[static_cast<size_t>(nIndex)];
+  m_rows[static_cast<size_t>(nRow - 1)].strOperator = strPicked;
   CloseOperatorList();
+  if (m_comboBox.IsEditorShown()) m_comboBox.SetEditorText(strPicked);
   Invalidate(FALSE);
   return true;
 }
 
-void KcQueryJoinGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT) {
+void KcQueryJoinGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_RETURN || nChar == VK_ESCAPE || nChar == VK_TAB || m_rows.empty()) return;
-  TypeIntoCellEntry(m_strEdit, m_bEditing, nChar, nRepCnt);
+  if (!m_comboBox.IsEditorShown()) {
+    // The whole text selected: the typed text replaces it.
+    if (nChar < 0x20 && nChar != VK_BACK) return;
+    if (!StartEditor()) return;
+  }
+  m_comboBox.SendMessage(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
   Invalidate(FALSE);
 }
 

@@ -9,12 +9,51 @@
 #include "client/korbench/query/diagram/query_boxes.h"
 #include "client/korbench/query/diagram/query_grid_controls.h"
 #include "datapak/string_list.h"
+#include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialog.h"
 #include "winext/controls/grid_view.h"
 
 class KcQueryJoinPropertyDlg;
 class KcQueryTablesView;
 class KcWorkbookOperatorList;
+
+class KcQueryJoinGridCtrl;
+
+// The operator cells' editor (editor type 51706): an edit window over the
+// cell (id 51496) whose start selects the whole text, and the operators of
+// the query's workbook, by their SQL texts in list order, in a list below
+// the cell (id 51495) whose pick becomes the cell's text.
+class KcQueryJoinGridComboBox : public CEdit {
+  DECLARE_DYNAMIC(KcQueryJoinGridComboBox)
+ public:
+  static constexpr UINT kEditorType = 51706;
+  static constexpr UINT kEditId = 51496;
+  explicit KcQueryJoinGridComboBox(KcQueryJoinGridCtrl* pGrid) : m_pGrid(pGrid) {}
+  // Shown over the cell (the grid's client coordinates) with the text,
+  // focused, the whole text selected.
+  bool StartEditor(const CRect& cell, const CString& strText);
+  void HideEditor();
+  bool IsEditorShown() const { return GetSafeHwnd() != nullptr && (GetStyle() & WS_VISIBLE) != 0; }
+  // The text replaced, wholly selected.
+  void SetEditorText(const CString& strText);
+  // The operators below the cell, the one equal to the current text
+  // selected; a pick hands its index to the grid.
+  bool OpenList(const CRect& cell, const std::vector<CString>& operators, const CString& strCurrent);
+  void CloseList();
+  bool IsListOpen() const { return m_list.GetSafeHwnd() != nullptr; }
+  KcQueryGridListBox& GetList() { return m_list; }
+
+ protected:
+  // The grid's keys (Enter, Escape, the list, the rows) first.
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg UINT OnGetDlgCode();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  KcQueryJoinGridCtrl* m_pGrid;
+  KcQueryGridListBox m_list;
+};
 
 class KcQueryJoinGridCtrl : public KcGridWnd, public KiGridCellSource {
  public:
@@ -28,24 +67,31 @@ class KcQueryJoinGridCtrl : public KcGridWnd, public KiGridCellSource {
   // workbook lacks: that cell is focused and false); the texts in order.
   bool CollectOperators(const KcWorkbookOperatorList& operators);
   const KcStringDLP& GetOperators() const { return m_operators; }
-  // (row, 2) current, its entry started with the operator's text.
+  // (row, 2) current, its editor started with the operator's text, all of
+  // it selected.
   void FocusOperatorCell(int nRow);
-  // An entry in progress becomes the row's operator.
+  // The editor's text becomes the row's operator; the editor closes.
   void StoreCurrentCell();
-  // F4 or Alt+Down on an operator cell (editor type 51706): the workbook's
-  // operators (their SQL texts, in list order) below it, the current one
-  // selected; a pick becomes the row's operator.
-  static constexpr UINT kOperatorType = 51706;
+  KcQueryJoinGridComboBox& GetComboBox() { return m_comboBox; }
+  // F4 or Alt+Down on an operator cell: the workbook's operators below
+  // it; a pick becomes the row's operator (and the open editor's text).
   bool OpenOperatorList();
-  void CloseOperatorList();
-  bool IsOperatorListOpen() const { return m_operatorList.GetSafeHwnd() != nullptr; }
+  void CloseOperatorList() { m_comboBox.CloseList(); }
+  bool IsOperatorListOpen() const { return m_comboBox.IsListOpen(); }
   bool PickOperator(int nIndex);
+  // A key for the grid or its editor: the open list's keys, F4, Enter
+  // (OK), Escape (Cancel), Up and Down (the row above or below); false for
+  // a key of the text.
+  bool HandleEditorKey(UINT nChar);
 
-  // KiGridCellSource
+  // KiGridCellSource: an operator cell being edited shows its editor's
+  // text.
   CString GetCellText(long nRow, int nCol) override;
 
  protected:
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  // Typing opens the current operator cell's editor, the typed text
+  // replacing the cell's.
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
 
@@ -55,15 +101,16 @@ class KcQueryJoinGridCtrl : public KcGridWnd, public KiGridCellSource {
     CString strOperator;
     CString strSecond;
   };
+  // The operator cell of the row, in client coordinates.
+  CRect GetOperatorCellRect(long nRow) const;
+  bool StartEditor();
 
   KcQueryJoinPropertyDlg* m_pDialog = nullptr;
   std::vector<Row> m_rows;
   CString m_strFirstHeader;
   CString m_strSecondHeader;
   KcStringDLP m_operators;
-  bool m_bEditing = false;
-  CString m_strEdit;
-  KcQueryGridListBox m_operatorList;
+  KcQueryJoinGridComboBox m_comboBox{this};
   std::vector<CString> m_operatorTexts;
 };
 

@@ -20,6 +20,10 @@ class KcQueryPropertyDlg : public CDialog {
   // dialog; anything else shows 30399 and keeps it open on the limit.
   void OnOK() override;
 
+  // The unique-rows and row-count choices.
+  bool GetUnique() const { return m_bUnique; }
+  bool GetCount() const { return m_bCount; }
+
   CString m_strName;
   CString m_strDescription;
   CString m_strLimit;
