@@ -22,6 +22,7 @@
 #include "client/korbench/nodes/drawing_node.h"
 #include "datapak/ptr_list.h"
 #include "gpk/objects/shape_outline.h"
+#include "platform/afx/ole/drop_target.h"
 
 class CDC;
 class KcDesignView;
