@@ -32,7 +32,6 @@ ON_WM_CANCELMODE()
 ON_WM_DESTROY()
 ON_MESSAGE(KcPropertySheet::kLayoutMessage, OnLayoutMessage)
 ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
-ON_COMMAND(ID_EDIT_FORMULA, OnEditFormula)
 END_MESSAGE_MAP()
 
 namespace {
@@ -765,11 +764,11 @@ bool KcPropertySheet::EditInFormulaBar() {
   KcFormulaBar* bar = main != nullptr ? main->GetFormulaBar() : nullptr;
   if (bar == nullptr || bar->GetSafeHwnd() == nullptr || !bar->IsWindowVisible()) return false;
   EndEdit();
-  bar->SendMessage(WM_COMMAND, ID_EDIT_FORMULA);
+  // Straight to the bar: a command sent to a bar goes on to its frame,
+  // which routes it through every bar, this sheet's among them.
+  bar->OnCmdMsg(ID_EDIT_FORMULA, CN_COMMAND, nullptr, nullptr);
   return true;
 }
-
-void KcPropertySheet::OnEditFormula() { EditInFormulaBar(); }
 
 BOOL KcPropertySheet::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (IsEditing() && m_editor->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

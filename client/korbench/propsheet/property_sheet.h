@@ -104,8 +104,9 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   // The help context of the row under a client point (the object
   // inspector's), 0 off the rows.
   DWORD GetHelpContextAt(CPoint point) const;
-  // Command 47126 (F2): the editing ends and the formula bar, when it is
-  // shown, takes the focus into its editor; false when there is none shown.
+  // F2 (the formula bar's command 47126): the editing ends and the formula
+  // bar, when it is shown, takes the focus into its editor; false when
+  // there is none shown.
   bool EditInFormulaBar();
 
   // ------------------------------------------------- editor observer
@@ -139,7 +140,6 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   afx_msg void OnDestroy();
   afx_msg LRESULT OnLayoutMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnEditFormula();
   DECLARE_MESSAGE_MAP()
 
  private:
