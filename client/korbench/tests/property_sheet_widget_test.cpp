@@ -6,7 +6,8 @@
 // Name column starts at two thirds of the first width and the divider
 // stops short of the edge; the help context over rows; the tree pictures;
 // a dispatch-data row shows no text; the editor's parser over columns
-// given to it.
+// given to it; the control of each field type, the enumeration list's rows,
+// a formula behind leading blanks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,12 +21,15 @@
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
+#include "client/korbench/propsheet/property_controls.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/propsheet/property_value_editor.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/object_inspector_bar.h"
+#include "gpk/props/enum_field.h"
+#include "gpk/props/enum_value.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -302,6 +306,62 @@ TEST_F(PropertySheetWidget, TheEditorsParserOverGivenColumnsKnowsThemAndNoVariab
   // The scene's own columns replace them again (it has none).
   editor->GetFunctionParser();
   EXPECT_EQ(editor->GetColumns().GetCount(), 0);
+}
+
+// A description of the type with its default; one reference for the caller.
+KcPropertyInfo* Info(KeFieldType type) { return new KcPropertyInfo("P", 7, type, VT_EMPTY); }
+
+KcPropertyInfo* EnumInfo(int values) {
+  KcSFEnum field;
+  for (int value = 0; value < values; ++value) {
+    CString name;
+    name.Format("V%d", value);
+    field.AddLegalValue(new KcEnumValue(name, value));
+  }
+  return new KcPropertyInfo("Kind", 7, field, VT_I4);
+}
+
+TEST_F(PropertySheetWidget, EachFieldTypeOpensItsControlAndAnEnumerationListShowsAtMostEightRows) {
+  KcPropertyValueEditor* editor = m_sheet->GetEditor();
+  const struct {
+    KeFieldType type;
+    int control;  // 0: none
+  } cases[] = {{SFBool, 515},  {SFFontName, 515}, {SFColor, 257},  {SFTime, 256},      {SFPath, 258},
+               {MFString, 259}, {SFFloat, 514},    {SFString, 514}, {CFInterface, 0}, {SFDispatchData, 260}};
+  for (const auto& c : cases) {
+    KcPropertyInfo* info = Info(c.type);
+    KcPropertyValueEditorCtrl* control = editor->GetControlForInfo(info);
+    EXPECT_EQ(control != nullptr ? control->GetControlWnd()->GetDlgCtrlID() : 0, c.control) << c.type;
+    info->Release();
+  }
+  const struct {
+    int values;
+    int rows;
+  } lists[] = {{20, 8}, {3, 3}};
+  for (const auto& l : lists) {
+    KcPropertyInfo* info = EnumInfo(l.values);
+    auto* list = dynamic_cast<KcPropertyEnumCtrl*>(editor->GetControlForInfo(info));
+    ASSERT_NE(list, nullptr) << l.values;
+    ASSERT_TRUE(list->Load(m_nodes[0], info));
+    EXPECT_EQ(list->GetDropDownList()->GetCount(), l.values);
+    EXPECT_EQ(list->GetDropDownList()->GetRowCount(), l.rows) << l.values;
+    info->Release();
+  }
+}
+
+TEST_F(PropertySheetWidget, AnEqualsSignBehindLeadingBlanksStillMakesAFormula) {
+  const int row = RowOf("Width");
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(m_sheet->BeginEdit(row));
+  m_sheet->GetEditor()->SetWindowText("   =1 + 2");
+  ASSERT_TRUE(m_sheet->GetEditor()->Apply());
+  KcPropertyInfo* leaf = nullptr;
+  KcPropertyBag* holder = m_nodes[0]->ResolvePath(m_sheet->GetRowInfo(row), &leaf);
+  ASSERT_NE(holder, nullptr);
+  const KcPropertyValue* value = holder->GetPropertyValue(leaf != nullptr ? leaf : m_sheet->GetRowInfo(row));
+  ASSERT_NE(value, nullptr);
+  EXPECT_TRUE(value->IsFormula());
+  if (leaf != nullptr) leaf->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
