@@ -84,6 +84,17 @@ class ClockControl final : public WidgetControl<IDualClock, ClockModel> {
     if (!std::isfinite(value)) return E_INVALIDARG;
     return Put("StaticTime", m_model.staticTime, value);
   }
+  HRESULT get_StaticTimeStr(BSTR* value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = TestHooks::Enter("StaticTimeStr");
+    if (hr != S_OK) return hr;
+    *value = korvane::ole::BstrFromUtf8(m_model.staticTimeStr);
+    return *value != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT put_StaticTimeStr(BSTR value) override {
+    return Put("StaticTimeStr", m_model.staticTimeStr, korvane::ole::Utf8FromBstr(value));
+  }
 
  protected:
   const DispatchTable& Table() const override {
@@ -105,6 +116,7 @@ class ClockControl final : public WidgetControl<IDualClock, ClockModel> {
         KIT3D_ROW_GET(14, LightModel, VT_DISPATCH),
         KIT3D_ROW_GET(15, LightSourceCollection, VT_DISPATCH),
         KIT3D_ROW_GET(16, EventManager, VT_DISPATCH),
+        KIT3D_ROW_PROP(17, StaticTimeStr, VT_BSTR, VTS_BSTR),
         KIT3D_ROW_GET(kDispChartPicture, Picture, VT_DISPATCH),
     };
     static const DispatchTable table(kMembers, sizeof kMembers / sizeof kMembers[0]);

@@ -12,6 +12,8 @@
 // elsewhere 50 BackgroundMouseEvent.
 #pragma once
 
+#include <string>
+
 #include "kit3d/chart_drawing.h"
 #include "kit3d/chart_model.h"
 
@@ -36,6 +38,8 @@ struct ClockModel : ChartModel {
   float baseWidth = 4;
   bool showStaticTime = false;
   double staticTime = 0;
+  // Kept for the host; not drawn.
+  std::string staticTimeStr;
 };
 
 // The time shown: seconds since midnight.

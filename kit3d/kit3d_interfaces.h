@@ -890,6 +890,7 @@ struct IDualAnalogClock : IDispatch {
 // (BaseShape 0 a rectangle BaseWidth by BaseHeight, 1 a disc of radius
 // BaseWidth / 2) BaseDepth deep and BaseDistance behind the dial; the
 // current time, or StaticTime (an OLE date) with ShowStaticTime.
+// StaticTimeStr is a text the clock keeps for its host and never draws.
 struct IDualClock : IDispatch {
   static constexpr const IID& kIid = IID_IDualClock;
   KIT3D_PROPERTY(VARIANT_BOOL, Redraw)
@@ -909,6 +910,7 @@ struct IDualClock : IDispatch {
   KIT3D_OBJECT(IDualLightSourceCollection, LightSourceCollection)
   KIT3D_OBJECT(IDualEventManager, EventManager)
   KIT3D_OBJECT(IPictureDisp, Picture)
+  KIT3D_TEXT_PROPERTY(StaticTimeStr)
 
  protected:
   ~IDualClock() = default;

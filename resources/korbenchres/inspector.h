@@ -12,6 +12,9 @@
 #define IDS_PROPERTY_VALUE_ERROR 17159
 #define IDS_OBJECT_INSPECTOR_HELP 17126
 #define IDC_PROPERTY_VALUE_EDITOR 7401
+// The property sheet's tree pictures: ten images 22 x 16, the row markers
+// 0 to 8 and the vertical connector 9.
+#define IDB_PROPERTY_TREE 21122
 
 // The property editing controls' file dialog: its title and filters.
 #define IDS_SELECT_A_FILE 21116

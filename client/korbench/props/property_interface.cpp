@@ -9,6 +9,11 @@ KcPropertyInterface::KcPropertyInterface(const CString& name, KcPropertyBag* obj
   if (m_object != nullptr) m_object->AddRef();
 }
 
+KcPropertyInterface::KcPropertyInterface(const KcPropertyInterface& other)
+    : KcPropertyInterface(other.m_name, other.m_object) {
+  AddPropertyInfos(other.m_infos);
+}
+
 KcPropertyInterface::~KcPropertyInterface() {
   m_infos.RemoveAll();
   if (m_object != nullptr) m_object->Release();

@@ -11,13 +11,17 @@ class KcPropertyBag;
 class KcPropertyInterface {
  public:
   KcPropertyInterface(const CString& name, KcPropertyBag* object);
-  KcPropertyInterface(const KcPropertyInterface&) = delete;
+  // The same name and object and every description, each with a reference
+  // of its own.
+  KcPropertyInterface(const KcPropertyInterface& other);
   KcPropertyInterface& operator=(const KcPropertyInterface&) = delete;
   // Releases the object and the descriptions.
   virtual ~KcPropertyInterface();
 
   // Appends every description of the list, with a reference each.
   void AddPropertyInfos(const KcPropertyInfoDLP& infos);
+  // A new copy (the memory exception when it cannot be made).
+  KcPropertyInterface* Clone() const { return new KcPropertyInterface(*this); }
   // The object's descriptions changed: the interface holds these instead.
   void SetPropertyInfos(const KcPropertyInfoDLP& infos);
 
@@ -34,7 +38,8 @@ class KcPropertyInterface {
 };
 
 // The interfaces the inspector offers; whoever fills it deletes them
-// (DeleteAll).
+// (DeleteAll). AppendCopies appends a copy of every interface of another
+// list.
 class KcPropertyInterfaceDLP : public TOwningPtrList<KcPropertyInterface> {
  public:
   // The first interface of that name, compared without regard to case.

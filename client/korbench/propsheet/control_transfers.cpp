@@ -358,6 +358,7 @@ bool CopyNodeToClockControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPr
     clock->PutShowStaticTime(NodeBool(node, 32));
     COleDateTime time;
     if (ParseLocalDateTime(time, NodeText(node, 33))) clock->PutStaticTime(time.m_dt);
+    clock->PutStaticTimeStr(std::string(NodeText(node, 34).GetString()));
   } catch (const ComError&) {
   }
   return true;
@@ -381,6 +382,7 @@ bool CopyClockControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* contro
     if (FormatLocalDateTime(time.GetYear(), time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute(),
                             time.GetSecond(), TRUE, TRUE, text))
       Store(editor, node, 33, text);
+    Store(editor, node, 34, CString(clock->GetStaticTimeStr().c_str()));
   } catch (const ComError&) {
   }
   return true;

@@ -45,7 +45,7 @@ bool CopyTextControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control
 // The clock (321): the view and mouse mode (20 to 24), BaseDepth,
 // BaseDistance, BaseHeight, BaseShape, BaseWidth, ClockMode, HasBase,
 // ShowStaticTime and StaticTime (25 to 33, the time as a date and time in
-// the regional forms).
+// the regional forms) and StaticTimeStr (34, the text as it stands).
 bool CopyNodeToClockControl(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node);
 bool CopyClockControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node);
 

@@ -107,10 +107,6 @@ bool KcPropertyBagComboBoxTree::Fill(const KcPropertyInterfaceDLP& interfaces) {
   return filled;
 }
 
-bool KcPropertyBagComboBoxTree::AddObject(KcPropertyInterface* entry) {
-  return InsertInterface(entry, TVI_LAST) != nullptr;
-}
-
 int KcPropertyBagComboBoxTree::CountBelow(HTREEITEM parent) const {
   const CTreeCtrl* tree = GetTreeCtrl();
   int count = 0;
@@ -119,7 +115,7 @@ int KcPropertyBagComboBoxTree::CountBelow(HTREEITEM parent) const {
   return count;
 }
 
-void KcPropertyBagComboBoxTree::RemoveObject(KcPropertyBag* object) {
+void KcPropertyBagComboBoxTree::DeleteRoot(const KcPropertyBag* object) {
   HTREEITEM root = FindRootByObject(object);
   if (root == nullptr) return;
   CTreeCtrl* tree = GetTreeCtrl();
@@ -131,17 +127,6 @@ void KcPropertyBagComboBoxTree::RemoveObject(KcPropertyBag* object) {
   tree->DeleteItem(root);
   if (selected) SetCurSel(static_cast<HTREEITEM>(nullptr));
   --m_quiet;
-}
-
-bool KcPropertyBagComboBoxTree::RenameObject(KcPropertyBag* object) {
-  HTREEITEM root = FindRootByObject(object);
-  if (root == nullptr) return false;
-  CTreeCtrl* tree = GetTreeCtrl();
-  const auto* entry = reinterpret_cast<const KcPropertyInterface*>(tree->GetItemData(root));
-  tree->SetItemText(root, entry->GetName());
-  // The closed combo names the selected item by its path.
-  if (HTREEITEM selected = GetCurSel()) SelectQuietly(selected);
-  return true;
 }
 
 bool KcPropertyBagComboBoxTree::ItemsMatch(HTREEITEM parent, const KcPropertyInfoDLP& infos, Root* adopt) {

@@ -33,12 +33,6 @@ class KcPropertyBagComboBoxTree : public KcComboBoxTree {
   // An item per shown description at the end of `parent`'s children,
   // recursing into sub-objects.
   bool InsertPropertyItems(KcPropertyBag* object, const KcPropertyInfoDLP& infos, HTREEITEM parent);
-  // The interface as the last root; false when it could not be added.
-  bool AddObject(KcPropertyInterface* entry);
-  // Removes the object's root with its items.
-  void RemoveObject(KcPropertyBag* object);
-  // The object's root takes its interface's (new) name in place.
-  bool RenameObject(KcPropertyBag* object);
   // Lists the object's properties again when its items no longer match its
   // interface's descriptions (names, field types, sub-objects); items that
   // still match only take the descriptions' new addresses. False when the
@@ -80,6 +74,13 @@ class KcPropertyBagComboBoxTree : public KcComboBoxTree {
   // the drop-down does.
   void NotifyParentSelChanged() override;
 
+ protected:
+  // Selects the item without telling the parent.
+  bool SelectQuietly(HTREEITEM item);
+  // Deletes the object's root item and its items (the selection cleared
+  // when it lay there), without telling the parent.
+  void DeleteRoot(const KcPropertyBag* object);
+
  private:
   // A root and the descriptions its items show, each with a reference of
   // the picker's, so that an item's data outlives a change of the
@@ -96,7 +97,6 @@ class KcPropertyBagComboBoxTree : public KcComboBoxTree {
   bool ItemsMatch(HTREEITEM parent, const KcPropertyInfoDLP& infos, Root* adopt);
   // Forgets the object's root (its item is left to the caller).
   void ForgetRoot(const KcPropertyBag* object);
-  bool SelectQuietly(HTREEITEM item);
   int CountBelow(HTREEITEM parent) const;
 
   std::unordered_map<const KcPropertyBag*, Root> m_roots;

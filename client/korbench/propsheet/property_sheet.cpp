@@ -6,6 +6,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/formula_bar.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/object_inspector_bar.h"
 #include "datapak/ui_utilities.h"
@@ -28,7 +29,9 @@ ON_WM_KILLFOCUS()
 ON_WM_SIZE()
 ON_WM_VSCROLL()
 ON_WM_CANCELMODE()
+ON_WM_DESTROY()
 ON_MESSAGE(KcPropertySheet::kLayoutMessage, OnLayoutMessage)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 namespace {
@@ -66,8 +69,10 @@ bool KcPropertySheet::Initialize(KcObjectInspectorBar* owner) {
   InsertColumn(0, "Name", LVCFMT_LEFT, 100);
   InsertColumn(1, "Value", LVCFMT_LEFT, 100);
   ModifyStyle(WS_HSCROLL, 0);
+  if (m_treeImages.Create(IDB_PROPERTY_TREE, 22, 0, CLR_DEFAULT)) SetImageList(&m_treeImages, LVSIL_SMALL);
   m_editor = std::make_unique<KcPropertyValueEditor>(owner);
   m_editor->AddObserver(this);
+  m_dropTarget.Register(this);
   if (!m_editor->Create(this, kEditorId, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, 0)) return false;
   if (CFont* font = KcUtils::GetDefaultUIFont()) {
     SetFont(font);
@@ -308,6 +313,17 @@ LRESULT KcPropertySheet::OnLayoutMessage(WPARAM, LPARAM) {
   return 0;
 }
 
+// ------------------------------------------------------------------ help
+
+DWORD KcPropertySheet::GetHelpContextAt(CPoint point) const {
+  return RowFromPoint(point) >= 0 ? static_cast<DWORD>(HID_BASE_RESOURCE + IDS_OBJECT_INSPECTOR_HELP) : 0;
+}
+
+LRESULT KcPropertySheet::OnHelpHitTest(WPARAM, LPARAM lParam) {
+  return static_cast<LRESULT>(
+      GetHelpContextAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))));
+}
+
 // -------------------------------------------------------------- painting
 
 BOOL KcPropertySheet::OnEraseBkgnd(CDC* pDC) {
@@ -342,48 +358,21 @@ void KcPropertySheet::DrawItem(LPDRAWITEMSTRUCT draw) {
   dc->SetTextColor(text);
   dc->ExtTextOut(bounds.left + indent, bounds.top + 1, ETO_CLIPPED | ETO_OPAQUE, &nameCell, row.info->GetName(),
                  nullptr);
-  if (m_treeMode) {
-    const COLORREF lines = ::GetSysColor(COLOR_GRAYTEXT);
-    CPen pen(PS_SOLID, 1, lines);
-    CPen* oldPen = dc->SelectObject(&pen);
-    const int middle = bounds.top + kRowHeight / 2;
-    // The connectors of the ancestors that have siblings still to come.
-    for (int level = row.depth - 1; level >= 1; --level) {
-      bool more = false;
+  if (m_treeMode && m_treeImages.GetSafeHandle() != nullptr) {
+    // The connectors of the ancestors that have siblings still to come,
+    // then the row's own marker.
+    for (int level = row.depth - 1; level >= 1; --level)
       for (int before = index - 1; before >= 0; --before) {
         const KcPropertySheetItem& above = m_rows[static_cast<size_t>(before)];
-        if (above.depth == level) {
-          more = !above.isLast;
-          break;
-        }
+        if (above.depth != level) continue;
+        if (!above.isLast)
+          m_treeImages.Draw(dc, kConnectorImage, CPoint(bounds.left + 11 * level - 7, bounds.top), ILD_TRANSPARENT);
+        break;
       }
-      if (more) {
-        const int x = bounds.left + 11 * level + 4;
-        dc->MoveTo(x, bounds.top);
-        dc->LineTo(x, bounds.bottom);
-      }
-    }
-    const int x = bounds.left + 11 * row.depth + 4;
-    if (row.isChild) {
-      const int parentX = bounds.left + 11 * (row.depth - 1) + 4;
-      dc->MoveTo(parentX, bounds.top);
-      dc->LineTo(parentX, row.isLast ? middle : bounds.bottom);
-      dc->MoveTo(parentX, middle);
-      dc->LineTo(x, middle);
-    }
-    if (row.hasChildren) {
-      CRect box(x, middle - 4, x + 9, middle + 5);
-      dc->FillSolidRect(&box, ::GetSysColor(COLOR_WINDOW));
-      CBrush frame(lines);
-      dc->FrameRect(&box, &frame);
-      dc->MoveTo(box.left + 2, middle);
-      dc->LineTo(box.right - 2, middle);
-      if (!row.expanded) {
-        dc->MoveTo(box.left + 4, middle - 2);
-        dc->LineTo(box.left + 4, middle + 3);
-      }
-    }
-    dc->SelectObject(oldPen);
+    int marker = row.depth == 0 ? 0 : row.isLast ? 1 : 2;
+    if (row.hasChildren && row.expanded) marker += 3;
+    if (!row.hasChildren) marker += 6;
+    m_treeImages.Draw(dc, marker, CPoint(bounds.left + 11 * row.depth - 7, bounds.top), ILD_TRANSPARENT);
   }
   CRect valueCell(bounds.left + name, bounds.top, bounds.left + name + value, bounds.bottom - 1);
   dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
@@ -650,6 +639,13 @@ void KcPropertySheet::OnLButtonUp(UINT nFlags, CPoint point) {
   CListCtrl::OnLButtonUp(nFlags, point);
 }
 
+void KcPropertySheet::OnDestroy() {
+  // The image list is the sheet's own: the list does not destroy it.
+  SetImageList(nullptr, LVSIL_SMALL);
+  m_dropTarget.Revoke();
+  CListCtrl::OnDestroy();
+}
+
 void KcPropertySheet::OnCancelMode() {
   EndDividerDrag(false);
   CListCtrl::OnCancelMode();
@@ -702,6 +698,11 @@ BOOL KcPropertySheet::PreTranslateMessage(MSG* pMsg) {
                         pMsg->wParam == VK_LEFT || pMsg->wParam == VK_SUBTRACT);
             return TRUE;
           }
+          break;
+        case VK_F2:
+          if (!property_sheet::IsKeyDown(VK_SHIFT) && !property_sheet::IsKeyDown(VK_CONTROL) &&
+              !property_sheet::IsKeyDown(VK_MENU) && EditInFormulaBar())
+            return TRUE;
           break;
         case VK_INSERT:
         case VK_DELETE:
@@ -758,6 +759,17 @@ void KcPropertySheet::OnKillFocus(CWnd* pNewWnd) {
   Invalidate();
 }
 
+bool KcPropertySheet::EditInFormulaBar() {
+  KcMainFrame* main = GetStudioMainFrame();
+  KcFormulaBar* bar = main != nullptr ? main->GetFormulaBar() : nullptr;
+  if (bar == nullptr || bar->GetSafeHwnd() == nullptr || !bar->IsWindowVisible()) return false;
+  EndEdit();
+  // Straight to the bar: a command sent to a bar goes on to its frame,
+  // which routes it through every bar, this sheet's among them.
+  bar->OnCmdMsg(ID_EDIT_FORMULA, CN_COMMAND, nullptr, nullptr);
+  return true;
+}
+
 BOOL KcPropertySheet::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (IsEditing() && m_editor->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CListCtrl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -789,7 +801,8 @@ void KcPropertySheet::OnEditorChange(KcPropertyValueEditor* editor) {
 
 // ----------------------------------------------------------------- drops
 
-int KcPropertySheet::CharPosFromPoint(int row, int x) {
+int KcPropertySheet::FitText(int row, int x, int& width) {
+  width = 0;
   CRect item;
   const int name = GetColumnWidth(0);
   if (!GetItemRect(row, &item, LVIR_BOUNDS) || x <= item.left + name) return -1;
@@ -802,9 +815,48 @@ int KcPropertySheet::CharPosFromPoint(int row, int x) {
   CFont* before = GetFont() != nullptr ? dc.SelectObject(GetFont()) : nullptr;
   const int room = x - (item.left + name) - 1;
   int fit = 0;
-  while (fit < text.GetLength() && dc.GetTextExtent(text.Left(fit + 1)).cx <= room) ++fit;
+  while (fit < text.GetLength()) {
+    const int extent = dc.GetTextExtent(text.Left(fit + 1)).cx;
+    if (extent > room) break;
+    width = extent;
+    ++fit;
+  }
   if (before != nullptr) dc.SelectObject(before);
   return fit;
+}
+
+int KcPropertySheet::CharPosFromPoint(int row, int x) {
+  int width = 0;
+  return FitText(row, x, width);
+}
+
+void KcPropertySheet::InvertCaret() {
+  CClientDC dc(this);
+  dc.PatBlt(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height(), DSTINVERT);
+}
+
+bool KcPropertySheet::ShowDropCaret(CPoint point) {
+  const int row = RowFromPoint(point);
+  int width = 0;
+  CRect item;
+  if (row < 0 || FitText(row, point.x, width) < 0 || !GetItemRect(row, &item, LVIR_BOUNDS)) {
+    HideDropCaret();
+    return false;
+  }
+  const int x = item.left + GetColumnWidth(0) + 1 + width;
+  const CRect caret(x, item.top + 1, x + 1, item.top + 17);
+  if (m_caretShown && caret == m_caretRect) return true;
+  HideDropCaret();
+  m_caretRect = caret;
+  m_caretShown = true;
+  InvertCaret();
+  return true;
+}
+
+void KcPropertySheet::HideDropCaret() {
+  if (!m_caretShown) return;
+  InvertCaret();
+  m_caretShown = false;
 }
 
 bool KcPropertySheet::DropText(int x, int y, const CString& text, bool prefixEquals, bool intoEditor) {

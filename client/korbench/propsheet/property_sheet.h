@@ -12,8 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "client/korbench/propsheet/prop_list_drop_target.h"
 #include "client/korbench/propsheet/property_value_editor.h"
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/image_list.h"
 
 class KcDrawingLevel;
 class KcObjectInspectorBar;
@@ -44,6 +46,8 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   static constexpr size_t kMaxSavedStates = 16;
   // The private message that lays the columns out again.
   static constexpr UINT kLayoutMessage = 0x1400;
+  // The tree pictures' vertical connector (0 to 8 are the row markers).
+  static constexpr int kConnectorImage = 9;
 
   KcPropertySheet();
   ~KcPropertySheet() override;
@@ -89,6 +93,21 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   // The number of characters of the row's text that fit left of x, or -1
   // when x is not right of the Name column.
   int CharPosFromPoint(int row, int x);
+  // The insertion caret of a drag (a line 1 pixel wide and 16 high, drawn
+  // by inverting) where a text dropped at the client point would go; false,
+  // with no caret, when the point is on no Value cell.
+  bool ShowDropCaret(CPoint point);
+  void HideDropCaret();
+  bool IsDropCaretShown() const { return m_caretShown; }
+  CRect GetDropCaretRect() const { return m_caretRect; }
+  KcPropListDropTarget& GetDropTarget() { return m_dropTarget; }
+  // The help context of the row under a client point (the object
+  // inspector's), 0 off the rows.
+  DWORD GetHelpContextAt(CPoint point) const;
+  // F2 (the formula bar's command 47126): the editing ends and the formula
+  // bar, when it is shown, takes the focus into its editor; false when
+  // there is none shown.
+  bool EditInFormulaBar();
 
   // ------------------------------------------------- editor observer
   void OnEditorSetFocus(KcPropertyValueEditor*) override {}
@@ -118,7 +137,9 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnCancelMode();
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnLayoutMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -139,6 +160,10 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   void ToggleRow(int item, bool expand, bool collapse);
   void ExpandDeep(int item);
   void InvertDivider(int x);
+  // The characters of the row's text that fit into the Value cell left of
+  // x and their width, or -1 when x is not right of the Name column.
+  int FitText(int row, int x, int& width);
+  void InvertCaret();
   void EndDividerDrag(bool apply);
 
   KcObjectInspectorBar* m_owner = nullptr;
@@ -154,4 +179,8 @@ class KcPropertySheet : public CListCtrl, public KiPropertyValueEditorObserver {
   int m_dragX = 0;
   int m_dragMin = 0;
   int m_dragMax = 0;
+  CImageList m_treeImages;
+  KcPropListDropTarget m_dropTarget{this};
+  bool m_caretShown = false;
+  CRect m_caretRect;
 };

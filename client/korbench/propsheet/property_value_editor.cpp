@@ -352,12 +352,27 @@ KcProjectDoc* KcPropertyValueEditor::GetDocument() const {
   return m_level != nullptr ? m_level->GetDocument() : nullptr;
 }
 
-KcFunctionParser* KcPropertyValueEditor::GetFunctionParser() {
+void KcPropertyValueEditor::AddObjectNames() {
   m_parser->RemoveAllVariableNames();
   for (POSITION position = m_interfaces.GetHeadPosition(); position != nullptr;)
     m_parser->AddVariableName(m_interfaces.GetNext(position)->GetName());
+}
+
+KcFunctionParser* KcPropertyValueEditor::GetFunctionParser() {
+  AddObjectNames();
   RefreshVariables();
   return m_parser.get();
+}
+
+KcFunctionParser* KcPropertyValueEditor::GetFunctionParserForColumns(KcColumnDLP* columns) {
+  AddObjectNames();
+  SetColumns(columns);
+  return m_parser.get();
+}
+
+void KcPropertyValueEditor::SetColumns(KcColumnDLP* columns) {
+  m_variables->RemoveAll();
+  m_columns.reset(columns != nullptr ? columns : new KcColumnDLP);
 }
 
 void KcPropertyValueEditor::RefreshVariables() {
@@ -430,7 +445,7 @@ bool KcPropertyValueEditor::Apply() {
   if (!m_current->IsModified()) return true;
   const bool applied = m_current->Apply();
   if (applied)
-    for (KiPropertyValueEditorObserver* observer : std::vector<KiPropertyValueEditorObserver*>(m_observers))
+    for (KiPropertyValueEditorObserver* observer : KcPropertyValueEditorObserverDLP(m_observers))
       observer->OnEditorApply(this);
   return applied;
 }
@@ -473,19 +488,19 @@ bool KcPropertyValueEditor::HasSelection() {
 }
 
 void KcPropertyValueEditor::NotifySetFocus(UINT) {
-  for (KiPropertyValueEditorObserver* observer : std::vector<KiPropertyValueEditorObserver*>(m_observers))
+  for (KiPropertyValueEditorObserver* observer : KcPropertyValueEditorObserverDLP(m_observers))
     observer->OnEditorSetFocus(this);
 }
 
 void KcPropertyValueEditor::NotifyKillFocus(UINT) {
   if ((GetStyle() & kApplyOnEnd) != 0) Apply();
   if ((GetStyle() & kHideOnEnd) != 0) ShowWindow(SW_HIDE);
-  for (KiPropertyValueEditorObserver* observer : std::vector<KiPropertyValueEditorObserver*>(m_observers))
+  for (KiPropertyValueEditorObserver* observer : KcPropertyValueEditorObserverDLP(m_observers))
     observer->OnEditorKillFocus(this);
 }
 
 void KcPropertyValueEditor::NotifyChange() {
-  for (KiPropertyValueEditorObserver* observer : std::vector<KiPropertyValueEditorObserver*>(m_observers))
+  for (KiPropertyValueEditorObserver* observer : KcPropertyValueEditorObserverDLP(m_observers))
     observer->OnEditorChange(this);
 }
 

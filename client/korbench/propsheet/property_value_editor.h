@@ -40,6 +40,9 @@ class KiPropertyValueEditorObserver {
   virtual void OnEditorApply(KcPropertyValueEditor* editor) = 0;
 };
 
+// The editor's observers, in the order they were added (not owned).
+using KcPropertyValueEditorObserverDLP = std::vector<KiPropertyValueEditorObserver*>;
+
 class KcPropertyValueEditorCtrl {
  public:
   explicit KcPropertyValueEditorCtrl(KcPropertyValueEditor* editor) : m_editor(editor) {}
@@ -134,8 +137,18 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
   void SetLevel(KcDrawingLevel* level, bool refresh);
   KcDrawingLevel* GetLevel() const { return m_level; }
   bool Edit(KcPropertyBag* object, KcPropertyInfo* info);
+  // The parser with the level's object names, the variables and columns
+  // the level's scene may use.
   KcFunctionParser* GetFunctionParser();
+  // The parser with the level's object names and the columns given (the
+  // editor takes them over) instead of the scene's; no variables.
+  KcFunctionParser* GetFunctionParserForColumns(KcColumnDLP* columns);
   void RefreshVariables();
+  // Drops the variables and columns and takes over `columns` (none: an
+  // empty list).
+  void SetColumns(KcColumnDLP* columns);
+  const KcVariableDLP& GetVariables() const { return *m_variables; }
+  const KcColumnDLP& GetColumns() const { return *m_columns; }
   void AddObserver(KiPropertyValueEditorObserver* observer);
   void RemoveObserver(KiPropertyValueEditorObserver* observer);
   KcProjectDoc* GetDocument() const;
@@ -197,6 +210,8 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The parser knows the name of every property interface, and only those.
+  void AddObjectNames();
   void SetCurrentControl(KcPropertyValueEditorCtrl* control);
   // The focus to the current control, unless it holds it already.
   void FocusControl();
@@ -218,5 +233,5 @@ class KcPropertyValueEditor : public CWnd, public KcFunctionParserSite {
   std::unique_ptr<KcColumnDLP> m_columns;
   KcDrawingLevel* m_level = nullptr;
   KcPropertyInterfaceDLP m_interfaces;
-  std::vector<KiPropertyValueEditorObserver*> m_observers;
+  KcPropertyValueEditorObserverDLP m_observers;
 };

@@ -1,6 +1,6 @@
 // The formula bar (control id 36888): the studio's one-line editor of
 // property values and formulas, tool bar 21129. In property mode its picker
-// (7400, a KcPropertyBagComboBoxTree) lists the scene and every object of
+// (7400, a KcFormulaComboBoxTree) lists the scene and every object of
 // the level shown in the active scene editor, each with its properties, and
 // its value editor (7401, a KcPropertyValueEditor) edits the picked
 // property's value or "=" formula with the control of its type: Return or
@@ -25,11 +25,11 @@
 #include <memory>
 #include <vector>
 
-#include "client/korbench/propsheet/property_bag_combo_box_tree.h"
 #include "client/korbench/propsheet/property_value_editor.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/query/diagram/query_grid_formula_edit.h"
 #include "client/korbench/query/query_observer.h"
+#include "client/korbench/shell/formula_combo_box_tree.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -83,7 +83,7 @@ class KcFormulaBar : public CToolBar, public KcQueryObserver {
   // Tab: from the picker to the value editor and back, in property mode.
   bool MoveFocus();
 
-  KcPropertyBagComboBoxTree& GetPicker() { return m_picker; }
+  KcFormulaComboBoxTree& GetPicker() { return m_picker; }
   KcPropertyValueEditor& GetValueEditor() { return m_editor; }
   KcQueryGridFormulaEditCtrl& GetQueryEdit() { return m_queryEdit; }
   // How many times the bar has told the views which property it picked.
@@ -142,7 +142,7 @@ class KcFormulaBar : public CToolBar, public KcQueryObserver {
   KcQuery* m_query = nullptr;
   // The "(Selection)" pseudo-object's interface, apart from the editor's.
   std::unique_ptr<KcPropertyInterface> m_selection;
-  KcPropertyBagComboBoxTree m_picker;
+  KcFormulaComboBoxTree m_picker;
   KcPropertyValueEditor m_editor;
   KcQueryGridFormulaEditCtrl m_queryEdit;
   bool m_created = false;

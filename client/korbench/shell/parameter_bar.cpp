@@ -11,6 +11,7 @@
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
@@ -575,8 +576,21 @@ void KcParameterBar::DropLink(const CPoint& screen) {
     DrawLine(m_lineEnd);
     m_lineShown = false;
   }
-  if (m_target != nullptr && !name.IsEmpty()) ApplyToShape(m_target, name);
+  if (!name.IsEmpty() && !DropOnPropertySheet(screen, name) && m_target != nullptr) ApplyToShape(m_target, name);
   EndLink();
+}
+
+bool KcParameterBar::DropOnPropertySheet(const CPoint& screen, const CString& name) {
+  KcPropertySheet* sheet = nullptr;
+  for (HWND window = ::WindowFromPoint(screen); window != nullptr && sheet == nullptr; window = ::GetParent(window))
+    sheet = DYNAMIC_DOWNCAST(KcPropertySheet, CWnd::FromHandlePermanent(window));
+  if (sheet == nullptr) return false;
+  CPoint point = screen;
+  sheet->ScreenToClient(&point);
+  // Into the editor over a Value cell, "=" before the name at its start;
+  // on a name the formula is stored at once.
+  sheet->DropText(point.x, point.y, name, true, point.x > sheet->GetColumnWidth(0));
+  return true;
 }
 
 bool KcParameterBar::ApplyToShape(KcShapeNode* node, const CString& name) {

@@ -5,7 +5,9 @@
 // the variables of the chosen set. The link button beside them starts a
 // gesture: a dotted line follows the mouse from the button, and the next
 // click on a shape of the design view makes "=name" that shape's default
-// property (one undoable edit); Escape ends it changing nothing.
+// property (one undoable edit), a click on a row of the property sheet puts
+// "=name" into that row (into its editor over the Value cell); Escape ends
+// it changing nothing.
 //
 // The bar keeps itself current through the project's update hints, as an
 // observer of the queries it lists, and on idle when the frame's edited
@@ -114,6 +116,9 @@ class KcParameterBar : public CDialogBar, public KcQueryObserver {
   void DropLink(const CPoint& screen);
   void EndLink();
   bool ApplyToShape(KcShapeNode* node, const CString& name);
+  // A gesture that ends on the object inspector's property sheet drops
+  // "=name" there (into the editor over a Value cell); false elsewhere.
+  bool DropOnPropertySheet(const CPoint& screen, const CString& name);
 
   static bool s_defaultVisible;
   bool m_visible = s_defaultVisible;

@@ -5,7 +5,8 @@
 // view, legend and series' legend type, a chart without series keeping the
 // node's legend type; a control without the interface told and refused;
 // the About row's box, and a description without a string state that opens
-// nothing.
+// nothing; the clock's exact names and its text, the text's font size in
+// pixels on the node and in points on the control.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,9 +26,12 @@
 #include "client/korbench/tests/project_test_support.h"
 #include "kit3d/kit3d.h"
 #include "kit3d/kit3d_interfaces.h"
+#include "kit3d/clock_control.h"
 #include "kit3d/legend_control.h"
+#include "kit3d/text_control.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/ole/com_ptr.h"
+#include "platform/ole/font.h"
 #include "platform/user/message_queue.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -188,6 +192,64 @@ TEST_F(ControlTransfers, TheChartCopiesItsViewLegendAndSeriesLegendType) {
   chart->GetSeriesCollection()->GetItem(0)->PutLegendType(2);
   ASSERT_TRUE(CopyChartControlToNode(control, chart.Get(), m_node));
   EXPECT_EQ(Text(GetChartPropId(nodeClass, ChartLegendType)), "DataItems") << "from the first series";
+}
+
+TEST_F(ControlTransfers, TheClocksNamesCompareExactlyAndItsTextTravelsAsItStands) {
+  KcPropertyValueEditorCtrl* control = Node(Clock3DObj, "Clock3D1");
+  ASSERT_NE(control, nullptr);
+  ComPtr<IDualClock> clock;
+  ASSERT_EQ(korvane::kit3d::CreateClockControl(IID_IDualClock, reinterpret_cast<void**>(&clock)), S_OK);
+  Set(control, 20, "30");
+  Set(control, 28, "=0 + 1");
+  Set(control, 30, "Digital");
+  Set(control, 31, "F");
+  clock->PutBaseShape(1);
+  clock->PutStaticTimeStr("kept");
+  ASSERT_TRUE(CopyNodeToClockControl(control, clock.Get(), m_node));
+  EXPECT_EQ(clock->Get3DView()->GetRotation(), 30.0f);
+  EXPECT_EQ(clock->GetBaseShape(), 1) << "a text that names no shape leaves the control's";
+  EXPECT_EQ(clock->GetClockMode(), 0);
+  EXPECT_EQ(clock->GetHasBase(), VARIANT_FALSE);
+  // The node keeps no text of its own: the control's is emptied.
+  EXPECT_EQ(clock->GetStaticTimeStr(), "");
+
+  // Back: 30 comes back with two decimals, so it is stored again; the
+  // shape the control holds replaces the formula.
+  const int before = UndoCount();
+  clock->PutStaticTimeStr("10:08");
+  ASSERT_TRUE(CopyClockControlToNode(control, clock.Get(), m_node));
+  EXPECT_EQ(Text(20), "30.00");
+  EXPECT_EQ(Text(28), "Circle");
+  EXPECT_EQ(Text(31), "False");
+  EXPECT_GT(UndoCount(), before);
+}
+
+TEST_F(ControlTransfers, TheTextsFontSizeIsInPixelsOnTheNodeAndInPointsOnTheControl) {
+  KcPropertyValueEditorCtrl* control = Node(Text3DObj, "Text3D1");
+  ASSERT_NE(control, nullptr);
+  KcPropertyInfo* font = m_node->FindPropertyInfo(27);
+  ASSERT_TRUE(font != nullptr && font->GetChildren() != nullptr);
+  KcPropertyInfo* size = font->GetChildren()->FindInfo(2);
+  KcPropertyInfo* bold = font->GetChildren()->FindInfo(3);
+  ASSERT_TRUE(size != nullptr && bold != nullptr);
+  ASSERT_TRUE(control->SetValueFromText(size, "12"));
+  ASSERT_TRUE(control->SetValueFromText(bold, "True"));
+  ComPtr<IDual3dText> text;
+  ASSERT_EQ(korvane::kit3d::CreateTextControl(IID_IDual3dText, reinterpret_cast<void**>(&text)), S_OK);
+  ASSERT_TRUE(CopyNodeToTextControl(control, text.Get(), m_node));
+  ComPtr<IFont> face;
+  ASSERT_EQ(face.QueryFrom(text->GetTextFont().Get(), IID_IFont), S_OK);
+  CY points{};
+  ASSERT_EQ(face->get_Size(&points), S_OK);
+  EXPECT_EQ(points.int64, 90000) << "12 pixels at 96 dots per inch are 9 points";
+  BOOL isBold = FALSE;
+  ASSERT_EQ(face->get_Bold(&isBold), S_OK);
+  EXPECT_TRUE(isBold);
+
+  points.int64 = 180000;
+  ASSERT_EQ(face->put_Size(points), S_OK);
+  ASSERT_TRUE(CopyTextControlToNode(control, text.Get(), m_node));
+  EXPECT_EQ(std::string(KcPropertyValueEditorCtrl::GetPropertyText(m_node, size, false)), "24");
 }
 
 TEST_F(ControlTransfers, AControlWithoutTheInterfaceIsToldAndRefused) {

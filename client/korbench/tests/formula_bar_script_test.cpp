@@ -57,11 +57,11 @@ TEST_F(FormulaBarScript, ThePickerFollowsTheLevelAndTheValueEditStoresFormulas) 
   // picked (Name has none).
   EXPECT_NE(sections[first + 0].find("mode 0\npicker Scene1.BackgroundColor\n"), std::string::npos) << sections[first + 0];
   // The node opened from the tree is the picked object.
-  EXPECT_NE(korvane::test::LineWith(sections[first + 4], {"KcPropertyBagComboBoxTree #7400", "\"Text."}), "") << sections[first + 4];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 4], {"KcFormulaComboBoxTree #7400", "\"Text."}), "") << sections[first + 4];
   EXPECT_NE(sections[first + 6].find("mode 0\npicker Text.Font.Size\n"), std::string::npos) << sections[first + 6];
   EXPECT_NE(sections[first + 6].find("broadcasts 1\n"), std::string::npos) << sections[first + 6];
   EXPECT_NE(korvane::test::LineWith(sections[first + 8], {"#514", "\"10\"", "focus"}), "") << sections[first + 8];
-  EXPECT_NE(korvane::test::LineWith(sections[first + 10], {"KcPropertyBagComboBoxTree #7400", "focus"}), "") << sections[first + 10];
+  EXPECT_NE(korvane::test::LineWith(sections[first + 10], {"KcFormulaComboBoxTree #7400", "focus"}), "") << sections[first + 10];
   EXPECT_NE(korvane::test::LineWith(sections[first + 14], {"=6*4", "Font.Size"}), "") << sections[first + 14];
   // Escape puts the stored formula back.
   EXPECT_NE(korvane::test::LineWith(sections[first + 17], {"#514", "\"=6*4\""}), "") << sections[first + 17];

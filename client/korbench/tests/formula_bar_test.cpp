@@ -234,7 +234,7 @@ class PickerTest : public ::testing::Test {
   }
 
   CFrameWnd* m_frame = new CFrameWnd;
-  KcPropertyBagComboBoxTree m_picker;
+  KcFormulaComboBoxTree m_picker;
   std::vector<KcPropertyBag*> m_objects;
   KcPropertyInterfaceDLP m_interfaces;
 };

@@ -392,6 +392,45 @@ TEST(PropertyBag, NamesInterfacesEventsAndPaths) {
   scene->Release();
 }
 
+TEST(PropertyBag, AnInterfaceCopyHoldsItsOwnReferencesAndAListTakesCopiesOfEveryInterface) {
+  auto* rect = new TestObject(0, "Rect");
+  KcPropertyInterfaceDLP interfaces;
+  ASSERT_TRUE(rect->AddPropertyInterface(&interfaces, "Scene1.Rect"));
+  KcPropertyInterface* original = interfaces.GetHead();
+  KcPropertyInfo* first = original->GetPropertyInfos().GetHead();
+  const LONG infoRefs = first->AddRef() - 1;
+  first->Release();
+  const ULONG objectRefs = rect->AddRef() - 1;
+  rect->Release();
+
+  KcPropertyInterfaceDLP copies;
+  ASSERT_TRUE(copies.AppendCopies(interfaces));
+  ASSERT_EQ(copies.GetCount(), 1);
+  KcPropertyInterface* copy = copies.GetHead();
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(std::string(copy->GetName()), "Scene1.Rect");
+  EXPECT_EQ(copy->GetObject(), rect);
+  ASSERT_EQ(copy->GetPropertyInfos().GetCount(), original->GetPropertyInfos().GetCount());
+  EXPECT_EQ(copy->GetPropertyInfos().GetHead(), first);
+  // One more reference on the object and on every description.
+  EXPECT_EQ(rect->AddRef() - 1, objectRefs + 1);
+  rect->Release();
+  EXPECT_EQ(first->AddRef() - 1, infoRefs + 1);
+  first->Release();
+
+  // The copy outlives its original; a clone of the copy is a copy too.
+  interfaces.DeleteAll();
+  std::unique_ptr<KcPropertyInterface> clone(copy->Clone());
+  EXPECT_EQ(clone->GetObject(), rect);
+  EXPECT_EQ(clone->GetPropertyInfos().GetHead(), first);
+  copies.DeleteAll();
+  EXPECT_EQ(std::string(clone->GetPropertyInfos().GetHead()->GetName()), std::string(first->GetName()));
+  clone.reset();
+  EXPECT_EQ(rect->AddRef() - 1, objectRefs - 1);
+  rect->Release();
+  rect->Release();
+}
+
 // Records what the walk over an object's formulas meets.
 class RecordingVisitor : public KcWorldFunctionVisitor {
  public:

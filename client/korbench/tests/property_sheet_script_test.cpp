@@ -3,7 +3,8 @@
 // cell opens the colour control and a chosen colour paints the rectangle
 // and undoes and redoes; formulas store, a formula that does not parse
 // shows "=ERR" and its error, Escape stores nothing, a typed character
-// opens the editor holding just that character; the font and truth-value
+// opens the editor holding just that character and F2 stores it and moves
+// to the formula bar; the font and truth-value
 // rows open the list control; two selected rectangles take one colour.
 #include <gtest/gtest.h>
 
@@ -156,6 +157,9 @@ TEST_F(PropertySheetScript, FormulasStoreMarkErrorsAndEscapeStoresNothing) {
                                   "select " + kSheet + " Width",     // 18
                                   "type " + kSheet + " 7",           // 19
                                   "dump windows " + kEdit,            // 20
+                                  "key " + kEdit + " F2",            // 21
+                                  "dump windows frame/#36888",       // 22
+                                  "dump properties",                 // 23
                               });
   const korvane::test::StudioRun run = RunStudio(Script(script), project);
   const std::vector<std::string> sections = Sections(run.output);
@@ -169,6 +173,9 @@ TEST_F(PropertySheetScript, FormulasStoreMarkErrorsAndEscapeStoresNothing) {
   EXPECT_EQ(sections[17], sections[12]);
   // A typed character opens the editor holding exactly that character.
   EXPECT_EQ(sections[20].rfind("KcPropertyEditCtrl #514 \"7\" ", 0), 0u) << sections[20];
+  // F2 stores it and takes the focus to the formula bar's editor.
+  EXPECT_NE(korvane::test::LineWith(sections[22], {"#514", "focus"}), "") << sections[22];
+  EXPECT_TRUE(FindPropertyRow(sections[23], "Width", row) && row.text == "7") << sections[23];
 }
 
 TEST_F(PropertySheetScript, FontAndTruthValueRowsOpenTheListControl) {
