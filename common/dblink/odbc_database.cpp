@@ -11,6 +11,7 @@
 
 #include "common/dblink/connect_string.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/sqlite_step_mode.h"
 #include "resources/sharedres/rowsets.h"
 #include "common/sspi/sspi.h"
 #include "helpers/registry.h"

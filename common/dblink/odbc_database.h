@@ -118,18 +118,6 @@ class KcOdbcDatabase : public CDatabase {
   KcSqlParams* m_pParams = nullptr;
 };
 
-// The SQLite driver's step mode (StepAPI): rows come as SQLite steps to
-// them, so a select never waits for its whole result, but an open select
-// holds its read transaction until its last row. Whether a completed connect
-// string turns it on.
-bool StepsThroughRows(const CString& strConnect);
-// For a SQLite connect string that leaves StepAPI unset (no part, or one
-// without a value, as the driver completes it): the same string with the
-// step mode on, for a connection of its own to the same database. False
-// when the string sets it either way, or names an in-memory database, which
-// another connection would not share.
-bool MakeSteppingConnectString(const CString& strConnect, CString& strStepping);
-
 // The login facts of an open connection: user, data source and password from
 // the connect string, database and server from the driver (each kept as it
 // was when the driver does not answer).

@@ -3,6 +3,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "common/dblink/db_mgr.h"
+#include "common/dblink/sqlite_step_mode.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {

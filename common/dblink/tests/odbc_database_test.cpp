@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/dblink/schema_mgr.h"
+#include "common/dblink/sqlite_step_mode.h"
 #include "common/dblink/tests/data_source_fixture.h"
 #include "common/dblink/tests/run_program.h"
 #include "helpers/registry.h"
