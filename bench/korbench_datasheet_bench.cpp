@@ -9,9 +9,10 @@
 //   times in ms, "x_fetch" (load to the end / fetch), the process's peak
 //   resident memory and, over 1,000,000 rows, its excess over the run of
 //   10,000 rows ("rss_above_10k_MB"), beside kbquery's peak. Each size runs
-//   with the SQLite driver's default (the whole result built in the
-//   driver's memory first) and with its step mode (StepAPI=1, rows as
-//   SQLite makes them), since the driver's own copy is not the sheet's;
+//   over a data source that leaves the driver's step mode unset (kbquery's
+//   fetch then gets the whole result built in the driver's memory first;
+//   the sheet reads on a stepping connection of its own) and over one with
+//   StepAPI=1 (both read rows as SQLite makes them);
 //   "first_rows_ms" is the first script line after the first batch, which
 //   a busy load can hold back (lines wait for an empty queue);
 // - one keystroke in the SQL page over a query text of 50 KB in a world of

@@ -11,6 +11,7 @@
 
 #include "common/dblink/connect_string.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/sqlite_step_mode.h"
 #include "resources/sharedres/rowsets.h"
 #include "common/sspi/sspi.h"
 #include "helpers/registry.h"
@@ -122,15 +123,15 @@ int StepApiPart(const CString& strConnect, int& nEnd) {
   return -1;
 }
 
-// Whether a completed connect string turns StepAPI on.
-bool StepsThroughRows(const CString& strConnect) {
+// The StepAPI part's value, trimmed; false when the string has none.
+bool StepApiValue(const CString& strConnect, CString& strValue) {
   int nEnd = 0;
   const int nStart = StepApiPart(strConnect, nEnd);
   if (nStart < 0) return false;
-  CString value = strConnect.Mid(nStart, nEnd - nStart);
-  value = value.Mid(value.Find('=') + 1);
-  value.Trim();
-  return !value.IsEmpty() && value != "0";
+  strValue = strConnect.Mid(nStart, nEnd - nStart);
+  strValue = strValue.Mid(strValue.Find('=') + 1);
+  strValue.Trim();
+  return true;
 }
 
 // Whether the statement's first word (after blanks and comments) is WITH.
@@ -152,6 +153,38 @@ bool BeginsWithWith(const char* pszSQL) {
 }
 
 }  // namespace
+
+bool StepsThroughRows(const CString& strConnect) {
+  CString strValue;
+  return StepApiValue(strConnect, strValue) && !strValue.IsEmpty() && strValue != "0";
+}
+
+bool MakeSteppingConnectString(const CString& strConnect, CString& strStepping) {
+  CString strValue;
+  if (StepApiValue(strConnect, strValue) && !strValue.IsEmpty()) return false;
+  CStringArray pieces;
+  SplitConnectString(strConnect, pieces);
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    CString piece = pieces[i];
+    piece.Trim();
+    if (piece.Left(9).CompareNoCase("Database=") != 0) continue;
+    CString strDatabase = piece.Mid(9);
+    strDatabase.Trim();
+    if (strDatabase.IsEmpty() || strDatabase == ":memory:" || strDatabase.Find("mode=memory") >= 0 ||
+        strDatabase.Left(13) == "file::memory:")
+      return false;
+  }
+  int nEnd = 0;
+  const int nStart = StepApiPart(strConnect, nEnd);
+  if (nStart >= 0) {
+    strStepping = strConnect.Left(nStart) + "StepAPI=1" + strConnect.Mid(nEnd);
+  } else {
+    strStepping = strConnect;
+    if (!strStepping.IsEmpty() && strStepping.Right(1) != ";") strStepping += ";";
+    strStepping += "StepAPI=1";
+  }
+  return true;
+}
 
 RETCODE KcOdbcDatabase::CustomOpenEx(LPCTSTR lpszConnectString, DWORD dwOptions, HWND hWndParent) {
   m_bUpdatable = (dwOptions & openReadOnly) == 0;

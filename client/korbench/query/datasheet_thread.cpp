@@ -3,6 +3,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "common/dblink/db_mgr.h"
+#include "common/dblink/sqlite_step_mode.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -30,6 +31,7 @@ KcDatasheetThread::KcDatasheetThread(HWND hView, long nLoadId, KcDbMgr* pDbMgr, 
 
 KcDatasheetThread::~KcDatasheetThread() {
   if (m_pRequest != nullptr) m_pRequest->Release();
+  if (m_pOwnReader != nullptr) m_pOwnReader->CloseConnections();
   DeleteLoadStatements(m_setup);
   DeleteLoadStatements(m_cleanup);
 }
@@ -109,16 +111,29 @@ void KcDatasheetThread::ReportError(const CString& strText) {
   SetEndThread();
 }
 
-void KcDatasheetThread::FlushBatch(KcDbQuery* pQuery) {
-  // Waits while the view has enough to show, unless the load is stopped.
-  for (;;) {
-    if (m_bStopped) break;
+namespace {
+constexpr DWORD kWaitStepMs = 50;
+}  // namespace
+
+void KcDatasheetThread::WaitForRoom() {
+  DWORD dwStalledMs = 0;
+  while (!m_bStopped && !m_bReadOn) {
     {
       CSingleLock lock(&m_batchLock, TRUE);
-      if (m_batches.size() < kMaxWaitingBatches) break;
+      if (m_batches.size() < kMaxWaitingBatches) return;
     }
-    ::WaitForSingleObject(m_batchTaken, 50);
+    if (::WaitForSingleObject(m_batchTaken, kWaitStepMs) == WAIT_OBJECT_0) {
+      dwStalledMs = 0;
+      continue;
+    }
+    dwStalledMs += kWaitStepMs;
+    // A stepping select holds the database while it waits here.
+    if (m_bStepping && dwStalledMs >= kViewStallMs) m_bReadOn = true;
   }
+}
+
+void KcDatasheetThread::FlushBatch(KcDbQuery* pQuery) {
+  WaitForRoom();
   std::unique_ptr<KcDatasheetBatch> batch;
   try {
     batch = std::make_unique<KcDatasheetBatch>();
@@ -150,13 +165,39 @@ void KcDatasheetThread::FlushBatch(KcDbQuery* pQuery) {
   ::PostMessage(m_hView, WM_NULL, 0, 0);
 }
 
+KcDbConnPoolMgr* KcDatasheetThread::ChooseReader() {
+  KcDbConnPoolMgr* pool = m_pDbMgr->GetConnPoolMgr();
+  std::unique_ptr<KcDbConnInfo> info;
+  {
+    pool->Lock();
+    if (pool->GetDBInfo() != nullptr) info.reset(pool->GetDBInfo()->Copy());
+    pool->Unlock();
+  }
+  if (info == nullptr || pool->GetDbmsType() != SQLITE) return pool;
+  const CString strConnect = info->GetConnectionString();
+  CString strStepping;
+  if (!m_strQueryGroup.IsEmpty() || !MakeSteppingConnectString(strConnect, strStepping)) {
+    m_bStepping = ::StepsThroughRows(strConnect);
+    return pool;
+  }
+  // Queries of a group share their group's connection; any other reads on
+  // one of its own.
+  info->SetConnectionString(strStepping);
+  auto reader = std::make_unique<KcDbConnPoolMgr>();
+  if (!reader->CreateConnections(info.get(), 1, nullptr)) return pool;
+  m_pOwnReader = std::move(reader);
+  m_bStepping = true;
+  return m_pOwnReader.get();
+}
+
 void KcDatasheetThread::DoWork(DWORD) {
   KcDbQuery* request = nullptr;
   if (!m_bStopped) {
     const KcSelectParams* params = m_params.IsEmpty() ? nullptr : &m_params;
-    if (m_pDbMgr->GetConnType() == DBCONN_ODBC)
-      request = m_pDbMgr->CreateDbQueryODBC(&m_setup, m_strSelect, &m_cleanup, true, this, m_strQueryGroup, params);
-    else
+    if (m_pDbMgr->GetConnType() == DBCONN_ODBC) {
+      if (KcDbConnPoolMgr* reader = m_pDbMgr->ValidConnection() ? ChooseReader() : nullptr)
+        request = reader->CreateDbQueryODBC(&m_setup, m_strSelect, &m_cleanup, true, this, m_strQueryGroup, params);
+    } else
       request = m_pDbMgr->CreateDbQueryJov(&m_setup, m_strSelect, &m_cleanup, true, this, m_strQueryGroup, params);
     CSingleLock lock(&m_requestLock, TRUE);
     m_pRequest = request;
@@ -175,6 +216,7 @@ void KcDatasheetThread::DoWork(DWORD) {
   ::PostMessage(m_hView, kLoadDoneMessage, m_bMemoryFailure ? LoadOutOfMemory : LoadDone,
                 static_cast<LPARAM>(m_nLoadId));
   if (request != nullptr) request->DetachResultsClient();
+  if (m_pOwnReader != nullptr) m_pOwnReader->CloseConnections();
   m_finishedEvent.SetEvent();
   SetEndThread();
 }

@@ -10,6 +10,18 @@
 // batches go with the object. At most kMaxWaitingBatches wait: a pool
 // thread that would add one more waits until the view takes one or the
 // load is stopped, so a slow screen never holds a whole result in memory.
+//
+// On SQLite a select read in the driver's default mode is first copied whole
+// into the driver's memory. When the connection leaves the driver's step
+// mode unset and the query belongs to no query group, the load reads on a
+// connection of its own with the step mode on, so rows come as SQLite steps
+// to them. A stepping select holds its read transaction until its last row,
+// which keeps writers elsewhere waiting: the pass waits for the view only
+// while the view keeps taking batches, and when none was taken for
+// kViewStallMs it reads on to the end, so a stalled screen (a hidden sheet, a
+// modal loop, a writer on the user-interface thread) never holds the
+// database longer than the read itself takes.
+//
 // Each load carries the identity the view gave it; its end reaches the
 // view as message 0x1400 (code 3 done, 4 out of memory) with that identity,
 // so the end of a stopped load never ends a newer one.
@@ -25,6 +37,7 @@
 #include "datapak/ptr_list.h"
 #include "datapak/row.h"
 
+class KcDbConnPoolMgr;
 class KcDbMgr;
 
 // Rows handed over together, with a reference each.
@@ -36,6 +49,7 @@ class KcDatasheetThread : public KcMultiThread, public KcDbQueryResultsClient {
  public:
   static constexpr int kBatchRows = 100;
   static constexpr size_t kMaxWaitingBatches = 100;
+  static constexpr DWORD kViewStallMs = 2000;
   // The message the end of a load posts to the view's window.
   static constexpr UINT kLoadDoneMessage = 0x1400;
   enum KeLoadEnd : int { LoadDone = 3, LoadOutOfMemory = 4 };
@@ -55,6 +69,9 @@ class KcDatasheetThread : public KcMultiThread, public KcDbQueryResultsClient {
   std::unique_ptr<KcDatasheetBatch> TakeBatch();
   bool HasBatches();
   bool HasError() const { return m_bError; }
+  // Whether the select's rows come as the database steps to them (its
+  // open select then holds a read transaction); known once rows come.
+  bool StepsThroughRows() const { return m_bStepping; }
   bool IsStopped() const { return m_bStopped; }
   long GetLoadId() const { return m_nLoadId; }
   // Whether the pass has ended (its end is posted).
@@ -78,6 +95,12 @@ class KcDatasheetThread : public KcMultiThread, public KcDbQueryResultsClient {
 
  private:
   void FlushBatch(KcDbQuery* pQuery);
+  // Waits while enough batches wait for the view, unless the load is
+  // stopped or, on a stepping select, the view has stalled.
+  void WaitForRoom();
+  // The connection the pass reads on: a stepping one of its own when the
+  // SQLite connection leaves the step mode unset, else the pool's.
+  KcDbConnPoolMgr* ChooseReader();
   void ReportError(const CString& strText);
   void Post(const CString& strText, int nKind);
 
@@ -91,6 +114,9 @@ class KcDatasheetThread : public KcMultiThread, public KcDbQueryResultsClient {
   std::atomic<bool> m_bError{false};
   std::atomic<bool> m_bStopped{false};
   std::atomic<bool> m_bFinished{false};
+  std::atomic<bool> m_bStepping{false};
+  bool m_bReadOn = false;
+  std::unique_ptr<KcDbConnPoolMgr> m_pOwnReader;
   CString m_strSelect;
   KcStringDLP m_setup;
   KcStringDLP m_cleanup;

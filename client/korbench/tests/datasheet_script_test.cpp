@@ -357,3 +357,31 @@ TEST_F(DatasheetScript, AClosingDatabaseStopsTheLoadAndItsReopeningReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit on the SQL page while the sheet loads stops the load and clears
+// the sheet without a word of cancelling; the sheet then reads the new text:
+// at once when shown again after an edit that ends a typing run (a blank),
+// and 2 s after the last keystroke of a run left open.
+TEST_F(DatasheetScript, AnEditDuringALoadStopsItAndTheSheetReadsTheNewText) {
+  const std::string world =
+      World({{"C", "SELECT a.n, (SELECT count(*) FROM big b WHERE b.label <> a.label) FROM big a"}}, "rowlimit off",
+            "KvStep");
+  for (const char* typed : {"SELECT n FROM big WHERE n < 3 ", "SELECT n FROM big WHERE n < 3"}) {
+    const auto run = RunStudio("wait-idle\nselect " + kTree + " w.kpx>Queries>C\nkey " + kTree +
+                                   " Return\ncommand 47033\nwait-rows view 60 100\n"      // 0-4
+                                   "command 47035\ncommand 57642\ntype view " + typed + "\n"  // 5-7
+                                   "command 47033\nwait-rows view 60 2\nwait-idle\ndump grid view\n"  // 8-11
+                                   "dump output\n",                                            // 12
+                               world);
+    const std::vector<std::string> sections = Sections(run.output);
+    ASSERT_EQ(sections.size(), 13u) << run.output;
+    EXPECT_EQ(sections[9], "ok\n") << typed;
+    EXPECT_EQ(sections[11], "grid 2 1 top 1 left 1\nrow 0: n\nrow 1: 1\nrow 2: 2\nok\n") << typed << sections[11];
+    EXPECT_EQ(CountLines(sections[12], "1 Loading the data sheet was cancelled by the user."), 0) << sections[12];
+    EXPECT_EQ(sections[12].find("\n1 "), std::string::npos) << sections[12];
+  }
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 // batches of 100, its end posted with its load's identity, a parameter
 // value bound (never pasted), and a load stopped at every step (before it
 // starts, while its request is made, while rows wait for the view) ending
-// without rows and without touching a freed object.
+// without rows and without touching a freed object; on SQLite, a select
+// that steps through its rows and a writer elsewhere that is not kept
+// waiting by a stalled view.
 #include "client/korbench/query/datasheet_thread.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "client/korbench/tests/studio_data_support.h"
+#include "common/dblink/odbc_database.h"
 #include "platform/afx/wnd.h"
 
 namespace {
@@ -58,6 +61,29 @@ class DatasheetThreadTest : public korbench_test::StudioDataTest {
     thread->SetRowLimit(false, 0);
     thread->AddRef();
     return thread;
+  }
+  KcDatasheetThread* LoadFrom(KcDbms* from, const char* select, long id) {
+    auto* thread = new KcDatasheetThread(view.GetSafeHwnd(), id, from->GetDbMgr(), nullptr, select, nullptr,
+                                         KcSelectParams(), CString());
+    thread->SetRowLimit(false, 0);
+    thread->AddRef();
+    return thread;
+  }
+  // An insert into big on a connection of its own that waits at most
+  // patienceMs for the database: whether it went through.
+  bool Write(int patienceMs) {
+    CString connect;
+    connect.Format("DSN=%s;Timeout=%d", dsn.c_str(), patienceMs);
+    KcOdbcDatabase writer;
+    if (writer.CustomOpenEx(connect, CDatabase::noOdbcDialog) != SQL_SUCCESS) return false;
+    try {
+      CString result;
+      writer.ExecuteSQL("insert into big values (0, 'w')", result);
+    } catch (CDBException* exception) {
+      exception->Delete();
+      return false;
+    }
+    return true;
   }
   std::vector<int> Batches(KcDatasheetThread* thread) {
     std::vector<int> sizes;
@@ -150,6 +176,60 @@ TEST_F(DatasheetThreadTest, ALoadStoppedAtAnyStepEndsWithoutRows) {
     // The view's reference outlives the running thread's.
     thread->Release();
   }
+}
+
+// On SQLite a load steps through the rows unless its data source says
+// otherwise: a data source that leaves the driver's step mode unset is read
+// on a stepping connection of the load's own, one that turns it on on the
+// pool's, one that turns it off not at all.
+TEST_F(DatasheetThreadTest, ALoadStepsThroughItsRowsUnlessTheDataSourceSaysOtherwise) {
+  struct Case {
+    const char* base;
+    const char* settings;
+    bool steps;
+  };
+  const Case cases[] = {
+      {"Unset", "", true},
+      {"StepOn", "StepAPI=1\n", true},
+      {"StepOff", "StepAPI=0\n", false},
+  };
+  long id = 0;
+  for (const Case& each : cases) {
+    const std::string name = OwnDsn(each.base);
+    AddSqlite(name, false, each.settings);
+    RunStatements(name, {"create table t (n integer)", "insert into t values (1), (2), (3)"});
+    KcDbms* source = Open(name, false);
+    ASSERT_NE(source, nullptr) << each.base;
+    KcDatasheetThread* thread = LoadFrom(source, "select n from t order by n", ++id);
+    ASSERT_TRUE(thread->Start());
+    thread->WaitUntilFinished();
+    EXPECT_FALSE(thread->HasError()) << each.base;
+    EXPECT_EQ(Batches(thread), std::vector<int>{3}) << each.base;
+    EXPECT_EQ(thread->StepsThroughRows(), each.steps) << each.base;
+    thread->Release();
+  }
+}
+
+// A stepping select holds its read transaction while the view takes no
+// rows: a writer without patience is refused, but one that waits gets
+// through once the load has waited kViewStallMs and read on to the end.
+TEST_F(DatasheetThreadTest, AStalledViewDoesNotKeepAWriterWaiting) {
+  KcDatasheetThread* thread = Load("select n, s from big order by n", 1);
+  ASSERT_TRUE(thread->Start());
+  ASSERT_TRUE(PumpUntil([&] { return thread->HasBatches(); }));
+  EXPECT_TRUE(thread->StepsThroughRows());
+  EXPECT_FALSE(Write(1));
+  EXPECT_TRUE(Write(30000));
+  // The view takes the rows now, so that the load ends either way.
+  int rows = 0;
+  while (!thread->HasFinished() || thread->HasBatches())
+    if (auto batch = thread->TakeBatch())
+      rows += static_cast<int>(batch->rows.GetCount());
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(thread->HasError());
+  EXPECT_EQ(rows, 25000);
+  thread->Release();
 }
 
 }  // namespace

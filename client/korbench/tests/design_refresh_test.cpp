@@ -5,6 +5,7 @@
 // picture of the view); edits the shortcut cannot follow compile the whole
 // level, with the same result.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -80,7 +81,8 @@ Shown Show(KcDesignView* view) {
       KcGlyph* hit = view->GetCanvas()->GetGlyph(KcSPoint(x, y), nullptr);
       shown.hits.push_back(hit != nullptr ? std::string(hit->GetGlyphName()) : "-");
     }
-  const std::string path = testing::TempDir() + "design_refresh.png";
+  // A name of this process's own: test programs of other trees run beside it.
+  const std::string path = testing::TempDir() + "design_refresh_" + std::to_string(getpid()) + ".png";
   EXPECT_TRUE(korvane::SaveWindowAsPng(view->GetSafeHwnd(), path.c_str()));
   std::ifstream file(path, std::ios::binary);
   shown.png.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/dblink/schema_mgr.h"
+#include "common/dblink/sqlite_step_mode.h"
 #include "common/dblink/tests/data_source_fixture.h"
 #include "common/dblink/tests/run_program.h"
 #include "helpers/registry.h"
@@ -81,6 +82,44 @@ TEST_F(OdbcDatabaseTest, AWithStatementThatChangesDataRunsWhereTheDriverStepsThr
   }
   database->Rollback();
   EXPECT_EQ("3[*#*]10", Run(*database, "select count(*) from t"));
+}
+
+// A connect string that leaves the driver's step mode unset gets it turned
+// on; one that sets it either way, or names an in-memory database that a
+// second connection would not share, gets no stepping twin.
+TEST_F(OdbcDatabaseTest, ASteppingConnectStringTurnsStepApiOnOnlyWhereNothingSetsIt) {
+  struct Case {
+    const char* connect;
+    const char* stepping;  // null: none
+  } cases[] = {
+      {"DSN=a;Database=/t/a.db;StepAPI=;Timeout=", "DSN=a;Database=/t/a.db;StepAPI=1;Timeout="},
+      {"DSN=a;Database=/t/a.db", "DSN=a;Database=/t/a.db;StepAPI=1"},
+      {"DSN=a;Database=/t/a.db;", "DSN=a;Database=/t/a.db;StepAPI=1"},
+      {"DSN=a;Database=/t/a.db;stepapi= ;PWD={x;y}", "DSN=a;Database=/t/a.db;StepAPI=1;PWD={x;y}"},
+      {"DSN=a;Database=/t/a.db;StepAPI=0", nullptr},
+      {"DSN=a;Database=/t/a.db;StepAPI=1", nullptr},
+      {"DSN=a;Database=:memory:;StepAPI=", nullptr},
+      {"DSN=a;Database=file::memory:?cache=shared", nullptr},
+      {"DSN=a;Database=;StepAPI=", nullptr},
+  };
+  for (const Case& c : cases) {
+    CString stepping = "untouched";
+    EXPECT_EQ(c.stepping != nullptr, MakeSteppingConnectString(c.connect, stepping)) << c.connect;
+    if (c.stepping != nullptr) {
+      EXPECT_EQ(CString(c.stepping), stepping) << c.connect;
+      EXPECT_TRUE(StepsThroughRows(stepping)) << c.connect;
+    }
+  }
+  // As the driver completes a data source's connect string.
+  auto unset = OpenSqlite();
+  CString stepping;
+  EXPECT_TRUE(MakeSteppingConnectString(unset->GetConnect(), stepping)) << unset->GetConnect();
+  EXPECT_FALSE(StepsThroughRows(unset->GetConnect()));
+  const std::string dsn = OwnDsn("Off");
+  AddSqlite(dsn, false, "StepAPI=0\n");
+  KcOdbcDatabase off;
+  ASSERT_EQ(SQL_SUCCESS, off.CustomOpenEx(("DSN=" + dsn).c_str(), CDatabase::noOdbcDialog));
+  EXPECT_FALSE(MakeSteppingConnectString(off.GetConnect(), stepping)) << off.GetConnect();
 }
 
 TEST_F(OdbcDatabaseTest, ALongFirstValueIsCutTo49Characters) {

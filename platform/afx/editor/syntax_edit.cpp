@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CSyntaxEdit, CObject)
+IMPLEMENT_DYNAMIC(CSyntaxEdit, MvcTransactionModel)
 
 namespace {
 
@@ -32,13 +32,10 @@ void CSyntaxEdit::Changed(bool bText) {
   if (bText) {
     IndexLines();
     m_spansValid = false;
-    m_bModified = true;
   }
   m_caret = std::clamp(m_caret, 0, static_cast<int>(m_text.size()));
   m_anchor = std::clamp(m_anchor, 0, static_cast<int>(m_text.size()));
-  // A copy: an observer may leave while it is told.
-  const std::vector<CSyntaxEditObserver*> observers = m_observers;
-  for (CSyntaxEditObserver* observer : observers) observer->OnEditModelChanged(this, bText);
+  NotifyObservers(bText);
 }
 
 void CSyntaxEdit::GetText(CString& strText) const { strText = CString(m_text); }
@@ -253,13 +250,4 @@ const std::vector<CSyntaxSpan>& CSyntaxEdit::GetSpans() const {
     m_spansValid = true;
   }
   return m_spans;
-}
-
-void CSyntaxEdit::AddObserver(CSyntaxEditObserver* pObserver) {
-  if (std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
-    m_observers.push_back(pObserver);
-}
-
-void CSyntaxEdit::RemoveObserver(CSyntaxEditObserver* pObserver) {
-  m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), pObserver), m_observers.end());
 }

@@ -1,19 +1,20 @@
 // CSyntaxEdit: the text model of the syntax-colouring editor kit (model,
-// controller and view in editor/). It holds the text as bytes (UTF-8),
+// controller and view in editor/, on the roles of mvc.h). It holds the text as bytes (UTF-8),
 // exactly as given: lines end at "\n", and a "\r" before it belongs to the
 // line's end, so a text read back is byte for byte the one given. Positions
 // are a line and a byte column; the caret and the selection's anchor are the
 // model's, so a snapshot of the model (text, caret, anchor) is all that an
 // undo needs. It carries a language (the colouring, CSyntaxLanguage) and a
-// font face, keeps a modified flag and tells its observers of every change.
+// font face; as a transaction model it keeps a modified flag, tells its
+// observers of every change and keeps the kit's own undo of snapshots.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/afx/cstring.h"
+#include "platform/afx/editor/mvc.h"
 #include "platform/afx/editor/syntax_language.h"
-#include "platform/afx/object.h"
 
 struct CTextPos {
   int line = 0;
@@ -22,29 +23,13 @@ struct CTextPos {
   bool operator<(const CTextPos& other) const { return line < other.line || (line == other.line && col < other.col); }
 };
 
-class CSyntaxEdit;
-
-class CSyntaxEditObserver {
- public:
-  virtual ~CSyntaxEditObserver() = default;
-  // The text, or only the caret and selection (bTextChanged false), changed.
-  virtual void OnEditModelChanged(CSyntaxEdit* pModel, bool bTextChanged) = 0;
-};
-
-class CSyntaxEdit : public CObject {
+// Its observers are told of a text change (content) or of a move of only the
+// caret or the selection (presentation).
+class CSyntaxEdit : public MvcTransactionModel {
   DECLARE_DYNAMIC(CSyntaxEdit)
  public:
-  // The state an undo puts back.
-  struct Snapshot {
-    std::string text;
-    int caret = 0;
-    int anchor = 0;
-  };
-
   CSyntaxEdit();
   ~CSyntaxEdit() override;
-  CSyntaxEdit(const CSyntaxEdit&) = delete;
-  CSyntaxEdit& operator=(const CSyntaxEdit&) = delete;
 
   // The whole text.
   void GetText(CString& strText) const;
@@ -101,11 +86,9 @@ class CSyntaxEdit : public CObject {
   // Replaces every match; the count.
   int ReplaceAll(const CString& what, const CString& with, bool bMatchCase);
 
-  Snapshot TakeSnapshot() const { return {m_text, m_caret, m_anchor}; }
-  void RestoreSnapshot(const Snapshot& snapshot);
+  Snapshot TakeSnapshot() const override { return {m_text, m_caret, m_anchor}; }
+  void RestoreSnapshot(const Snapshot& snapshot) override;
 
-  bool IsModified() const { return m_bModified; }
-  void SetModified(bool bModified) { m_bModified = bModified; }
   void SetLanguage(const CString& strLanguage) { m_strLanguage = strLanguage; }
   const CString& GetLanguage() const { return m_strLanguage; }
   // The process's language of that name, or null.
@@ -116,9 +99,6 @@ class CSyntaxEdit : public CObject {
   // The coloured spans of the whole text (cached until the next change).
   const std::vector<CSyntaxSpan>& GetSpans() const;
 
-  void AddObserver(CSyntaxEditObserver* pObserver);
-  void RemoveObserver(CSyntaxEditObserver* pObserver);
-
  private:
   void IndexLines();
   void Changed(bool bText);
@@ -128,10 +108,8 @@ class CSyntaxEdit : public CObject {
   std::vector<int> m_lineStarts;
   int m_caret = 0;
   int m_anchor = 0;
-  bool m_bModified = false;
   CString m_strLanguage;
   CString m_strFontFace;
-  std::vector<CSyntaxEditObserver*> m_observers;
   mutable std::vector<CSyntaxSpan> m_spans;
   mutable bool m_spansValid = false;
   mutable const CSyntaxLanguage* m_spansLanguage = nullptr;

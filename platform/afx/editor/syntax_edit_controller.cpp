@@ -12,7 +12,7 @@
 #include "platform/user/input.h"
 #include "platform/user/window_messages.h"
 
-IMPLEMENT_DYNAMIC(CSyntaxEditController, CCmdTarget)
+IMPLEMENT_DYNAMIC(CSyntaxEditController, MvcController)
 
 BEGIN_MESSAGE_MAP(CSyntaxEditController, CCmdTarget)
 ON_COMMAND(ID_EDIT_CUT, OnEditCut)
@@ -68,7 +68,12 @@ CSyntaxEditController::CSyntaxEditController() = default;
 
 CSyntaxEditController::~CSyntaxEditController() = default;
 
-CSyntaxEdit* CSyntaxEditController::GetModel() const { return m_pView != nullptr ? m_pView->GetEditModel() : nullptr; }
+CSyntaxEditView* CSyntaxEditController::GetViewport() const { return static_cast<CSyntaxEditView*>(m_pViewport); }
+
+CSyntaxEdit* CSyntaxEditController::GetModel() const {
+  CSyntaxEditView* view = GetViewport();
+  return view != nullptr ? view->GetEditModel() : nullptr;
+}
 
 bool CSyntaxEditController::HasSelection() const {
   CSyntaxEdit* model = GetModel();
@@ -76,11 +81,11 @@ bool CSyntaxEditController::HasSelection() const {
 }
 
 void CSyntaxEditController::SendCommand(UINT nID) {
-  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SendMessage(WM_COMMAND, nID, 0);
+  if (GetViewport() != nullptr && GetViewport()->GetSafeHwnd() != nullptr) GetViewport()->SendMessage(WM_COMMAND, nID, 0);
 }
 
 void CSyntaxEditController::AfterEdit() {
-  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->EnsureCaretVisible();
+  if (GetViewport() != nullptr && GetViewport()->GetSafeHwnd() != nullptr) GetViewport()->EnsureCaretVisible();
 }
 
 // ------------------------------------------------------------------ edits
@@ -88,7 +93,7 @@ void CSyntaxEditController::AfterEdit() {
 bool CSyntaxEditController::Copy() {
   CSyntaxEdit* model = GetModel();
   if (model == nullptr || !model->HasSelection()) return false;
-  if (!::OpenClipboard(m_pView != nullptr ? m_pView->GetSafeHwnd() : nullptr)) return false;
+  if (!::OpenClipboard(GetViewport() != nullptr ? GetViewport()->GetSafeHwnd() : nullptr)) return false;
   ::EmptyClipboard();
   if (HGLOBAL global = ControllerGlobalOfText(model->GetSelectedText()))
     if (::SetClipboardData(CF_TEXT, global) == nullptr) ::GlobalFree(global);
@@ -99,7 +104,7 @@ bool CSyntaxEditController::Copy() {
 bool CSyntaxEditController::Cut() {
   CSyntaxEdit* model = GetModel();
   if (model == nullptr || !model->HasSelection()) return false;
-  if (!::OpenClipboard(m_pView != nullptr ? m_pView->GetSafeHwnd() : nullptr)) return false;
+  if (!::OpenClipboard(GetViewport() != nullptr ? GetViewport()->GetSafeHwnd() : nullptr)) return false;
   ::EmptyClipboard();
   HGLOBAL global = ControllerGlobalOfText(model->GetSelectedText());
   const bool put = global != nullptr && ::SetClipboardData(CF_TEXT, global) != nullptr;
@@ -113,7 +118,7 @@ bool CSyntaxEditController::Cut() {
 
 bool CSyntaxEditController::Paste() {
   CSyntaxEdit* model = GetModel();
-  if (model == nullptr || !::OpenClipboard(m_pView != nullptr ? m_pView->GetSafeHwnd() : nullptr)) return false;
+  if (model == nullptr || !::OpenClipboard(GetViewport() != nullptr ? GetViewport()->GetSafeHwnd() : nullptr)) return false;
   CString text;
   if (::IsClipboardFormatAvailable(CF_UNICODETEXT)) text = ControllerTextOfGlobal(static_cast<HGLOBAL>(::GetClipboardData(CF_TEXT)));
   ::CloseClipboard();
@@ -172,10 +177,10 @@ bool CSyntaxEditController::Replace(const CString& what, const CString& with, bo
 
 bool CSyntaxEditController::DropText(COleDataObject* pDataObject, DWORD dropEffect, CPoint point) {
   CSyntaxEdit* model = GetModel();
-  if (model == nullptr || m_pView == nullptr || pDataObject == nullptr) return false;
+  if (model == nullptr || GetViewport() == nullptr || pDataObject == nullptr) return false;
   const CString text = ControllerTextOfGlobal(pDataObject->GetGlobalData(CF_TEXT));
   if (text.IsEmpty()) return false;
-  CTextPos at = m_pView->HitTest(point);
+  CTextPos at = GetViewport()->HitTest(point);
   if (m_dragging) {
     // Onto the dragged text itself: nothing moves.
     if (m_dragFrom < at && at < m_dragTo) return false;
@@ -241,10 +246,6 @@ bool CSyntaxEditController::AskReplaceTexts(CString& what, CString& with, bool& 
 
 // ------------------------------------------------------------------ undo
 
-void CSyntaxEditController::PushUndo(const CSyntaxEdit::Snapshot& before) {
-  m_undo.push_back(before);
-  m_redo.clear();
-}
 
 // --------------------------------------------------------------- commands
 
@@ -271,20 +272,12 @@ void CSyntaxEditController::OnEditReplace() {
 
 void CSyntaxEditController::OnEditUndo() {
   CSyntaxEdit* model = GetModel();
-  if (model == nullptr || m_undo.empty()) return;
-  m_redo.push_back(model->TakeSnapshot());
-  model->RestoreSnapshot(m_undo.back());
-  m_undo.pop_back();
-  AfterEdit();
+  if (model != nullptr && model->UndoTransaction()) AfterEdit();
 }
 
 void CSyntaxEditController::OnEditRedo() {
   CSyntaxEdit* model = GetModel();
-  if (model == nullptr || m_redo.empty()) return;
-  m_undo.push_back(model->TakeSnapshot());
-  model->RestoreSnapshot(m_redo.back());
-  m_redo.pop_back();
-  AfterEdit();
+  if (model != nullptr && model->RedoTransaction()) AfterEdit();
 }
 
 void CSyntaxEditController::OnUpdateNeedsSelection(CCmdUI* pCmdUI) { pCmdUI->Enable(HasSelection()); }
@@ -299,14 +292,8 @@ void CSyntaxEditController::OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(Ca
 
 // -------------------------------------------------------- window messages
 
-BOOL CSyntaxEditController::PreTranslateMessage(MSG* pMsg) {
-  if (m_hAccel == nullptr || m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr) return FALSE;
-  if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
-  return ::TranslateAcceleratorA(m_pView->GetSafeHwnd(), m_hAccel, pMsg) != 0;
-}
-
 BOOL CSyntaxEditController::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (m_pView == nullptr || GetModel() == nullptr) return FALSE;
+  if (GetViewport() == nullptr || GetModel() == nullptr) return FALSE;
   const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
   switch (message) {
     case WM_KEYDOWN:
@@ -332,8 +319,8 @@ BOOL CSyntaxEditController::OnViewMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_CONTEXTMENU: {
       CPoint screen = point;
       if (lParam == -1) {
-        screen = m_pView->PointOf(GetModel()->GetCaret());
-        m_pView->ClientToScreen(&screen);
+        screen = GetViewport()->PointOf(GetModel()->GetCaret());
+        GetViewport()->ClientToScreen(&screen);
       }
       ShowContextMenu(screen);
       break;
@@ -374,7 +361,7 @@ bool CSyntaxEditController::OnKeyDown(UINT key) {
     return true;
   }
   CTextPos caret = model->GetCaret();
-  const int lines = std::max(1, m_pView->GetViewportSize().cy / std::max(1, m_pView->GetLineHeight()));
+  const int lines = std::max(1, GetViewport()->GetViewportSize().cy / std::max(1, GetViewport()->GetLineHeight()));
   switch (key) {
     case VK_LEFT: caret = model->PrevCharPos(caret); break;
     case VK_RIGHT: caret = model->NextCharPos(caret); break;
@@ -418,8 +405,8 @@ void CSyntaxEditController::OnChar(unsigned char byte) {
 
 void CSyntaxEditController::OnMouseDown(CPoint point, bool bShift, bool bDouble) {
   CSyntaxEdit* model = GetModel();
-  m_pView->SetFocus();
-  const CTextPos at = m_pView->HitTest(point);
+  GetViewport()->SetFocus();
+  const CTextPos at = GetViewport()->HitTest(point);
   if (bDouble) {
     CTextPos from, to;
     model->GetWordAt(at, from, to);
@@ -436,11 +423,11 @@ void CSyntaxEditController::OnMouseDown(CPoint point, bool bShift, bool bDouble)
   }
   model->SetCaret(at, bShift);
   m_selecting = true;
-  m_pView->SetCapture();
+  GetViewport()->SetCapture();
 }
 
 void CSyntaxEditController::OnMouseMove(CPoint point) {
-  GetModel()->SetCaret(m_pView->HitTest(point), true);
+  GetModel()->SetCaret(GetViewport()->HitTest(point), true);
   AfterEdit();
 }
 
@@ -469,5 +456,5 @@ void CSyntaxEditController::ShowContextMenu(CPoint screen) {
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
   if (OnBuildContextMenu(&menu) && menu.GetMenuItemCount() > 0)
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_pView);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, GetViewport());
 }

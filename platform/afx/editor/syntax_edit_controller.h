@@ -5,7 +5,7 @@
 // (45010), select all, find and replace, typed text, the drag and drop of
 // text, and the context menu. Its virtual hooks (typed text, drop, context
 // menu) are where an application wraps the kit's edits in its own undo; by
-// default the controller keeps an undo list of model snapshots itself.
+// default an edit is one step of the model's own undo of snapshots.
 //
 // Keys that make commands go through the viewport's WM_COMMAND, so a
 // derived controller's message map sees every edit the same way, whether it
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/cmd_target.h"
+#include "platform/afx/editor/mvc.h"
 #include "platform/afx/editor/syntax_edit.h"
 #include "platform/afx/geometry.h"
 #include "platform/kernel/win_types.h"
@@ -31,22 +31,17 @@ class CSyntaxEditView;
 #define ID_EDIT_REPLACE 0xE129
 #endif
 
-class CSyntaxEditController : public CCmdTarget {
+class CSyntaxEditController : public MvcController {
   DECLARE_DYNAMIC(CSyntaxEditController)
  public:
   CSyntaxEditController();
   ~CSyntaxEditController() override;
 
-  void SetViewport(CSyntaxEditView* pView) { m_pView = pView; }
-  CSyntaxEditView* GetViewport() const { return m_pView; }
+  // The viewport is a CSyntaxEditView.
+  CSyntaxEditView* GetViewport() const;
   CSyntaxEdit* GetModel() const;
-  // The table PreTranslateMessage translates keys with (not owned).
-  void SetAccelerators(HACCEL hAccel) { m_hAccel = hAccel; }
 
-  // The viewport's window messages: TRUE when handled.
-  virtual BOOL OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-  // Keys of the accelerator table become the viewport's commands.
-  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  BOOL OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   // Hooks.
   // A typed character (a whole UTF-8 sequence) or line break: by default
@@ -73,11 +68,6 @@ class CSyntaxEditController : public CCmdTarget {
   // Replaces every match in the text.
   bool Replace(const CString& what, const CString& with, bool bMatchCase);
   bool HasSelection() const;
-
-  // The kit's own undo list (when the application keeps none).
-  void PushUndo(const CSyntaxEdit::Snapshot& before);
-  bool CanUndo() const { return !m_undo.empty(); }
-  bool CanRedo() const { return !m_redo.empty(); }
 
   // The find and replace texts the kit's find-and-replace uses.
   void SetReplaceTexts(const CString& what, const CString& with, bool bMatchCase);
@@ -106,14 +96,16 @@ class CSyntaxEditController : public CCmdTarget {
 
   // Sends the command to the viewport, as a menu would.
   void SendCommand(UINT nID);
-  // Wraps a kit edit as one step of the kit's own undo list.
+  // Wraps a kit edit as one step of the model's own undo.
   template <class Edit>
   void Undoable(Edit edit) {
     CSyntaxEdit* model = GetModel();
     if (model == nullptr) return;
     const CSyntaxEdit::Snapshot before = model->TakeSnapshot();
-    if (edit()) PushUndo(before);
+    if (edit()) model->PushUndo(before);
   }
+  bool CanUndo() const { return GetModel() != nullptr && GetModel()->CanUndo(); }
+  bool CanRedo() const { return GetModel() != nullptr && GetModel()->CanRedo(); }
 
  private:
   bool OnKeyDown(UINT key);
@@ -125,15 +117,11 @@ class CSyntaxEditController : public CCmdTarget {
   void StartDrag();
   void AfterEdit();
 
-  CSyntaxEditView* m_pView = nullptr;
-  HACCEL m_hAccel = nullptr;
   std::string m_pendingBytes;
   bool m_selecting = false;
   bool m_dragging = false;
   CTextPos m_dragFrom;
   CTextPos m_dragTo;
-  std::vector<CSyntaxEdit::Snapshot> m_undo;
-  std::vector<CSyntaxEdit::Snapshot> m_redo;
   CString m_replaceWhat;
   CString m_replaceWith;
   bool m_replaceMatchCase = false;

@@ -94,12 +94,9 @@ CSize CSyntaxEditView::GetViewportSize() const {
 }
 
 void CSyntaxEditView::SetViewportOrigin(CPoint origin) {
-  origin.x = std::max(0L, static_cast<long>(origin.x));
-  origin.y = std::max(0L, static_cast<long>(origin.y));
-  if (origin == m_origin) return;
-  m_origin = origin;
-  RedrawAll();
-  OnViewportChanged();
+  const CPoint before = m_origin;
+  MvcViewport::SetViewportOrigin(origin);
+  if (m_origin != before) RedrawAll();
 }
 
 int CSyntaxEditView::GetTextHeight() {
@@ -192,7 +189,7 @@ void CSyntaxEditView::AdjustPrintPage(CDC*, CPrintInfo*, CRect&) {}
 
 void CSyntaxEditView::DrawPageHeader(CDC*, CPrintInfo*, const CRect&) {}
 
-void CSyntaxEditView::OnEditModelChanged(CSyntaxEdit*, bool bTextChanged) {
+void CSyntaxEditView::OnModelChanged(MvcModel*, bool bTextChanged) {
   if (GetSafeHwnd() == nullptr) return;
   RedrawAll();
   if (bTextChanged) OnViewportChanged();

@@ -17,7 +17,7 @@
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/ole/drop_target.h"
 
-class CSyntaxEditView : public CView, public CSyntaxEditObserver {
+class CSyntaxEditView : public CView, public MvcViewport, public MvcModelObserver {
   DECLARE_DYNAMIC(CSyntaxEditView)
  public:
   CSyntaxEditView();
@@ -41,10 +41,10 @@ class CSyntaxEditView : public CView, public CSyntaxEditObserver {
   void SetEditFont(CFont* pFont);
   CFont* GetEditFont();
 
-  CPoint GetViewportOrigin() const { return m_origin; }
-  CSize GetViewportSize() const;
-  // Moves the origin; the window's contents are redrawn.
-  void SetViewportOrigin(CPoint origin);
+  // MvcViewport: the client area; a move of the origin redraws the window.
+  CSize GetViewportSize() const override;
+  void SetViewportOrigin(CPoint origin) override;
+  HWND GetViewportWindow() const override { return GetSafeHwnd(); }
   // The whole text's height (lines × line height) and width (the longest
   // line in character widths), in pixels.
   int GetTextHeight();
@@ -64,7 +64,7 @@ class CSyntaxEditView : public CView, public CSyntaxEditObserver {
   // Whether the kit keeps the bars itself on every change (default true).
   virtual bool KeepsScrollBars() const { return true; }
   // The origin or the size changed: the scroll bars follow.
-  virtual void OnViewportChanged();
+  void OnViewportChanged() override;
 
   // Print hooks: the page rectangle before the lines are laid out, and the
   // page header drawn above them in the header's lines.
@@ -75,8 +75,8 @@ class CSyntaxEditView : public CView, public CSyntaxEditObserver {
   // Draws the lines from first to last with their top left at (x, y).
   void DrawLines(CDC* pDC, int first, int last, int x, int y, bool bSelection);
 
-  // CSyntaxEditObserver
-  void OnEditModelChanged(CSyntaxEdit* pModel, bool bTextChanged) override;
+  // MvcModelObserver
+  void OnModelChanged(MvcModel* pModel, bool bTextChanged) override;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -113,7 +113,6 @@ class CSyntaxEditView : public CView, public CSyntaxEditObserver {
   CFont* m_pFont = nullptr;
   CFont m_defaultFont;
   CFont m_printFont;
-  CPoint m_origin{0, 0};
   int m_leftMargin = 4;
   bool m_focused = false;
 };
