@@ -248,6 +248,8 @@ TEST_F(DrilldownWizardScript, FinishMakesTheSceneAndItsParameterInOneStep) {
   EXPECT_NE(run.output.find("KcGridCtrl #8299"), std::string::npos) << run.output;
   EXPECT_EQ(DumpLines(project, "scene Details"), std::vector<std::string>{"scene Details levels 1 viewpoints Default"});
   EXPECT_EQ(DumpLines(project, "parameter Details."), std::vector<std::string>{"parameter Details.Customer 8 user"});
+  // The element's Click: a built-in method whose jump has one setting.
+  EXPECT_EQ(DumpLines(project, "method "), std::vector<std::string>{"method Customers ColumnChart1/DataSet/Level1/Column1 Click 1 "});
 
   const std::string undone = Sample();
   const korvane::test::StudioRun again = RunStudio(
@@ -255,6 +257,66 @@ TEST_F(DrilldownWizardScript, FinishMakesTheSceneAndItsParameterInOneStep) {
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(DumpLines(undone, "scene Details"), std::vector<std::string>{});
   EXPECT_EQ(DumpLines(undone, "parameter Details."), std::vector<std::string>{});
+  EXPECT_EQ(DumpLines(undone, "method "), std::vector<std::string>{});
+}
+
+// The pages after the fields follow the target: Details, made by a first
+// drill-down with its parameter Customer, is an existing scene with
+// parameters (the target-parameter page, then the new parameters, where
+// Customer is proposed as Customer1); Customers has none (straight to the
+// new parameters, and Back returns to the fields). The second Finish gives
+// Details the parameter Customer1 and the element's Click its two settings.
+TEST_F(DrilldownWizardScript, ThePagesAfterTheFieldsFollowTheTarget) {
+  const std::string project = Sample();
+  const std::vector<std::string> script = {
+      "command 47504",                       // 0
+      "click dialog/#6 5 5",                 // 1 Yes: replace the Click method
+      "click dialog/#12324 5 5",             // 2
+      "type dialog/#8297  details ",         // 3 another case, blanks around
+      "click dialog/#12324 5 5",             // 4
+      "select dialog/#8294 Customer",        // 5
+      "click dialog/#8295 5 5",              // 6
+      "click dialog/#12324 5 5",             // 7
+      "dump windows dialog",                 // 8 the target's parameters
+      "click dialog/#12324 5 5",             // 9
+      "dump windows dialog",                 // 10 the new parameters
+      "dump items dialog/#8299",             // 11
+      "click dialog/#12323 5 5",             // 12 Back
+      "dump windows dialog",                 // 13
+      "click dialog/#12324 5 5",             // 14
+      "click dialog/#12325 5 5",             // 15 Finish
+      "wait-idle",                           // 16
+      "command 47504",                       // 17
+      "click dialog/#6 5 5",                 // 18
+      "click dialog/#12324 5 5",             // 19
+      "type dialog/#8297 Customers",         // 20
+      "click dialog/#12324 5 5",             // 21
+      "select dialog/#8294 Customer",        // 22
+      "click dialog/#8295 5 5",              // 23
+      "click dialog/#12324 5 5",             // 24
+      "dump windows dialog",                 // 25 straight to the new parameters
+      "click dialog/#12323 5 5",             // 26 Back
+      "dump windows dialog",                 // 27 the fields
+      "click dialog/#2 5 5",                 // 28
+      "command 57603",                       // 29
+  };
+  std::string text = std::string(kToScenePage) + kNewSceneWithCustomer;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_GE(sections.size(), script.size()) << run.output;
+  const size_t first = sections.size() - script.size();
+  auto section = [&](size_t index) { return sections[first + index]; };
+  EXPECT_NE(section(8).find("#8298"), std::string::npos) << section(8);
+  EXPECT_NE(section(10).find("#8299"), std::string::npos) << section(10);
+  EXPECT_NE(section(11).find("Customer1"), std::string::npos) << section(11);
+  EXPECT_NE(section(13).find("#8298"), std::string::npos) << section(13);
+  EXPECT_NE(section(25).find("#8299"), std::string::npos) << section(25);
+  EXPECT_EQ(section(25).find("#8298"), std::string::npos) << section(25);
+  EXPECT_NE(section(27).find("#8294"), std::string::npos) << section(27);
+  EXPECT_EQ(DumpLines(project, "parameter Details."),
+            (std::vector<std::string>{"parameter Details.Customer 8 user", "parameter Details.Customer1 8 user"}));
 }
 
 TEST_F(DrilldownWizardScript, ABlankSceneNameKeepsTheScenePage) {
