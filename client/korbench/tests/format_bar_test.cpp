@@ -285,4 +285,21 @@ TEST_F(FormatBarScript, ASizeLeftWithoutEnterGivesWayToTheSelectionsOnceTheFocus
   EXPECT_EQ(sections[7], "ok\n");
 }
 
+// A click into the scene editor while a box of the bar holds the focus
+// only brings the focus back to the editor: the selection stays. The next
+// click selects as ever (here nothing, below the text).
+TEST_F(FormatBarScript, AClickIntoTheEditorWhileABoxHasTheFocusOnlyTakesTheFocusBack) {
+  const std::vector<std::string> sections = RunOnText({
+      "type frame/#36889/#32772 20",  // 0
+      "click view 5 5",               // 1
+      "dump selection",               // 2
+      "dump windows frame",           // 3
+      "click view 5 5",               // 4
+      "dump selection",               // 5
+  });
+  EXPECT_NE(sections[2].find("node 40 text Text "), std::string::npos) << sections[2];
+  EXPECT_NE(korvane::test::LineWith(sections[3], {"KcDesignView #", "focus"}), "") << sections[3];
+  EXPECT_EQ(sections[5], "ok\n");
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
