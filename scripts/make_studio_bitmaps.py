@@ -9,6 +9,8 @@
   107    the format bar: the font name and size boxes' places, bold,
          italic, underline, text left, centre, right, top, middle, bottom,
          larger, smaller and the text colour (its bar at rows 10 to 14)
+  167    the font name list's type marks, 16 x 15 each: none, TrueType (two
+         overlapping Ts), drawn over the list with AND: white is left out
   17121  the scene frame's mode buttons (design, run), 16 x 16 each
   17120  the query frame's mode buttons (data sheet, diagram, SQL text)
   17330  the world frame's mode buttons (structure, pseudo code)
@@ -144,6 +146,7 @@ LETTERS = {
     "A": ["0110", "1001", "1001", "1111", "1001", "1001", "1001"],
     "F": ["1111", "1000", "1000", "1110", "1000", "1000", "1000"],
     "S": ["0111", "1000", "1000", "0110", "0001", "0001", "1110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
 }
 
 
@@ -183,6 +186,13 @@ def format_toolbar():
             line(pixels, 11 - d, y, 11 + d, y, BLUE, x0)
     letter(pixels, "A", 6, 1, BLACK, 208)              # text colour
     box(pixels, 0, 10, 15, 14, RED, 208)
+    return pixels
+
+
+def font_types():
+    pixels = canvas(2, colour=WHITE)
+    letter(pixels, "T", 1, 2, GREY, 16)
+    letter(pixels, "T", 6, 6, BLACK, 16)
     return pixels
 
 
@@ -294,6 +304,7 @@ def main():
     write_bmp(os.path.join(out, "main_toolbar.bmp"), main_toolbar())
     write_bmp(os.path.join(out, "align_toolbar.bmp"), align_toolbar())
     write_bmp(os.path.join(out, "format_toolbar.bmp"), format_toolbar())
+    write_bmp(os.path.join(out, "font_types.bmp"), font_types())
     write_bmp(os.path.join(out, "scene_modes.bmp"), mode_buttons(["design", "run"], WHITE))
     write_bmp(os.path.join(out, "query_modes.bmp"), mode_buttons(["sheet", "diagram", "sql"], MAGENTA))
     write_bmp(os.path.join(out, "world_modes.bmp"), mode_buttons(["structure", "code"], MAGENTA))

@@ -71,26 +71,40 @@ struct CaseLess {
 
 struct InstalledFonts {
   std::map<std::string, bool, CaseLess> families;  // name -> monospaced
+  // The pixel sizes of families that have bitmap fonts only (a family with
+  // one scalable font is scalable).
+  std::map<std::string, std::set<int>, CaseLess> bitmapSizes;
 };
 
 const InstalledFonts& Installed() {
   static InstalledFonts* fonts = [] {
     auto* result = new InstalledFonts;
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_SCALABLE, FC_PIXEL_SIZE, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    std::set<std::string, CaseLess> scalable;
     if (set) {
       for (int i = 0; i < set->nfont; ++i) {
         int spacing = FC_PROPORTIONAL;
         FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
+        FcBool outline = FcTrue;
+        FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &outline);
+        double pixels = 0;
+        const bool sized = FcPatternGetDouble(set->fonts[i], FC_PIXEL_SIZE, 0, &pixels) == FcResultMatch;
         FcChar8* family = nullptr;
         for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
              ++n) {
-          result->families[reinterpret_cast<const char*>(family)] = spacing >= FC_MONO;
+          const std::string name = reinterpret_cast<const char*>(family);
+          result->families[name] = spacing >= FC_MONO;
+          if (outline || !sized)
+            scalable.insert(name);
+          else
+            result->bitmapSizes[name].insert(static_cast<int>(pixels + 0.5));
         }
       }
       FcFontSetDestroy(set);
     }
+    for (const std::string& name : scalable) result->bitmapSizes.erase(name);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return result;
@@ -232,12 +246,22 @@ std::vector<EnumeratedFace> EnumerateFaces() {
   std::vector<EnumeratedFace> faces;
   std::set<std::string, CaseLess> seen;
   for (const auto& [family, monospaced] : Installed().families) {
-    faces.push_back({family, PitchAndFamilyOf(GenericOfInstalled(family, monospaced))});
+    EnumeratedFace face;
+    face.name = family;
+    face.pitchAndFamily = PitchAndFamilyOf(GenericOfInstalled(family, monospaced));
+    if (auto bitmap = Installed().bitmapSizes.find(family); bitmap != Installed().bitmapSizes.end()) {
+      face.scalable = false;
+      face.pixelSizes.assign(bitmap->second.begin(), bitmap->second.end());
+    }
+    faces.push_back(face);
     seen.insert(family);
   }
   for (const FaceAlias& alias : kAliases) {
     if (alias.listed && seen.insert(alias.face).second) {
-      faces.push_back({alias.face, PitchAndFamilyOf(alias.generic)});
+      EnumeratedFace face;
+      face.name = alias.face;
+      face.pitchAndFamily = PitchAndFamilyOf(alias.generic);
+      faces.push_back(face);
     }
   }
   std::sort(faces.begin(), faces.end(), [](const EnumeratedFace& a, const EnumeratedFace& b) {

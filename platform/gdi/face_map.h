@@ -32,6 +32,10 @@ std::string TranslateSymbols(SymbolSet symbols, std::string_view text);
 struct EnumeratedFace {
   std::string name;
   BYTE pitchAndFamily;
+  // Scalable outlines (reported as TrueType); a family of bitmap fonts
+  // only offers its pixel sizes, smallest first.
+  bool scalable = true;
+  std::vector<int> pixelSizes;
 };
 
 // The faces that font enumeration reports: every installed family and every

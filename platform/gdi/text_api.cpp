@@ -300,7 +300,22 @@ int EnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc, LPA
     metrics.ntmTm.ntmCellHeight = static_cast<UINT>(font->Metrics().height);
     metrics.ntmTm.ntmAvgWidth = static_cast<UINT>(font->Metrics().aveCharWidth);
     metrics.ntmFontSig.fsCsb[0] = 1;  // Latin 1
-    result = lpProc(&elf.elfLogFont, &metrics.ntmTm, TRUETYPE_FONTTYPE, lParam);
+    if (face.scalable || !lpLogfont->lfFaceName[0]) {
+      result = lpProc(&elf.elfLogFont, &metrics.ntmTm, face.scalable ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE,
+                      lParam);
+      if (result == 0) break;
+      continue;
+    }
+    // A family of bitmap fonts named by the caller: one call per size it
+    // offers, the character height in pixels without internal leading.
+    for (int pixels : face.pixelSizes) {
+      lf.lfHeight = pixels;
+      metrics.ntmTm.tmHeight = pixels;
+      metrics.ntmTm.tmInternalLeading = 0;
+      metrics.ntmTm.ntmFlags = NTM_REGULAR;
+      result = lpProc(&elf.elfLogFont, &metrics.ntmTm, RASTER_FONTTYPE, lParam);
+      if (result == 0) break;
+    }
     if (result == 0) break;
   }
   return result;

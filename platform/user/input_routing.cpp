@@ -94,10 +94,14 @@ std::optional<MSG> RouteMouse(MessageQueue& queue, const InputEvent& event) {
   bool client = target.hit == HTCLIENT;
   if (event.kind == InputEvent::Kind::ButtonDown) {
     HWND top = GetAncestor(target.window, GA_ROOT);
-    if (top && top != GetActiveWindow()) {
+    // Every press on a window that is not itself the active one asks it
+    // first, a child of the active window too: a child can take the
+    // click to make itself the active pane, or eat it.
+    if (top && target.window != GetActiveWindow()) {
       auto answer = SendMessageA(target.window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                  MAKELPARAM(target.hit, message));
-      if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) Activate(top, WA_CLICKACTIVE);
+      if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && top != GetActiveWindow())
+        Activate(top, WA_CLICKACTIVE);
       if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return std::nullopt;
     }
     if (!IsWindow(target.window)) return std::nullopt;

@@ -71,6 +71,8 @@
 // The format bar's tool bar and its bitmap (a tool bar and a bitmap may
 // share the task button menu's number).
 #define IDR_FORMAT_BAR 107
+// The font name list's type marks (none, TrueType), 16 x 15 each.
+#define IDB_FONT_TYPES 167
 // Bars of the main frame (control ids) and the commands that show them.
 #define ID_OUTPUT_BAR 36881
 #define ID_WORLD_MANAGER_BAR 36882

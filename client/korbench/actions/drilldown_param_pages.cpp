@@ -3,10 +3,12 @@
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/props/param_setting.h"
 #include "client/korbench/props/property_value.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/field.h"
+#include "gpk/props/multi_string.h"
 #include "gpk/props/property_type.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/win_app.h"
@@ -18,156 +20,330 @@ namespace drilldown_param_pages {
 // The field type of string values.
 constexpr auto kStringField = static_cast<KeFieldType>(8);
 
-// The two column titles of a settings list.
-void InsertColumns(CListCtrl& list) {
-  const CString titles = LoadStudioString(IDS_SETTINGS_COLUMNS);
-  const int bar = titles.Find('|');
-  const CString name = bar >= 0 ? titles.Left(bar) : titles;
-  CString value = bar >= 0 ? titles.Mid(bar + 1) : CString();
-  if (const int end = value.Find('|'); end >= 0) value = value.Left(end);
+// The grid prepared once, with the two column titles of a settings list,
+// half the width each.
+bool InitializeGrid(KcGridCtrl& grid) {
+  if (grid.GetColumnCount() > 0) return true;
+  if (!grid.Initialize()) return false;
+  const KcMultiString titles(IDS_SETTINGS_COLUMNS);
   CRect client;
-  list.GetClientRect(&client);
+  grid.GetClientRect(&client);
   const int half = client.Width() / 2;
-  list.InsertColumn(0, name, LVCFMT_LEFT, half);
-  list.InsertColumn(1, value, LVCFMT_LEFT, client.Width() - half);
+  grid.InsertColumn(0, titles.GetSize() > 0 ? titles[0] : CString(), LVCFMT_LEFT, half);
+  grid.InsertColumn(1, titles.GetSize() > 1 ? titles[1] : CString(), LVCFMT_LEFT, client.Width() - half);
+  return true;
+}
+
+// A message with the application's title and no icon, the text formatted
+// with one name when the string has an insert.
+void Tell(UINT id, const CString& name = CString()) {
+  CString text;
+  text.Format(LoadStudioString(id), static_cast<LPCTSTR>(name));
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK);
+}
+
+// The field type a new parameter's value is read as, from the row's
+// property type.
+KeFieldType FieldTypeOfRow(DWORD_PTR rowType) {
+  switch (rowType) {
+    case 1: return static_cast<KeFieldType>(6);
+    case 3: return static_cast<KeFieldType>(1);
+    case 4: return static_cast<KeFieldType>(10);
+    case 5: return static_cast<KeFieldType>(79);
+    case 8: return static_cast<KeFieldType>(0);
+    case 9: return static_cast<KeFieldType>(81);
+    case 11: return static_cast<KeFieldType>(77);
+    default: return kStringField;
+  }
 }
 
 }  // namespace drilldown_param_pages
 }  // namespace
 
-// -------------------------------------------------------------- proposals
+// ------------------------------------------------- target-parameter grid
 
-KcDrilldownProposals::KcDrilldownProposals(Parser parser)
-    : m_parser(std::move(parser)), m_settings(std::make_unique<KcParamSettingDLP>()) {}
+KcDrilldownGridCtrl::KcDrilldownGridCtrl() : m_settings(std::make_unique<KcParamSettingDLP>()) {}
 
-KcDrilldownProposals::~KcDrilldownProposals() { Clear(); }
+KcDrilldownGridCtrl::~KcDrilldownGridCtrl() { m_settings->DeleteAll(); }
 
-void KcDrilldownProposals::Clear() {
-  m_rows.clear();
+bool KcDrilldownGridCtrl::Initialize(KcDrawing* sourceScene, KcDrilldownWizard* wizard) {
+  if (GetColumnCount() > 0) return true;
+  m_sourceScene = sourceScene;
+  m_wizard = wizard;
+  return drilldown_param_pages::InitializeGrid(*this);
+}
+
+KcPropertyValue* KcDrilldownGridCtrl::ParseValue(const CString& text, KeFieldType fieldType) {
+  return m_wizard != nullptr ? m_wizard->ParseValue(text, fieldType) : nullptr;
+}
+
+bool KcDrilldownGridCtrl::LoadParameters(KcDrawing* scene) {
+  if (scene == nullptr || GetColumnCount() == 0) return true;
+  SetRedraw(FALSE);
+  OnEditCancel();
+  DeleteAllItems();
+  m_settings->DeleteAll();
+  bool listed = true;
+  for (POSITION position = scene->GetParameters()->GetHeadPosition(); position != nullptr && listed;) {
+    KcVariable* parameter = scene->GetParameters()->GetNext(position);
+    const int row = InsertItem(GetItemCount(), parameter->GetName());
+    if (row < 0) {
+      listed = false;
+      break;
+    }
+    SetItemData(row, static_cast<DWORD_PTR>(parameter->GetDataType()));
+    CString text;
+    if (parameter->GetDefaultValue() != nullptr && parameter->GetDefaultValue()->GetExpression(text)) {
+      // A parameter without a default value is not set by the jump unless
+      // a value is entered.
+      const int type = FieldTypeToPropertyType(parameter->GetDataType());
+      if (KcPropertyValue* value = CreatePropertyValueFromText(text, type))
+        m_settings->AddTail(new KcParamSetting(parameter->GetName(), type, value));
+    }
+    if (!SetItemText(row, 1, text)) listed = false;
+  }
+  SetRedraw(TRUE);
+  Invalidate();
+  return listed;
+}
+
+void KcDrilldownGridCtrl::RemoveSetting(const CString& name) {
+  if (KcParamSetting* setting = m_settings->Find(name)) {
+    m_settings->Remove(setting);
+    delete setting;
+  }
+}
+
+bool KcDrilldownGridCtrl::OnCellValueChanged(int nRow, int nCol, const CString& strNewText) {
+  if (nCol != 1) return true;
+  const auto fieldType = static_cast<KeFieldType>(GetItemData(nRow));
+  const CString name = GetItemText(nRow, 0);
+  KcPropertyValue* value = ParseValue(strNewText, fieldType);
+  // A text that does not parse leaves the previous setting as it was.
+  if (value == nullptr) return false;
+  const int type = FieldTypeToPropertyType(fieldType);
+  RemoveSetting(name);
+  m_settings->AddTail(new KcParamSetting(name, type, value));
+  if (value->GetType() == type) return true;
+  // The invalid setting stays, so that Next finds it.
+  drilldown_param_pages::Tell(IDS_FORMULA_NOT_VALID);
+  return false;
+}
+
+bool KcDrilldownGridCtrl::ValidateCellValue(int nRow, int nCol, CString& strNewText) {
+  return OnCellValueChanged(nRow, nCol, strNewText);
+}
+
+KcGridCellCtrl* KcDrilldownGridCtrl::GetCellCtrl(int, int nCol) { return nCol == 1 ? &m_gridCombo : nullptr; }
+
+void KcDrilldownGridCtrl::OnActivateCellControl(int nRow, int nCol, const CRect& rcCell, const CString& strText,
+                                                KcGridCellCtrl* pCellCtrl) {
+  KcGridCtrl::OnActivateCellControl(nRow, nCol, rcCell, strText, pCellCtrl);
+  if (nCol != 1 || pCellCtrl != &m_gridCombo) return;
+  m_gridCombo.SetRedraw(FALSE);
+  m_gridCombo.ResetContent();
+  if (m_sourceScene != nullptr) {
+    KcVariableDLP parameters;
+    KcColumnDLP columns;
+    m_sourceScene->GetVisibleParameters(&parameters, &columns);
+    for (POSITION position = parameters.GetHeadPosition(); position != nullptr;)
+      m_gridCombo.AddString("=" + parameters.GetNext(position)->GetName());
+    for (POSITION position = columns.GetHeadPosition(); position != nullptr;)
+      m_gridCombo.AddString("=" + columns.GetNext(position)->GetEffectiveName());
+  }
+  if (m_wizard != nullptr) {
+    const CStringArray& fields = m_wizard->GetSelectedFields();
+    for (int i = 0; i < fields.GetSize(); ++i) m_gridCombo.AddString("=" + fields[i]);
+  }
+  m_gridCombo.SetRedraw(TRUE);
+  m_gridCombo.SetText(strText);
+}
+
+bool KcDrilldownGridCtrl::GetSettings(KcParamSettingDLP* list) {
+  if (!SaveCurrentCellValue()) return false;
+  for (POSITION position = m_settings->GetHeadPosition(); position != nullptr;) {
+    const KcParamSetting* setting = m_settings->GetNext(position);
+    if (setting->IsValid() && !setting->GetValue()->GetText().IsEmpty()) continue;
+    // The value to correct is opened.
+    for (int row = 0; row < GetItemCount(); ++row)
+      if (GetItemText(row, 0) == setting->GetName()) {
+        ActivateCell(row, 1, true);
+        break;
+      }
+    return false;
+  }
+  list->DeleteAll();
+  return list->Append(m_settings.get());
+}
+
+const KcParamSettingDLP* KcDrilldownGridCtrl::GetSettingList() const {
+  return m_settings->IsEmpty() ? nullptr : m_settings.get();
+}
+
+// ---------------------------------------------------- new-parameter grid
+
+KcDrilldownNewParamGridCtrl::KcDrilldownNewParamGridCtrl() : m_settings(std::make_unique<KcParamSettingDLP>()) {}
+
+KcDrilldownNewParamGridCtrl::~KcDrilldownNewParamGridCtrl() { m_settings->DeleteAll(); }
+
+bool KcDrilldownNewParamGridCtrl::Initialize(KcDrawing* targetScene, KcDrilldownWizard* wizard) {
+  if (GetColumnCount() > 0) return true;
+  m_targetScene = targetScene;
+  m_wizard = wizard;
+  return drilldown_param_pages::InitializeGrid(*this);
+}
+
+KcPropertyValue* KcDrilldownNewParamGridCtrl::ParseValue(const CString& text, KeFieldType fieldType) {
+  return m_wizard != nullptr ? m_wizard->ParseValue(text, fieldType) : nullptr;
+}
+
+void KcDrilldownNewParamGridCtrl::Clear() {
+  OnEditCancel();
+  DeleteAllItems();
   m_settings->DeleteAll();
 }
 
-bool KcDrilldownProposals::Fill(const CStringArray& fields, KcDrawing* target, const CStringArray& excluded) {
+bool KcDrilldownNewParamGridCtrl::FillFromFields() {
+  if (GetColumnCount() == 0 || m_wizard == nullptr) return true;
+  // The target may have changed since the page was first shown.
+  m_targetScene = m_wizard->GetTargetScene();
+  CStringArray passed;
+  if (m_targetScene != nullptr) {
+    for (POSITION position = m_targetScene->GetParameters()->GetHeadPosition(); position != nullptr;) {
+      KcVariable* parameter = m_targetScene->GetParameters()->GetNext(position);
+      KcField* value = parameter->GetValue() != nullptr ? parameter->GetValue() : parameter->GetDefaultValue();
+      CString text;
+      if (value != nullptr && value->GetExpression(text) && !text.IsEmpty()) passed.Add(text);
+    }
+    if (const KcParamSettingDLP* settings = m_wizard->GetTargetSettings())
+      for (POSITION position = settings->GetHeadPosition(); position != nullptr;) {
+        const KcParamSetting* setting = settings->GetNext(position);
+        CString text = setting->GetValue() != nullptr ? setting->GetValue()->GetText() : CString();
+        text.Remove('=');
+        if (!text.IsEmpty()) passed.Add(text);
+      }
+  }
+  CStringArray fields;
+  fields.Copy(m_wizard->GetSelectedFields());
+  return FillFromFields(fields, passed);
+}
+
+bool KcDrilldownNewParamGridCtrl::FillFromFields(const CStringArray& fields, const CStringArray& passed) {
+  if (GetColumnCount() == 0) return true;
+  SetRedraw(FALSE);
   Clear();
   CStringList proposed;
-  for (int i = 0; i < fields.GetSize(); ++i) {
+  bool filled = true;
+  for (int i = 0; i < fields.GetSize() && filled; ++i) {
     const CString& field = fields[i];
-    bool passed = false;
-    for (int j = 0; j < excluded.GetSize() && !passed; ++j) passed = excluded[j].CompareNoCase(field) == 0;
-    if (passed) continue;
+    bool isPassed = false;
+    for (int j = 0; j < passed.GetSize() && !isPassed; ++j) isPassed = passed[j].CompareNoCase(field) == 0;
+    if (isPassed) continue;
     CString name = field;
-    if (target != nullptr) target->MakeUniqueParameterName(name, field, &proposed);
+    if (m_targetScene != nullptr) m_targetScene->MakeUniqueParameterName(name, field, &proposed);
     proposed.AddTail(name);
-    Row row;
-    row.name = name;
-    row.text = "=" + field;
-    KcPropertyValue* value = m_parser(row.text);
+    const CString text = "=" + field;
+    const int row = InsertItem(GetItemCount(), name);
+    if (row < 0 || !SetItemText(row, 1, text)) {
+      filled = false;
+      break;
+    }
+    KcPropertyValue* value = ParseValue(text, drilldown_param_pages::kStringField);
     const int type = FieldTypeToPropertyType(drilldown_param_pages::kStringField);
-    const bool valid = value != nullptr && value->GetType() == type;
-    // A value that is not a string makes no setting, so that no parameter
-    // comes of the row.
-    if (valid)
+    // A row whose value is no string keeps row data 0 and no setting, so
+    // that no parameter comes of it; no field after it is proposed.
+    if (value != nullptr && value->GetType() == type) {
       m_settings->AddTail(new KcParamSetting(name, type, value));
-    else
+      SetItemData(row, static_cast<DWORD_PTR>(type));
+    } else {
       delete value;
-    row.type = valid ? type : 0;
-    m_rows.push_back(row);
-    if (!valid) return false;
+      filled = false;
+    }
   }
-  return true;
+  SetRedraw(TRUE);
+  Invalidate();
+  return filled;
 }
 
-bool KcDrilldownProposals::Rename(int row, const CString& newName, CString* clash) {
-  if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
-  Row& entry = m_rows[static_cast<size_t>(row)];
-  CString name = newName;
+bool KcDrilldownNewParamGridCtrl::OnCellValueChanged(int nRow, int nCol, const CString& strNewText) {
+  if (nCol != 0) return true;
+  CString name = strNewText;
   name.Trim();
-  if (name.IsEmpty()) return false;
-  if (name == entry.name) return true;
-  if (name.CompareNoCase(entry.name) != 0 && m_settings->Find(name) != nullptr) {
-    if (clash != nullptr) *clash = name;
+  const DWORD_PTR rowType = GetItemData(nRow);
+  const KeFieldType fieldType = drilldown_param_pages::FieldTypeOfRow(rowType);
+  const int type = FieldTypeToPropertyType(fieldType);
+  CString old = GetItemText(nRow, 0);
+  if (strNewText == old) return true;
+  old.Trim();
+  if (name.IsEmpty()) {
+    drilldown_param_pages::Tell(IDS_INVALID_IDENTIFIER, name);
     return false;
   }
-  // A row left without a setting stays without one: its value never
-  // parsed, so no parameter comes of it.
-  if (KcParamSetting* old = m_settings->Find(entry.name)) {
-    const int type = old->GetType();
-    KcPropertyValue* value = old->GetValue() != nullptr ? old->GetValue()->Clone() : nullptr;
-    m_settings->Remove(old);
-    delete old;
-    m_settings->AddTail(new KcParamSetting(name, type, value));
+  if (name.CompareNoCase(old) != 0 && m_settings->Find(name) != nullptr) {
+    drilldown_param_pages::Tell(IDS_IDENTIFIER_ALREADY_DEFINED, name);
+    return false;
   }
-  entry.name = name;
+  KcParamSetting* previous = m_settings->Find(old);
+  if (rowType == 0 || previous == nullptr) {
+    // A row whose value never parsed stays without a setting: no parameter
+    // comes of it, least of all in a target scene that does not exist yet.
+    return true;
+  }
+  SetItemData(nRow, static_cast<DWORD_PTR>(type));
+  const CString text = GetItemText(nRow, 1);
+  KcPropertyValue* value = text.IsEmpty() ? nullptr : ParseValue(text, fieldType);
+  // In the old one's place, so that the settings keep the rows' order.
+  POSITION at = m_settings->GetHeadPosition();
+  while (at != nullptr && m_settings->GetAt(at) != previous) m_settings->GetNext(at);
+  m_settings->InsertAfter(at, new KcParamSetting(name, type, value));
+  m_settings->Remove(previous);
+  delete previous;
   return true;
 }
 
-bool KcDrilldownProposals::GetSettings(KcParamSettingDLP* list) const {
-  if (list == nullptr) return false;
-  list->DeleteAll();
-  // Row order.
-  for (const Row& row : m_rows)
-    if (KcParamSetting* setting = m_settings->Find(row.name)) {
-      KcParamSetting* copy = setting->Clone();
-      if (copy == nullptr) return false;
-      list->AddTail(copy);
-    }
+bool KcDrilldownNewParamGridCtrl::ValidateCellValue(int nRow, int nCol, CString& strNewText) {
+  if (!OnCellValueChanged(nRow, nCol, strNewText)) return false;
+  // The cell shows the name as taken.
+  if (nCol == 0) strNewText.Trim();
   return true;
+}
+
+KcGridCellCtrl* KcDrilldownNewParamGridCtrl::GetCellCtrl(int, int nCol) { return nCol == 0 ? &m_gridEdit : nullptr; }
+
+bool KcDrilldownNewParamGridCtrl::GetSettings(KcParamSettingDLP* list) {
+  if (list == nullptr) return false;
+  // The settings outlive the window: the wizard reads them after Finish.
+  if (GetSafeHwnd() != nullptr) SaveCurrentCellValue();
+  list->DeleteAll();
+  return list->Append(m_settings.get());
 }
 
 // ------------------------------------------------ target-parameter page
 
-KcDrilldownWiz3::KcDrilldownWiz3()
-    : KcDrilldownWizPpg(IDD_DRILLDOWN_TARGET_PARAMS), m_settings(std::make_unique<KcParamSettingDLP>()) {}
+KcDrilldownWiz3::KcDrilldownWiz3() : KcDrilldownWizPpg(IDD_DRILLDOWN_TARGET_PARAMS) {}
 
-KcDrilldownWiz3::~KcDrilldownWiz3() { m_settings->DeleteAll(); }
+KcDrilldownWiz3::~KcDrilldownWiz3() = default;
 
 BOOL KcDrilldownWiz3::OnInitDialog() {
   KcDrilldownWizPpg::OnInitDialog();
-  if (!m_list.SubclassDlgItem(drilldown_ids::kTargetParameters, this)) return FALSE;
-  if (CFont* font = KcUtils::GetDefaultUIFont()) m_list.SetFont(font);
-  drilldown_param_pages::InsertColumns(m_list);
+  if (!m_grid.SubclassDlgItem(drilldown_ids::kTargetParameters, this)) return FALSE;
+  if (CFont* font = KcUtils::GetDefaultUIFont()) m_grid.SetFont(font);
   KcDrilldownWizard* wizard = GetWizard();
-  if (wizard != nullptr && !LoadParameters(wizard->GetTargetScene()))
+  if (wizard == nullptr) return TRUE;
+  m_grid.Initialize(wizard->GetSourceScene(), wizard);
+  if (!m_grid.LoadParameters(wizard->GetTargetScene()))
     KcUtils::KorMessageBox(wizard, LoadStudioString(IDS_DRILLDOWN_PARAMETERS_PROBLEM), AfxGetAppName(), MB_OK);
   return TRUE;
 }
 
 bool KcDrilldownWiz3::SetTargetScene(KcDrawing* scene) {
-  if (m_list.GetSafeHwnd() != nullptr && !LoadParameters(scene))
+  if (m_grid.GetSafeHwnd() != nullptr && !m_grid.LoadParameters(scene))
     KcUtils::KorMessageBox(GetWizard(), LoadStudioString(IDS_DRILLDOWN_PARAMETERS_PROBLEM), AfxGetAppName(), MB_OK);
   return true;
 }
 
-bool KcDrilldownWiz3::LoadParameters(KcDrawing* scene) {
-  if (scene == nullptr || m_list.GetSafeHwnd() == nullptr) return true;
-  m_list.SetRedraw(FALSE);
-  m_list.DeleteAllItems();
-  m_settings->DeleteAll();
-  bool listed = true;
-  for (POSITION position = scene->GetParameters()->GetHeadPosition(); position != nullptr && listed;) {
-    KcVariable* parameter = scene->GetParameters()->GetNext(position);
-    const int row = m_list.InsertItem(m_list.GetItemCount(), parameter->GetName());
-    if (row < 0) {
-      listed = false;
-      break;
-    }
-    m_list.SetItemData(row, static_cast<DWORD_PTR>(parameter->GetDataType()));
-    CString text;
-    if (parameter->GetDefaultValue() != nullptr && parameter->GetDefaultValue()->GetExpression(text)) {
-      // A default value the parameter's type takes is the value the jump
-      // gives; a parameter without one is not set by the jump.
-      const int type = FieldTypeToPropertyType(parameter->GetDataType());
-      if (KcPropertyValue* value = CreatePropertyValueFromText(text, type))
-        m_settings->AddTail(new KcParamSetting(parameter->GetName(), type, value));
-    }
-    if (!m_list.SetItemText(row, 1, text)) listed = false;
-  }
-  m_list.SetRedraw(TRUE);
-  m_list.Invalidate();
-  return listed;
-}
-
 bool KcDrilldownWiz3::CanNextStep() {
+  if (!m_grid.SaveCurrentCellValue()) return false;
   KcDrilldownWizard* wizard = GetWizard();
   KcDrawing* target = wizard != nullptr ? wizard->GetTargetScene() : nullptr;
   if (target == nullptr) return false;
@@ -176,15 +352,11 @@ bool KcDrilldownWiz3::CanNextStep() {
   std::unique_ptr<KcPropertyValue> viewpoint(
       wizard->ParseValue(LoadStudioString(IDS_DEFAULT_VIEWPOINT_NAME), drilldown_param_pages::kStringField));
   if (viewpoint == nullptr || viewpoint->GetType() != PropertyText) return false;
-  // Every setting needs a value of its parameter's type.
-  for (POSITION position = m_settings->GetHeadPosition(); position != nullptr;) {
-    const KcParamSetting* setting = m_settings->GetNext(position);
-    if (!setting->IsValid() || setting->GetValue()->GetText().IsEmpty()) return false;
-  }
   KcActionJump jump;
   jump.SetScene(scene.release());
   jump.SetViewpoint(viewpoint.release());
-  if (!jump.GetSettings()->Append(m_settings.get())) return false;
+  // An invalid or empty setting keeps the page with its value cell open.
+  if (!m_grid.GetSettings(jump.GetSettings())) return false;
   SetJumpAction(&jump);
   wizard->RefreshNewParameters();
   return true;
@@ -198,71 +370,31 @@ KcActionJump* KcDrilldownWiz3::GetJumpActionCopy() const {
   return m_jump != nullptr ? static_cast<KcActionJump*>(m_jump->Clone()) : nullptr;
 }
 
-const KcParamSettingDLP* KcDrilldownWiz3::GetGridSettings() const {
-  return m_settings->IsEmpty() ? nullptr : m_settings.get();
-}
-
 // ---------------------------------------------------- new-parameter page
 
-KcDrilldownWiz4::KcDrilldownWiz4() : KcDrilldownWizPpg(IDD_DRILLDOWN_NEW_PARAMS) {
-  m_proposals = std::make_unique<KcDrilldownProposals>([this](const CString& text) -> KcPropertyValue* {
-    KcDrilldownWizard* wizard = GetWizard();
-    return wizard != nullptr ? wizard->ParseValue(text, drilldown_param_pages::kStringField) : nullptr;
-  });
-}
+KcDrilldownWiz4::KcDrilldownWiz4() : KcDrilldownWizPpg(IDD_DRILLDOWN_NEW_PARAMS) {}
 
 KcDrilldownWiz4::~KcDrilldownWiz4() = default;
 
 BOOL KcDrilldownWiz4::OnInitDialog() {
   KcDrilldownWizPpg::OnInitDialog();
-  if (!m_list.SubclassDlgItem(drilldown_ids::kNewParameters, this)) return FALSE;
-  if (CFont* font = KcUtils::GetDefaultUIFont()) m_list.SetFont(font);
-  drilldown_param_pages::InsertColumns(m_list);
-  Refresh();
+  if (!m_grid.SubclassDlgItem(drilldown_ids::kNewParameters, this)) return FALSE;
+  if (CFont* font = KcUtils::GetDefaultUIFont()) m_grid.SetFont(font);
+  KcDrilldownWizard* wizard = GetWizard();
+  if (wizard == nullptr) return TRUE;
+  m_grid.Initialize(wizard->GetTargetScene(), wizard);
+  m_grid.FillFromFields();
   return TRUE;
 }
 
+bool KcDrilldownWiz4::CanNextStep() {
+  // A name being typed is taken before Finish, or the page stays.
+  return m_grid.GetSafeHwnd() == nullptr || m_grid.SaveCurrentCellValue();
+}
+
 bool KcDrilldownWiz4::Refresh() {
-  KcDrilldownWizard* wizard = GetWizard();
-  if (wizard == nullptr) return true;
-  KcDrawing* target = wizard->GetTargetScene();
-  // The fields already passed to the target's own parameters are not
-  // proposed again.
-  CStringArray passed;
-  if (target != nullptr) {
-    for (POSITION position = target->GetParameters()->GetHeadPosition(); position != nullptr;) {
-      KcVariable* parameter = target->GetParameters()->GetNext(position);
-      KcField* value = parameter->GetValue() != nullptr ? parameter->GetValue() : parameter->GetDefaultValue();
-      CString text;
-      if (value != nullptr && value->GetExpression(text) && !text.IsEmpty()) passed.Add(text);
-    }
-    if (const KcParamSettingDLP* settings = wizard->GetTargetSettings())
-      for (POSITION position = settings->GetHeadPosition(); position != nullptr;) {
-        const KcParamSetting* setting = settings->GetNext(position);
-        CString text = setting->GetValue() != nullptr ? setting->GetValue()->GetText() : CString();
-        text.Remove('=');
-        if (!text.IsEmpty()) passed.Add(text);
-      }
-  }
-  const bool filled = m_proposals->Fill(wizard->GetSelectedFields(), target, passed);
-  ShowRows();
-  return filled;
+  m_grid.FillFromFields();
+  return true;
 }
 
-void KcDrilldownWiz4::ShowRows() {
-  if (m_list.GetSafeHwnd() == nullptr) return;
-  m_list.SetRedraw(FALSE);
-  m_list.DeleteAllItems();
-  for (const KcDrilldownProposals::Row& row : m_proposals->GetRows()) {
-    const int index = m_list.InsertItem(m_list.GetItemCount(), row.name);
-    if (index < 0) break;
-    m_list.SetItemText(index, 1, row.text);
-    m_list.SetItemData(index, static_cast<DWORD_PTR>(row.type));
-  }
-  m_list.SetRedraw(TRUE);
-  m_list.Invalidate();
-}
-
-bool KcDrilldownWiz4::GetSettings(KcParamSettingDLP* list) const { return m_proposals->GetSettings(list); }
-
-const KcParamSettingDLP* KcDrilldownWiz4::GetGridSettings() const { return &m_proposals->GetSettingList(); }
+bool KcDrilldownWiz4::GetSettings(KcParamSettingDLP* list) { return m_grid.GetSettings(list); }

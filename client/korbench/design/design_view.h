@@ -494,6 +494,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // A box of the format bar took the focus, or lost it once its text was
   // checked: while the flag is set the boxes are left as typed.
   afx_msg void OnFormatBarSetFocus();
+  // A click while a box of the format bar holds the focus only brings the
+  // focus back to the view (eaten); otherwise the view's own handling.
+  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnFormatBarKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
   afx_msg void OnGrowShrinkFont(UINT id);

@@ -195,6 +195,18 @@ void KcDesignView::OnFormatBarReturn(NMHDR*, LRESULT* pResult) {
 
 void KcDesignView::OnFormatBarSetFocus() { m_formatBarHasFocus = true; }
 
+int KcDesignView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+  KcFormatBar* bar = FormatBar();
+  const HWND focus = ::GetFocus();
+  if (bar != nullptr && bar->GetSafeHwnd() != nullptr && focus != nullptr && ::IsChild(bar->GetSafeHwnd(), focus)) {
+    // The box loses the focus as it would to any window: what was typed
+    // there without Enter gives way to the selection's format.
+    SetFocus();
+    return MA_ACTIVATEANDEAT;
+  }
+  return KcDrawingView::OnMouseActivate(pDesktopWnd, nHitTest, message);
+}
+
 void KcDesignView::OnFormatBarKillFocus(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   // Unless the other box takes the focus, the next idle pass shows the

@@ -25,7 +25,18 @@ void KcDrawingCmd::SetDrawing(KcDrawing* drawing) {
   m_drawing = drawing;
 }
 
-CDocument* KcDrawingCmd::GetDocument() const { return m_drawing != nullptr ? m_drawing->GetComponentDoc() : nullptr; }
+CDocument* KcDrawingCmd::GetDocument() const {
+  if (m_drawing == nullptr) return nullptr;
+  if (m_drawing->GetComponentDoc() != nullptr) return m_drawing->GetComponentDoc();
+  // A data set's template has no document of its own: it is stored with
+  // the project scene that holds it.
+  if (KcProjectDoc* project = GetProjectDoc())
+    for (POSITION position = project->GetDrawings().GetHeadPosition(); position != nullptr;) {
+      KcDrawing* scene = project->GetDrawings().GetNext(position);
+      if (scene != m_drawing && scene->ContainsDrawing(m_drawing, false)) return scene->GetComponentDoc();
+    }
+  return nullptr;
+}
 
 CDocument* KcDrawingCmd::GetFlagDocument() const {
   return m_drawing != nullptr ? GetDocument() : static_cast<CDocument*>(GetProjectDoc());

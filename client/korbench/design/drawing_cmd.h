@@ -24,7 +24,8 @@ class KcDrawingCmd : public KcProjectDocCmd {
   bool IsDrawingCmd() const override { return true; }
 
   KcDrawing* GetDrawing() const { return m_drawing; }
-  // The component document of the scene; null without a scene.
+  // The component document of the scene (for a data set's template, that
+  // of the project scene holding it); null without a scene.
   CDocument* GetDocument() const;
 
  protected:

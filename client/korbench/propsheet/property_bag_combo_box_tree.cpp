@@ -304,7 +304,7 @@ bool KcPropertyBagComboBoxTree::SelectObject(const KcPropertyBag* object, bool s
   return SelectQuietly(item);
 }
 
-bool KcPropertyBagComboBoxTree::SelectPath(const KcPropertyBag* object, const CString& path) {
+bool KcPropertyBagComboBoxTree::SelectProperty(const KcPropertyBag* object, const CString& path) {
   HTREEITEM root = GetSafeHwnd() != nullptr ? FindRootByObject(object) : nullptr;
   if (root == nullptr) return false;
   HTREEITEM item = path.IsEmpty() ? root : FindMultiPartString(root, path, false);

@@ -62,7 +62,7 @@ class KcPropertyBagComboBoxTree : public KcComboBoxTree {
   bool SelectObject(const KcPropertyBag* object, bool selectFirstProperty);
   // The item under the object's root whose path (below the root) is
   // `path`, the root for an empty one.
-  bool SelectPath(const KcPropertyBag* object, const CString& path);
+  bool SelectProperty(const KcPropertyBag* object, const CString& path);
   bool SelectPathText(const CString& text);
 
   // Items listed (roots and properties).

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/controls/tool_bar_ctrl.h"
+#include "platform/afx/extension_module.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/bitmap_resources.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_controls.h"
 #include "winext/controls/control_resources.h"
@@ -27,15 +30,31 @@ namespace format_bar {
 constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM box) {
-  auto* names = reinterpret_cast<CComboBox*>(box);
-  // Scalable families only, never the vertical (at-sign) forms.
-  if ((type & TRUETYPE_FONTTYPE) == 0 || font->lfFaceName[0] == '@' || font->lfCharSet == MAC_CHARSET) return 1;
-  if (names->FindStringExact(-1, font->lfFaceName) < 0) {
-    const int index = names->AddString(font->lfFaceName);
-    if (index >= 0) names->SetItemData(index, KcFontComboBoxEx::kTrueTypeFlag);
-  }
+  // Never the vertical (at-sign) forms nor the Macintosh ones.
+  if (font->lfFaceName[0] == '@' || font->lfCharSet == MAC_CHARSET) return 1;
+  reinterpret_cast<KcFontComboBoxEx*>(box)->AddFamily(*font, type);
   return 1;
 }
+
+int CALLBACK AddFontSize(const LOGFONTA*, const TEXTMETRICA* metrics, DWORD type, LPARAM box) {
+  auto* sizes = reinterpret_cast<KcSizeComboBoxEx*>(box);
+  if ((type & RASTER_FONTTYPE) != 0) {
+    // The character height without internal leading, in twips.
+    sizes->AddSize(::MulDiv(metrics->tmHeight - metrics->tmInternalLeading, 1440, sizes->GetPixelsPerInch()));
+    return 1;
+  }
+  sizes->ResetContent();
+  for (int size : kStandardSizes) {
+    CString text;
+    text.Format("%d", size);
+    const int index = sizes->AddString(text);
+    if (index >= 0) sizes->SetItemData(index, static_cast<DWORD_PTR>(size * 20));
+  }
+  return 0;
+}
+
+// The boxes' character height, measured when a bar is made.
+int listItemHeight = 0;
 
 KcFormatBar* OwningBar(CWnd* box) { return dynamic_cast<KcFormatBar*>(box->GetParent()); }
 
@@ -102,14 +121,77 @@ void KcLocalComboBoxEx::LimitTheText(int limit) {
   LimitText(limit);
 }
 
+KcFontComboBoxEx::KcFontComboBoxEx() = default;
+
+KcFontComboBoxEx::~KcFontComboBoxEx() = default;
+
 void KcFontComboBoxEx::FillFontList() {
   const CString shown = GetTheText();
   ResetContent();
+  m_descriptions.clear();
   CClientDC screen(nullptr);
   LOGFONTA all{};
   all.lfCharSet = DEFAULT_CHARSET;
   EnumFontFamiliesExA(screen.GetSafeHdc(), &all, format_bar::AddFontFamily, reinterpret_cast<LPARAM>(this), 0);
   SetTheText(shown, true);
+}
+
+void KcFontComboBoxEx::AddFamily(const LOGFONTA& font, DWORD type) {
+  if (FindStringExact(-1, font.lfFaceName) >= 0) return;
+  auto description = std::make_unique<KcFontDescription>();
+  description->faceName = font.lfFaceName;
+  description->charSet = font.lfCharSet;
+  description->pitchAndFamily = font.lfPitchAndFamily;
+  description->typeFlags = (type & TRUETYPE_FONTTYPE) != 0 ? kTrueTypeFlag : 0;
+  const int index = AddString(font.lfFaceName);
+  if (index < 0) return;
+  SetItemData(index, reinterpret_cast<DWORD_PTR>(description.get()));
+  m_descriptions.push_back(std::move(description));
+}
+
+const KcFontDescription* KcFontComboBoxEx::FindDescription(const CString& name) const {
+  if (GetSafeHwnd() == nullptr || name.IsEmpty()) return nullptr;
+  const int index = FindStringExact(-1, name);
+  if (index < 0) return nullptr;
+  return reinterpret_cast<const KcFontDescription*>(GetItemData(index));
+}
+
+void KcFontComboBoxEx::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  lpMeasureItemStruct->itemHeight = static_cast<UINT>(std::max(15, KcFormatBar::GetListItemHeight()));
+  CRect client;
+  if (GetSafeHwnd() != nullptr) GetClientRect(&client);
+  lpMeasureItemStruct->itemWidth = static_cast<UINT>(client.Width());
+}
+
+void KcFontComboBoxEx::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  if (lpDrawItemStruct->itemID == static_cast<UINT>(-1)) return;
+  CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
+  const CRect rect(lpDrawItemStruct->rcItem);
+  const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
+  dc->FillSolidRect(&rect, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : dc->GetBkColor());
+  const auto* description = reinterpret_cast<const KcFontDescription*>(lpDrawItemStruct->itemData);
+  if (description != nullptr && (description->typeFlags & kTrueTypeFlag) != 0) {
+    if (m_typeMarks.GetSafeHandle() == nullptr) {
+      const LPCTSTR resource = MAKEINTRESOURCE(IDB_FONT_TYPES);
+      m_typeMarks.Attach(::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource));
+    }
+    CDC marks;
+    if (m_typeMarks.GetSafeHandle() != nullptr && marks.CreateCompatibleDC(dc)) {
+      CBitmap* old = marks.SelectObject(&m_typeMarks);
+      // The second mark, over what the entry shows.
+      dc->BitBlt(rect.left, rect.top, 16, 15, &marks, 16, 0, SRCAND);
+      marks.SelectObject(old);
+    }
+  }
+  CString text;
+  GetLBText(static_cast<int>(lpDrawItemStruct->itemID), text);
+  const COLORREF oldColour = dc->SetTextColor(::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  CRect textRect = rect;
+  textRect.left += kTextIndent;
+  dc->DrawText(text, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  dc->SetBkMode(oldMode);
+  dc->SetTextColor(oldColour);
 }
 
 int KcSizeComboBoxEx::ParseTwips(const CString& given) {
@@ -151,19 +233,32 @@ void KcSizeComboBoxEx::SetTwipSize(int twips) {
   m_lastValidTwips = twips;
 }
 
-void KcSizeComboBoxEx::FillSizes() {
+void KcSizeComboBoxEx::FillSizes(const CString& faceName) {
   const CString shown = GetTheText();
   ResetContent();
-  for (int size : format_bar::kStandardSizes) {
-    CString text;
-    text.Format("%d", size);
-    const int index = AddString(text);
-    if (index >= 0) SetItemData(index, static_cast<DWORD_PTR>(size * 20));
+  if (!faceName.IsEmpty()) {
+    CClientDC screen(nullptr);
+    m_pixelsPerInch = std::max(1, screen.GetDeviceCaps(LOGPIXELSY));
+    LOGFONTA family{};
+    family.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(family.lfFaceName, faceName.GetString(), LF_FACESIZE - 1);
+    EnumFontFamiliesExA(screen.GetSafeHdc(), &family, format_bar::AddFontSize, reinterpret_cast<LPARAM>(this), 0);
   }
   SetTheText(shown, false);
 }
 
+void KcSizeComboBoxEx::AddSize(int twips) {
+  int index = 0;
+  const int count = GetCount();
+  while (index < count && static_cast<int>(GetItemData(index)) < twips) ++index;
+  if (index < count && static_cast<int>(GetItemData(index)) == twips) return;
+  index = InsertString(index, TwipsToPointString(twips));
+  if (index >= 0) SetItemData(index, static_cast<DWORD_PTR>(twips));
+}
+
 // -------------------------------------------------------------- the bar
+
+int KcFormatBar::GetListItemHeight() { return format_bar::listItemHeight; }
 
 KcFormatBar::~KcFormatBar() {
   if (KcColorPickerDropDown* picker = GetColorPicker()) picker->RemoveObserver(this);
@@ -186,11 +281,12 @@ BOOL KcFormatBar::Create(CWnd* pParentWnd, UINT nID) {
     if (screen.GetTextMetrics(&metrics)) {
       m_charWidth = std::max<int>(1, metrics.tmAveCharWidth);
       m_charHeight = std::max<int>(1, metrics.tmHeight);
+      format_bar::listItemHeight = m_charHeight;
     }
     screen.SelectObject(old);
   }
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-  if (!m_nameBox.Create(style | CBS_SORT | CBS_HASSTRINGS, CRect(0, 0, 32 * m_charWidth, 200), this,
+  if (!m_nameBox.Create(style | CBS_SORT | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED, CRect(0, 0, 32 * m_charWidth, 200), this,
                         ID_FONT_NAME_BOX) ||
       !m_sizeBox.Create(style, CRect(0, 0, 10 * m_charWidth, 200), this, ID_FONT_SIZE_BOX))
     return FALSE;
@@ -325,8 +421,9 @@ void KcFormatBar::FocusNextBox(CWnd* from) {
 }
 
 void KcFormatBar::OnFontSizeDropDown() {
-  // Every font listed is scalable, so every one gets the standard sizes.
-  m_sizeBox.FillSizes();
+  // The family of the name shown, when it is one of the list's.
+  const KcFontDescription* description = m_nameBox.FindDescription(m_nameBox.GetTheText());
+  m_sizeBox.FillSizes(description != nullptr ? description->faceName : CString());
   const int twips = m_sizeBox.GetTwipSize();
   m_sizeBox.SetTwipSize(twips >= 0 ? twips : m_sizeBox.GetLastValidTwips());
 }

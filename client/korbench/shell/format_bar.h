@@ -10,8 +10,12 @@
 // under it; choosing a colour there sends 32778 to the bar's parent.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "platform/afx/gdi_objects.h"
 #include "winext/controls/color_picker.h"
 
 class KcFormatBar;
@@ -33,13 +37,40 @@ class KcLocalComboBoxEx : public CComboBox {
   int m_limit = 0;
 };
 
-// The font name box: the fonts of the display, sorted.
+// What the font name box knows of a listed family (the item data of its
+// entry, owned by the box).
+struct KcFontDescription {
+  CString faceName;
+  CString script;
+  BYTE charSet = 0;
+  BYTE pitchAndFamily = 0;
+  // KcFontComboBoxEx::kTrueTypeFlag for a scalable font.
+  DWORD typeFlags = 0;
+};
+
+// The font name box: the font families of the display, sorted, each drawn
+// after its type's mark (bitmap 167: scalable fonts get the TrueType mark).
 class KcFontComboBoxEx : public KcLocalComboBoxEx {
  public:
   // The type flag of a scalable (TrueType) font.
   static constexpr DWORD kTrueTypeFlag = 0x200;
+  // The width of the type marks before an entry's text.
+  static constexpr int kTextIndent = 22;
+  KcFontComboBoxEx();
+  ~KcFontComboBoxEx() override;
   // Lists every font family, keeping the text shown.
   void FillFontList();
+  // A family told by the enumeration, listed once.
+  void AddFamily(const LOGFONTA& font, DWORD type);
+  // The description of the entry of exactly that name, or null.
+  const KcFontDescription* FindDescription(const CString& name) const;
+
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+
+ private:
+  std::vector<std::unique_ptr<KcFontDescription>> m_descriptions;
+  CBitmap m_typeMarks;
 };
 
 // The font size box: sizes in twips read from what is typed.
@@ -59,11 +90,17 @@ class KcSizeComboBoxEx : public KcLocalComboBoxEx {
   void SetTwipSize(int twips);
   int GetLastValidTwips() const { return m_lastValidTwips; }
   void SetLastValidTwips(int twips) { m_lastValidTwips = twips; }
-  // The standard sizes 8 to 72, the size shown kept.
-  void FillSizes();
+  // The sizes of the family, the text shown kept: a family of bitmap fonts
+  // lists the sizes it has, any other the standard sizes 8 to 72; no
+  // family, no sizes.
+  void FillSizes(const CString& faceName);
+  // A size of a bitmap font, in order, once.
+  void AddSize(int twips);
+  int GetPixelsPerInch() const { return m_pixelsPerInch; }
 
  private:
   int m_lastValidTwips = 0;
+  int m_pixelsPerInch = 96;
 };
 
 // The pop-up tool window (class "KORCBDROPDOWN") that holds the colour
@@ -116,6 +153,9 @@ class KcFormatBar : public CToolBar, public KiColorPickerObserver {
   // A size text in whole points, truncated: -1 blank, -2 not a number
   // (a "+" may follow the number), 0 for a negative number.
   static int ParsePointSize(const CString& text);
+  // The height of the characters of the boxes' font, kept for every font
+  // name box of the process (0 before a bar measured it).
+  static int GetListItemHeight();
   // The box that holds the keyboard focus (32771 or 32772), else 0.
   UINT GetFocusedBox() const;
   // The colour the colour button applies: the picker's selection, black

@@ -224,7 +224,7 @@ void KcFormulaBar::EnsurePicker() {
   m_pendingObject = nullptr;
   const CString path = m_pendingPath;
   m_pendingPath.Empty();
-  if (object == nullptr || !(path.IsEmpty() ? m_picker.SelectObject(object, true) : m_picker.SelectPath(object, path)))
+  if (object == nullptr || !(path.IsEmpty() ? m_picker.SelectObject(object, true) : m_picker.SelectProperty(object, path)))
     m_picker.SelectFirstProperty(nullptr);
   if (object != nullptr) object->Release();
   OnPropertySelected(false);
@@ -290,7 +290,7 @@ void KcFormulaBar::Refresh(KcDrawingLevel* level) {
   if (KcPropertyInfo* info = m_picker.GetSelectedItemInfo()) pathName = info->GetPathName();
   CancelEdit();
   FillPicker();
-  if (object != nullptr && (pathName.IsEmpty() || !m_picker.SelectPath(object, pathName)))
+  if (object != nullptr && (pathName.IsEmpty() || !m_picker.SelectProperty(object, pathName)))
     m_picker.SelectObject(object, false);
   if (object != nullptr) object->Release();
   OnPropertySelected(false);
@@ -591,7 +591,7 @@ void KcFormulaBar::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
           break;
         }
         CancelEdit();
-        m_picker.SelectPath(selected->GetObject(), selected->GetPathName());
+        m_picker.SelectProperty(selected->GetObject(), selected->GetPathName());
         OnPropertySelected(false);
       }
       break;

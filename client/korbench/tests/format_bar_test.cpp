@@ -2,12 +2,15 @@
 // and, driven by korbench --script on the sample world, the sizes it
 // refuses with a message (the last valid size coming back), the half
 // points it rounds to, and a font name completed from its first letters.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "client/korbench/shell/format_bar.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/window_dcs.h"
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_script_test.h"
 
@@ -33,6 +36,113 @@ TEST(FormatBarSizes, TextsReadInTwipsAndShowInHalfPoints) {
   }
   EXPECT_EQ(KcFormatBar::ParsePointSize("10.5"), 10);
   EXPECT_EQ(KcFormatBar::ParsePointSize("12 pt"), -2);
+}
+
+// A family of bitmap fonts only (10 and 13 pixels) from the test data,
+// known to fontconfig before any font is looked up.
+const bool kBitmapFontsAdded = [] {
+  const std::string folder = std::string(KORVANE_SOURCE_DIR) + "/client/korbench/tests/data/fonts";
+  // Accepted even where the system's configuration rejects bitmap fonts.
+  const char accept[] =
+      "<fontconfig><selectfont><acceptfont><pattern><patelt name=\"family\"><string>Korvane Bitmap Test</string>"
+      "</patelt></pattern></acceptfont></selectfont></fontconfig>";
+  if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(accept), FcTrue))
+    return false;
+  return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
+}();
+constexpr char kBitmapFamily[] = "Korvane Bitmap Test";
+
+class FontBoxes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kBitmapFontsAdded);
+    ASSERT_TRUE(m_frame->Create(nullptr, "boxes", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    ASSERT_TRUE(m_names.Create(style | CBS_SORT | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED, CRect(0, 0, 200, 200), m_frame,
+                               32771));
+    ASSERT_TRUE(m_sizes.Create(style, CRect(0, 0, 80, 200), m_frame, 32772));
+    m_names.FillFontList();
+  }
+  void TearDown() override { m_frame->DestroyWindow(); }
+
+  CFrameWnd* m_frame = new CFrameWnd;
+  KcFontComboBoxEx m_names;
+  KcSizeComboBoxEx m_sizes;
+};
+
+TEST_F(FontBoxes, ScalableFamiliesAreTrueTypeAndBitmapOnesListTheirOwnSizes) {
+  const KcFontDescription* sans = m_names.FindDescription("DejaVu Sans");
+  ASSERT_NE(sans, nullptr);
+  EXPECT_EQ(sans->typeFlags, KcFontComboBoxEx::kTrueTypeFlag);
+  EXPECT_EQ(std::string(sans->faceName.GetString()), "DejaVu Sans");
+  const KcFontDescription* bitmap = m_names.FindDescription(kBitmapFamily);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->typeFlags, 0u);
+  EXPECT_EQ(m_names.FindDescription("DejaVu"), nullptr) << "only a whole name";
+
+  struct Case {
+    const char* face;
+    std::vector<std::string> texts;
+    std::vector<int> twips;
+  };
+  const Case cases[] = {
+      // 10 and 13 pixels at 96 per inch: 150 and 195 twips.
+      {kBitmapFamily, {"7.5", "10"}, {150, 195}},
+      {"DejaVu Sans",
+       {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"},
+       {160, 180, 200, 220, 240, 280, 320, 360, 400, 440, 480, 520, 560, 720, 960, 1440}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    m_sizes.SetWindowText("12+");
+    m_sizes.FillSizes(c.face);
+    std::vector<std::string> texts;
+    std::vector<int> twips;
+    for (int i = 0; i < m_sizes.GetCount(); ++i) {
+      CString text;
+      m_sizes.GetLBText(i, text);
+      texts.emplace_back(text.GetString());
+      twips.push_back(static_cast<int>(m_sizes.GetItemData(i)));
+    }
+    EXPECT_EQ(texts, c.texts) << c.face;
+    EXPECT_EQ(twips, c.twips) << c.face;
+    EXPECT_EQ(std::string(m_sizes.GetTheText().GetString()), "12+") << "the text shown stays";
+  }
+}
+
+TEST_F(FontBoxes, OnlyATrueTypeEntryIsDrawnAfterItsMark) {
+  CClientDC screen(nullptr);
+  for (const char* face : {"DejaVu Sans", kBitmapFamily}) {
+    const int index = m_names.FindStringExact(-1, face);
+    ASSERT_GE(index, 0) << face;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateCompatibleBitmap(&screen, 200, 16));
+    CBitmap* old = dc.SelectObject(&picture);
+    dc.FillSolidRect(0, 0, 200, 16, RGB(255, 255, 255));
+    dc.SetBkColor(RGB(255, 255, 255));
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_COMBOBOX;
+    draw.CtlID = 32771;
+    draw.itemID = static_cast<UINT>(index);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hwndItem = m_names.GetSafeHwnd();
+    draw.hDC = dc.GetSafeHdc();
+    draw.rcItem = CRect(0, 0, 200, 16);
+    draw.itemData = m_names.GetItemData(index);
+    m_names.DrawItem(&draw);
+    // The mark's black T has its bar at row 6, from x 6 to 10; the name
+    // begins right of the marks.
+    const bool trueType = std::string(face) == "DejaVu Sans";
+    EXPECT_EQ(dc.GetPixel(8, 6), trueType ? RGB(0, 0, 0) : RGB(255, 255, 255)) << face;
+    EXPECT_EQ(dc.GetPixel(8, 12), trueType ? RGB(0, 0, 0) : RGB(255, 255, 255)) << face;
+    int inked = 0;
+    for (int x = KcFontComboBoxEx::kTextIndent; x < 200; ++x)
+      for (int y = 0; y < 16; ++y) inked += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(inked, 0) << face;
+    dc.SelectObject(old);
+  }
 }
 
 class FormatBarScript : public korvane::test::StudioScriptTest {
@@ -173,6 +283,23 @@ TEST_F(FormatBarScript, ASizeLeftWithoutEnterGivesWayToTheSelectionsOnceTheFocus
   EXPECT_NE(sections[3].find("CComboBox #32772 \"14\""), std::string::npos) << sections[3];
   EXPECT_NE(sections[6].find("CComboBox #32772 \"10\""), std::string::npos) << sections[6];
   EXPECT_EQ(sections[7], "ok\n");
+}
+
+// A click into the scene editor while a box of the bar holds the focus
+// only brings the focus back to the editor: the selection stays. The next
+// click selects as ever (here nothing, below the text).
+TEST_F(FormatBarScript, AClickIntoTheEditorWhileABoxHasTheFocusOnlyTakesTheFocusBack) {
+  const std::vector<std::string> sections = RunOnText({
+      "type frame/#36889/#32772 20",  // 0
+      "click view 5 5",               // 1
+      "dump selection",               // 2
+      "dump windows frame",           // 3
+      "click view 5 5",               // 4
+      "dump selection",               // 5
+  });
+  EXPECT_NE(sections[2].find("node 40 text Text "), std::string::npos) << sections[2];
+  EXPECT_NE(korvane::test::LineWith(sections[3], {"KcDesignView #", "focus"}), "") << sections[3];
+  EXPECT_EQ(sections[5], "ok\n");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -127,7 +127,7 @@ TEST_F(FormulaBarTest, HintThreeGivesAChangedObjectsItemsItsNewDescriptionsWitho
   m_bar->SetLevel(m_document, level);
   m_bar->EnsurePicker();
   auto* node = static_cast<KcDrawingNode*>(level->GetChildren().GetAt(level->GetChildren().FindIndex(3)));
-  ASSERT_TRUE(m_bar->GetPicker().SelectPath(node, "Width"));
+  ASSERT_TRUE(m_bar->GetPicker().SelectProperty(node, "Width"));
   // The node builds its descriptions anew (as a change of its kind does).
   node->FreePropertyInfos();
   KcPropertyInfoDLP* fresh = node->GetPropertyInfos();
@@ -243,7 +243,7 @@ TEST_F(PickerTest, RootsHoldTheirShownPropertiesAndGroupsHoldTheirMembers) {
   // Per object: the root, Visible, Width, Name, Fill with its three
   // members, ToolTipText, Caption, Location, Vertices, Percent.
   EXPECT_EQ(m_picker.GetItemTotal(), 3 * 13);
-  EXPECT_TRUE(m_picker.SelectPath(m_objects[1], "Fill.Color"));
+  EXPECT_TRUE(m_picker.SelectProperty(m_objects[1], "Fill.Color"));
   CString shown;
   m_picker.GetWindowText(shown);
   EXPECT_EQ(shown, "B.Fill.Color");
@@ -256,7 +256,7 @@ TEST_F(PickerTest, RootsHoldTheirShownPropertiesAndGroupsHoldTheirMembers) {
   info->Release();
   // The group's own item is no property; the first dispatch property of
   // an object is Visible (Name has none).
-  EXPECT_TRUE(m_picker.SelectPath(m_objects[1], "Fill"));
+  EXPECT_TRUE(m_picker.SelectProperty(m_objects[1], "Fill"));
   EXPECT_FALSE(m_picker.IsPropertySelected());
   EXPECT_TRUE(m_picker.SelectObject(m_objects[2], true));
   m_picker.GetWindowText(shown);
@@ -264,7 +264,7 @@ TEST_F(PickerTest, RootsHoldTheirShownPropertiesAndGroupsHoldTheirMembers) {
 }
 
 TEST_F(PickerTest, AnObjectWhoseDescriptionsChangedIsListedAgainInItsPlace) {
-  ASSERT_TRUE(m_picker.SelectPath(m_objects[1], "Caption"));
+  ASSERT_TRUE(m_picker.SelectProperty(m_objects[1], "Caption"));
   HTREEITEM before = m_picker.FindRootByObject(m_objects[1]);
   // New descriptions of the same shape: the items stay and take them.
   KcPropertyInterface* entry = m_interfaces.Find("B");

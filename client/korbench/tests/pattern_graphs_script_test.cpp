@@ -50,6 +50,28 @@ class PatternGraphsScript : public korvane::test::GraphWizardScriptTest {
                    "click dialog/#12324 5 5", "select dialog/#7209 FirstOrders", "click dialog/#12324 5 5"});
     return lines;
   }
+  // The middle of a plain table's top-left cell in the design view, "x y",
+  // from the dumps of the selection (the table's box, world inches), the
+  // zoom and centre, and the frame's windows (the view's size); empty when
+  // a dump lacks them.
+  static std::string TopLeftCellPoint(const std::string& selection, const std::string& zoomDump,
+                                      const std::string& windows) {
+    double left = 0, lower = 0, right = 0, upper = 0, zoom = 0, cx = 0, cy = 0;
+    const size_t box = selection.find(" box ");
+    if (box == std::string::npos ||
+        std::sscanf(selection.c_str() + box, " box %lf,%lf,%lf,%lf", &left, &lower, &right, &upper) != 4)
+      return "";
+    if (std::sscanf(zoomDump.c_str(), "zoom %lf centre %lf,%lf", &zoom, &cx, &cy) != 3) return "";
+    const std::string view = korvane::test::LineWith(windows, {"KcDesignView #"});
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const size_t quote = view.rfind('"');
+    if (quote == std::string::npos || std::sscanf(view.c_str() + quote + 1, " %d,%d,%d,%d", &x1, &y1, &x2, &y2) != 4)
+      return "";
+    const double pixels = 96.0 * zoom / 100.0;
+    const int x = static_cast<int>((x2 - x1) / 2.0 + (left + 0.3 - cx) * pixels);
+    const int y = static_cast<int>((y2 - y1) / 2.0 - (upper - 0.1 - cy) * pixels);
+    return std::to_string(x) + " " + std::to_string(y);
+  }
 };
 
 TEST_F(PatternGraphsScript, ThePatternCategoryListsTheTableAndThePatterns) {
@@ -180,32 +202,51 @@ TEST_F(PatternGraphsScript, InsertTableBuildsAPlainTableAndInsertRowsGrowsIt) {
   EXPECT_EQ(Count(table, "node 4 "), 12) << table;
   EXPECT_EQ(table.find("node 40 "), std::string::npos) << table;
 
-  // The top-left cell's middle in the design view: the table's box (world
-  // inches), the view's zoom and centre, the view's size.
-  double left = 0, lower = 0, right = 0, upper = 0, zoom = 0, cx = 0, cy = 0;
-  const size_t box = first[9].find(" box ");
-  ASSERT_NE(box, std::string::npos) << first[9];
-  ASSERT_EQ(std::sscanf(first[9].c_str() + box, " box %lf,%lf,%lf,%lf", &left, &lower, &right, &upper), 4);
-  ASSERT_EQ(std::sscanf(first[10].c_str(), "zoom %lf centre %lf,%lf", &zoom, &cx, &cy), 3) << first[10];
-  const std::string view = LineWith(first[11], {"KcDesignView #"});
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  const size_t quote = view.rfind('"');
-  ASSERT_NE(quote, std::string::npos) << first[11];
-  ASSERT_EQ(std::sscanf(view.c_str() + quote + 1, " %d,%d,%d,%d", &x1, &y1, &x2, &y2), 4) << view;
-  const double pixels = 96.0 * zoom / 100.0;
-  const int x = static_cast<int>((x2 - x1) / 2.0 + (left + 0.3 - cx) * pixels);
-  const int y = static_cast<int>((y2 - y1) / 2.0 - (upper - 0.1 - cy) * pixels);
+  const std::string cell = TopLeftCellPoint(first[9], first[10], first[11]);
+  ASSERT_NE(cell, "");
   std::vector<std::string> script = {"command 47230", "click dialog/#7 5 5", "type dialog/#8223 3",
                                      "type dialog/#8225 4", "click dialog/#1 5 5"};
-  Append(script, {"click view " + std::to_string(x) + " " + std::to_string(y),  // 5
-                  "command 47235",                                                // 6
-                  "type dialog/#7222 2",                                          // 7
-                  "click dialog/#1 5 5",                                          // 8
-                  "dump nodes Scene1"});                                          // 9
+  Append(script, {"click view " + cell,     // 5
+                  "command 47235",          // 6
+                  "type dialog/#7222 2",    // 7
+                  "click dialog/#1 5 5",    // 8
+                  "dump nodes Scene1"});    // 9
   const std::vector<std::string> second = Run(script);
   table.clear();
   for (const std::string& line : Subtree(second[9], "node 6 table")) table += line + "\n";
   EXPECT_EQ(Count(table, "node 5 "), 5) << second[6] << table;
+}
+
+// A right click on a cell of a table opens the cells' menu (17379): its
+// Insert Rows adds rows as the command does, and it offers what the other
+// menus lack (Insert Columns, Insert Cells) beside Drill-Down.
+TEST_F(PatternGraphsScript, TheCellsMenuOfATableInsertsRows) {
+  const std::vector<std::string> makeTable = {"command 47230", "click dialog/#7 5 5", "type dialog/#8223 3",
+                                              "type dialog/#8225 4", "click dialog/#1 5 5"};
+  std::vector<std::string> script = makeTable;
+  Append(script, {"dump selection", "dump zoom", "dump windows frame"});  // 5-7
+  const std::vector<std::string> first = Run(script);
+  const std::string cell = TopLeftCellPoint(first[5], first[6], first[7]);
+  ASSERT_NE(cell, "");
+  script = makeTable;
+  Append(script, {"click view " + cell,            // 5
+                  "rclick view " + cell,           // 6
+                  "menu Insert Rows...",           // 7
+                  "type dialog/#7222 2",           // 8
+                  "click dialog/#1 5 5",           // 9
+                  "dump nodes Scene1",             // 10
+                  "rclick view " + cell,           // 11
+                  "menu Insert Columns...",        // 12 the cells' own items
+                  "click dialog/#2 5 5",           // 13
+                  "rclick view " + cell,           // 14
+                  "menu Group>Group"});            // 15 the arranging menu's, not here
+  const std::vector<std::string> second = Run(script);
+  EXPECT_EQ(second[7], "ok\n");
+  std::string table;
+  for (const std::string& line : Subtree(second[10], "node 6 table")) table += line + "\n";
+  EXPECT_EQ(Count(table, "node 5 "), 5) << second[7] << table;
+  EXPECT_EQ(second[12], "ok\n");
+  EXPECT_EQ(second[15], "failed: no item Group\n");
 }
 
 // kvfactory's crosstab: a plain one of the cells asked for, and one bound

@@ -1,9 +1,11 @@
 // Text: alignment, background, extents and fit counts, metrics, escapement,
 // ExtTextOut's options, DrawText's formats, tabs, fonts and glyph outlines.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -353,10 +355,27 @@ TEST(TabbedText, TabsJumpToTheirStops) {
   EXPECT_EQ(LOWORD(extent), 100 + canvas.Extent("b").cx);
 }
 
+// The bitmap-only family of the test data ("Korvane Bitmap Test", 10 and
+// 13 pixels), known to fontconfig before any font is looked up. Systems
+// that reject bitmap fonts never list one.
+const bool kBitmapFontsAdded = [] {
+  const std::string folder = std::string(KORVANE_SOURCE_DIR) + "/platform/gdi/tests/data";
+  // Accepted even where the system's configuration rejects bitmap fonts.
+  const char accept[] =
+      "<fontconfig><selectfont><acceptfont><pattern><patelt name=\"family\"><string>Korvane Bitmap Test</string>"
+      "</patelt></pattern></acceptfont></selectfont></fontconfig>";
+  if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(accept), FcTrue))
+    return false;
+  return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
+}();
+constexpr char kBitmapFamily[] = "Korvane Bitmap Test";
+
 int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM data) {
   auto* faces = reinterpret_cast<std::set<std::string>*>(data);
   faces->insert(lf->lfFaceName);
-  EXPECT_EQ(type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+  if (std::strcmp(lf->lfFaceName, kBitmapFamily) != 0) {
+    EXPECT_EQ(type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+  }
   const auto* elf = reinterpret_cast<const ENUMLOGFONTEXA*>(lf);
   EXPECT_STREQ(reinterpret_cast<const char*>(elf->elfScript), "Western");
   return 1;
@@ -365,6 +384,55 @@ int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPA
 int CALLBACK StopAtFirst(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM data) {
   ++*reinterpret_cast<int*>(data);
   return 0;
+}
+
+struct EnumeratedAs {
+  DWORD type = 0;
+  std::vector<LONG> heights;  // character heights, one per call
+};
+
+int CALLBACK CollectTypes(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD type, LPARAM data) {
+  EnumeratedAs& face = (*reinterpret_cast<std::map<std::string, EnumeratedAs>*>(data))[lf->lfFaceName];
+  face.type = type;
+  face.heights.push_back(tm->tmHeight - tm->tmInternalLeading);
+  return 1;
+}
+
+TEST(Fonts, ScalableFamiliesEnumerateAsTrueTypeAndBitmapOnesOncePerSizeWhenNamed) {
+  ASSERT_TRUE(kBitmapFontsAdded);
+  HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  std::map<std::string, EnumeratedAs> found;
+  LOGFONTA all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExA(dc, &all, CollectTypes, reinterpret_cast<LPARAM>(&found), 0);
+  EXPECT_EQ(found["DejaVu Sans"].type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+  EXPECT_EQ(found["Arial"].type, static_cast<DWORD>(TRUETYPE_FONTTYPE)) << "a mapped face draws with outlines";
+  ASSERT_TRUE(found.count(kBitmapFamily));
+  EXPECT_EQ(found[kBitmapFamily].type, static_cast<DWORD>(RASTER_FONTTYPE));
+  EXPECT_EQ(found[kBitmapFamily].heights.size(), 1u) << "every family once";
+
+  // Named, a bitmap family tells each of its sizes, smallest first; a
+  // scalable one is told once.
+  const struct {
+    const char* face;
+    DWORD type;
+    size_t calls;
+  } cases[] = {{"korvane bitmap test", RASTER_FONTTYPE, 2}, {"DejaVu Sans", TRUETYPE_FONTTYPE, 1}};
+  for (const auto& c : cases) {
+    found.clear();
+    LOGFONTA named{};
+    std::strcpy(named.lfFaceName, c.face);
+    EnumFontFamiliesExA(dc, &named, CollectTypes, reinterpret_cast<LPARAM>(&found), 0);
+    ASSERT_EQ(found.size(), 1u) << c.face;
+    EXPECT_EQ(found.begin()->second.type, c.type) << c.face;
+    EXPECT_EQ(found.begin()->second.heights.size(), c.calls) << c.face;
+  }
+  found.clear();
+  LOGFONTA bitmap{};
+  std::strcpy(bitmap.lfFaceName, kBitmapFamily);
+  EnumFontFamiliesExA(dc, &bitmap, CollectTypes, reinterpret_cast<LPARAM>(&found), 0);
+  EXPECT_EQ(found[kBitmapFamily].heights, (std::vector<LONG>{10, 13}));
+  DeleteDC(dc);
 }
 
 TEST(Fonts, FacesMapOntoInstalledFontsAndEnumerate) {

@@ -105,6 +105,51 @@ TEST_F(Input, AClickActivatesAnInactiveWindowUnlessItDeclines) {
   EXPECT_EQ(GetActiveWindow(), a);
 }
 
+TEST_F(Input, APressOnAChildOfTheActiveWindowAsksTheChildWhichMayEatIt) {
+  HWND frame = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 110}, frame);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), frame);
+  ClearLog();
+  synthetic::Click({150, 150});
+  Pump();
+  // Asked with the top-level window and the hit and message; the default
+  // answer lets the press through without activating anything again.
+  const std::vector<LoggedMessage> asked = Of(child, {WM_MOUSEACTIVATE});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].wParam, reinterpret_cast<WPARAM>(frame));
+  EXPECT_EQ(asked[0].lParam, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  EXPECT_EQ(Of(frame, {WM_MOUSEACTIVATE}).size(), 1u) << "the default handling asks the parent";
+  EXPECT_TRUE(Of(frame, {WM_ACTIVATE}).empty());
+  EXPECT_EQ(Of(child, {WM_LBUTTONDOWN}).size(), 1u);
+
+  // The active window itself is not asked.
+  ClearLog();
+  synthetic::Click({290, 290});
+  Pump();
+  EXPECT_TRUE(Of(frame, {WM_MOUSEACTIVATE}).empty());
+  EXPECT_EQ(Of(frame, {WM_LBUTTONDOWN}).size(), 1u);
+
+  const struct {
+    LRESULT answer;
+    bool delivered;
+  } cases[] = {{MA_ACTIVATE, true}, {MA_NOACTIVATE, true}, {MA_ACTIVATEANDEAT, false}, {MA_NOACTIVATEANDEAT, false}};
+  for (const auto& c : cases) {
+    Handle(child, [answer = c.answer](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m == WM_MOUSEACTIVATE) return answer;
+      return std::nullopt;
+    });
+    ClearLog();
+    synthetic::Click({150, 150});
+    Pump();
+    // Clicks in quick succession: the press may come as a double click.
+    EXPECT_EQ(Of(child, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}).size(), c.delivered ? 1u : 0u) << c.answer;
+    EXPECT_EQ(Of(child, {WM_LBUTTONUP}).size(), 1u) << c.answer;
+    EXPECT_TRUE(Of(frame, {WM_ACTIVATE}).empty()) << c.answer;
+    EXPECT_EQ(GetActiveWindow(), frame);
+  }
+}
+
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(hwnd, m, w, l); }
 
 TEST_F(Input, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {

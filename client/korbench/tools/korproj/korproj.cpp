@@ -6,7 +6,9 @@
 //   korproj open P.kpx [--dump [--nodes]]
 //                                   opens a world; --nodes adds per node of
 //                                   each scene, level by level (groups'
-//                                   children after the group):
+//                                   children after the group, a data set's
+//                                   template nodes after the data set, their
+//                                   PATH through the template's level):
 //         node SCENE LEVEL PATH CLASS      (PATH the names from the level
 //                                          down, joined by "/")
 //         value SCENE PATH IDS TEXT        per property set (IDS the dispatch
@@ -161,6 +163,7 @@
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/nodes/shapes/text_node.h"
@@ -369,6 +372,15 @@ class KcProjectScript {
     if (const auto* group = dynamic_cast<const KcGroupNode*>(node))
       for (POSITION at = group->GetChildren().GetHeadPosition(); at != nullptr;)
         DumpNode(scene, level, group->GetChildren().GetNext(at), path);
+    // A data set's template: each level's nodes below the data set's path
+    // and the level's name.
+    if (const auto* data = dynamic_cast<const KcDataNode*>(node); data != nullptr && data->GetTemplate() != nullptr)
+      for (int index = 0; index < data->GetTemplate()->GetLevelCount(); ++index) {
+        const KcDrawingLevel* inner = data->GetTemplate()->GetLevelAt(index);
+        const std::string innerName = Str(inner->GetName());
+        for (POSITION at = inner->GetChildren().GetHeadPosition(); at != nullptr;)
+          DumpNode(scene, innerName, inner->GetChildren().GetNext(at), path + "/" + innerName);
+      }
   }
 
   bool RunOperation(const std::vector<std::string>& words) {
