@@ -92,10 +92,13 @@ BENCHMARK(BM_NodeListArchiveBaseline)->Unit(benchmark::kMillisecond);
 // does so), beside the same characters typed into a bare rich edit.
 constexpr int kTypedCharacters = 2000;
 
-// The editor's own sizing after a character, when it has one to call.
+// The editor's own sizing after a character, when it has one to call. Its
+// parent here is no scene view, which would take the new width, so the
+// width the text needs is measured as AutoSize measures it for the view.
 template <class Edit>
 void AutoSizeAfterCharacter(Edit& edit) {
   if constexpr (requires { edit.AutoSize(); }) edit.AutoSize();
+  if constexpr (requires { edit.GetNeededWidth(); }) benchmark::DoNotOptimize(edit.GetNeededWidth());
 }
 
 template <class Edit>

@@ -45,8 +45,14 @@ class CharacterWidths {
                    m_widths.begin() + static_cast<std::ptrdiff_t>(head + removed));
     m_widths.insert(m_widths.begin() + static_cast<std::ptrdiff_t>(head), added, 0);
     for (size_t i = head; i < head + added; ++i) m_widths[i] = measure(i);
+    // The running sums change from the first changed character on.
+    m_sums.resize(newSize + 1);
+    for (size_t i = head; i < newSize; ++i) m_sums[i + 1] = m_sums[i] + m_widths[i];
     return m_widths;
   }
+
+  // The width of characters [from, to) as of the last Get.
+  int Span(size_t from, size_t to) const { return m_sums[to] - m_sums[from]; }
 
   // Every width is measured again at the next call (the characters are
   // shown differently, as by a password character).
@@ -54,12 +60,14 @@ class CharacterWidths {
     m_text.clear();
     m_formats.clear();
     m_widths.clear();
+    m_sums.assign(1, 0);
   }
 
  private:
   std::u16string m_text;
   std::vector<uint16_t> m_formats;
   std::vector<int> m_widths;
+  std::vector<int> m_sums = {0};  // m_sums[i]: the width of the first i characters
 };
 
 }  // namespace korvane::user

@@ -664,6 +664,9 @@ class WindowDC {
     if (!m_hdc) m_hdc = GetDC(m_hwnd);
     return m_hdc;
   }
+  // Whether it measures text as the window does: the control's own fonts
+  // at 96 pixels per inch, one pixel a unit.
+  bool ShowsAsWindow(int dpi) const { return dpi == 96 && (m_hwnd || GetMapMode(m_hdc) == MM_TEXT); }
 
  private:
   HWND m_hwnd = nullptr;
@@ -707,10 +710,6 @@ void WindowLineHeight(RichEditState& s, WindowDC& dc, LONG from, LONG to, int* h
   }
 }
 
-// Whether `hdc` measures text as the window does: the control's own fonts
-// at 96 pixels per inch, one pixel a unit.
-bool ShowsAsWindow(HDC hdc, int dpi) { return dpi == 96 && GetMapMode(hdc) == MM_TEXT; }
-
 std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, Line* measured,
                           bool measureWidths = true) {
   std::vector<Piece> pieces;
@@ -721,8 +720,8 @@ std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, 
     pieces.push_back({i, j, format, 0});
     i = j;
   }
-  if (!measureWidths && ShowsAsWindow(hdc, dpi)) {
-    WindowDC lent(hdc);
+  WindowDC lent(hdc);
+  if (!measureWidths && lent.ShowsAsWindow(dpi)) {
     *measured = line;
     WindowLineHeight(s, lent, line.start, line.end, &measured->height, &measured->ascent);
     return pieces;
@@ -777,15 +776,16 @@ int MeasureCharacter(const RichEditState& s, HDC hdc, LONG i) {
   return size.cx;
 }
 
-// The width of every character as the window shows it, measured on `hdc`
+// The width of every character as the window shows it, measured on `dc`
 // (which ShowsAsWindow) only where the text or its formats changed since
 // the last call.
-const std::vector<int>& WindowWidths(RichEditState& s, HDC hdc) {
+const std::vector<int>& WindowWidths(RichEditState& s, WindowDC& dc) {
   if (s.widthsPassword != s.passwordChar) {
     s.windowWidths.Forget();
     s.widthsPassword = s.passwordChar;
   }
   return s.windowWidths.Get(s.text, s.formats, [&](size_t i) {
+    HDC hdc = dc.Get();
     HFONT made = nullptr;
     HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[i], 96, &made));
     const int width = MeasureCharacter(s, hdc, static_cast<LONG>(i));
@@ -807,11 +807,12 @@ struct VisualLine {
 // wide (after the indents) at the blanks between words, a word longer than
 // a line at the character that does not fit; places each line by its
 // paragraph's indents and alignment. Without `wrap` a paragraph is one line.
-std::vector<VisualLine> Layout(RichEditState& s, HDC hdc, int dpi, int width, bool wrap, size_t firstParagraph = 0) {
+std::vector<VisualLine> Layout(RichEditState& s, WindowDC& dc, int dpi, int width, bool wrap,
+                               size_t firstParagraph = 0) {
   std::vector<VisualLine> lines;
   const std::vector<Line> paragraphs = Lines(s);
   std::vector<int> widths;
-  const bool window = ShowsAsWindow(hdc, dpi);
+  const bool window = dc.ShowsAsWindow(dpi);
   const std::vector<int>* known = nullptr;
   for (size_t n = firstParagraph; n < paragraphs.size(); ++n) {
     const Line& paragraph = paragraphs[n];
@@ -823,10 +824,11 @@ std::vector<VisualLine> Layout(RichEditState& s, HDC hdc, int dpi, int width, bo
     // indent: its characters need no measuring.
     const bool measure = wrap || format.alignment == PFA_RIGHT || format.alignment == PFA_CENTER;
     if (measure && window) {
-      if (!known) known = &WindowWidths(s, hdc);
+      if (!known) known = &WindowWidths(s, dc);
       widths.assign(known->begin() + paragraph.start, known->begin() + paragraph.end);
     } else if (measure) {
       widths.assign(static_cast<size_t>(paragraph.end - paragraph.start), 0);
+      HDC hdc = dc.Get();
       for (LONG i = paragraph.start; i < paragraph.end;) {
         const uint16_t index = s.formats[static_cast<size_t>(i)];
         HFONT made = nullptr;
@@ -900,14 +902,15 @@ int WindowLineWidth(HWND hwnd, const RichEditState& s) {
 
 // The paragraph the window shows first.
 size_t TopParagraph(const RichEditState& s) {
-  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, std::max(0, static_cast<int>(Lines(s).size()) - 1)));
+  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(CountBreaks(s.text))));
 }
 
 // Draws lines from `first` into `area` (device pixels) of `hdc`; the first
 // character that did not fit (or the text's length).
 LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool render, int dpi, bool showSelection,
                bool wrap) {
-  const std::vector<VisualLine> lines = Layout(s, hdc, dpi, area.right - area.left, wrap);
+  WindowDC lent(hdc);
+  const std::vector<VisualLine> lines = Layout(s, lent, dpi, area.right - area.left, wrap);
   int y = area.top;
   SetBkMode(hdc, TRANSPARENT);
   for (const VisualLine& raw : lines) {
@@ -963,7 +966,7 @@ void RequestResize(HWND hwnd, RichEditState& s) {
   WindowDC dc(hwnd);
   // Without wrapping each paragraph is one line: no layout is needed.
   const bool wrap = WrapsInWindow(hwnd, s);
-  const std::vector<VisualLine> lines = wrap ? Layout(s, dc.Get(), 96, WindowLineWidth(hwnd, s), true) : std::vector<VisualLine>{};
+  const std::vector<VisualLine> lines = wrap ? Layout(s, dc, 96, WindowLineWidth(hwnd, s), true) : std::vector<VisualLine>{};
   auto add = [&](LONG from, LONG to) {
     int lineHeight = 0, ascent = 0;
     WindowLineHeight(s, dc, from, to, &lineHeight, &ascent);
@@ -984,16 +987,16 @@ void RequestResize(HWND hwnd, RichEditState& s) {
 // The character nearest a point of the client area, and where a character's
 // caret goes.
 LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
-  HDC hdc = GetDC(hwnd);
-  const std::vector<int>& widths = WindowWidths(s, hdc);
+  WindowDC dc(hwnd);
   const std::vector<VisualLine> lines =
-      Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+      Layout(s, dc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+  const std::vector<int>& widths = WindowWidths(s, dc);
   const RECT area = FormatRect(hwnd, s);
   int y = area.top;
   LONG found = Length(s);
   for (size_t n = 0; n < lines.size(); ++n) {
     Line measured;
-    Pieces(s, hdc, Line{lines[n].start, lines[n].end, 0, 0}, 96, &measured, false);
+    WindowLineHeight(s, dc, lines[n].start, lines[n].end, &measured.height, &measured.ascent);
     if (point.y < y + measured.height || n + 1 == lines.size()) {
       // A wrapped line ends before its last blank's successor.
       found = lines[n].paragraphEnd || lines[n].end == lines[n].start ? lines[n].end : lines[n].end - 1;
@@ -1010,33 +1013,32 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
     }
     y += measured.height;
   }
-  ReleaseDC(hwnd, hdc);
   return found;
 }
 
 POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC dc(hwnd);
   const std::vector<VisualLine> lines =
-      Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+      Layout(s, dc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
   const RECT area = FormatRect(hwnd, s);
   int y = area.top;
   POINT point{area.left, area.top};
-  *height = LineHeight(nullptr);
+  *height = 0;
   for (const VisualLine& line : lines) {
     Line measured;
-    Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured, false);
+    WindowLineHeight(s, dc, line.start, line.end, &measured.height, &measured.ascent);
     // At a break the caret starts the next line.
     if (at >= line.start && (at < line.end || (at == line.end && line.paragraphEnd))) {
       int x = area.left + line.x;
-      const std::vector<int>& widths = WindowWidths(s, hdc);
-      for (LONG i = line.start; i < at; ++i) x += widths[static_cast<size_t>(i)];
+      WindowWidths(s, dc);
+      x += s.windowWidths.Span(static_cast<size_t>(line.start), static_cast<size_t>(at));
       point = {x, y};
       *height = measured.height;
       break;
     }
     y += measured.height;
   }
-  ReleaseDC(hwnd, hdc);
+  if (*height == 0) *height = LineHeight(nullptr);
   return point;
 }
 

@@ -49,7 +49,7 @@ inline bool AllAscii(std::u16string_view text) {
 
 // The end of the run of units equal to units[from] in [from, to).
 inline size_t RunEnd(const uint16_t* units, size_t from, size_t to) {
-  if (from >= to) return from;
+  if (from + 1 >= to) return to > from ? to : from;
   // One run to the end (a paragraph in one format) when each unit equals
   // the next: one memcmp of the units against themselves a unit on.
   if (std::memcmp(units + from, units + from + 1, (to - from - 1) * sizeof *units) == 0) return to;
@@ -69,9 +69,12 @@ inline size_t RunEnd(const uint16_t* units, size_t from, size_t to) {
 template <class Unit>
 size_t CommonStart(const Unit* a, const Unit* b, size_t size) {
   static_assert(sizeof(Unit) == 2);
+  // The whole through memcmp (typing at the end shares all of it), else
+  // blocks of 32 units, then the block that differs unit by unit.
+  if (size == 0 || std::memcmp(a, b, size * sizeof(Unit)) == 0) return size;
   size_t at = 0;
-  for (; at + 4 <= size; at += 4)
-    if (std::memcmp(a + at, b + at, 8) != 0) break;
+  for (; at + 32 <= size; at += 32)
+    if (std::memcmp(a + at, b + at, 64) != 0) break;
   while (at < size && a[at] == b[at]) ++at;
   return at;
 }
@@ -81,9 +84,10 @@ size_t CommonStart(const Unit* a, const Unit* b, size_t size) {
 template <class Unit>
 size_t CommonEnd(const Unit* aEnd, const Unit* bEnd, size_t size) {
   static_assert(sizeof(Unit) == 2);
+  if (size == 0 || std::memcmp(aEnd - size, bEnd - size, size * sizeof(Unit)) == 0) return size;
   size_t back = 0;
-  for (; back + 4 <= size; back += 4)
-    if (std::memcmp(aEnd - back - 4, bEnd - back - 4, 8) != 0) break;
+  for (; back + 32 <= size; back += 32)
+    if (std::memcmp(aEnd - back - 32, bEnd - back - 32, 64) != 0) break;
   while (back < size && aEnd[-1 - static_cast<std::ptrdiff_t>(back)] == bEnd[-1 - static_cast<std::ptrdiff_t>(back)])
     ++back;
   return back;

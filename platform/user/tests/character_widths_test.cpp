@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ TEST(CharacterWidths, TypingTwoThousandCharactersMeasuresEachOnce) {
     // A layout after each character, and the caret's position asked twice.
     for (int ask = 0; ask < 3; ++ask) ASSERT_EQ(Measure(widths, typed, &measured), Fresh(typed));
   }
+  const std::vector<int> all = Fresh(typed);
+  EXPECT_EQ(widths.Span(0, 2000), std::accumulate(all.begin(), all.end(), 0));
+  EXPECT_EQ(widths.Span(1990, 1995), std::accumulate(all.begin() + 1990, all.begin() + 1995, 0));
   EXPECT_EQ(measured, 2000);
 }
 
@@ -77,8 +81,11 @@ TEST_P(CharacterWidthsEdit, OnlyTheChangedMiddleIsMeasuredAgain) {
   int measured = 0;
   ASSERT_EQ(Measure(widths, c.before, &measured), Fresh(c.before));
   measured = 0;
-  EXPECT_EQ(Measure(widths, c.after, &measured), Fresh(c.after));
+  const std::vector<int> fresh = Fresh(c.after);
+  EXPECT_EQ(Measure(widths, c.after, &measured), fresh);
   EXPECT_EQ(measured, c.measured);
+  for (size_t from = 0; from <= fresh.size(); ++from)
+    EXPECT_EQ(widths.Span(from, fresh.size()), std::accumulate(fresh.begin() + static_cast<std::ptrdiff_t>(from), fresh.end(), 0));
 }
 
 Formatted Reformatted(const std::u16string& text, size_t from, size_t to, uint16_t format) {
