@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/instruction_count.h"
 #include "client/korbench/design/in_place_text_edit.h"
 #include "client/korbench/factories/palette_record.h"
 #include "client/korbench/factories/shape_palette_factories.h"
@@ -91,10 +92,13 @@ BENCHMARK(BM_NodeListArchiveBaseline)->Unit(benchmark::kMillisecond);
 // does so), beside the same characters typed into a bare rich edit.
 constexpr int kTypedCharacters = 2000;
 
-// The editor's own sizing after a character, when it has one to call.
+// The editor's own sizing after a character, when it has one to call. Its
+// parent here is no scene view, which would take the new width, so the
+// width the text needs is measured as AutoSize measures it for the view.
 template <class Edit>
 void AutoSizeAfterCharacter(Edit& edit) {
   if constexpr (requires { edit.AutoSize(); }) edit.AutoSize();
+  if constexpr (requires { edit.GetNeededWidth(); }) benchmark::DoNotOptimize(edit.GetNeededWidth());
 }
 
 template <class Edit>
@@ -122,7 +126,11 @@ void BM_InPlaceEditorTyping(benchmark::State& state) {
   auto* node = new KcTextNode;
   node->SetFitWidth(true);
   CWnd* parent = MakeParent();
+  // Counted under callgrind (bench/count_instructions.sh) beside the bare
+  // rich edit's "TypingWalk".
+  InstructionCount instructions("Typing/" + std::to_string(kTypedCharacters));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     KcInPlaceTextEdit edit;
     edit.SetNode(node);
     edit.Create(kEditorStyle, CRect(100, 100, 140, 124), parent, KcInPlaceTextEdit::kControlId);
@@ -142,7 +150,9 @@ BENCHMARK(BM_InPlaceEditorTyping)->Unit(benchmark::kMillisecond);
 // Baseline: the same characters into a bare rich edit of the same size.
 void BM_BareRichEditTyping(benchmark::State& state) {
   CWnd* parent = MakeParent();
+  InstructionCount instructions("TypingWalk/" + std::to_string(kTypedCharacters));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     CRichEditCtrl edit;
     edit.Create(kEditorStyle, CRect(100, 100, 140, 124), parent, KcInPlaceTextEdit::kControlId);
     TypeCharacters(edit);

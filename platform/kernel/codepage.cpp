@@ -1,5 +1,8 @@
 #include "platform/kernel/codepage.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/kernel/errors.h"
@@ -91,11 +94,54 @@ std::u16string ToUtf16(std::string_view text, bool& malformed) {
   return out;
 }
 
+// Where the run of units below 0x80 from `from` ends, read four units a
+// word (most text is ASCII, and a long text is converted whole).
+size_t AsciiRunEnd(std::u16string_view text, size_t from) {
+  size_t at = from;
+  for (; at + 4 <= text.size(); at += 4) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & 0xFF80FF80FF80FF80ull) != 0) break;
+  }
+  while (at < text.size() && text[at] < 0x80) ++at;
+  return at;
+}
+
+// Each of `count` ASCII units as its low byte, four units a word.
+void NarrowAscii(const char16_t* units, size_t count, char* out) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint64_t word;
+    std::memcpy(&word, units + i, sizeof word);
+    word = (word | word >> 8) & 0x0000FFFF0000FFFFull;
+    const auto bytes = static_cast<uint32_t>(word | word >> 16);
+    std::memcpy(out + i, &bytes, sizeof bytes);
+  }
+  for (; i < count; ++i) out[i] = static_cast<char>(units[i]);
+}
+
 std::string ToUtf8(std::u16string_view text, bool& malformed) {
+  malformed = false;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (AsciiRunEnd(text, 0) == text.size()) {
+      std::string ascii(text.size(), '\0');
+      NarrowAscii(text.data(), text.size(), ascii.data());
+      return ascii;
+    }
+  }
   std::string out;
   out.reserve(text.size());
-  malformed = false;
   for (size_t i = 0; i < text.size(); ++i) {
+    // A run of ASCII goes over as it is, in one piece.
+    const size_t run = AsciiRunEnd(text, i);
+    if (run > i) {
+      const size_t written = out.size();
+      out.resize(written + (run - i));
+      std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(run),
+                     out.begin() + static_cast<std::ptrdiff_t>(written), [](char16_t c) { return static_cast<char>(c); });
+      i = run - 1;
+      continue;
+    }
     char32_t code = text[i];
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {

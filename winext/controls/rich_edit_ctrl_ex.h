@@ -13,4 +13,7 @@ class CRichEditCtrlEx : public CRichEditCtrl {
   // undo (EM_SETTEXTMODE 0x22) and the automatic-font language option
   // (bit 2) flipped.
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+  // Whether addresses typed or put into the text are detected and shown as
+  // links (EM_AUTOURLDETECT).
+  virtual BOOL SetAutoUrlDetect(BOOL enable = TRUE) { return SetAutoURLDetect(enable); }
 };

@@ -6,8 +6,11 @@
 #include <iterator>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/selection_tool.h"
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "gpk/canvas/canvas_objects.h"
+#include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/dialogs/choose_dialogs.h"
 #include "platform/afx/docview/command_ids.h"
@@ -20,7 +23,7 @@
 
 IMPLEMENT_DYNAMIC(KcInPlaceTextEdit, CRichEditCtrl)
 
-BEGIN_MESSAGE_MAP(KcInPlaceTextEdit, CRichEditCtrl)
+BEGIN_MESSAGE_MAP(KcInPlaceTextEdit, CRichEditCtrlEx)
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_KILLFOCUS()
@@ -218,7 +221,7 @@ void KcInPlaceTextEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       FinishEdit(::GetKeyState(VK_SHIFT) < 0 ? 2 : 1);
       return;
     default:
-      CRichEditCtrl::OnKeyDown(key, repeat, flags);
+      CRichEditCtrlEx::OnKeyDown(key, repeat, flags);
   }
 }
 
@@ -226,7 +229,7 @@ void KcInPlaceTextEdit::OnChar(UINT character, UINT repeat, UINT flags) {
   // Tab and Escape end the editing (OnKeyDown); they are not typed.
   if (character == '\t' || character == 0x1B) return;
   PushSnapshot(m_undo);
-  CRichEditCtrl::OnChar(character, repeat, flags);
+  CRichEditCtrlEx::OnChar(character, repeat, flags);
 }
 
 void KcInPlaceTextEdit::UpdateFont() {
@@ -285,8 +288,10 @@ void KcInPlaceTextEdit::AutoSize() {
   CRect window;
   GetWindowRect(&window);
   const int width = std::max(1, window.Width() + needed - area.Width());
-  // A text held in a table cell keeps at least the cell's width.
-  if (width < window.Width() && dynamic_cast<KcTableCellNode*>(m_node->GetParent()) != nullptr) return;
+  // A text that stands for its table cell keeps at least the cell's width.
+  if (const auto* cell = dynamic_cast<const KcTableCellNode*>(m_node->GetParent());
+      width < window.Width() && cell != nullptr && cell->GetKind() == 1)
+    return;
   view->ResizeInPlaceEdit(width, window.Height());
 }
 
@@ -347,12 +352,12 @@ void KcInPlaceTextEdit::UpdateFormattingRect() {
 }
 
 void KcInPlaceTextEdit::OnSize(UINT type, int cx, int cy) {
-  CRichEditCtrl::OnSize(type, cx, cy);
+  CRichEditCtrlEx::OnSize(type, cx, cy);
   if (cx > 0 && cy > 0) UpdateFormattingRect();
 }
 
 void KcInPlaceTextEdit::OnKillFocus(CWnd* newFocus) {
-  CRichEditCtrl::OnKillFocus(newFocus);
+  CRichEditCtrlEx::OnKillFocus(newFocus);
   if (!m_fontDialogOpen) FinishEdit(0);
 }
 
@@ -441,6 +446,38 @@ void KcInPlaceTextEdit::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 // ------------------------------------------------------------ finishing
 
+namespace {
+namespace in_place_text_edit {
+
+// Tab and Shift+Tab in a table: the next (previous) cell in reading order
+// is typed into, its text when the text stands for it (kind 1), else the
+// cell itself, which the selection tool edits only when it is a text. It
+// stops quietly without a cell, a next one, its graphic object or the
+// selection tool.
+void EditAdjacentCell(KcDesignView* view, KcTextNode* edited, bool backwards) {
+  KcTableCellNode* cell = nullptr;
+  for (KcDrawingNode* node = edited->GetParent(); node != nullptr && cell == nullptr; node = node->GetParent())
+    cell = dynamic_cast<KcTableCellNode*>(node);
+  KcTableCellNode* next = cell != nullptr ? cell->GetAdjacentCell(backwards) : nullptr;
+  if (next == nullptr) return;
+  KcDrawingNode* target = next->GetKind() == 1 ? next->GetChildren().GetHead() : next;
+  KcGlyph* glyph = view->FindNodeGlyph(target);
+  auto* tool = dynamic_cast<KcSelectionTool*>(view->GetCurrentTool());
+  if (glyph == nullptr || tool == nullptr || view->GetCanvas() == nullptr) return;
+  KcSBox screen;
+  view->GetCanvas()->Convert(glyph->get_bbox(), screen);
+  const CPoint centre((screen.left() + screen.right()) / 2, (screen.top() + screen.bottom()) / 2);
+  tool->BeginTextEdit(target, glyph, 0, centre);
+  KcInPlaceTextEdit* editor = view->GetInPlaceEdit();
+  if (!view->IsEditingInPlace() || editor->GetNode() != target) return;
+  view->UpdateWindow();
+  editor->SetSel(0, -1);
+  editor->SetFocus();
+}
+
+}  // namespace in_place_text_edit
+}  // namespace
+
 KcFinishEdit::KcFinishEdit(int mode, KcTextNode* node) : m_mode(mode), m_node(node) {
   if (m_node != nullptr) m_node->AddRef();
 }
@@ -455,6 +492,8 @@ void KcFinishEdit::Run(KcDrawingView* view) {
   // An editing of another node (or none) is not this action's to end.
   KcInPlaceTextEdit* editor = designView->GetInPlaceEdit();
   if (editor == nullptr || editor->GetNode() != m_node) return;
-  if (m_node->GetLevel() == nullptr || m_node->GetLevel() != designView->GetLevel()) editor->DiscardChanges();
+  const bool onLevel = m_node->GetLevel() != nullptr && m_node->GetLevel() == designView->GetLevel();
+  if (!onLevel) editor->DiscardChanges();
   designView->EndInPlaceEdit();
+  if (onLevel && (m_mode == 1 || m_mode == 2)) EditAdjacentCell(designView, m_node, m_mode == 2);
 }

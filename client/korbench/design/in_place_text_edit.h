@@ -16,10 +16,11 @@
 #include "client/korbench/design/drawing_view.h"
 #include "platform/afx/controls/range_controls.h"
 #include "platform/user/rich_edit.h"
+#include "winext/controls/rich_edit_ctrl_ex.h"
 
 class KcTextNode;
 
-class KcInPlaceTextEdit : public CRichEditCtrl {
+class KcInPlaceTextEdit : public CRichEditCtrlEx {
   DECLARE_DYNAMIC(KcInPlaceTextEdit)
 
  public:
@@ -104,8 +105,8 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
   // font, plus 1.
   int GetNeededWidth() const;
   // With automatic width and the editor shown: the view widens or narrows
-  // the editor to the needed width (never narrower for a text held in a
-  // table cell), keeping the edges the anchor fixes.
+  // the editor to the needed width (never narrower for a text that stands
+  // for its table cell, kind 1), keeping the edges the anchor fixes.
   void AutoSize();
   // Scrolls the view so that the caret's line is inside it (not while the
   // editor moves its own selection).
@@ -165,8 +166,8 @@ class KcInPlaceTextEdit : public CRichEditCtrl {
 };
 
 // The end of an in-place editing, run by the scene editor it was posted
-// to: mode 0 ends; 1 and 2 end and move to the next or previous table cell
-// (which ends here as well until cells are edited in place).
+// to: mode 0 ends; 1 and 2 end and type into the next or previous table
+// cell in reading order (its text when one stands for the cell).
 class KcFinishEdit : public KcPostAction {
  public:
   KcFinishEdit(int mode, KcTextNode* node);

@@ -48,3 +48,22 @@ class KcCreatePolygonTool : public KcCreationTool {
   CPoint m_edgeEnd;
   bool m_edgeShown = false;
 };
+
+// The polygon tool drawing an open line, several rings, or several lines.
+class KcCreatePolylineTool : public KcCreatePolygonTool {
+ public:
+  KcCreatePolylineTool(KcCanvasView* view, KcShapeNodeFactory* factory)
+      : KcCreatePolygonTool(view, factory, false, false) {}
+};
+
+class KcCreateMultiPolygonTool : public KcCreatePolygonTool {
+ public:
+  KcCreateMultiPolygonTool(KcCanvasView* view, KcShapeNodeFactory* factory)
+      : KcCreatePolygonTool(view, factory, true, true) {}
+};
+
+class KcCreateMultiPolylineTool : public KcCreatePolygonTool {
+ public:
+  KcCreateMultiPolylineTool(KcCanvasView* view, KcShapeNodeFactory* factory)
+      : KcCreatePolygonTool(view, factory, false, true) {}
+};

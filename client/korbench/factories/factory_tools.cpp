@@ -32,11 +32,13 @@ KcCanvasTool* KcBasicShapeNodeFactory::CreateTool(KcCanvasView* view) {
     case 9:
       return new KcCreateLineTool(view, this);
     case 4:
+      return new KcCreatePolygonTool(view, this, true, false);
     case 5:
+      return new KcCreatePolylineTool(view, this);
     case 13:
+      return new KcCreateMultiPolygonTool(view, this);
     case 14:
-      return new KcCreatePolygonTool(view, this, m_graphicKind == 4 || m_graphicKind == 13,
-                                     m_graphicKind == 13 || m_graphicKind == 14);
+      return new KcCreateMultiPolylineTool(view, this);
     case 1:
       return new KcCreateBoundedTextTool(view, this);
     case 2:

@@ -63,14 +63,7 @@ KcShapeNode* MakeRectangle() {
   return KcRectangleNodeFactory::CreateRectangleNode(nullptr, 0.0, 0.0, 1.0, 1.0, kDefaultFill);
 }
 
-KcShapeNode* MakeEllipse() {
-  auto* node = new KcEllipseNode;
-  node->SetLocation(KcDimension(0.0), KcDimension(0.0));
-  node->SetWidth(KcDimension(1.0));
-  node->SetHeight(KcDimension(1.0));
-  node->SetBrushColor(kDefaultFill);
-  return node;
-}
+KcShapeNode* MakeEllipse() { return KcEllipseNodeFactory::CreateEllipseNode(nullptr, 0.0, 0.0, 1.0, 1.0, kDefaultFill); }
 
 KcShapeNode* MakeRoundRect() {
   auto* node = new KcRoundRectNode;
@@ -94,10 +87,7 @@ KcShapeNode* MakeText() {
 }
 
 KcLineNode* NewDefaultLine() {
-  auto* node = new KcLineNode;
-  node->SetStartPoint(KcWPoint(-0.5, 0.5));
-  node->SetEndPoint(KcWPoint(0.5, -0.5));
-  return node;
+  return KcLineNodeFactory::CreateLineNode(nullptr, KcWPoint(-0.5, 0.5), KcWPoint(0.5, -0.5));
 }
 
 KcShapeNode* MakeLine() { return NewDefaultLine(); }
@@ -156,7 +146,7 @@ KcShapeNode* MakeMultiPolyline() {
 
 KcShapeNode* MakeImage() { return new KcImageNode; }
 
-KcShapeNode* MakePanel() { return new KcPanelNode(10); }
+KcShapeNode* MakePanel() { return KcStdPanelNodeFactory::CreatePanelNode(nullptr, 0.0, 0.0); }
 
 }  // namespace shape_palette_factories
 }  // namespace
@@ -183,10 +173,10 @@ KcDrawingNode* KcImageNodeFactory::CreateNode(KcProjectDoc* document, KcDrawingL
 }
 
 KcLineNodeFactory::KcLineNodeFactory() : KcBasicShapeNodeFactory(IDS_LINE_NODE_NAME, 9, MakeLine) {}
-KcArrowNodeFactory::KcArrowNodeFactory()
-    : KcBasicShapeNodeFactory(IDS_ARROW_NODE_NAME, 9, MakeArrow) {}
-KcDoubleArrowNodeFactory::KcDoubleArrowNodeFactory()
-    : KcBasicShapeNodeFactory(IDS_DOUBLE_ARROW_NODE_NAME, 9, MakeDoubleArrow) {}
+KcLineNodeFactory::KcLineNodeFactory(UINT resourceId, NodeMaker maker)
+    : KcBasicShapeNodeFactory(resourceId, 9, maker) {}
+KcArrowNodeFactory::KcArrowNodeFactory() : KcLineNodeFactory(IDS_ARROW_NODE_NAME, MakeArrow) {}
+KcDoubleArrowNodeFactory::KcDoubleArrowNodeFactory() : KcLineNodeFactory(IDS_DOUBLE_ARROW_NODE_NAME, MakeDoubleArrow) {}
 KcPolylineNodeFactory::KcPolylineNodeFactory()
     : KcBasicShapeNodeFactory(IDS_POLYLINE_NODE_NAME, 5, MakePolyline) {}
 KcMultiPolylineNodeFactory::KcMultiPolylineNodeFactory()
@@ -225,6 +215,33 @@ KcTextNode* KcBoundedTextNodeFactory::CreateTextNode(KcShapeNodeFactory* factory
   if (factory != nullptr && !factory->GetName().IsEmpty()) node->SetName(factory->GetName());
   node->SetLocation(KcDimension(x), KcDimension(y));
   if (!text.IsEmpty()) node->SetTextValue(text);
+  return node;
+}
+
+KcLineNode* KcLineNodeFactory::CreateLineNode(KcShapeNodeFactory* factory, const KcWPoint& start,
+                                              const KcWPoint& end) {
+  auto* node = new KcLineNode;
+  if (factory != nullptr && !factory->GetName().IsEmpty()) node->SetName(factory->GetName());
+  node->SetStartPoint(start);
+  node->SetEndPoint(end);
+  return node;
+}
+
+KcEllipseNode* KcEllipseNodeFactory::CreateEllipseNode(KcShapeNodeFactory* factory, double x, double y, double width,
+                                                       double height, COLORREF color) {
+  auto* node = new KcEllipseNode;
+  if (factory != nullptr && !factory->GetName().IsEmpty()) node->SetName(factory->GetName());
+  node->SetLocation(KcDimension(x), KcDimension(y));
+  node->SetWidth(KcDimension(width));
+  node->SetHeight(KcDimension(height));
+  node->SetBrushColor(color);
+  return node;
+}
+
+KcPanelNode* KcStdPanelNodeFactory::CreatePanelNode(KcShapeNodeFactory* factory, double x, double y) {
+  auto* node = new KcPanelNode(10);
+  if (factory != nullptr && !factory->GetName().IsEmpty()) node->SetName(factory->GetName());
+  node->SetLocation(KcDimension(x), KcDimension(y));
   return node;
 }
 

@@ -9,6 +9,10 @@
 
 #include "client/korbench/factories/shape_node_factory.h"
 
+class KcEllipseNode;
+class KcLineNode;
+class KcWPoint;
+class KcPanelNode;
 class KcRectangleNode;
 class KcShapeNode;
 class KcTextNode;
@@ -42,16 +46,47 @@ class KcBasicShapeNodeFactory : public KcGraphicNodeFactory {
     Class();                                          \
     KcShapeNodeFactory* Clone() const override { return new Class(*this); } \
   };
-KORVANE_BASIC_SHAPE_FACTORY(KcLineNodeFactory)
-KORVANE_BASIC_SHAPE_FACTORY(KcArrowNodeFactory)
-KORVANE_BASIC_SHAPE_FACTORY(KcDoubleArrowNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcPolylineNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcMultiPolylineNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcPolygonNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcMultiPolygonNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcRoundRectNodeFactory)
-KORVANE_BASIC_SHAPE_FACTORY(KcEllipseNodeFactory)
 #undef KORVANE_BASIC_SHAPE_FACTORY
+
+// The line (kind 9) and the arrows, which are lines with heads.
+class KcLineNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcLineNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcLineNodeFactory(*this); }
+  // A line node from the start to the end point (inches), named with the
+  // factory's name (a reference for the caller).
+  static KcLineNode* CreateLineNode(KcShapeNodeFactory* factory, const KcWPoint& start, const KcWPoint& end);
+
+ protected:
+  KcLineNodeFactory(UINT resourceId, NodeMaker maker);
+};
+
+class KcArrowNodeFactory : public KcLineNodeFactory {
+ public:
+  KcArrowNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcArrowNodeFactory(*this); }
+};
+
+class KcDoubleArrowNodeFactory : public KcLineNodeFactory {
+ public:
+  KcDoubleArrowNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcDoubleArrowNodeFactory(*this); }
+};
+
+class KcEllipseNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcEllipseNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcEllipseNodeFactory(*this); }
+  // An ellipse of the fill colour in the box at (x, y) (inches), named with
+  // the factory's name (a reference for the caller).
+  static KcEllipseNode* CreateEllipseNode(KcShapeNodeFactory* factory, double x, double y, double width,
+                                          double height, COLORREF color);
+};
 
 class KcImageNodeFactory : public KcBasicShapeNodeFactory {
  public:
@@ -99,4 +134,7 @@ class KcStdPanelNodeFactory : public KcBasicShapeNodeFactory {
   KcStdPanelNodeFactory();
   KcShapeNodeFactory* Clone() const override { return new KcStdPanelNodeFactory(*this); }
   bool IsPanelFactory() const override { return true; }
+  // An alignment panel (panel kind 10) at (x, y) (inches), named with the
+  // factory's name (a reference for the caller).
+  static KcPanelNode* CreatePanelNode(KcShapeNodeFactory* factory, double x, double y);
 };

@@ -2,14 +2,14 @@
 
 #include "axl/functions/string_functions.h"
 
-KcNumberFormatVisitor KcNumberFormatVisitor::Rewriting(const CString& format) {
-  KcNumberFormatVisitor visitor(false);
+KcNumberFormatFunctionVisitor KcNumberFormatFunctionVisitor::Rewriting(const CString& format) {
+  KcNumberFormatFunctionVisitor visitor(false);
   visitor.m_rewrite = true;
   visitor.m_format = format;
   return visitor;
 }
 
-bool KcNumberFormatVisitor::VisitNumberFormatFunction(const KcFunction* node) {
+bool KcNumberFormatFunctionVisitor::VisitNumberFormatFunction(const KcFunction* node) {
   const auto* call = dynamic_cast<const KcSftnFormatNum*>(node);
   // The tree is the property value's own; the visit only sees it as const.
   auto* format = call != nullptr ? dynamic_cast<KcSftnConstant*>(const_cast<KcSftn*>(call->GetFormat())) : nullptr;
@@ -30,7 +30,7 @@ bool KcNumberFormatVisitor::VisitNumberFormatFunction(const KcFunction* node) {
   return !m_mixed;
 }
 
-bool KcNumberFormatVisitor::IsSimple(const KcSftn* formula) {
+bool KcNumberFormatFunctionVisitor::IsSimple(const KcSftn* formula) {
   const int kind = formula->GetType();
   return kind == KcSftn::Constant || kind == KcSftn::Lookup || kind == KcSftn::FormatNum;
 }

@@ -1,4 +1,4 @@
-// KcNumberFormatVisitor: finds the number format a text formula applies
+// KcNumberFormatFunctionVisitor: finds the number format a text formula applies
 // through its formatnum calls, and rewrites it. Only a format given as a
 // constant text counts; a computed format is neither found nor changed.
 //
@@ -13,12 +13,12 @@
 
 class KcSftn;
 
-class KcNumberFormatVisitor : public KcFunctionVisitor {
+class KcNumberFormatFunctionVisitor : public KcFunctionVisitor {
  public:
   // Finds the formats; stops at the first when told.
-  explicit KcNumberFormatVisitor(bool firstOnly) : m_firstOnly(firstOnly) {}
+  explicit KcNumberFormatFunctionVisitor(bool firstOnly) : m_firstOnly(firstOnly) {}
   // Rewrites every format to the one given.
-  static KcNumberFormatVisitor Rewriting(const CString& format);
+  static KcNumberFormatFunctionVisitor Rewriting(const CString& format);
 
   bool VisitNumberFormatFunction(const KcFunction* node) override;
 

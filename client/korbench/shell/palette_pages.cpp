@@ -290,22 +290,32 @@ void KcFactoryPalette::WriteNodeRecord(CArchive& ar, KcShapeNode* node) {
   nodes.Serialize(ar);
 }
 
-bool KcFactoryPalette::CopyNode(KcShapeNode* node) {
+HGLOBAL KcFactoryPalette::MakeNodeBlock(KcShapeNode* node) {
   if (node == nullptr && m_armed != nullptr) node = m_armed->GetTemplateNode();
-  if (node == nullptr) return false;
-  HGLOBAL block = nullptr;
+  if (node == nullptr) return nullptr;
   try {
-    block = MakeDrawingClipboardBlock(ClipboardShapes, [&](CArchive& ar) { WriteNodeRecord(ar, node); });
+    return MakeDrawingClipboardBlock(ClipboardShapes, [&](CArchive& ar) { WriteNodeRecord(ar, node); });
   } catch (CMemoryException* e) {
     e->Delete();
     ShowWriteFailure(true);
-    return false;
   } catch (CException* e) {
     e->Delete();
     ShowWriteFailure(false);
-    return false;
   }
+  return nullptr;
+}
+
+bool KcFactoryPalette::CopyNode(KcShapeNode* node) {
+  HGLOBAL block = MakeNodeBlock(node);
   return block != nullptr && PutDrawingClipboardBlock(block);
+}
+
+bool KcFactoryPalette::PutNodeData(COleDataSource* source, KcShapeNode* node) {
+  if (source == nullptr) return false;
+  HGLOBAL block = MakeNodeBlock(node);
+  if (block == nullptr) return false;
+  source->CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
+  return true;
 }
 
 void KcFactoryPalette::OnBeginDrag(NMHDR* pNotify, LRESULT* pResult) {
@@ -332,21 +342,11 @@ void KcFactoryPalette::StartDrag() {
     node = static_cast<KcShapeNode*>(made);
     CancelTool();
   }
-  HGLOBAL block = nullptr;
-  try {
-    block = MakeDrawingClipboardBlock(ClipboardShapes, [&](CArchive& ar) { WriteNodeRecord(ar, node); });
-  } catch (CMemoryException* e) {
-    e->Delete();
-    ShowWriteFailure(true);
-  } catch (CException* e) {
-    e->Delete();
-    ShowWriteFailure(false);
-  }
-  if (made != nullptr) made->Release();
-  if (block == nullptr) return;
-  m_dragging = true;
   COleDataSource source;
-  source.CacheGlobalData(static_cast<CLIPFORMAT>(GetDrawingClipboardFormat()), block);
+  const bool put = PutNodeData(&source, node);
+  if (made != nullptr) made->Release();
+  if (!put) return;
+  m_dragging = true;
   COleDropSource dropSource;
   const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_SCROLL, nullptr, &dropSource);
   m_dragging = false;

@@ -14,6 +14,7 @@
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/image_list.h"
 
+class COleDataSource;
 class KcDesignView;
 class KcDrawingNodeDLP;
 class KcGraphicsFrame;
@@ -88,6 +89,10 @@ class KcFactoryPalette : public KcPalettePanel {
   // Puts the node (the armed factory's template without one) on the
   // clipboard in the drawing format: tag 1043, no outlines, the one node.
   bool CopyNode(KcShapeNode* node);
+  // Puts the same record into the data source (the armed factory's
+  // template without a node); false with nothing to put or when it could
+  // not be written (the failure is shown).
+  bool PutNodeData(COleDataSource* source, KcShapeNode* node);
   static void WriteNodeRecord(CArchive& ar, KcShapeNode* node);
   // Drags the armed factory's node in the drawing format: its template, else
   // a node made for the active scene editor (none: no drag); a drop that took
@@ -100,6 +105,9 @@ class KcFactoryPalette : public KcPalettePanel {
   static KcGraphicsFrame* ActiveSceneFrame();
   static KcDesignView* ActiveSceneEditor();
   void RunContextMenu(CPoint screen);
+  // The node's record (the armed factory's template without a node) in a
+  // shared memory block, or null (a failure to write it is shown).
+  HGLOBAL MakeNodeBlock(KcShapeNode* node);
 
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -10,6 +10,7 @@
 #include "axl/world/scene_obj.h"
 #include "axl/world/table_obj.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/in_place_text_edit.h"
 #include "client/korbench/design/insert_child_cmds.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/design/selection_tool.h"
@@ -18,6 +19,7 @@
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
+#include "client/korbench/nodes/groups/panel_node.h"
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/graphs/data_symbol_node.h"
 #include "client/korbench/nodes/grip.h"
@@ -476,6 +478,43 @@ TEST(PaletteDefaults, EachBasicShapeIsAnInchSquareAboutTheOrigin) {
   }
 }
 
+// The node makers that graph factories call: each node named with its
+// factory's name, where and as large as asked.
+TEST(PaletteDefaults, TheNodeMakersPlaceTheirNodes) {
+  KcEllipseNodeFactory ellipseFactory;
+  KcLineNodeFactory lineFactory;
+  KcStdPanelNodeFactory panelFactory;
+  struct Case {
+    KcShapeNode* node;
+    KcShapeNodeFactory* factory;
+    KcWBox box;
+  };
+  const Case cases[] = {
+      {KcEllipseNodeFactory::CreateEllipseNode(&ellipseFactory, 2.0, 3.0, 1.5, 0.5, 0xFF), &ellipseFactory,
+       KcWBox(1.25, 2.75, 2.75, 3.25)},
+      {KcLineNodeFactory::CreateLineNode(&lineFactory, KcWPoint(1.0, 1.0), KcWPoint(3.0, 2.0)), &lineFactory,
+       KcWBox(1.0, 1.0, 3.0, 2.0)},
+  };
+  for (const Case& c : cases) {
+    const std::string name(c.factory->GetName());
+    EXPECT_EQ(std::string(c.node->GetName()), name);
+    const KcWBox box = DefaultShapeExtent(c.node);
+    EXPECT_NEAR(box.left(), c.box.left(), 1e-6) << name;
+    EXPECT_NEAR(box.right(), c.box.right(), 1e-6) << name;
+    EXPECT_NEAR(box.lower(), c.box.lower(), 1e-6) << name;
+    EXPECT_NEAR(box.upper(), c.box.upper(), 1e-6) << name;
+    c.node->Release();
+  }
+  KcPanelNode* panel = KcStdPanelNodeFactory::CreatePanelNode(&panelFactory, 1.0, 2.0);
+  EXPECT_EQ(std::string(panel->GetName()), std::string(panelFactory.GetName()));
+  KcFieldVariant location;
+  KcWPoint at;
+  ASSERT_TRUE(panel->GetPropertyField(1, &location) && location.GetPoint(at));
+  EXPECT_NEAR(at.x, 1.0, 1e-6);
+  EXPECT_NEAR(at.y, 2.0, 1e-6);
+  panel->Release();
+}
+
 // ---------------------------------------------------------- insert commands
 
 // An axis command that answers for the designer: the factory given, or a
@@ -784,6 +823,53 @@ class TableBorders : public ProjectFixture {
   KcWBox box;
   double spacing = 0;
 };
+
+// Tab in a text that stands for its cell (kind 1) ends the editing and
+// types into the next cell's text in reading order, all of it selected;
+// Shift+Tab goes back; a plain next cell (kind 0) ends the editing only.
+TEST_F(TableBorders, TabTypesIntoTheNextCellsText) {
+  const char* words[] = {"one", "two", "three"};
+  const std::pair<int, int> cells[] = {{0, 0}, {0, 1}, {1, 0}};
+  KcTextNode* texts[3];
+  for (int i = 0; i < 3; ++i) {
+    texts[i] = new KcTextNode;
+    ASSERT_TRUE(texts[i]->SetTextValue(words[i]));
+    ASSERT_TRUE(Cell(cells[i].first, cells[i].second)->InsertChild(texts[i], nullptr));
+    texts[i]->Release();
+  }
+  Redraw();
+  ASSERT_EQ(Cell(0, 1)->GetKind(), 1);
+  ASSERT_EQ(Cell(1, 1)->GetKind(), 0);
+  auto edit = [&](KcTextNode* text) {
+    KcGlyph* glyph = view->FindNodeGlyph(text);
+    ASSERT_NE(glyph, nullptr);
+    KcSBox screen;
+    view->GetCanvas()->Convert(glyph->get_bbox(), screen);
+    tool->BeginTextEdit(text, glyph, 0, CPoint((screen.left() + screen.right()) / 2, (screen.top() + screen.bottom()) / 2));
+    ASSERT_TRUE(view->IsEditingInPlace());
+  };
+  auto finish = [&](int mode) {
+    KcFinishEdit action(mode, view->GetInPlaceEdit()->GetNode());
+    action.Run(view);
+  };
+  auto editing = [&]() -> KcTextNode* { return view->IsEditingInPlace() ? view->GetInPlaceEdit()->GetNode() : nullptr; };
+  edit(texts[0]);
+  finish(1);
+  ASSERT_EQ(editing(), texts[1]);
+  long start = -1, end = -1;
+  view->GetInPlaceEdit()->GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 3);
+  finish(1);  // on to the next row's first cell
+  EXPECT_EQ(editing(), texts[2]);
+  finish(2);
+  EXPECT_EQ(editing(), texts[1]);
+  finish(0);
+  EXPECT_EQ(editing(), nullptr);
+  edit(texts[2]);
+  finish(1);  // the plain cell after it
+  EXPECT_EQ(editing(), nullptr);
+}
 
 TEST_F(TableBorders, EdgeStripsSelectARowOrAColumnAndInnerGapsGiveTheBorderCursors) {
   const CPoint leftOfRow2 = At(X(0, true), Y(1));

@@ -7,6 +7,7 @@
 // paragraphs; the view scrolls.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 #include "platform/kernel/letter_case.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/controls/character_widths.h"
 #include "platform/user/edit_format_rect.h"
 #include "platform/user/controls/control_classes.h"
 #include "platform/user/controls/control_support.h"
 #include "platform/user/controls/rtf_codec.h"
+#include "platform/user/controls/unit_scan.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/rich_edit.h"
@@ -76,6 +79,12 @@ class RichEditState : public ControlState {
   // The last EM_FORMATRANGE, drawn again by EM_DISPLAYBAND.
   FORMATRANGE lastRange{};
   bool haveRange = false;
+  // The characters' widths as the window shows them, and the password
+  // character they were measured with.
+  CharacterWidths windowWidths;
+  char widthsPassword = 0;
+  // The metrics of each format's font as the window shows it.
+  std::vector<std::optional<TEXTMETRICA>> windowMetrics;
 };
 
 LONG Length(const RichEditState& s) { return static_cast<LONG>(s.text.size()); }
@@ -209,15 +218,46 @@ bool ReplaceWithPlain(HWND hwnd, RichEditState& s, std::u16string_view text, boo
 }
 
 std::string Utf8Of(const RichEditState& s, LONG from, LONG to, bool crlf) {
-  std::u16string part = s.text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  const std::u16string_view part =
+      std::u16string_view(s.text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
   std::string out = Utf16ToUtf8(part);
   if (!crlf) return out;
+  const size_t breaks = CountBreaks(part);
+  if (breaks == 0) return out;
   std::string lines;
-  for (char c : out) {
-    lines += c;
-    if (c == '\r') lines += '\n';
+  lines.reserve(out.size() + breaks);
+  for (size_t at = 0, next; at < out.size(); at = next + 1) {
+    next = out.find('\r', at);
+    if (next == std::string::npos) {
+      lines.append(out, at, std::string::npos);
+      break;
+    }
+    lines.append(out, at, next + 1 - at);
+    lines += '\n';
   }
   return lines;
+}
+
+// The length of Utf8Of(s, 0, Length(s), crlf), counted without making it.
+size_t Utf8LengthOf(const RichEditState& s, bool crlf) {
+  const std::u16string& text = s.text;
+  // Mostly ASCII: one byte a character, two for a '\r' taken as CR LF.
+  if (AllAscii(text)) return text.size() + (crlf ? CountBreaks(text) : 0);
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      length += c == u'\r' && crlf ? 2 : 1;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;  // a lone surrogate becomes the three-byte replacement character
+    }
+  }
+  return length;
 }
 
 // ------------------------------------------------------------ formats
@@ -593,7 +633,7 @@ HFONT FontFor(RichEditState& s, uint16_t index, int dpi, HFONT* made) {
 std::vector<Line> Lines(const RichEditState& s) {
   std::vector<Line> lines;
   size_t start = 0;
-  for (size_t at; (at = s.text.find(u'\r', start)) != std::u16string::npos; start = at + 1)
+  for (size_t at; (at = FindBreak(s.text, start)) != std::u16string::npos; start = at + 1)
     lines.push_back({static_cast<LONG>(start), static_cast<LONG>(at), 0, 0});
   lines.push_back({static_cast<LONG>(start), Length(s), 0, 0});
   return lines;
@@ -606,28 +646,99 @@ struct Piece {
   int width;
 };
 
-std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, Line* measured) {
+// The pieces of a line of one format and the line's height; each piece's
+// width only when `measureWidths` (shaping a long line is the dearest part of
+// a layout, and finding a position or a height needs none).
+// The window's display context, got when first needed (a resize request
+// whose fonts are all measured needs none), or one the caller lends.
+class WindowDC {
+ public:
+  explicit WindowDC(HWND hwnd) : m_hwnd(hwnd) {}
+  explicit WindowDC(HDC lent) : m_hdc(lent) {}
+  ~WindowDC() {
+    if (m_hwnd && m_hdc) ReleaseDC(m_hwnd, m_hdc);
+  }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  HDC Get() {
+    if (!m_hdc) m_hdc = GetDC(m_hwnd);
+    return m_hdc;
+  }
+  // Whether it measures text as the window does: the control's own fonts
+  // at 96 pixels per inch, one pixel a unit.
+  bool ShowsAsWindow(int dpi) const { return dpi == 96 && (m_hwnd || GetMapMode(m_hdc) == MM_TEXT); }
+
+ private:
+  HWND m_hwnd = nullptr;
+  HDC m_hdc = nullptr;
+};
+
+// The metrics of format `index`'s font as the window shows it, measured
+// once per format (the table only grows, so an index keeps its format).
+const TEXTMETRICA& WindowFontMetrics(RichEditState& s, WindowDC& dc, uint16_t index) {
+  if (s.windowMetrics.size() < s.table.size()) s.windowMetrics.resize(s.table.size());
+  std::optional<TEXTMETRICA>& known = s.windowMetrics[index];
+  if (!known) {
+    HDC hdc = dc.Get();
+    HFONT made = nullptr;
+    HGDIOBJ old = SelectObject(hdc, FontFor(s, index, 96, &made));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(hdc, &metrics);
+    SelectObject(hdc, old);
+    if (made) DeleteObject(made);
+    known = metrics;
+  }
+  return *known;
+}
+
+// The height and ascent of the window's line [from, to): those of its
+// tallest font, or of the insertion format's for an empty line.
+void WindowLineHeight(RichEditState& s, WindowDC& dc, LONG from, LONG to, int* height, int* ascent) {
+  *height = *ascent = 0;
+  if (from == to) {
+    const TEXTMETRICA& metrics = WindowFontMetrics(s, dc, FormatIndex(s, InsertionFormat(s)));
+    *height = metrics.tmHeight;
+    *ascent = metrics.tmAscent;
+    return;
+  }
+  for (LONG i = from; i < to;) {
+    const uint16_t format = s.formats[static_cast<size_t>(i)];
+    const TEXTMETRICA& metrics = WindowFontMetrics(s, dc, format);
+    *height = std::max<int>(*height, metrics.tmHeight);
+    *ascent = std::max<int>(*ascent, metrics.tmAscent);
+    i = static_cast<LONG>(RunEnd(s.formats.data(), static_cast<size_t>(i), static_cast<size_t>(to)));
+  }
+}
+
+std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, Line* measured,
+                          bool measureWidths = true) {
   std::vector<Piece> pieces;
   int height = 0, ascent = 0;
   for (LONG i = line.start; i < line.end;) {
     const uint16_t format = s.formats[static_cast<size_t>(i)];
-    LONG j = i;
-    while (j < line.end && s.formats[static_cast<size_t>(j)] == format) ++j;
+    const LONG j = static_cast<LONG>(RunEnd(s.formats.data(), static_cast<size_t>(i), static_cast<size_t>(line.end)));
     pieces.push_back({i, j, format, 0});
     i = j;
   }
-  const uint16_t emptyFormat = FormatIndex(s, InsertionFormat(s));
+  WindowDC lent(hdc);
+  if (!measureWidths && lent.ShowsAsWindow(dpi)) {
+    *measured = line;
+    WindowLineHeight(s, lent, line.start, line.end, &measured->height, &measured->ascent);
+    return pieces;
+  }
   for (Piece& piece : pieces) {
     HFONT made = nullptr;
     HGDIOBJ old = SelectObject(hdc, FontFor(s, piece.format, dpi, &made));
-    std::string text = s.passwordChar ? std::string(static_cast<size_t>(piece.end - piece.start), s.passwordChar)
-                                      : Utf8Of(s, piece.start, piece.end, false);
-    for (char& c : text) c = c == '\t' ? ' ' : c;
-    SIZE size{};
-    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (measureWidths) {
+      std::string text = s.passwordChar ? std::string(static_cast<size_t>(piece.end - piece.start), s.passwordChar)
+                                        : Utf8Of(s, piece.start, piece.end, false);
+      for (char& c : text) c = c == '\t' ? ' ' : c;
+      SIZE size{};
+      GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+      piece.width = size.cx;
+    }
     TEXTMETRICA metrics{};
     GetTextMetricsA(hdc, &metrics);
-    piece.width = size.cx;
     height = std::max<int>(height, metrics.tmHeight);
     ascent = std::max<int>(ascent, metrics.tmAscent);
     SelectObject(hdc, old);
@@ -635,7 +746,7 @@ std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, 
   }
   if (pieces.empty()) {
     HFONT made = nullptr;
-    HGDIOBJ old = SelectObject(hdc, FontFor(s, emptyFormat, dpi, &made));
+    HGDIOBJ old = SelectObject(hdc, FontFor(s, FormatIndex(s, InsertionFormat(s)), dpi, &made));
     TEXTMETRICA metrics{};
     GetTextMetricsA(hdc, &metrics);
     height = metrics.tmHeight;
@@ -656,6 +767,34 @@ CharFormat ParagraphFormat(const RichEditState& s, const Line& paragraph) {
   return InsertionFormat(s);
 }
 
+// The width of one character in the font selected into `hdc`.
+int MeasureCharacter(const RichEditState& s, HDC hdc, LONG i) {
+  std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
+  if (c == "\t") c = " ";
+  SIZE size{};
+  GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
+  return size.cx;
+}
+
+// The width of every character as the window shows it, measured on `dc`
+// (which ShowsAsWindow) only where the text or its formats changed since
+// the last call.
+const std::vector<int>& WindowWidths(RichEditState& s, WindowDC& dc) {
+  if (s.widthsPassword != s.passwordChar) {
+    s.windowWidths.Forget();
+    s.widthsPassword = s.passwordChar;
+  }
+  return s.windowWidths.Get(s.text, s.formats, [&](size_t i) {
+    HDC hdc = dc.Get();
+    HFONT made = nullptr;
+    HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[i], 96, &made));
+    const int width = MeasureCharacter(s, hdc, static_cast<LONG>(i));
+    SelectObject(hdc, old);
+    if (made) DeleteObject(made);
+    return width;
+  });
+}
+
 // One line on the screen or the page: part of a paragraph, placed `x`
 // pixels from the area's left edge.
 struct VisualLine {
@@ -668,30 +807,37 @@ struct VisualLine {
 // wide (after the indents) at the blanks between words, a word longer than
 // a line at the character that does not fit; places each line by its
 // paragraph's indents and alignment. Without `wrap` a paragraph is one line.
-std::vector<VisualLine> Layout(RichEditState& s, HDC hdc, int dpi, int width, bool wrap, size_t firstParagraph = 0) {
+std::vector<VisualLine> Layout(RichEditState& s, WindowDC& dc, int dpi, int width, bool wrap,
+                               size_t firstParagraph = 0) {
   std::vector<VisualLine> lines;
   const std::vector<Line> paragraphs = Lines(s);
   std::vector<int> widths;
+  const bool window = dc.ShowsAsWindow(dpi);
+  const std::vector<int>* known = nullptr;
   for (size_t n = firstParagraph; n < paragraphs.size(); ++n) {
     const Line& paragraph = paragraphs[n];
     const CharFormat format = ParagraphFormat(s, paragraph);
     const int firstLeft = MulDiv(format.startIndentTwips, dpi, 1440);
     const int otherLeft = firstLeft + MulDiv(format.lineOffsetTwips, dpi, 1440);
     const int right = MulDiv(format.rightIndentTwips, dpi, 1440);
-    widths.assign(static_cast<size_t>(paragraph.end - paragraph.start), 0);
-    for (LONG i = paragraph.start; i < paragraph.end;) {
-      const uint16_t index = s.formats[static_cast<size_t>(i)];
-      HFONT made = nullptr;
-      HGDIOBJ old = SelectObject(hdc, FontFor(s, index, dpi, &made));
-      for (; i < paragraph.end && s.formats[static_cast<size_t>(i)] == index; ++i) {
-        std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
-        if (c == "\t") c = " ";
-        SIZE size{};
-        GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
-        widths[static_cast<size_t>(i - paragraph.start)] = size.cx;
+    // A left-aligned paragraph that does not wrap is one line at its
+    // indent: its characters need no measuring.
+    const bool measure = wrap || format.alignment == PFA_RIGHT || format.alignment == PFA_CENTER;
+    if (measure && window) {
+      if (!known) known = &WindowWidths(s, dc);
+      widths.assign(known->begin() + paragraph.start, known->begin() + paragraph.end);
+    } else if (measure) {
+      widths.assign(static_cast<size_t>(paragraph.end - paragraph.start), 0);
+      HDC hdc = dc.Get();
+      for (LONG i = paragraph.start; i < paragraph.end;) {
+        const uint16_t index = s.formats[static_cast<size_t>(i)];
+        HFONT made = nullptr;
+        HGDIOBJ old = SelectObject(hdc, FontFor(s, index, dpi, &made));
+        for (; i < paragraph.end && s.formats[static_cast<size_t>(i)] == index; ++i)
+          widths[static_cast<size_t>(i - paragraph.start)] = MeasureCharacter(s, hdc, i);
+        SelectObject(hdc, old);
+        if (made) DeleteObject(made);
       }
-      SelectObject(hdc, old);
-      if (made) DeleteObject(made);
     }
     const auto widthOf = [&](LONG from, LONG to) {
       int sum = 0;
@@ -702,22 +848,23 @@ std::vector<VisualLine> Layout(RichEditState& s, HDC hdc, int dpi, int width, bo
     const auto place = [&](LONG from, LONG to, bool firstLine, bool last) {
       const int left = firstLine ? firstLeft : otherLeft;
       const int room = std::max(1, width - left - right);
-      LONG shown = to;
-      while (shown > from && isBlank(shown - 1)) --shown;  // trailing blanks take no room
-      const int used = widthOf(from, shown);
       int x = left;
-      if (format.alignment == PFA_RIGHT) x += std::max(0, room - used);
-      if (format.alignment == PFA_CENTER) x += std::max(0, room - used) / 2;
+      if (format.alignment == PFA_RIGHT || format.alignment == PFA_CENTER) {
+        LONG shown = to;
+        while (shown > from && isBlank(shown - 1)) --shown;  // trailing blanks take no room
+        const int used = widthOf(from, shown);
+        x += format.alignment == PFA_RIGHT ? std::max(0, room - used) : std::max(0, room - used) / 2;
+      }
       lines.push_back({from, to, x, last});
     };
     LONG lineStart = paragraph.start;
     bool firstLine = true;
     int x = 0;
     LONG afterBlank = -1;  // where a line may break: after the last blank
-    for (LONG i = paragraph.start; i < paragraph.end; ++i) {
+    for (LONG i = paragraph.start; wrap && i < paragraph.end; ++i) {
       const int room = std::max(1, width - (firstLine ? firstLeft : otherLeft) - right);
       const int w = widths[static_cast<size_t>(i - paragraph.start)];
-      if (wrap && i > lineStart && !isBlank(i) && x + w > room) {
+      if (i > lineStart && !isBlank(i) && x + w > room) {
         const LONG breakAt = afterBlank > lineStart ? afterBlank : i;
         place(lineStart, breakAt, firstLine, false);
         lineStart = breakAt;
@@ -755,21 +902,22 @@ int WindowLineWidth(HWND hwnd, const RichEditState& s) {
 
 // The paragraph the window shows first.
 size_t TopParagraph(const RichEditState& s) {
-  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, std::max(0, static_cast<int>(Lines(s).size()) - 1)));
+  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(CountBreaks(s.text))));
 }
 
 // Draws lines from `first` into `area` (device pixels) of `hdc`; the first
 // character that did not fit (or the text's length).
 LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool render, int dpi, bool showSelection,
                bool wrap) {
-  const std::vector<VisualLine> lines = Layout(s, hdc, dpi, area.right - area.left, wrap);
+  WindowDC lent(hdc);
+  const std::vector<VisualLine> lines = Layout(s, lent, dpi, area.right - area.left, wrap);
   int y = area.top;
   SetBkMode(hdc, TRANSPARENT);
   for (const VisualLine& raw : lines) {
     if (raw.end < first || (raw.end == first && !raw.paragraphEnd && raw.end > raw.start)) continue;
     Line line{std::max(raw.start, first), raw.end, 0, 0};
     Line measured;
-    std::vector<Piece> pieces = Pieces(s, hdc, line, dpi, &measured);
+    std::vector<Piece> pieces = Pieces(s, hdc, line, dpi, &measured, !render);
     if (y + measured.height > area.bottom && y > area.top) return line.start;
     int x = area.left + raw.x;
     for (const Piece& piece : pieces) {
@@ -811,31 +959,24 @@ LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool
   return Length(s);
 }
 
-// The width of one character as the window draws it.
-int CharWidth(RichEditState& s, HDC hdc, LONG i) {
-  HFONT made = nullptr;
-  HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[static_cast<size_t>(i)], 96, &made));
-  std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
-  if (c == "\t") c = " ";
-  SIZE size{};
-  GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
-  SelectObject(hdc, old);
-  if (made) DeleteObject(made);
-  return size.cx;
-}
-
 // The client rectangle as tall as every line of the text, told to the
 // parent.
 void RequestResize(HWND hwnd, RichEditState& s) {
-  HDC hdc = GetDC(hwnd);
-  const std::vector<VisualLine> lines = Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s));
   int height = 0;
-  for (const VisualLine& line : lines) {
-    Line measured;
-    Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured);
-    height += measured.height;
+  WindowDC dc(hwnd);
+  // Without wrapping each paragraph is one line: no layout is needed.
+  const bool wrap = WrapsInWindow(hwnd, s);
+  const std::vector<VisualLine> lines = wrap ? Layout(s, dc, 96, WindowLineWidth(hwnd, s), true) : std::vector<VisualLine>{};
+  auto add = [&](LONG from, LONG to) {
+    int lineHeight = 0, ascent = 0;
+    WindowLineHeight(s, dc, from, to, &lineHeight, &ascent);
+    height += lineHeight;
+  };
+  if (wrap) {
+    for (const VisualLine& line : lines) add(line.start, line.end);
+  } else {
+    for (const Line& paragraph : Lines(s)) add(paragraph.start, paragraph.end);
   }
-  ReleaseDC(hwnd, hdc);
   REQRESIZE notice{};
   GetClientRect(hwnd, &notice.rc);
   const RECT area = FormatRect(hwnd, s);
@@ -846,21 +987,22 @@ void RequestResize(HWND hwnd, RichEditState& s) {
 // The character nearest a point of the client area, and where a character's
 // caret goes.
 LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC dc(hwnd);
   const std::vector<VisualLine> lines =
-      Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+      Layout(s, dc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+  const std::vector<int>& widths = WindowWidths(s, dc);
   const RECT area = FormatRect(hwnd, s);
   int y = area.top;
   LONG found = Length(s);
   for (size_t n = 0; n < lines.size(); ++n) {
     Line measured;
-    Pieces(s, hdc, Line{lines[n].start, lines[n].end, 0, 0}, 96, &measured);
+    WindowLineHeight(s, dc, lines[n].start, lines[n].end, &measured.height, &measured.ascent);
     if (point.y < y + measured.height || n + 1 == lines.size()) {
       // A wrapped line ends before its last blank's successor.
       found = lines[n].paragraphEnd || lines[n].end == lines[n].start ? lines[n].end : lines[n].end - 1;
       int x = area.left + lines[n].x;
       for (LONG i = lines[n].start; i < lines[n].end; ++i) {
-        const int w = CharWidth(s, hdc, i);
+        const int w = widths[static_cast<size_t>(i)];
         if (point.x < x + w / 2) {
           found = i;
           break;
@@ -871,32 +1013,32 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
     }
     y += measured.height;
   }
-  ReleaseDC(hwnd, hdc);
   return found;
 }
 
 POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC dc(hwnd);
   const std::vector<VisualLine> lines =
-      Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+      Layout(s, dc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
   const RECT area = FormatRect(hwnd, s);
   int y = area.top;
   POINT point{area.left, area.top};
-  *height = LineHeight(nullptr);
+  *height = 0;
   for (const VisualLine& line : lines) {
     Line measured;
-    Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured);
+    WindowLineHeight(s, dc, line.start, line.end, &measured.height, &measured.ascent);
     // At a break the caret starts the next line.
     if (at >= line.start && (at < line.end || (at == line.end && line.paragraphEnd))) {
       int x = area.left + line.x;
-      for (LONG i = line.start; i < at; ++i) x += CharWidth(s, hdc, i);
+      WindowWidths(s, dc);
+      x += s.windowWidths.Span(static_cast<size_t>(line.start), static_cast<size_t>(at));
       point = {x, y};
       *height = measured.height;
       break;
     }
     y += measured.height;
   }
-  ReleaseDC(hwnd, hdc);
+  if (*height == 0) *height = LineHeight(nullptr);
   return point;
 }
 
@@ -1165,7 +1307,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Utf8Of(s, 0, Length(s), true).size());
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Utf8LengthOf(s, true));
     case WM_GETTEXT: return CopyText(Utf8Of(s, 0, Length(s), true), wParam, lParam);
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
@@ -1270,10 +1412,10 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       const bool crlf = how && (how->flags & GTL_USECRLF);
       if (how && (how->flags & GTL_NUMCHARS)) {
         LONG count = Length(s);
-        if (crlf) count += static_cast<LONG>(std::count(s.text.begin(), s.text.end(), u'\r'));
+        if (crlf) count += static_cast<LONG>(CountBreaks(s.text));
         return count;
       }
-      return static_cast<LRESULT>(Utf8Of(s, 0, Length(s), crlf).size());
+      return static_cast<LRESULT>(Utf8LengthOf(s, crlf));
     }
     case EM_SETCHARFORMAT: return SetCharFormat(hwnd, s, wParam, lParam);
     case EM_POSFROMCHAR: {

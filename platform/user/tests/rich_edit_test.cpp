@@ -577,5 +577,76 @@ TEST_F(RichEditTest, FormatsRangesOntoADevice) {
   SaveWindowAsPng(parent, PicturePath("rich_edit.png").c_str());
 }
 
+// The control keeps its characters' widths between layouts; after typing,
+// deleting, formatting, undoing and a password character, every caret
+// position is that of a control given the same text afresh.
+TEST_F(RichEditTest, PositionsAfterEditsAreThoseOfTheSameTextAfresh) {
+  HWND edited = Rich(ES_MULTILINE | ES_AUTOHSCROLL);
+  SendMessageA(edited, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
+  auto positions = [](HWND rich) {
+    std::vector<std::pair<LONG, LONG>> out;
+    const auto length = static_cast<LONG>(SendMessageA(rich, WM_GETTEXTLENGTH, 0, 0));
+    for (LONG at = 0; at <= length; ++at) {
+      POINTL point{};
+      SendMessageA(rich, EM_POSFROMCHAR, Addr(&point), at);
+      out.emplace_back(point.x, point.y);
+    }
+    return out;
+  };
+  auto afresh = [&](HWND rich, LONG boldFrom = 0, LONG boldTo = 0) {
+    HWND fresh = Rich(ES_MULTILINE | ES_AUTOHSCROLL);
+    SetWindowTextA(fresh, Text(rich).c_str());
+    if (boldTo > boldFrom) {
+      Select(fresh, boldFrom, boldTo);
+      CHARFORMATA bold = Format(CFM_BOLD, CFE_BOLD);
+      SendMessageA(fresh, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&bold));
+    }
+    auto out = positions(fresh);
+    DestroyWindow(fresh);
+    return out;
+  };
+  SetFocus(edited);
+  for (char c : std::string("Wide words on one line")) SendMessageA(edited, WM_CHAR, static_cast<WPARAM>(c), 0);
+  EXPECT_EQ(positions(edited), afresh(edited));
+  Select(edited, 5, 5);
+  SendMessageA(edited, WM_CHAR, 'W', 0);  // "Wide Wwords ..."
+  Select(edited, 0, 1);
+  SendMessageA(edited, WM_CHAR, '\b', 0);
+  EXPECT_EQ(Text(edited), "ide Wwords on one line");
+  EXPECT_EQ(positions(edited), afresh(edited));
+  Select(edited, 4, 10);
+  CHARFORMATA bold = Format(CFM_BOLD, CFE_BOLD);
+  SendMessageA(edited, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&bold));
+  EXPECT_EQ(positions(edited), afresh(edited, 4, 10));
+  ASSERT_TRUE(SendMessageA(edited, EM_UNDO, 0, 0));
+  EXPECT_EQ(positions(edited), afresh(edited));
+  // A second paragraph.
+  Select(edited, -1, -1);
+  SendMessageA(edited, WM_CHAR, '\r', 0);
+  SendMessageA(edited, WM_CHAR, 'M', 0);
+  EXPECT_EQ(positions(edited), afresh(edited));
+  // Every character shown as the password character.
+  const auto shown = positions(edited);
+  SendMessageA(edited, EM_SETPASSWORDCHAR, '*', 0);
+  const auto hidden = positions(edited);
+  EXPECT_NE(hidden, shown);
+  SendMessageA(edited, EM_SETPASSWORDCHAR, 0, 0);
+  EXPECT_EQ(positions(edited), shown);
+}
+
+// The text's length in UTF-8, counted without making the text, is the
+// length of the text got, line ends as CR LF.
+TEST_F(RichEditTest, TheTextLengthCountsTheBytesOfTheText) {
+  HWND rich = Rich();
+  const char* texts[] = {"", "plain", "two\r\nlines\r\n", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\r\nend"};
+  for (const char* text : texts) {
+    SetWindowTextA(rich, text);
+    EXPECT_EQ(Text(rich), text);
+    EXPECT_EQ(static_cast<size_t>(GetWindowTextLengthA(rich)), std::strlen(text)) << text;
+    GETTEXTLENGTHEX bytes{GTL_USECRLF, CP_UTF8};
+    EXPECT_EQ(static_cast<size_t>(SendMessageA(rich, EM_GETTEXTLENGTHEX, Addr(&bytes), 0)), std::strlen(text)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::user::test

@@ -188,7 +188,7 @@ int KcTextNode::GetNumberFormat(CString* format) {
                             ? dynamic_cast<const KcSftn*>(property->GetValue()->GetFunction())
                             : nullptr;
   if (formula == nullptr) return 0;
-  KcNumberFormatVisitor visitor(KcNumberFormatVisitor::IsSimple(formula));
+  KcNumberFormatFunctionVisitor visitor(KcNumberFormatFunctionVisitor::IsSimple(formula));
   formula->Traverse(&visitor);
   if (visitor.FoundTwoFormats()) return 2;
   if (!visitor.FoundFormat()) return 0;
@@ -201,7 +201,7 @@ bool KcTextNode::SetNumberFormat(const CString& format) {
   KcPropertyValue* value = property != nullptr ? property->GetValue() : nullptr;
   const auto* formula = value != nullptr ? dynamic_cast<const KcSftn*>(value->GetFunction()) : nullptr;
   if (formula == nullptr) return true;
-  KcNumberFormatVisitor visitor = KcNumberFormatVisitor::Rewriting(format);
+  KcNumberFormatFunctionVisitor visitor = KcNumberFormatFunctionVisitor::Rewriting(format);
   const bool whole = formula->Traverse(&visitor);
   // The typed text no longer matches the tree: it is written afresh.
   if (!whole || visitor.Changed()) value->SetText(CString());
