@@ -143,39 +143,46 @@ TEST_F(PropertySheetScript, FormulasStoreMarkErrorsAndEscapeStoresNothing) {
                                   "type " + kSheet + " =1 + 1",      // 4 a typed "=" opens the editor
                                   "key " + kEdit + " Return",        // 5
                                   "dump properties",                 // 6
-                                  "select " + kSheet + " Height",    // 7
-                                  "type " + kSheet + " =nonsense(",  // 8
-                                  "key " + kEdit + " Return",        // 9
-                                  "dump properties",                 // 10
-                                  "dump output",                     // 11
-                                  "dump undo",                       // 12
-                                  "select " + kSheet + " Width",     // 13
-                                  "type " + kSheet + " 5",           // 14
-                                  "key " + kEdit + " Escape",        // 15
-                                  "dump properties",                 // 16
-                                  "dump undo",                       // 17
-                                  "select " + kSheet + " Width",     // 18
-                                  "type " + kSheet + " 7",           // 19
-                                  "dump windows " + kEdit,            // 20
-                                  "key " + kEdit + " F2",            // 21
-                                  "dump windows frame/#36888",       // 22
-                                  "dump properties",                 // 23
+                                  "dump selection",                  // 7
+                                  "select " + kSheet + " Height",    // 8
+                                  "type " + kSheet + " =nonsense(",  // 9
+                                  "key " + kEdit + " Return",        // 10
+                                  "dump properties",                 // 11
+                                  "dump output",                     // 12
+                                  "dump undo",                       // 13
+                                  "select " + kSheet + " Width",     // 14
+                                  "type " + kSheet + " 5",           // 15
+                                  "key " + kEdit + " Escape",        // 16
+                                  "dump properties",                 // 17
+                                  "dump undo",                       // 18
+                                  "select " + kSheet + " Width",     // 19
+                                  "type " + kSheet + " 7",           // 20
+                                  "dump windows " + kEdit,            // 21
+                                  "key " + kEdit + " F2",            // 22
+                                  "dump windows frame/#36888",       // 23
+                                  "dump properties",                 // 24
                               });
   const korvane::test::StudioRun run = RunStudio(Script(script), project);
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), script.size()) << run.output;
   PropertyRow row;
   EXPECT_TRUE(FindPropertyRow(sections[6], "Width", row) && row.text == "=1 + 1") << sections[6];
-  EXPECT_TRUE(FindPropertyRow(sections[10], "Height", row) && row.text == "=ERR") << sections[10];
-  EXPECT_NE(("\n" + sections[11]).find("\n1 Error: "), std::string::npos) << sections[11];
+  // The formula's value reaches the scene: the box is 2 inches wide.
+  double left = 0, bottom = 0, right = 0, top = 0;
+  const size_t box = sections[7].find(" box ");
+  ASSERT_NE(box, std::string::npos) << sections[7];
+  ASSERT_EQ(std::sscanf(sections[7].c_str() + box + 5, "%lf,%lf,%lf,%lf", &left, &bottom, &right, &top), 4) << sections[7];
+  EXPECT_NEAR(right - left, 2.0, 0.02) << sections[7];
+  EXPECT_TRUE(FindPropertyRow(sections[11], "Height", row) && row.text == "=ERR") << sections[11];
+  EXPECT_NE(("\n" + sections[12]).find("\n1 Error: "), std::string::npos) << sections[12];
   // Escape: neither the row nor the history changed.
-  EXPECT_TRUE(FindPropertyRow(sections[16], "Width", row) && row.text == "=1 + 1") << sections[16];
-  EXPECT_EQ(sections[17], sections[12]);
+  EXPECT_TRUE(FindPropertyRow(sections[17], "Width", row) && row.text == "=1 + 1") << sections[17];
+  EXPECT_EQ(sections[18], sections[13]);
   // A typed character opens the editor holding exactly that character.
-  EXPECT_EQ(sections[20].rfind("KcPropertyEditCtrl #514 \"7\" ", 0), 0u) << sections[20];
+  EXPECT_EQ(sections[21].rfind("KcPropertyEditCtrl #514 \"7\" ", 0), 0u) << sections[21];
   // F2 stores it and takes the focus to the formula bar's editor.
-  EXPECT_NE(korvane::test::LineWith(sections[22], {"#514", "focus"}), "") << sections[22];
-  EXPECT_TRUE(FindPropertyRow(sections[23], "Width", row) && row.text == "7") << sections[23];
+  EXPECT_NE(korvane::test::LineWith(sections[23], {"#514", "focus"}), "") << sections[23];
+  EXPECT_TRUE(FindPropertyRow(sections[24], "Width", row) && row.text == "7") << sections[24];
 }
 
 TEST_F(PropertySheetScript, FontAndTruthValueRowsOpenTheListControl) {
