@@ -170,9 +170,11 @@ TEST_F(OutputBarTest, StatusPanesOneToThreeTakeTheirTexts) {
 }
 
 // Reading the recent lists leaves the settings file alone, and closing the
-// studio writes its placement and its bars' layout to it in one go (before
-// the save questions, which do not hold it).
-TEST_F(OutputBarTest, TheRecentListsAreReadWithoutAWriteAndTheCloseWritesTheSettingsOnce) {
+// studio writes to it twice: its placement and its bars' layout in one go
+// before the save questions (which do not hold it), and what the closing
+// documents and windows save in one go after them (nothing when it is all as
+// it was, as on a second run with this profile).
+TEST_F(OutputBarTest, TheRecentListsAreReadWithoutAWriteAndTheCloseWritesOnceEachSideOfTheQuestions) {
   app->SetRegistryKey("Korvane Tests");
   for (const char* section : {"Recent File List\\Worlds", "Recent File List\\Workbooks"})
     app->WriteProfileString(section, nullptr, nullptr);
@@ -181,14 +183,15 @@ TEST_F(OutputBarTest, TheRecentListsAreReadWithoutAWriteAndTheCloseWritesTheSett
   EXPECT_EQ(korvane::RegistryFilesWritten(), beforeReading);
 
   KcMainFrame* frame = app->GetMainFrame();
-  // The placement the close saves is a change of two values.
-  app->WriteProfileInt(KcApplication::SETTINGS, KcApplication::XPOS, -1);
-  app->WriteProfileInt(KcApplication::SETTINGS, KcApplication::WIDTH, -1);
+  // The placement the close saves is a change of four values.
+  for (const LPCTSTR value : {KcApplication::XPOS, KcApplication::YPOS, KcApplication::WIDTH, KcApplication::HEIGHT})
+    app->WriteProfileInt(KcApplication::SETTINGS, value, -1);
   frame->SetWindowPos(nullptr, 10 + getpid() % 97, 10, 700, 500, SWP_NOZORDER | SWP_SHOWWINDOW);
   const unsigned long long beforeClosing = korvane::RegistryFilesWritten();
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(app->GetMainFrame(), nullptr);
-  EXPECT_EQ(korvane::RegistryFilesWritten(), beforeClosing + 1);
+  EXPECT_GE(korvane::RegistryFilesWritten(), beforeClosing + 1);
+  EXPECT_LE(korvane::RegistryFilesWritten(), beforeClosing + 2);
   EXPECT_EQ(static_cast<int>(app->GetProfileInt(KcApplication::SETTINGS, KcApplication::XPOS, -1)), 10 + getpid() % 97);
   // The frame's end asked the message loop to stop: the next test's loop runs.
   MSG message;
