@@ -1,5 +1,8 @@
 #include "platform/afx/cmd_target.h"
 
+#include <functional>
+#include <unordered_map>
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
@@ -12,6 +15,19 @@ const AFX_MSGMAP kRootMap = {nullptr, kNoEntries};
 struct CommandKey {
   UINT message;
   UINT code;
+};
+
+// A class's message map and a message.
+struct MessageMapKey {
+  const AFX_MSGMAP* map;
+  UINT message;
+  bool operator==(const MessageMapKey&) const = default;
+};
+
+struct MessageMapKeyHash {
+  size_t operator()(const MessageMapKey& key) const {
+    return std::hash<const void*>()(key.map) ^ (static_cast<size_t>(key.message) * 0x9E3779B97F4A7C15ull);
+  }
 };
 
 CommandKey KeyOf(int nCode) {
@@ -28,15 +44,29 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() { return &kRootMap; }
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const {
-  for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
+  const AFX_MSGMAP* pFirstMap = GetMessageMap();
+  // Every message a window gets is looked up here, most of them many times
+  // over: the entry found (or none) for a class's map and a message is kept
+  // for the thread. Message 0 is never kept, since a registered message's
+  // number reads 0 until it is registered.
+  thread_local std::unordered_map<MessageMapKey, const AFX_MSGMAP_ENTRY*, MessageMapKeyHash> found;
+  const MessageMapKey key{pFirstMap, message};
+  if (message != 0)
+    if (const auto known = found.find(key); known != found.end()) return known->second;
+  const AFX_MSGMAP_ENTRY* pFound = nullptr;
+  for (const AFX_MSGMAP* pMap = pFirstMap; pMap != nullptr && pFound == nullptr;
        pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->pfn != nullptr; ++pEntry) {
       const UINT entryMessage =
           pEntry->pnRegisteredMessage != nullptr ? *pEntry->pnRegisteredMessage : pEntry->nMessage;
-      if (entryMessage == message && pEntry->nCode == 0 && pEntry->nID == 0) return pEntry;
+      if (entryMessage == message && pEntry->nCode == 0 && pEntry->nID == 0) {
+        pFound = pEntry;
+        break;
+      }
     }
   }
-  return nullptr;
+  if (message != 0) found.emplace(key, pFound);
+  return pFound;
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -129,10 +129,19 @@ HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection) {
   return appKey.get() != nullptr ? CreateSubKey(appKey.get(), lpszSection) : nullptr;
 }
 
+// A read leaves the settings as they are: a section that is not there is
+// not made (which would rewrite the settings file) but read as empty.
+HKEY CWinApp::OpenSectionKeyForReading(LPCTSTR lpszSection) {
+  if (m_pszRegistryKey == nullptr || m_pszProfileName == nullptr) return nullptr;
+  const std::string path = std::string("Software\\") + m_pszRegistryKey + "\\" + m_pszProfileName + "\\" + lpszSection;
+  HKEY hKey = nullptr;
+  return ::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &hKey) == ERROR_SUCCESS ? hKey : nullptr;
+}
+
 UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
   if (m_pszRegistryKey == nullptr)
     return ::GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
-  const OpenKey sectionKey(GetSectionKey(lpszSection));
+  const OpenKey sectionKey(OpenSectionKeyForReading(lpszSection));
   if (sectionKey.get() == nullptr) return static_cast<UINT>(nDefault);
   DWORD dwValue = 0;
   DWORD dwType = 0;
@@ -169,7 +178,7 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
       if (dwCopied + 1 < dwSize) return value;
     }
   }
-  const OpenKey sectionKey(GetSectionKey(lpszSection));
+  const OpenKey sectionKey(OpenSectionKeyForReading(lpszSection));
   DWORD dwType = 0;
   DWORD dwSize = 0;
   if (sectionKey.get() != nullptr &&

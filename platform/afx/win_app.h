@@ -73,6 +73,8 @@ class CWinApp : public CWinThread {
   HKEY GetAppRegistryKey();
   // The section's key below the application's key, likewise.
   HKEY GetSectionKey(LPCTSTR lpszSection);
+  // The section's key opened for reading only; null when it is not there.
+  HKEY OpenSectionKeyForReading(LPCTSTR lpszSection);
 
   UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
   BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);

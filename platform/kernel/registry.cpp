@@ -46,6 +46,9 @@ unsigned long long g_mountGeneration = 0;
 // Counts the changes this process made to any hive (RegistryStamp).
 std::atomic<unsigned long long> g_hiveChanges{0};
 
+// Counts the hive files this process wrote (RegistryFilesWritten).
+std::atomic<unsigned long long> g_hiveFilesWritten{0};
+
 std::vector<Mount> MountsOf(HKEY root, unsigned long long& generation) {
   std::lock_guard<std::mutex> guard(MountMutex());
   generation = g_mountGeneration;
@@ -267,6 +270,7 @@ class Hive {
       return error;
     }
     m_stamp = written;
+    g_hiveFilesWritten.fetch_add(1, std::memory_order_relaxed);
     return ERROR_SUCCESS;
   }
 
@@ -533,6 +537,8 @@ RegistryWriteBatch::~RegistryWriteBatch() {
   }
   for (Hive* hive : held) hive->EndBatch();
 }
+
+unsigned long long RegistryFilesWritten() { return g_hiveFilesWritten.load(std::memory_order_relaxed); }
 
 std::optional<std::string> RegistryDamage(HKEY root) {
   if (HiveFileName(root) == nullptr) return std::nullopt;

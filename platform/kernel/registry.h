@@ -176,4 +176,8 @@ namespace korvane {
 // when the hive reads.
 std::optional<std::string> RegistryDamage(HKEY root);
 
+// How many times this process has written a hive file (each write replaces
+// the file and waits for the disk twice).
+unsigned long long RegistryFilesWritten();
+
 }  // namespace korvane

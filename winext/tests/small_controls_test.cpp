@@ -9,6 +9,8 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/input.h"
+#include "platform/user/rich_edit.h"
+#include "winext/controls/rich_edit_ctrl_ex.h"
 #include "winext/controls/small_controls.h"
 #include "winext/tests/controls_test_support.h"
 #include "winext/tests/winext_test_support.h"
@@ -215,6 +217,19 @@ TEST_F(SmallControls, FloatingEditClosesWhenTheUserLeavesIt) {
   m_host.m_other.SetFocus();
   Pump();
   EXPECT_FALSE(floating.IsWindowVisible());
+}
+
+TEST_F(SmallControls, TheSharedRichEditIsARichEdit20WithRichTextOverCodePagesAndNoAutomaticFont) {
+  EXPECT_TRUE(LoadRichEdit20());
+  EXPECT_TRUE(LoadRichEdit20());  // kept: asks nothing again
+  CRichEditCtrlEx edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(5, 5, 205, 85), &m_host, 101));
+  char className[32] = {};
+  ::GetClassNameA(edit.GetSafeHwnd(), className, sizeof className);
+  EXPECT_STREQ(className, "RichEdit20W");
+  EXPECT_EQ(edit.SendMessage(EM_GETTEXTMODE) & (TM_RICHTEXT | TM_PLAINTEXT | TM_MULTICODEPAGE | TM_SINGLECODEPAGE),
+            TM_RICHTEXT | TM_MULTICODEPAGE);
+  EXPECT_EQ(edit.SendMessage(EM_GETLANGOPTIONS) & IMF_AUTOFONT, 0u);
 }
 
 }  // namespace

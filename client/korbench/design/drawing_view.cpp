@@ -185,7 +185,7 @@ CString KcDrawingView::FormatZoom(double elevation) {
 
 void KcDrawingView::ShowPositionPanes(const KcWPoint& inches) {
   const KcDimension::Units unit = KcDimension::GetDefaultUnits();
-  SetStudioStatusPanes(KcDimension(inches.x).Format(unit), KcDimension(inches.y).Format(unit),
+  SetStatusPanes(KcDimension(inches.x).Format(unit), KcDimension(inches.y).Format(unit),
                        FormatZoom(GetCurrentElevation()));
 }
 

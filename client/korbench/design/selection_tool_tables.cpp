@@ -267,7 +267,7 @@ double KcSelectionTool::BorderExtent(const CPoint& point) const {
 void KcSelectionTool::ShowBorderExtent(const CPoint& point) const {
   const CString text = KcDimension(BorderExtent(point)).Format(KcDimension::GetDefaultUnits());
   if (m_border.column)
-    SetStudioStatusPanes(text, CString(), CString());
+    SetStatusPanes(text, CString(), CString());
   else
-    SetStudioStatusPanes(CString(), text, CString());
+    SetStatusPanes(CString(), text, CString());
 }

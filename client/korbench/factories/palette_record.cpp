@@ -67,7 +67,7 @@ bool ReadPaletteRecord(const BYTE* data, size_t size, KcDrawingNodeDLP& nodes) {
 bool LoadPaletteValue(const CString& page, std::vector<BYTE>& bytes) {
   bytes.clear();
   CWinApp* app = AfxGetApp();
-  HKEY key = app != nullptr ? app->GetSectionKey(kPalettesSection) : nullptr;
+  HKEY key = app != nullptr ? app->OpenSectionKeyForReading(kPalettesSection) : nullptr;
   if (key == nullptr) return false;
   DWORD type = 0;
   DWORD size = 0;

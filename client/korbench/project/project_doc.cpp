@@ -326,7 +326,7 @@ void KcProjectDoc::UpdateTitle() {
     SetTitle(m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1));
 }
 
-CString KcProjectDoc::MakeFrameTitle(const CString& item) const {
+CString KcProjectDoc::GetItemTitle(const CString& item) const {
   static constexpr int kLongest = 80;
   static constexpr int kShortened = 77;
   CString base = m_strTitle;

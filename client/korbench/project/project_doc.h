@@ -447,7 +447,7 @@ class KcProjectDoc : public CDocument {
   void UpdateFrameTitles();
   // The scene frame showing the drawing in design (bit 0) or run mode (bit
   // 1); null for none or a null drawing.
-  KcGraphicsFrame* FindSceneFrame(KcDrawing* drawing, int flags);
+  KcGraphicsFrame* FindGraphicsFrame(KcDrawing* drawing, int flags);
   // The query frame of the query showing one of the views (0x10 data
   // sheet, 0x20 diagram, 0x40 SQL text).
   KcDataFrame* FindDataFrame(KcQuery* query, int flags);
@@ -513,7 +513,7 @@ class KcProjectDoc : public CDocument {
   // The caption of a scene or query frame: "%1.%2" (17748) of the title
   // (without ".KPX") and the item, the item shortened to "%1...%2" (17861)
   // when both are longer than 80 characters.
-  CString MakeFrameTitle(const CString& item) const;
+  CString GetItemTitle(const CString& item) const;
   // The number of files (project and components) written since they were
   // recorded, their paths into the list when one is given; 0 without a
   // file name. Sets the pending flag when the count is not 0.

@@ -103,7 +103,7 @@ KcProjectDoc* KcProjectDocTemplate::NewUntitledDocument(BOOL bMakeVisible) {
 
 bool KcProjectDocTemplate::GiveFrame(KcProjectDoc* document, BOOL bMakeVisible) {
   if (GetStudioMainFrame() == nullptr) return false;
-  CFrameWnd* frame = CreateSceneFrame(document, nullptr);
+  CFrameWnd* frame = CreateGraphicsFrame(document, nullptr);
   if (frame == nullptr) return false;
   InitialUpdateFrame(frame, document, bMakeVisible);
   return true;
@@ -242,7 +242,7 @@ CFrameWnd* KcProjectDocTemplate::CreateFrameOfClass(CDocument* document, CFrameW
   return frame;
 }
 
-CFrameWnd* KcProjectDocTemplate::CreateSceneFrame(KcProjectDoc* document, CFrameWnd* other) {
+CFrameWnd* KcProjectDocTemplate::CreateGraphicsFrame(KcProjectDoc* document, CFrameWnd* other) {
   return CreateFrameOfClass(document, other, RUNTIME_CLASS(KcGraphicsFrame), RUNTIME_CLASS(KcDesignView),
                             IDR_PROJECT_DOC_TEMPLATE);
 }

@@ -68,7 +68,7 @@ class KcProjectDocTemplate : public CMultiDocTemplate {
   // holder. Null without a studio main frame.
   CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override;
   // A scene frame with a design view (resource 17102).
-  CFrameWnd* CreateSceneFrame(KcProjectDoc* document, CFrameWnd* other);
+  CFrameWnd* CreateGraphicsFrame(KcProjectDoc* document, CFrameWnd* other);
   // A query frame (resource 17101) showing the query.
   KcDataFrame* CreateDataFrame(KcProjectDoc* document, CFrameWnd* other, KcQuery* query);
   // A world frame (resource 17203).

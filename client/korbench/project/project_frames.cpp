@@ -85,7 +85,7 @@ void KcProjectDoc::UpdateFrameTitles() {
   for (CFrameWnd* frame : FramesOf(this)) frame->OnUpdateFrameTitle(FALSE);
 }
 
-KcGraphicsFrame* KcProjectDoc::FindSceneFrame(KcDrawing* drawing, int flags) {
+KcGraphicsFrame* KcProjectDoc::FindGraphicsFrame(KcDrawing* drawing, int flags) {
   if (drawing == nullptr) return nullptr;
   for (CFrameWnd* frame : FramesOf(this)) {
     auto* sceneFrame = dynamic_cast<KcGraphicsFrame*>(frame);

@@ -1,14 +1,24 @@
 #include "client/korbench/scene/axis_locator_map.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
+#include "platform/afx/utf8_case.h"
 
 namespace {
 
 constexpr WORD kEntryVersion = 0x0100;
 constexpr WORD kMapVersion = 0x0100;
+
+std::string LowerCaseName(const CString& name) {
+  return korvane::Utf8ToLower(std::string_view(name.GetString(), static_cast<size_t>(name.GetLength())));
+}
 
 bool HoldsName(const KcStringDLP& names, const CString& name) {
   for (POSITION position = names.GetHeadPosition(); position != nullptr;)
@@ -76,13 +86,23 @@ KcStmtSetActiveLocator* KcAxisLocatorMap::CreateSetActiveLocator() const {
 
 bool KcAxisLocatorMap::RebindNodes(const KcDrawingNodeDLP& children) {
   m_nodes.RemoveAll();
+  // Every child by its lower-case name (two names equal but for case have
+  // one lower-case form), the first of a name winning as in a search of the
+  // list: a level's names are looked up at once instead of each by a walk.
+  std::unordered_map<std::string, KcDrawingNode*> byName;
+  byName.reserve(static_cast<size_t>(children.GetCount()));
+  for (POSITION position = children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = children.GetNext(position);
+    byName.emplace(LowerCaseName(child->GetName()), child);
+  }
+  std::unordered_set<KcDrawingNode*> taken;
   bool all = true;
   for (POSITION position = m_nodeNames.GetHeadPosition(); position != nullptr;) {
-    KcDrawingNode* node = children.FindByName(*m_nodeNames.GetNext(position), false);
-    if (node == nullptr) {
+    const auto found = byName.find(LowerCaseName(*m_nodeNames.GetNext(position)));
+    if (found == byName.end()) {
       all = false;
-    } else if (m_nodes.Find(node) == nullptr) {
-      m_nodes.AddTail(node);
+    } else if (taken.insert(found->second).second) {
+      m_nodes.AddTail(found->second);
     }
   }
   return all;

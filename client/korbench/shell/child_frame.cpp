@@ -225,7 +225,7 @@ void KcChildFrame::UpdateItemTitle(UINT labelId, const CString& itemName, CDocum
   using child_frame::ShortTitleWhenMaximized;
   auto* project = dynamic_cast<KcProjectDoc*>(document);
   if (project == nullptr) return;
-  const CString itemTitle = project->MakeFrameTitle(itemName);
+  const CString itemTitle = project->GetItemTitle(itemName);
   CString title = itemTitle;
   if (ShortTitleWhenMaximized()) {
     KcMainFrame* main = GetStudioMainFrame();

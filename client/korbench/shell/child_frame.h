@@ -12,7 +12,7 @@
 // without an editor of their own (component documents, workbooks).
 //
 // A frame's caption is 17858 ("%1 : %2") of its label (17859 "Scene",
-// 17857 "Query") and its item's title (MakeItemTitle), with ":n" when the
+// 17857 "Query") and its item's title (GetItemTitle), with ":n" when the
 // document shows the item in more than one frame. A new frame cascades in
 // steps of a caption and a border.
 #pragma once

@@ -262,7 +262,7 @@ void KcGraphicsFrame::OnNewWindow() {
   KcProjectDocTemplate* projectTemplate =
       document != nullptr ? dynamic_cast<KcProjectDocTemplate*>(document->GetDocTemplate()) : nullptr;
   if (m_drawing == nullptr || projectTemplate == nullptr) return;
-  auto* frame = dynamic_cast<KcGraphicsFrame*>(projectTemplate->CreateSceneFrame(document, this));
+  auto* frame = dynamic_cast<KcGraphicsFrame*>(projectTemplate->CreateGraphicsFrame(document, this));
   if (frame == nullptr) return;
   frame->ShowNode(m_drawing, nullptr);
   if (m_level != nullptr && frame->GetDesignView() != nullptr) {

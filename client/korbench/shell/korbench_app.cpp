@@ -39,6 +39,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/process.h"
+#include "platform/kernel/registry_batch.h"
 #include "platform/user/message_queue.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/app/internet_session.h"
@@ -243,6 +244,7 @@ void KcKorbenchApp::LoadFunctionLibraries() {
 }
 
 int KcKorbenchApp::ExitInstance() {
+  korvane::RegistryWriteBatch batch;  // both lists and the base's settings in one write
   if (m_pWorldRecentList != nullptr) m_pWorldRecentList->WriteList();
   if (m_pWorkbookRecentList != nullptr) m_pWorkbookRecentList->WriteList();
   return KcApplication::ExitInstance();
@@ -837,7 +839,7 @@ void SetStatusTextF(UINT nID, const CString& strArgument) {
   SetStudioStatusText(strText);
 }
 
-void SetStudioStatusPanes(const CString& text1, const CString& text2, const CString& text3) {
+void SetStatusPanes(const CString& text1, const CString& text2, const CString& text3) {
   KcMainFrame* frame = GetStudioMainFrame();
   if (frame == nullptr || frame->GetStatusBar()->GetSafeHwnd() == nullptr) return;
   frame->GetStatusBar()->SetPaneText(1, text1);

@@ -589,7 +589,7 @@ void SetStudioStatusText(const CString& strText);
 void SetStatusTextF(UINT nID, const CString& strArgument);
 // Panes 1 to 3 of the studio main frame's status bar (until the next idle
 // update, where the active view answers for them). Nothing without a frame.
-void SetStudioStatusPanes(const CString& text1, const CString& text2, const CString& text3);
+void SetStatusPanes(const CString& text1, const CString& text2, const CString& text3);
 // A line for the output bar, on the user-interface thread.
 void AddOutputMessage(const CString& strText, int nKind);
 // A line for the output bar from any thread: posted to the main frame.

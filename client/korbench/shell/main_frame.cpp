@@ -499,7 +499,7 @@ void KcMainFrame::BeginModalState() { CMDIFrameWnd::BeginModalState(); }
 KcGraphicsFrame* KcMainFrame::ShowScene(KcProjectDoc* pDocument, KcDrawing* pDrawing, KcPropertyBag* pNode,
                                         int nFrameKinds) {
   if (pDocument == nullptr || pDrawing == nullptr) return nullptr;
-  if (KcGraphicsFrame* frame = pDocument->FindSceneFrame(pDrawing, nFrameKinds)) {
+  if (KcGraphicsFrame* frame = pDocument->FindGraphicsFrame(pDrawing, nFrameKinds)) {
     if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
     frame->MDIActivate();
     frame->ShowNode(pDrawing, pNode);
@@ -514,7 +514,7 @@ KcGraphicsFrame* KcMainFrame::OpenSceneFrame(KcProjectDoc* pDocument, KcDrawing*
   if (projectTemplate == nullptr || pDrawing == nullptr) return nullptr;
   auto* active = dynamic_cast<KcGraphicsFrame*>(MDIGetActive());
   CFrameWnd* model = active != nullptr && active->GetDrawing() == pDrawing ? active : nullptr;
-  auto* frame = dynamic_cast<KcGraphicsFrame*>(projectTemplate->CreateSceneFrame(pDocument, model));
+  auto* frame = dynamic_cast<KcGraphicsFrame*>(projectTemplate->CreateGraphicsFrame(pDocument, model));
   if (frame == nullptr) return nullptr;
   frame->ShowNode(pDrawing, pNode);
   projectTemplate->InitialUpdateFrame(frame, pDocument, bMakeVisible);
@@ -747,21 +747,27 @@ LRESULT KcMainFrame::OnFillTableCombo(WPARAM, LPARAM lParam) {
 // ------------------------------------------------------------------ windows
 
 void KcMainFrame::OnClose() {
-  if (IsWindowVisible()) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    GetWindowPlacement(&placement);
-    if (auto* app = dynamic_cast<KcApplication*>(AfxGetApp()))
-      app->SaveWindowPlacement(placement.showCmd == SW_SHOWMAXIMIZED, CRect(placement.rcNormalPosition));
-  }
-  // The active editor lets go of the bars' layout first (it saves it).
-  if (CMDIChildWnd* child = MDIGetActive()) {
-    child->OnMDIActivate(FALSE, nullptr, child);
-  } else {
-    // A palette hidden only while no frame is open is kept as shown, or
-    // the next run's first scene would load it hidden.
-    if (m_paletteBar->IsHiddenForNoFrame()) ShowControlBar(m_paletteBar, TRUE, FALSE);
-    SaveBarState(kDesignBarLayout);
+  {
+    // The placement and the bars' layout reach the settings file in one
+    // write. The batch ends before the class library's close, whose save
+    // questions are modal: the settings stay open to other processes then.
+    korvane::RegistryWriteBatch batch;
+    if (IsWindowVisible()) {
+      WINDOWPLACEMENT placement{};
+      placement.length = sizeof placement;
+      GetWindowPlacement(&placement);
+      if (auto* app = dynamic_cast<KcApplication*>(AfxGetApp()))
+        app->SaveWindowPlacement(placement.showCmd == SW_SHOWMAXIMIZED, CRect(placement.rcNormalPosition));
+    }
+    // The active editor lets go of the bars' layout first (it saves it).
+    if (CMDIChildWnd* child = MDIGetActive()) {
+      child->OnMDIActivate(FALSE, nullptr, child);
+    } else {
+      // A palette hidden only while no frame is open is kept as shown, or
+      // the next run's first scene would load it hidden.
+      if (m_paletteBar->IsHiddenForNoFrame()) ShowControlBar(m_paletteBar, TRUE, FALSE);
+      SaveBarState(kDesignBarLayout);
+    }
   }
   m_bClosing = true;
   if (KcKorbenchApp* app = GetStudioApp()) app->CloseJovWorkbooks();

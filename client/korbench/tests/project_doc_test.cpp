@@ -117,12 +117,12 @@ TEST_F(Project, FrameTitlesAndTheChangeCheck) {
   const std::string title(40, 'T');
   document->SetTitle(title.c_str());
   const std::string item = std::string(50, 'a') + "." + std::string(9, 's');
-  EXPECT_EQ(std::string(document->MakeFrameTitle(item.c_str())),
+  EXPECT_EQ(std::string(document->GetItemTitle(item.c_str())),
             title + "." + std::string(28, 'a') + "..." + std::string(9, 's'));
   const std::string noDot(60, 'b');
-  EXPECT_EQ(std::string(document->MakeFrameTitle(noDot.c_str())), title + "." + noDot);
+  EXPECT_EQ(std::string(document->GetItemTitle(noDot.c_str())), title + "." + noDot);
   document->SetTitle("Sales.KpX");
-  EXPECT_EQ(std::string(document->MakeFrameTitle("Scene1")), "Sales.Scene1");
+  EXPECT_EQ(std::string(document->GetItemTitle("Scene1")), "Sales.Scene1");
 
   // Without a file there is nothing to check.
   EXPECT_EQ(document->CheckExternalChanges(), 0);

@@ -126,6 +126,35 @@ TEST(SceneRecords, ClassRecordsAndEmptyLists) {
   }
 }
 
+// An entry read or copied finds its nodes among the level's children by
+// name, letter case aside (beyond ASCII too), the first child of a name
+// winning and each node taken once; a name without a child is left out.
+TEST(SceneRecords, AnEntryRebindsItsNamesIgnoringCaseTakingTheFirstOfANameOnce) {
+  KcDrawingNodeDLP children;
+  for (const char* name : {"Bar", "b\xC3\x89ta", "bar", "Gamma"}) {
+    KcRectangleNode* node = Rectangle(name);
+    children.AddTail(node);
+    node->Release();
+  }
+  struct Case {
+    std::vector<const char*> names;
+    bool all;
+    std::vector<std::string> taken;
+  };
+  const std::vector<Case> cases = {
+      {{"BAR", "B\xC3\xA9TA"}, true, {"Bar", "b\xC3\x89ta"}},
+      {{"bar", "Bar", "gamma"}, true, {"Bar", "Gamma"}},
+      {{"Delta", "gAMMA"}, false, {"Gamma"}},
+      {{}, true, {}},
+  };
+  for (const Case& c : cases) {
+    KcAxisLocatorMap entry;
+    for (const char* name : c.names) entry.m_nodeNames.AddTail(new CString(name));
+    EXPECT_EQ(entry.RebindNodes(children), c.all) << c.names.size();
+    EXPECT_EQ(Names(entry.m_nodes), c.taken);
+  }
+}
+
 TEST(SceneRecords, ScenesRoundTripByteForByte) {
   KcDrawingDLP scenes;
   auto* scene = new KcDrawing("Main");

@@ -36,6 +36,7 @@
 #include "resources/korbenchres/resource.h"
 #include "winext/controls/small_controls.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/registry.h"
 #include "platform/kernel/sync.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -161,11 +162,41 @@ TEST_F(OutputBarTest, WorkPostedFromAnotherThreadThatNeverRanGoesWithTheFrame) {
 }
 
 TEST_F(OutputBarTest, StatusPanesOneToThreeTakeTheirTexts) {
-  SetStudioStatusPanes("Ln 3", "Col 7", "INS");
+  SetStatusPanes("Ln 3", "Col 7", "INS");
   KcStatusBar* status = app->GetMainFrame()->GetStatusBar();
   EXPECT_EQ(std::string(status->GetPaneText(1)), "Ln 3");
   EXPECT_EQ(std::string(status->GetPaneText(2)), "Col 7");
   EXPECT_EQ(std::string(status->GetPaneText(3)), "INS");
+}
+
+// Reading the recent lists leaves the settings file alone, and closing the
+// studio writes to it twice: its placement and its bars' layout in one go
+// before the save questions (which do not hold it), and what the closing
+// documents and windows save in one go after them (nothing when it is all as
+// it was, as on a second run with this profile).
+TEST_F(OutputBarTest, TheRecentListsAreReadWithoutAWriteAndTheCloseWritesOnceEachSideOfTheQuestions) {
+  app->SetRegistryKey("Korvane Tests");
+  for (const char* section : {"Recent File List\\Worlds", "Recent File List\\Workbooks"})
+    app->WriteProfileString(section, nullptr, nullptr);
+  const unsigned long long beforeReading = korvane::RegistryFilesWritten();
+  app->LoadRecentFileLists(4);
+  EXPECT_EQ(korvane::RegistryFilesWritten(), beforeReading);
+
+  KcMainFrame* frame = app->GetMainFrame();
+  // The placement the close saves is a change of four values.
+  for (const LPCTSTR value : {KcApplication::XPOS, KcApplication::YPOS, KcApplication::WIDTH, KcApplication::HEIGHT})
+    app->WriteProfileInt(KcApplication::SETTINGS, value, -1);
+  frame->SetWindowPos(nullptr, 10 + getpid() % 97, 10, 700, 500, SWP_NOZORDER | SWP_SHOWWINDOW);
+  const unsigned long long beforeClosing = korvane::RegistryFilesWritten();
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(app->GetMainFrame(), nullptr);
+  EXPECT_GE(korvane::RegistryFilesWritten(), beforeClosing + 1);
+  EXPECT_LE(korvane::RegistryFilesWritten(), beforeClosing + 2);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt(KcApplication::SETTINGS, KcApplication::XPOS, -1)), 10 + getpid() % 97);
+  // The frame's end asked the message loop to stop: the next test's loop runs.
+  MSG message;
+  while (::PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 // The option pages' values go to the profile and come back as written, and

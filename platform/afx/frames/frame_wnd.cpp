@@ -1,5 +1,6 @@
 #include "platform/afx/frames/frame_wnd.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/afx/docview/document.h"
@@ -8,6 +9,7 @@
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/registry_batch.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -410,9 +412,13 @@ void CFrameWnd::ShowOwnedWindows(BOOL bShow) {
 
 void CFrameWnd::OnClose() {
   CWinApp* pApp = AfxGetApp();
+  // Once the save questions are answered, what the documents and windows
+  // save as they close (layouts, lists) reaches the settings in one write.
+  std::optional<korvane::RegistryWriteBatch> settingsBatch;
   // The main window closes every document; another frame its own.
   if (pApp != nullptr && pApp->m_pMainWnd == this) {
     if (!pApp->SaveAllModified()) return;
+    settingsBatch.emplace();
     pApp->HideApplication();
     pApp->CloseAllDocuments(FALSE);
     // Closing the documents may have destroyed this frame already.

@@ -61,6 +61,23 @@ TEST(Profile, RegistryProfileRoundTripsUnderTheApplicationsKey) {
             ERROR_SUCCESS);
 }
 
+TEST(Profile, ReadingASectionThatIsNotThereMakesNoKeyAndWritesNothing) {
+  korvane::testing::ScopedTestFolder folder;
+  CWinApp app("Profiled");
+  app.SetRegistryKey("Korvane Tests");
+  EXPECT_TRUE(app.WriteProfileInt("Window", "Left", 1));
+  const unsigned long long written = korvane::RegistryFilesWritten();
+  EXPECT_EQ(app.GetProfileString("Recent File List", "File1", "none"), CString("none"));
+  EXPECT_EQ(app.GetProfileInt("Recent File List", "Count", 4), 4u);
+  EXPECT_EQ(korvane::RegistryFilesWritten(), written);
+  HKEY hKey = nullptr;
+  EXPECT_NE(::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvane Tests\\Profiled\\Recent File List", 0, KEY_READ,
+                            &hKey),
+            ERROR_SUCCESS);
+  // A section that is there reads as before.
+  EXPECT_EQ(app.GetProfileInt("Window", "Left", 0), 1u);
+}
+
 TEST(Profile, WithoutARegistryKeyTheProfileIsTheProgramsIniFile) {
   korvane::testing::ScopedTestFolder folder;
   CWinApp app;
