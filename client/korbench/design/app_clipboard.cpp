@@ -121,8 +121,7 @@ HGLOBAL MakeUnicodeTextBlock(const CString& text) {
   return block;
 }
 
-bool PutUnicodeTextOnClipboard(const CString& text) {
-  HGLOBAL block = MakeUnicodeTextBlock(text);
+bool PutBlockOnClipboard(UINT format, HGLOBAL block) {
   if (block == nullptr) return false;
   if (!KcApplication::OpenClipboard()) {
     ::GlobalFree(block);
@@ -130,10 +129,14 @@ bool PutUnicodeTextOnClipboard(const CString& text) {
     return false;
   }
   ::EmptyClipboard();
-  const bool put = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+  const bool put = SetClipboardHandle(format, block);
   if (!put) ::GlobalFree(block);
   KcApplication::CloseClipboard();
   return put;
+}
+
+bool PutUnicodeTextOnClipboard(const CString& text) {
+  return PutBlockOnClipboard(CF_UNICODETEXT, MakeUnicodeTextBlock(text));
 }
 
 // ----------------------------------------------------------- pictures

@@ -50,6 +50,11 @@ HANDLE GetClipboardHandle(UINT format);
 bool GetTextFromGlobal(HGLOBAL block, CString& text);
 // A shareable block of the text as zero-terminated UTF-16; null on failure.
 HGLOBAL MakeUnicodeTextBlock(const CString& text);
+// Opens the clipboard through the application, empties it and puts the
+// block there in the format. When the clipboard cannot be opened (reported)
+// or refuses the block, the block is freed and the answer is false; a null
+// block is false at once.
+bool PutBlockOnClipboard(UINT format, HGLOBAL block);
 // Puts the text on the clipboard as Unicode text; false (after the report)
 // when the clipboard cannot be opened.
 bool PutUnicodeTextOnClipboard(const CString& text);

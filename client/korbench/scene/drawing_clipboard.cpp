@@ -5,7 +5,6 @@
 #include "platform/afx/mem_file.h"
 #include "platform/afx/ole/data_source.h"
 #include "platform/user/clipboard.h"
-#include "winext/app/application.h"
 
 UINT GetDrawingClipboardFormat() {
   static const UINT format = RegisterClipboardFormatA("CalveraKorvane20");
@@ -102,16 +101,4 @@ HGLOBAL MakeDrawingClipboardBlockWith(WORD kind, void (*write)(CArchive&, void*)
   return file.Detach();
 }
 
-bool PutDrawingClipboardBlock(HGLOBAL block) {
-  if (block == nullptr) return false;
-  if (!KcApplication::OpenClipboard()) {
-    ::GlobalFree(block);
-    ReportClipboardOpenFailure();
-    return false;
-  }
-  ::EmptyClipboard();
-  const bool put = SetDrawingClipboardData(block);
-  if (!put) ::GlobalFree(block);
-  KcApplication::CloseClipboard();
-  return put;
-}
+bool PutDrawingClipboardBlock(HGLOBAL block) { return PutBlockOnClipboard(GetDrawingClipboardFormat(), block); }

@@ -2,7 +2,6 @@
 // and, driven by korbench --script on the sample world, the sizes it
 // refuses with a message (the last valid size coming back), the half
 // points it rounds to, and a font name completed from its first letters.
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "client/korbench/shell/format_bar.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/gdi/tests/bitmap_test_font.h"
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_script_test.h"
 
@@ -38,19 +38,9 @@ TEST(FormatBarSizes, TextsReadInTwipsAndShowInHalfPoints) {
   EXPECT_EQ(KcFormatBar::ParsePointSize("12 pt"), -2);
 }
 
-// A family of bitmap fonts only (10 and 13 pixels) from the test data,
-// known to fontconfig before any font is looked up.
-const bool kBitmapFontsAdded = [] {
-  const std::string folder = std::string(KORVANE_SOURCE_DIR) + "/client/korbench/tests/data/fonts";
-  // Accepted even where the system's configuration rejects bitmap fonts.
-  const char accept[] =
-      "<fontconfig><selectfont><acceptfont><pattern><patelt name=\"family\"><string>Korvane Bitmap Test</string>"
-      "</patelt></pattern></acceptfont></selectfont></fontconfig>";
-  if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(accept), FcTrue))
-    return false;
-  return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
-}();
-constexpr char kBitmapFamily[] = "Korvane Bitmap Test";
+// Known to fontconfig before any font is looked up.
+const bool kBitmapFontsAdded = gdi_test::AddBitmapTestFont();
+using gdi_test::kBitmapFamily;
 
 class FontBoxes : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/studio_test_support.h"
 #include "gpk/props/field.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -377,30 +378,20 @@ class StatusAtHints : public korbench_test::HintRecorder {
 
 TEST_F(Project, OperationsRunTheirCommandsUnderTheWaitCursor) {
   CWinApp app("korbench_tests");
-  auto* frame = new CFrameWnd;
-  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
-  CStatusBar bar;
-  static const UINT kIndicators[] = {ID_SEPARATOR};
-  ASSERT_TRUE(bar.Create(frame));
-  ASSERT_TRUE(bar.SetIndicators(kIndicators, 1));
-  app.m_pMainWnd = frame;
+  korbench_test::StatusBarFrame main(app);
+  ASSERT_TRUE(main.IsMade());
   CString idle;
   idle.LoadString(AFX_IDS_IDLEMESSAGE);
-  frame->SetMessageText(idle);
+  main.Frame()->SetMessageText(idle);
 
-  StatusAtHints status(&bar);
+  StatusAtHints status(&main.bar);
   document->AddView(&status);
   ASSERT_NE(document->InsertParameter(nullptr, CString(), false), nullptr);
   document->RemoveView(&status);
   ASSERT_FALSE(status.texts.empty());
   const std::string busy(LoadWinextString(IDS_APP_BUSY));
   for (const std::string& text : status.texts) EXPECT_EQ(text, busy);
-  CString after;
-  bar.GetWindowText(after);
-  EXPECT_STREQ(after, idle);
-
-  app.m_pMainWnd = nullptr;
-  frame->DestroyWindow();
+  EXPECT_EQ(main.Shown(), std::string(idle));
 }
 
 // A studio text with one insert, numbered ("%1") or printf ("%s"), shows
@@ -409,13 +400,8 @@ TEST_F(Project, OperationsRunTheirCommandsUnderTheWaitCursor) {
 TEST(StudioStatus, AFormattedTextFillsItsOneInsertWhicheverFormItTakes) {
   SetStatusTextF(IDS_PROJECT_OPENED, "nowhere");
   CWinApp app("korbench_tests");
-  auto* frame = new CFrameWnd;
-  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
-  CStatusBar bar;
-  static const UINT kIndicators[] = {ID_SEPARATOR};
-  ASSERT_TRUE(bar.Create(frame));
-  ASSERT_TRUE(bar.SetIndicators(kIndicators, 1));
-  app.m_pMainWnd = frame;
+  korbench_test::StatusBarFrame main(app);
+  ASSERT_TRUE(main.IsMade());
   const struct {
     UINT id;
     const char* argument;
@@ -428,12 +414,8 @@ TEST(StudioStatus, AFormattedTextFillsItsOneInsertWhicheverFormItTakes) {
   };
   for (const auto& c : cases) {
     SetStatusTextF(c.id, c.argument);
-    CString shown;
-    bar.GetWindowText(shown);
-    EXPECT_EQ(std::string(shown), c.shown) << c.id;
+    EXPECT_EQ(main.Shown(), c.shown) << c.id;
   }
-  app.m_pMainWnd = nullptr;
-  frame->DestroyWindow();
 }
 
 TEST_F(Project, BuiltInMethodsTakeTheirSettingsAndAction) {

@@ -14,6 +14,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/code_view.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/studio_test_support.h"
 #include "client/korbench/worldtree/pseudocode_visitor.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
 #include "platform/afx/bars/bars.h"
@@ -303,25 +304,13 @@ TEST_F(PseudocodeReport, TheReportIsKeptPerStyleUntilTheWorldChanges) {
 TEST_F(PseudocodeReport, WritingTheReportNamesTheWorldInTheStatusBar) {
   ASSERT_TRUE(made);
   CWinApp app("korbench_tests");
-  auto* frame = new CFrameWnd;
-  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
-  CStatusBar bar;
-  static const UINT kIndicators[] = {ID_SEPARATOR};
-  ASSERT_TRUE(bar.Create(frame));
-  ASSERT_TRUE(bar.SetIndicators(kIndicators, 1));
-  app.m_pMainWnd = frame;
-  const auto shown = [&bar] {
-    CString text;
-    bar.GetWindowText(text);
-    return std::string(text);
-  };
+  korbench_test::StatusBarFrame main(app);
+  ASSERT_TRUE(main.IsMade());
   Report();
-  EXPECT_EQ(shown(), "Generating the pseudo code of World1...");
-  frame->SetMessageText("Ready");
+  EXPECT_EQ(main.Shown(), "Generating the pseudo code of World1...");
+  main.Frame()->SetMessageText("Ready");
   Report();
-  EXPECT_EQ(shown(), "Ready");
-  app.m_pMainWnd = nullptr;
-  frame->DestroyWindow();
+  EXPECT_EQ(main.Shown(), "Ready");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "client/korbench/shell/output_sink.h"
 #include "client/korbench/tests/test_object.h"
 #include "gpk/tests/archive_bytes.h"
+#include "platform/afx/bars/bars.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/win_app.h"
 
 namespace korbench_test {
 
@@ -45,6 +48,39 @@ class OutputRecorder : public KiOutputListener {
 
  private:
   KiOutputListener* m_previous;
+};
+
+// A frame with a one-pane status bar, the application's main window while
+// it lives: where the studio's status texts show.
+class StatusBarFrame {
+ public:
+  explicit StatusBarFrame(CWinApp& app) : m_app(app), m_frame(new CFrameWnd) {
+    static const UINT kIndicators[] = {ID_SEPARATOR};
+    m_made = m_frame->Create(nullptr, "Studio") && bar.Create(m_frame) && bar.SetIndicators(kIndicators, 1);
+    m_app.m_pMainWnd = m_frame;
+  }
+  StatusBarFrame(const StatusBarFrame&) = delete;
+  StatusBarFrame& operator=(const StatusBarFrame&) = delete;
+  ~StatusBarFrame() {
+    m_app.m_pMainWnd = nullptr;
+    m_frame->DestroyWindow();
+  }
+
+  bool IsMade() const { return m_made; }
+  CFrameWnd* Frame() const { return m_frame; }
+  // The status bar's text.
+  std::string Shown() const {
+    CString text;
+    bar.GetWindowText(text);
+    return std::string(text);
+  }
+
+  CStatusBar bar;
+
+ private:
+  CWinApp& m_app;
+  CFrameWnd* m_frame;
+  bool m_made = false;
 };
 
 }  // namespace korbench_test

@@ -1,6 +1,5 @@
 // Text: alignment, background, extents and fit counts, metrics, escapement,
 // ExtTextOut's options, DrawText's formats, tabs, fonts and glyph outlines.
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/tests/bitmap_test_font.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/gdi/text_output.h"
 #include "platform/gdi/tests/test_colors.h"
@@ -355,20 +355,9 @@ TEST(TabbedText, TabsJumpToTheirStops) {
   EXPECT_EQ(LOWORD(extent), 100 + canvas.Extent("b").cx);
 }
 
-// The bitmap-only family of the test data ("Korvane Bitmap Test", 10 and
-// 13 pixels), known to fontconfig before any font is looked up. Systems
-// that reject bitmap fonts never list one.
-const bool kBitmapFontsAdded = [] {
-  const std::string folder = std::string(KORVANE_SOURCE_DIR) + "/platform/gdi/tests/data";
-  // Accepted even where the system's configuration rejects bitmap fonts.
-  const char accept[] =
-      "<fontconfig><selectfont><acceptfont><pattern><patelt name=\"family\"><string>Korvane Bitmap Test</string>"
-      "</patelt></pattern></acceptfont></selectfont></fontconfig>";
-  if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(accept), FcTrue))
-    return false;
-  return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
-}();
-constexpr char kBitmapFamily[] = "Korvane Bitmap Test";
+// Known to fontconfig before any font is looked up.
+const bool kBitmapFontsAdded = gdi_test::AddBitmapTestFont();
+using gdi_test::kBitmapFamily;
 
 int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM data) {
   auto* faces = reinterpret_cast<std::set<std::string>*>(data);
