@@ -1,7 +1,6 @@
 #include "kit3d/view_page.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "kit3d/kit3d_interfaces.h"
 #include "platform/kernel/codepage.h"
+#include "platform/ole/com_object.h"
 #include "platform/ole/com_ptr.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -152,28 +152,11 @@ std::vector<DWORD> PageTemplate() {
 
 // ------------------------------------------------------------ the page
 
-class ViewPage final : public IPropertyPage {
+class ViewPage final : public korvane::ole::SingleInterfaceObject<IPropertyPage, IID_IPropertyPage> {
  public:
   ViewPage() = default;
   ViewPage(const ViewPage&) = delete;
   ViewPage& operator=(const ViewPage&) = delete;
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyPage)) {
-      *ppv = static_cast<IPropertyPage*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG count = --m_refs;
-    if (count == 0) delete this;
-    return count;
-  }
 
   HRESULT SetPageSite(IPropertyPageSite* site) override {
     if (site != nullptr) site->AddRef();
@@ -256,7 +239,7 @@ class ViewPage final : public IPropertyPage {
   }
 
  private:
-  ~ViewPage() {
+  ~ViewPage() override {
     Deactivate();
     ReleaseObjects();
     SetPageSite(nullptr);
@@ -298,7 +281,6 @@ class ViewPage final : public IPropertyPage {
     m_objects.clear();
   }
 
-  std::atomic<ULONG> m_refs{1};
   IPropertyPageSite* m_site = nullptr;
   std::vector<IUnknown*> m_objects;
   HWND m_window = nullptr;
