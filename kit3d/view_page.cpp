@@ -15,6 +15,7 @@
 #include "platform/ole/com_ptr.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/dialog_template_writer.h"
 #include "platform/user/input.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
@@ -84,68 +85,20 @@ bool EditNumber(HWND page, int id, float& value) {
 constexpr short kPageWidth = 170;
 constexpr short kPageHeight = 100;
 
-class TemplateBytes {
- public:
-  void Word(WORD value) {
-    m_bytes.push_back(static_cast<BYTE>(value & 0xFF));
-    m_bytes.push_back(static_cast<BYTE>(value >> 8));
-  }
-  void Dword(DWORD value) {
-    Word(static_cast<WORD>(value & 0xFFFF));
-    Word(static_cast<WORD>(value >> 16));
-  }
-  void Text(const std::string& text) {
-    for (char16_t c : korvane::Utf8ToUtf16(text)) Word(static_cast<WORD>(c));
-    Word(0);
-  }
-  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classOrdinal, const std::string& title) {
-    while (m_bytes.size() % 4 != 0) m_bytes.push_back(0);
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    Dword(0);
-    Word(static_cast<WORD>(x));
-    Word(static_cast<WORD>(y));
-    Word(static_cast<WORD>(cx));
-    Word(static_cast<WORD>(cy));
-    Word(id);
-    Word(0xFFFF);
-    Word(classOrdinal);
-    Text(title);
-    Word(0);
-  }
-  std::vector<DWORD> Finish() const {
-    std::vector<DWORD> aligned((m_bytes.size() + 3) / 4);
-    std::copy(m_bytes.begin(), m_bytes.end(), reinterpret_cast<BYTE*>(aligned.data()));
-    return aligned;
-  }
-
- private:
-  std::vector<BYTE> m_bytes;
-};
-
 std::vector<DWORD> PageTemplate() {
   constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kCombo = 0x85;
   constexpr short kLabelX = 10, kFieldX = 70, kFieldWidth = 80, kRow = 18, kTop = 16;
-  TemplateBytes out;
-  out.Dword(DS_CONTROL | WS_CHILD);
-  out.Dword(0);
-  out.Word(11);  // the group box, five labels and five fields
-  out.Word(0);
-  out.Word(0);
-  out.Word(static_cast<WORD>(kPageWidth));
-  out.Word(static_cast<WORD>(kPageHeight));
-  out.Word(0);  // no menu
-  out.Word(0);  // the dialog class
-  out.Text("");
-  out.Item(BS_GROUPBOX, 4, 2, kPageWidth - 8, kPageHeight - 6, 0xFFFF, kButton, "3D View");
-  const char* labels[] = {"&Rotation:", "&Elevation:", "&Zoom:", "&Projection:", "&Mouse mode:"};
+  korvane::user::DialogTemplateWriter out(DS_CONTROL | WS_CHILD, kPageWidth, kPageHeight, u"");
+  out.Item(BS_GROUPBOX, 4, 2, kPageWidth - 8, kPageHeight - 6, 0xFFFF, kButton, u"3D View");
+  const char16_t* labels[] = {u"&Rotation:", u"&Elevation:", u"&Zoom:", u"&Projection:", u"&Mouse mode:"};
   for (short row = 0; row < 5; ++row) {
     const short y = static_cast<short>(kTop + row * kRow);
     out.Item(SS_LEFT, kLabelX, static_cast<short>(y + 2), kFieldX - kLabelX - 4, 8, 0xFFFF, kStatic, labels[row]);
     const WORD id = static_cast<WORD>(kViewRotationEdit + row);
     if (row < 3)
-      out.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kFieldX, y, kFieldWidth, 12, id, kEdit, "");
+      out.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kFieldX, y, kFieldWidth, 12, id, kEdit, u"");
     else
-      out.Item(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kFieldX, y, kFieldWidth, 60, id, kCombo, "");
+      out.Item(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kFieldX, y, kFieldWidth, 60, id, kCombo, u"");
   }
   return out.Finish();
 }

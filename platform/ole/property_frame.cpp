@@ -12,6 +12,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
 #include "platform/user/range_controls.h"
+#include "platform/user/dialog_template_writer.h"
 #include "platform/user/window.h"
 #include "platform/user/window_geometry.h"
 
@@ -26,73 +27,14 @@ constexpr int kButtonHeight = 14;
 
 // ------------------------------------------------- the frame's template
 
-class TemplateWriter {
- public:
-  void Word(WORD value) {
-    m_bytes.push_back(static_cast<BYTE>(value & 0xFF));
-    m_bytes.push_back(static_cast<BYTE>(value >> 8));
-  }
-  void Dword(DWORD value) {
-    Word(static_cast<WORD>(value & 0xFFFF));
-    Word(static_cast<WORD>(value >> 16));
-  }
-  void Text(const std::u16string& text) {
-    for (char16_t c : text) Word(static_cast<WORD>(c));
-    Word(0);
-  }
-  void Align() {
-    while (m_bytes.size() % 4 != 0) m_bytes.push_back(0);
-  }
-  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, const std::u16string& className,
-            WORD classOrdinal, const std::u16string& title) {
-    Align();
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    Dword(0);
-    Word(static_cast<WORD>(x));
-    Word(static_cast<WORD>(y));
-    Word(static_cast<WORD>(cx));
-    Word(static_cast<WORD>(cy));
-    Word(id);
-    if (classOrdinal != 0) {
-      Word(0xFFFF);
-      Word(classOrdinal);
-    } else {
-      Text(className);
-    }
-    Text(title);
-    Word(0);
-  }
-  // A DWORD-aligned copy.
-  std::vector<DWORD> Finish() const {
-    std::vector<DWORD> aligned((m_bytes.size() + 3) / 4);
-    std::copy(m_bytes.begin(), m_bytes.end(), reinterpret_cast<BYTE*>(aligned.data()));
-    return aligned;
-  }
-
- private:
-  std::vector<BYTE> m_bytes;
-};
-
 // The frame at its smallest: WM_INITDIALOG sizes it to the pages.
 std::vector<DWORD> FrameTemplate(const std::u16string& caption) {
-  TemplateWriter out;
-  out.Dword(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-  out.Dword(0);
-  out.Word(4);
-  out.Word(0);
-  out.Word(0);
-  out.Word(200);
-  out.Word(150);
-  out.Word(0);  // no menu
-  out.Word(0);  // the dialog class
-  out.Text(caption);
-  out.Word(8);
-  out.Text(u"MS Sans Serif");
-  out.Item(WS_TABSTOP, kMargin, kMargin, 192, 110, kTabsId, u"SysTabControl32", 0, u"");
-  out.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, kButtonWidth, kButtonHeight, IDOK, u"", 0x80, u"OK");
-  out.Item(BS_PUSHBUTTON | WS_TABSTOP, 0, 0, kButtonWidth, kButtonHeight, IDCANCEL, u"", 0x80, u"Cancel");
-  out.Item(BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 0, kButtonWidth, kButtonHeight, kApplyId, u"", 0x80,
-           u"&Apply");
+  korvane::user::DialogTemplateWriter out(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 150,
+                                         caption, 8, u"MS Sans Serif");
+  out.Item(WS_TABSTOP, kMargin, kMargin, 192, 110, kTabsId, u"SysTabControl32", u"");
+  out.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, kButtonWidth, kButtonHeight, IDOK, 0x80, u"OK");
+  out.Item(BS_PUSHBUTTON | WS_TABSTOP, 0, 0, kButtonWidth, kButtonHeight, IDCANCEL, 0x80, u"Cancel");
+  out.Item(BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 0, kButtonWidth, kButtonHeight, kApplyId, 0x80, u"&Apply");
   return out.Finish();
 }
 

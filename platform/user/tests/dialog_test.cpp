@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
+#include "platform/user/dialog_template_writer.h"
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
@@ -47,6 +49,43 @@ TEST(DialogTemplates, ReadTheResourceBytes) {
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     EXPECT_FALSE(ReadDialogTemplate(bytes.data(), cut)) << cut;
   }
+}
+
+// A template written in memory: the header's bytes (style, count, size,
+// no menu or class, caption, font), each item DWORD-aligned, and the reader
+// gives back every field, an ordinal class and a named one alike.
+TEST(DialogTemplates, WrittenInMemoryTheyReadBackAsWritten) {
+  DialogTemplateWriter writer(DS_SETFONT | WS_POPUP, 120, 80, u"Ü", 8, u"Sans");
+  writer.Item(WS_TABSTOP, 4, 6, 50, 14, 1, 0x80, u"OK");
+  writer.Item(0, 1, 2, 30, 40, 7, u"SysTabControl32", u"");
+  const std::vector<DWORD> data = writer.Finish();
+  const auto* bytes = reinterpret_cast<const BYTE*>(data.data());
+  const std::vector<BYTE> header(bytes, bytes + 30);
+  EXPECT_EQ(header, (std::vector<BYTE>{0x40, 0, 0, 0x80, 0, 0, 0, 0,  // style, extended style
+                                       2, 0,                          // two items
+                                       0, 0, 0, 0, 120, 0, 80, 0,     // x, y, cx, cy
+                                       0, 0, 0, 0,                    // no menu, the dialog class
+                                       0xDC, 0, 0, 0,                 // "Ü"
+                                       8, 0, 'S', 0}));               // 8 points, "S"...
+  const std::optional<DialogTemplate> read = ReadDialogTemplate(data.data(), data.size() * sizeof(DWORD));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->title, "Ü");
+  EXPECT_TRUE(read->hasFont);
+  EXPECT_EQ(read->pointSize, 8);
+  EXPECT_EQ(read->faceName, "Sans");
+  ASSERT_EQ(read->items.size(), 2u);
+  const DialogItem& button = read->items[0];
+  EXPECT_EQ(button.style, WS_TABSTOP | WS_CHILD | WS_VISIBLE);
+  EXPECT_EQ(std::vector<int>({button.x, button.y, button.cx, button.cy}), std::vector<int>({4, 6, 50, 14}));
+  EXPECT_EQ(button.id, 1u);
+  EXPECT_TRUE(button.className.isOrdinal);
+  EXPECT_EQ(button.className.ordinal, 0x80);
+  EXPECT_EQ(button.title.text, "OK");
+  const DialogItem& tabs = read->items[1];
+  EXPECT_EQ(tabs.id, 7u);
+  EXPECT_FALSE(tabs.className.isOrdinal);
+  EXPECT_EQ(tabs.className.text, "SysTabControl32");
+  EXPECT_TRUE(tabs.title.Empty());
 }
 
 TEST(DialogTemplates, ReadTheExtendedFormAndSurviveGarbage) {
