@@ -263,13 +263,18 @@ class Hive {
   // lock held.
   DWORD WriteFile() {
     m_unwritten = false;
+    std::string text = FileText();
+    // Changes that came back to what the file holds (a batch that took a
+    // value out and put it back) leave the file alone.
+    if (m_loaded && m_stamp.exists && text == m_fileText) return ERROR_SUCCESS;
     FileStamp written;
-    const DWORD error = ReplaceSettingsFile(m_path, FileText(), m_stamp, 0600, written);
+    const DWORD error = ReplaceSettingsFile(m_path, text, m_stamp, 0600, written);
     if (error != ERROR_SUCCESS) {
       m_loaded = false;  // the change did not reach the file: read it again next time
       return error;
     }
     m_stamp = written;
+    m_fileText = std::move(text);
     g_hiveFilesWritten.fetch_add(1, std::memory_order_relaxed);
     return ERROR_SUCCESS;
   }
@@ -344,6 +349,7 @@ class Hive {
     m_root = std::move(root);
     m_problem = problem;
     m_stamp = stamp;
+    m_fileText = std::move(text);
     m_loaded = true;
     return m_problem.empty() ? ERROR_SUCCESS : ERROR_BADDB;
   }
@@ -360,6 +366,7 @@ class Hive {
   std::unique_ptr<RegistryKey> m_root = std::make_unique<RegistryKey>("");
   std::unique_ptr<SettingsFileLock> m_heldLock;  // while a batch holds this hive's changes
   bool m_unwritten = false;                      // changes not yet in the file
+  std::string m_fileText;                        // what the file held when read or written last
 };
 
 const char* HiveFileName(HKEY key) {

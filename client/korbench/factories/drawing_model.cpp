@@ -228,7 +228,27 @@ void KcDrawingModel::SetCurrentContext(KcProjectDoc* document, KcPropertyBag* ob
   if (object != nullptr) object->AddRef();
   if (m_object != nullptr) m_object->Release();
   m_object = object;
+  if (m_listenerHolds > 0) {
+    m_heldChange = true;
+    return;
+  }
   if (m_listener) m_listener(document, object);
+}
+
+KcDrawingModel::ListenerHold::ListenerHold(KcDrawingModel* model) : m_model(model) {
+  if (m_model != nullptr) ++m_model->m_listenerHolds;
+}
+
+KcDrawingModel::ListenerHold::~ListenerHold() {
+  if (m_model == nullptr || --m_model->m_listenerHolds > 0 || !m_model->m_heldChange) return;
+  m_model->m_heldChange = false;
+  if (!m_model->m_listener) return;
+  try {
+    m_model->m_listener(m_model->m_document, m_model->m_object);
+  } catch (...) {
+    // An inspector that could not follow keeps what it showed; the end of
+    // a hold throws nothing.
+  }
 }
 
 void KcDrawingModel::UpdateCurrentContext(CView* view, KcPropertyBag* object) {

@@ -84,6 +84,20 @@ class KcDrawingModel {
   // inspector); none for an empty function.
   using ContextListener = std::function<void(KcProjectDoc*, KcPropertyBag*)>;
   void SetContextListener(ContextListener listener) { m_listener = std::move(listener); }
+  // While a hold lasts (holds nest), a new object is kept from the
+  // listener; the last hold's end tells it the object current then, once,
+  // when the object changed meanwhile (frames restored one after another
+  // fill the inspector once, for the last).
+  class ListenerHold {
+   public:
+    explicit ListenerHold(KcDrawingModel* model);
+    ~ListenerHold();
+    ListenerHold(const ListenerHold&) = delete;
+    ListenerHold& operator=(const ListenerHold&) = delete;
+
+   private:
+    KcDrawingModel* m_model;
+  };
   KcPropertyBag* GetCurrentObject() const { return m_object; }
   // The view the studio works in (the edited view of the active scene
   // frame) and the object it edits, whose document becomes the current one;
@@ -116,6 +130,8 @@ class KcDrawingModel {
   KcPropertyBag* m_object = nullptr;
   CView* m_view = nullptr;
   ContextListener m_listener;
+  int m_listenerHolds = 0;
+  bool m_heldChange = false;  // a new object came while the listener was held
   bool m_snap = false;
   bool m_resolutionKnown = false;
   double m_inchesPerPixelX = 0;

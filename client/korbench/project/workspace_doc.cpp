@@ -1,5 +1,6 @@
 #include "client/korbench/project/workspace_doc.h"
 
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
@@ -146,8 +147,12 @@ void KcWorkspaceDoc::RestoreWindowStates() {
     m_windowStates->GetNext(position)->SetDocument(m_project);
   // Each state re-creates its window (a state whose scene or query went
   // opens nothing); without a studio frame there is nothing to re-create.
-  if (GetStudioMainFrame() != nullptr)
+  // The object inspector follows the last frame's level only, not each
+  // frame's in turn.
+  if (GetStudioMainFrame() != nullptr) {
+    KcDrawingModel::ListenerHold hold(GetDrawingModel());
     for (POSITION position = m_windowStates->GetHeadPosition(); position != nullptr;)
       m_windowStates->GetNext(position)->Restore();
+  }
   PostFrameAction(FrameActionStartUpEnd, m_project);
 }

@@ -133,6 +133,31 @@ bool KcGraphicsFrame::OnEditorTabSelected(KcDesignViewContainer* container, KcDr
 
 KcDesignView* KcGraphicsFrame::GetDataTemplateView() { return m_switcher.GetSceneDesignWnd().GetDataTemplateView(); }
 
+bool KcGraphicsFrame::FindSceneAndLevel(KcPropertyBag* node, KcDrawing** drawing, KcDrawingLevel** level) {
+  if (node == nullptr) return false;
+  if (auto* asLevel = dynamic_cast<KcDrawingLevel*>(node)) {
+    KcDrawing* owner = asLevel->GetDrawing();
+    KcProjectDoc* document = owner != nullptr ? owner->GetDocument() : nullptr;
+    if (document != nullptr) {
+      // No data node encloses a top-level scene (each restored frame
+      // names its level this way).
+      const KcDrawingDLP& topLevel = document->GetDrawings();
+      for (POSITION position = topLevel.GetHeadPosition(); position != nullptr;)
+        if (topLevel.GetNext(position) == owner) {
+          *drawing = owner;
+          *level = asLevel;
+          return true;
+        }
+    }
+  }
+  KcPropertyBagDLP path;
+  if (!node->TraversePath(&path) || path.GetCount() < 2) return false;
+  POSITION position = path.GetHeadPosition();
+  *drawing = dynamic_cast<KcDrawing*>(path.GetNext(position));
+  *level = dynamic_cast<KcDrawingLevel*>(path.GetNext(position));
+  return true;
+}
+
 void KcGraphicsFrame::ShowNode(KcPropertyBag* item, KcPropertyBag* node) {
   if (item == nullptr) return;
   if (auto* dataNode = dynamic_cast<KcDataNode*>(item); dataNode != nullptr && m_drawing != nullptr) {
@@ -155,12 +180,7 @@ void KcGraphicsFrame::ShowNode(KcPropertyBag* item, KcPropertyBag* node) {
   if (node == nullptr) {
     level = drawing != nullptr ? drawing->GetLevelAt(0) : nullptr;
   } else {
-    KcPropertyBagDLP path;
-    if (node->TraversePath(&path) && path.GetCount() >= 2) {
-      POSITION position = path.GetHeadPosition();
-      drawing = dynamic_cast<KcDrawing*>(path.GetNext(position));
-      level = dynamic_cast<KcDrawingLevel*>(path.GetNext(position));
-    }
+    FindSceneAndLevel(node, &drawing, &level);
   }
   if (drawing == nullptr) return;
   if (level == nullptr) level = drawing->GetLevelAt(0);

@@ -35,6 +35,10 @@ class KcGraphicsFrame : public KcChildFrame, public KcDrawingObserver {
   // Shows the node of the item (a scene, or the template of a data node):
   // its scene and level (the item's first level without a node).
   void ShowNode(KcPropertyBag* item, KcPropertyBag* node);
+  // The top-level scene and the level that hold `node` (a level, or a node
+  // at any depth); false when the world does not hold it. A level of a
+  // top-level scene is placed without a walk of the world.
+  static bool FindSceneAndLevel(KcPropertyBag* node, KcDrawing** drawing, KcDrawingLevel** level);
   // Design or run mode; false when the mode cannot be shown.
   bool SetMode(int mode);
   int GetMode() const { return m_mode; }

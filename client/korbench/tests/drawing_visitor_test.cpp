@@ -12,6 +12,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_visitor.h"
+#include "client/korbench/shell/graphics_frame.h"
 #include "client/korbench/shell/parameter_bar.h"
 #include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -295,6 +296,56 @@ TEST_F(ProjectPath, TheVisibleQueriesOfATopLevelSceneAreKnownWithoutAWalk) {
   KcParameterBar::FindVisibleQueries(nullptr, nested, &found);
   KcParameterBar::FindVisibleQueries(document, nullptr, &found);
   EXPECT_EQ(found.size(), 1u);
+}
+
+// A frame shown on a level (as each restored frame is) finds its scene:
+// a top-level scene's level without walking the world, a level of a scene
+// nested in a data set and a node by the walk; nothing for a level outside
+// the world.
+TEST_F(ProjectPath, AFrameFindsTheSceneOfATopLevelLevelWithoutAWalk) {
+  ASSERT_TRUE(made);
+  KcDrawing* first = document->GetDrawings().GetHead();
+  auto* counted = new WalkCountingRectangle;
+  counted->SetName("Counted");
+  first->GetLevelAt(0)->AddNode(counted);
+  counted->Release();
+  KcDrawing* second = document->InsertNewDrawing("Second", false);
+  ASSERT_NE(second, nullptr);
+  auto* data = new KcDataSetNode;
+  data->SetName("Data1");
+  second->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  KcDrawing* nested = data->GetTemplate();
+  ASSERT_NE(nested, nullptr);
+
+  KcDrawing* drawing = nullptr;
+  KcDrawingLevel* level = nullptr;
+  counted->visits = 0;
+  ASSERT_TRUE(KcGraphicsFrame::FindSceneAndLevel(second->GetLevelAt(0), &drawing, &level));
+  EXPECT_EQ(drawing, second);
+  EXPECT_EQ(level, second->GetLevelAt(0));
+  ASSERT_TRUE(KcGraphicsFrame::FindSceneAndLevel(first->GetLevelAt(0), &drawing, &level));
+  EXPECT_EQ(drawing, first);
+  EXPECT_EQ(level, first->GetLevelAt(0));
+  EXPECT_EQ(counted->visits, 0) << "a top-level scene's level was placed by walking the world";
+
+  // The nested scene's level and a node are placed by the walk: the
+  // top-level scene and level that hold them.
+  ASSERT_TRUE(KcGraphicsFrame::FindSceneAndLevel(nested->GetLevelAt(0), &drawing, &level));
+  EXPECT_EQ(drawing, second);
+  EXPECT_EQ(level, second->GetLevelAt(0));
+  ASSERT_TRUE(KcGraphicsFrame::FindSceneAndLevel(counted, &drawing, &level));
+  EXPECT_EQ(drawing, first);
+  EXPECT_EQ(level, first->GetLevelAt(0));
+
+  auto* outside = new KcDrawing;
+  drawing = nullptr;
+  level = nullptr;
+  EXPECT_FALSE(KcGraphicsFrame::FindSceneAndLevel(outside->GetLevelAt(0), &drawing, &level));
+  EXPECT_FALSE(KcGraphicsFrame::FindSceneAndLevel(nullptr, &drawing, &level));
+  EXPECT_EQ(drawing, nullptr);
+  EXPECT_EQ(level, nullptr);
+  outside->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -177,6 +177,38 @@ TEST(DrawingModel, TheSameCurrentObjectKeepsItsReferences) {
   EXPECT_EQ(node->Release(), 0u);
 }
 
+// While the listener is held (frames restored one after another), the
+// objects that come are kept from it; the last hold's end tells it the one
+// current then, once. A hold in which nothing changed tells nothing.
+TEST(DrawingModel, AHeldListenerIsToldOnlyTheLastObjectOnceAtTheEnd) {
+  KcDrawingModel model;
+  std::vector<KcPropertyBag*> told;
+  model.SetContextListener([&told](KcProjectDoc*, KcPropertyBag* object) { told.push_back(object); });
+  auto* first = new KcRectangleNode;
+  auto* second = new KcRectangleNode;
+  auto* third = new KcRectangleNode;
+  model.SetCurrentContext(nullptr, first);
+  EXPECT_EQ(told, (std::vector<KcPropertyBag*>{first}));
+  {
+    KcDrawingModel::ListenerHold outer(&model);
+    {
+      KcDrawingModel::ListenerHold inner(&model);
+      model.SetCurrentContext(nullptr, second);
+    }
+    model.SetCurrentContext(nullptr, third);
+    EXPECT_EQ(model.GetCurrentObject(), third);
+    EXPECT_EQ(told.size(), 1u) << "the listener was told while held";
+  }
+  EXPECT_EQ(told, (std::vector<KcPropertyBag*>{first, third}));
+  {
+    KcDrawingModel::ListenerHold unchanged(&model);
+    model.SetCurrentContext(nullptr, third);
+  }
+  EXPECT_EQ(told.size(), 2u);
+  model.SetCurrentContext(nullptr, nullptr);
+  for (KcRectangleNode* node : {first, second, third}) EXPECT_EQ(node->Release(), 0u);
+}
+
 // ------------------------------------------- axes and connection points
 
 TEST(AxisFactories, TheKindNamesTheAxisTheGraphTakesAndAZAxisBuildsNone) {

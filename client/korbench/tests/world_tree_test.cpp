@@ -1024,4 +1024,56 @@ TEST_F(WorldTreeTest, AShapesParentGraphIsItsParentOnlyWhenThatIsAGraph) {
   for (KcShapeNode* node : std::vector<KcShapeNode*>{inGraph, inGroup, alone, graph, group}) node->Release();
 }
 
+// Counts the items inserted into a tree while its redrawing is on (its own
+// visible flag set) and while it is off.
+namespace redraw_spy {
+WNDPROC g_previous = nullptr;
+int g_insertsDrawn = 0;
+int g_insertsHeld = 0;
+LRESULT CALLBACK Hook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TVM_INSERTITEMA) ++((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) ? g_insertsDrawn : g_insertsHeld);
+  return CallWindowProcA(g_previous, window, message, wParam, lParam);
+}
+}  // namespace redraw_spy
+
+// A world loaded before the main frame is first shown (a start-up with a
+// world) fills the tree with its redrawing off, so the rows are laid out
+// once, not after every insert; the tree shows again afterwards. Its close
+// takes every item out of the index, and a second load finds each node's
+// item again.
+TEST_F(WorldTreeTest, AWorldLoadedBeforeTheFrameShowsFillsTheTreeWithRedrawingOff) {
+  KcDrawingLevel* level = document->FindDrawing("Scene1", false)->GetLevelAt(0);
+  std::vector<KcRectangleNode*> boxes;
+  for (int index = 0; index < 5; ++index) {
+    auto* box = new KcRectangleNode;
+    box->SetName(("Box" + std::to_string(index + 1)).c_str());
+    level->AddNode(box);
+    boxes.push_back(box);
+    box->Release();
+  }
+  ASSERT_FALSE(app.m_pMainWnd->IsWindowVisible());
+  ASSERT_TRUE(tree->GetStyle() & WS_VISIBLE);
+  redraw_spy::g_insertsDrawn = redraw_spy::g_insertsHeld = 0;
+  redraw_spy::g_previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(tree->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(redraw_spy::Hook)));
+  Loaded();
+  SetWindowLongPtrA(tree->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(redraw_spy::g_previous));
+  EXPECT_GT(redraw_spy::g_insertsHeld, 5);
+  EXPECT_EQ(redraw_spy::g_insertsDrawn, 0) << "items went into a hidden frame's tree with its redrawing on";
+  EXPECT_TRUE(tree->GetStyle() & WS_VISIBLE);
+  for (KcRectangleNode* box : boxes) EXPECT_NE(tree->FindNodeItem(box, nullptr, true), nullptr);
+
+  const UINT items = tree->GetCount();
+  document->UpdateAllViewsAndFrames(nullptr, HintProjectClosing, document);
+  EXPECT_EQ(tree->GetCount(), 0u);
+  EXPECT_EQ(tree->FindNodeItem(boxes.front(), nullptr, true), nullptr);
+  Loaded();
+  EXPECT_EQ(tree->GetCount(), items);
+  for (KcRectangleNode* box : boxes) {
+    HTREEITEM item = tree->FindNodeItem(box, nullptr, true);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(tree->GetWorldTreeItem(item)->GetElement(), static_cast<const KcDrawingNode*>(box));
+  }
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -411,6 +411,12 @@ void KcWorldTree::Unindex(HTREEITEM item) {
   m_keys.erase(keys);
 }
 
+void KcWorldTree::Unindex(const std::unordered_set<HTREEITEM>& items) {
+  if (items.empty()) return;
+  std::erase_if(m_index, [&items](const auto& entry) { return items.count(entry.second) != 0; });
+  for (HTREEITEM item : items) m_keys.erase(item);
+}
+
 void KcWorldTree::ReindexItem(KcWorldTreeItem* item) {
   if (item == nullptr || item->GetTreeItem() == nullptr) return;
   Unindex(item->GetTreeItem());
@@ -666,10 +672,22 @@ HTREEITEM KcWorldTree::UpdateViewerClassItems(KcProjectDoc* document) {
 void KcWorldTree::RemoveDocument(KcProjectDoc* document) {
   if (GetSafeHwnd() == nullptr) return;
   RedrawLock lock(this);
-  if (document == nullptr)
-    DeleteAllItems();
-  else
-    DeleteTreeItem(FindItem(document));
+  // A world's items leave the index together, once they are all gone: one
+  // at a time, each would search the entries its keys share with others.
+  std::unordered_set<HTREEITEM> removed;
+  m_removedItems = &removed;
+  try {
+    if (document == nullptr)
+      DeleteAllItems();
+    else
+      DeleteTreeItem(FindItem(document));
+  } catch (...) {
+    m_removedItems = nullptr;
+    Unindex(removed);
+    throw;
+  }
+  m_removedItems = nullptr;
+  Unindex(removed);
 }
 
 // -------------------------------------------------------------------- hints
@@ -1141,7 +1159,10 @@ void KcWorldTree::OnGetDispInfo(NMHDR* notify, LRESULT* result) {
 
 void KcWorldTree::OnDeleteItem(NMHDR* notify, LRESULT* result) {
   auto* info = reinterpret_cast<NMTREEVIEW*>(notify);
-  Unindex(info->itemOld.hItem);
+  if (m_removedItems != nullptr)
+    m_removedItems->insert(info->itemOld.hItem);
+  else
+    Unindex(info->itemOld.hItem);
   if (m_ownsItems) delete reinterpret_cast<KcWorldTreeItem*>(info->itemOld.lParam);
   *result = 0;
 }
@@ -1151,7 +1172,9 @@ void KcWorldTree::OnDeleteItem(NMHDR* notify, LRESULT* result) {
 KcWorldTree::RedrawLock::RedrawLock(KcWorldTree* tree) : m_tree(tree) { Start(); }
 
 void KcWorldTree::RedrawLock::Start() {
-  if (m_locked || m_tree->GetSafeHwnd() == nullptr || !m_tree->IsWindowVisible()) return;
+  // The tree's own visible flag, not whether it shows: a tree filled
+  // before its frame is first shown also lays its rows out once.
+  if (m_locked || m_tree->GetSafeHwnd() == nullptr || (m_tree->GetStyle() & WS_VISIBLE) == 0) return;
   m_tree->SendMessage(WM_SETREDRAW, FALSE, 0);
   m_locked = true;
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "client/korbench/shell/persistent_state.h"
@@ -355,6 +356,7 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   HTREEITEM FindIndexed(const void* element, HTREEITEM start, bool recursive, Test test) const;
   void Index(HTREEITEM item, KcWorldTreeItem* object);
   void Unindex(HTREEITEM item);
+  void Unindex(const std::unordered_set<HTREEITEM>& items);
   void OnHintDrawings(LPARAM hint, CObject* hintObject);
   void OnHintLevelsOrShapes(LPARAM hint, CObject* hintObject);
   void OnHintParameters(LPARAM hint, CObject* hintObject);
@@ -396,6 +398,8 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   // each item's keys.
   std::unordered_multimap<const void*, HTREEITEM> m_index;
   std::unordered_map<HTREEITEM, std::pair<const void*, const void*>> m_keys;
+  // While a world's items go: they leave the index together at the end.
+  std::unordered_set<HTREEITEM>* m_removedItems = nullptr;
   // A rejected name's retry: the text, the item and whether one is pending.
   CString m_retryText;
   HTREEITEM m_retryItem = nullptr;

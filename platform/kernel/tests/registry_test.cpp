@@ -370,6 +370,38 @@ TEST_F(RegistryTest, ABatchWritesTheHiveFileOnceAndLosesNoOtherChange) {
   RegCloseKey(key);
 }
 
+// A batch whose changes come back to what the file holds (a layout taken
+// out and written again as it was) leaves the file as it is; one that
+// changes a value writes it once.
+TEST_F(RegistryTest, ABatchThatPutsBackWhatItTookOutWritesNothing) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Layout");
+  ASSERT_EQ(SetValue(key, {"width", REG_DWORD, BYTES("\x10\0\0\0")}), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(key, {"name", REG_SZ, BYTES("bar\0")}), ERROR_SUCCESS);
+  const std::string file = HiveFile("HKEY_CURRENT_USER.reg");
+  const std::string before = ReadText(file);
+  const unsigned long long written = korvane::RegistryFilesWritten();
+  {
+    korvane::RegistryWriteBatch batch;
+    ASSERT_EQ(RegDeleteValueA(key, "width"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueA(key, "name"), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(key, {"width", REG_DWORD, BYTES("\x10\0\0\0")}), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(key, {"name", REG_SZ, BYTES("bar\0")}), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(korvane::RegistryFilesWritten(), written) << "a batch that changed nothing wrote the file";
+  EXPECT_EQ(ReadText(file), before);
+  {
+    korvane::RegistryWriteBatch batch;
+    ASSERT_EQ(RegDeleteValueA(key, "width"), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(key, {"width", REG_DWORD, BYTES("\x20\0\0\0")}), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(korvane::RegistryFilesWritten(), written + 1);
+  DWORD width = 0;
+  DWORD size = sizeof(width);
+  ASSERT_EQ(RegQueryValueExA(key, "width", nullptr, nullptr, reinterpret_cast<BYTE*>(&width), &size), ERROR_SUCCESS);
+  EXPECT_EQ(width, 0x20u);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, KeysAreFoundInAnyCaseAndListedInNameOrder) {
   DWORD disposition = 0;
   HKEY parent = Create(HKEY_CURRENT_USER, "Software\\Order", &disposition);
