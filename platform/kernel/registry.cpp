@@ -157,12 +157,20 @@ class Hive;
 struct WriteBatches {
   std::mutex mutex;
   int open = 0;
+  unsigned long long serial = 0;  // of the outermost batch open, counted from 1
   std::vector<Hive*> held;  // hives live as long as the process
 };
 
 WriteBatches& Batches() {
   static auto* batches = new WriteBatches;
   return *batches;
+}
+
+// The outermost open batch's number; 0 outside a batch.
+unsigned long long OpenBatch() {
+  WriteBatches& batches = Batches();
+  std::lock_guard<std::mutex> guard(batches.mutex);
+  return batches.open > 0 ? batches.serial : 0;
 }
 
 // True while a batch is open; the hive then waits for its end to write.
@@ -202,7 +210,6 @@ class Hive {
     }
     LONG status = Refresh();
     if (status != ERROR_SUCCESS) return status;
-    const std::string fileTextBefore = m_mounts.empty() ? std::string() : FileText();
     std::vector<std::unique_ptr<RegistryKey>> mountedBefore;
     for (const Mount& mount : m_mounts) {
       RegistryKey* key = MountedKey(*m_root, mount);
@@ -223,11 +230,14 @@ class Hive {
         return refused;
       }
     }
-    if (!m_mounts.empty()) {
-      // Read back what the providers made of their edits; a write that left
-      // every mounted key alone loads none of them again.
-      if (edits > 0) m_mountStamps.clear();
-      if (FileText() == fileTextBefore) return status;
+    if (edits > 0) {
+      // Read back what the providers made of their edits (a write that left
+      // every mounted key alone loads none of them again). When nothing was
+      // waiting for the file and its part is still what the file holds, only
+      // mounted keys changed: the file stays as it is. A change beside the
+      // mounted keys made no edit, and goes to the file.
+      m_mountStamps.clear();
+      if (!m_unwritten && FileText() == (m_stamp.exists ? m_fileText : WriteHiveText(RegistryKey("")))) return status;
     }
     if (lock && HoldWrites(this)) m_heldLock = std::move(lock);
     if (m_heldLock) {
@@ -291,7 +301,8 @@ class Hive {
       m_mountStamps.clear();
     }
     m_mounts = std::move(mounts);
-    if (m_loaded && StampOfPath(m_path) == m_stamp) {
+    // While a batch holds the file's lock, no other process changes it.
+    if (m_loaded && (m_heldLock || StampOfPath(m_path) == m_stamp)) {
       if (!m_problem.empty()) return ERROR_BADDB;
       GraftMounts(false);
       return ERROR_SUCCESS;
@@ -320,11 +331,16 @@ class Hive {
   }
 
   // Loads each mounted key whose provider changed (all of them with force).
+  // Inside a batch each provider is asked for its stamp once (the settings
+  // a bar layout reads or writes value by value look at the ODBC ini files
+  // once, not for every value); a provider's own edits load it again.
   void GraftMounts(bool force) {
     if (m_mountStamps.size() != m_mounts.size()) {
       m_mountStamps.assign(m_mounts.size(), std::string());
       force = true;
     }
+    const unsigned long long batch = OpenBatch();
+    if (!force && batch != 0 && batch == m_mountsCheckedInBatch) return;
     for (size_t index = 0; index < m_mounts.size(); ++index) {
       std::string stamp = m_mounts[index].provider->Stamp();
       if (!force && stamp == m_mountStamps[index]) continue;
@@ -333,6 +349,7 @@ class Hive {
       ReplaceMounted(*m_root, m_mounts[index], std::move(key));
       m_mountStamps[index] = std::move(stamp);
     }
+    m_mountsCheckedInBatch = batch;
   }
 
   LONG LoadFile() {
@@ -367,6 +384,7 @@ class Hive {
   std::unique_ptr<SettingsFileLock> m_heldLock;  // while a batch holds this hive's changes
   bool m_unwritten = false;                      // changes not yet in the file
   std::string m_fileText;                        // what the file held when read or written last
+  unsigned long long m_mountsCheckedInBatch = 0; // the batch whose stamps the mounted keys match
 };
 
 const char* HiveFileName(HKEY key) {
@@ -531,7 +549,7 @@ void MountRegistryProvider(HKEY root, std::string_view keyPath, std::shared_ptr<
 RegistryWriteBatch::RegistryWriteBatch() {
   WriteBatches& batches = Batches();
   std::lock_guard<std::mutex> guard(batches.mutex);
-  ++batches.open;
+  if (batches.open++ == 0) ++batches.serial;
 }
 
 RegistryWriteBatch::~RegistryWriteBatch() {

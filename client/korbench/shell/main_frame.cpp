@@ -396,6 +396,9 @@ void KcMainFrame::LoadBarState(LPCTSTR section, bool bShowSideBars) {
   if (!read) {
     LayOutDefaultBars(section);
   } else {
+    // One batch: the layout's values are read with the settings' mounted
+    // keys looked at once.
+    korvane::RegistryWriteBatch batch;
     CFrameWnd::LoadBarState(section);
     for (KcSplitterDialogBar* bar : std::initializer_list<KcSplitterDialogBar*>{m_paletteBar, m_outputBar,
                                                                                 m_objectInspectorBar}) {

@@ -576,6 +576,59 @@ TEST_F(RegistryTest, WritesBesideAMountedKeyDoNotLoadItAgain) {
   korvane::MountRegistryProvider(HKEY_CURRENT_USER, "Software\\Test\\Mounted", nullptr);
 }
 
+// A mounted key whose provider counts how often it is asked for its stamp.
+class StampCountingProvider : public CountingProvider {
+ public:
+  std::string Stamp() override {
+    ++stamps;
+    return "unchanged";
+  }
+  int stamps = 0;
+};
+
+// Every registry call looks at the mounted keys' stamps (their ini files),
+// but inside a batch each provider is asked once; an edit of the mounted key
+// inside the batch is still read back.
+TEST_F(RegistryTest, InsideABatchAMountedKeysStampIsAskedOnce) {
+  auto provider = std::make_shared<StampCountingProvider>();
+  korvane::MountRegistryProvider(HKEY_CURRENT_USER, "Software\\Test\\Mounted", provider);
+  HKEY other = Create(HKEY_CURRENT_USER, "Software\\Test\\Other");
+  const auto readAndWrite = [other](DWORD index) {
+    DWORD read = 0;
+    DWORD size = sizeof read;
+    RegQueryValueExA(other, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size);
+    return RegSetValueExA(other, "V", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&index), sizeof index);
+  };
+  int before = provider->stamps;
+  for (DWORD index = 0; index < 5; ++index) ASSERT_EQ(readAndWrite(index), ERROR_SUCCESS);
+  EXPECT_GE(provider->stamps - before, 5) << "outside a batch each call looks again";
+  HKEY mounted = Create(HKEY_CURRENT_USER, "Software\\Test\\Mounted");
+  {
+    korvane::RegistryWriteBatch batch;
+    before = provider->stamps;
+    for (DWORD index = 10; index < 30; ++index) ASSERT_EQ(readAndWrite(index), ERROR_SUCCESS);
+    EXPECT_EQ(provider->stamps - before, 1) << "a batch asked the mounted key's provider for every call";
+    const DWORD one = 1;
+    ASSERT_EQ(RegSetValueExA(mounted, "Set", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_SUCCESS);
+    const int loads = provider->loads;
+    DWORD read = 0;
+    DWORD size = sizeof read;
+    EXPECT_EQ(RegQueryValueExA(mounted, "Set", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(read, 1u);
+    EXPECT_EQ(provider->loads, loads + 1) << "the provider's edit was not read back";
+  }
+  DWORD last = 0;
+  DWORD size = sizeof last;
+  EXPECT_EQ(RegQueryValueExA(other, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(&last), &size), ERROR_SUCCESS);
+  EXPECT_EQ(last, 29u);
+  EXPECT_NE(ReadText(HiveFile("HKEY_CURRENT_USER.reg")).find("\"V\""), std::string::npos);
+  RegCloseKey(mounted);
+  RegCloseKey(other);
+  korvane::MountRegistryProvider(HKEY_CURRENT_USER, "Software\\Test\\Mounted", nullptr);
+}
+
 // A cache of values read from a hive keeps the hive's stamp beside them: the
 // stamp stays while the hive is only read, and changes with every change this
 // process makes (inside a batch too, before the file is written), with a
