@@ -191,9 +191,9 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
         sameAs[index] = earlier;
   }
   // Which rows repeat every eight pixels (a fill, of one colour or of a
-  // horizontal line's dots, writes them), and how many dots each has. The
-  // other row with most dots is the one kept whole, when it is dense enough
-  // that copying it beats setting its dots one by one.
+  // horizontal line's dots, writes them), and how many dots each has. Of
+  // the others, the row with most dots (a dot every few pixels, too many to
+  // set one by one) is the one kept whole and copied.
   std::vector<bool> repeats(count);
   std::vector<int> dots(count);
   int densest = -1;
@@ -204,7 +204,6 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
     dots[index] = static_cast<int>(std::count_if(row, row + width, [back](uint32_t pixel) { return pixel != back; }));
     if (!repeats[index] && (densest < 0 || dots[index] > dots[densest])) densest = index;
   }
-  if (densest >= 0 && dots[densest] * kCopiedDensity < width) densest = -1;
   m_copied.clear();
   if (densest >= 0) m_copied.assign(rowAt(densest), rowAt(densest) + width);
   m_recipes.clear();

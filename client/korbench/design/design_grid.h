@@ -124,10 +124,8 @@ class KcDesignGrid {
     size_t firstPatch = 0;
     size_t endPatch = 0;
   };
-  // A row is kept whole and copied only when at least one of its pixels in
-  // this many differs from the background; a sparser row is filled and its
-  // dots set, so no row need be read.
-  static constexpr int kCopiedDensity = 16;
+  // The row kept whole: of the rows that do not repeat every eight pixels,
+  // the one with most dots.
   std::vector<uint32_t> m_copied;
   std::vector<KsRowRecipe> m_recipes;
   std::vector<KsPatch> m_patches;
