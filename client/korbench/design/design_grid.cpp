@@ -191,47 +191,62 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
         sameAs[index] = earlier;
   }
   // Which rows repeat every eight pixels (a fill, of one colour or of a
-  // horizontal line's dots, writes them), and how many dots each has. Of
-  // the others, the row with most dots (a dot every few pixels, too many to
-  // set one by one) is the one kept whole and copied.
+  // horizontal line's dots, writes them), and how many dots each has.
   std::vector<bool> repeats(count);
   std::vector<int> dots(count);
-  int densest = -1;
+  std::vector<int> others;  // the rows that do not repeat, most dots first
   for (int index = 0; index < count; ++index) {
     if (sameAs[index] != index) continue;
     const uint32_t* row = rowAt(index);
     repeats[index] = std::equal(row + std::min(width, 8), row + width, row);
     dots[index] = static_cast<int>(std::count_if(row, row + width, [back](uint32_t pixel) { return pixel != back; }));
-    if (!repeats[index] && (densest < 0 || dots[index] > dots[densest])) densest = index;
+    if (!repeats[index]) others.push_back(index);
   }
-  m_copied.clear();
-  if (densest >= 0) m_copied.assign(rowAt(densest), rowAt(densest) + width);
+  std::stable_sort(others.begin(), others.end(), [&dots](int a, int b) { return dots[a] > dots[b]; });
+  m_kept.clear();
   m_recipes.clear();
   m_patches.clear();
   std::vector<int> recipeOf(count, -1);
-  for (int index = 0; index < count; ++index) {
-    if (sameAs[index] != index) continue;
-    const uint32_t* row = rowAt(index);
-    KsRowRecipe recipe;
-    recipe.firstPatch = m_patches.size();
-    if (repeats[index]) {
-      recipe.base = dots[index] == 0 ? FillBase : PatternBase;
-      for (int x = 0; x < 8; ++x) recipe.pattern[x] = x < width ? row[x] : back;
-    } else {
-      // From the row kept whole when fewer pixels differ from it than from
-      // the background.
-      const uint32_t* copied = m_copied.empty() ? nullptr : m_copied.data();
-      if (copied != nullptr) {
-        int differ = 0;
-        for (int x = 0; x < width; ++x) differ += row[x] != copied[x] ? 1 : 0;
-        if (differ < dots[index]) recipe.base = CopyBase;
-      }
-      for (int x = 0; x < width; ++x)
-        if (row[x] != (recipe.base == CopyBase ? copied[x] : back)) m_patches.push_back({x, row[x]});
-    }
-    recipe.endPatch = m_patches.size();
+  const auto add = [this, &recipeOf](int index, const KsRowRecipe& recipe) {
     recipeOf[index] = static_cast<int>(m_recipes.size());
     m_recipes.push_back(recipe);
+    m_recipes.back().endPatch = m_patches.size();
+  };
+  for (int index = 0; index < count; ++index) {
+    if (sameAs[index] != index || !repeats[index]) continue;
+    KsRowRecipe recipe;
+    recipe.base = dots[index] == 0 ? FillBase : PatternBase;
+    for (int x = 0; x < 8; ++x) recipe.pattern[x] = x < width ? rowAt(index)[x] : back;
+    recipe.firstPatch = m_patches.size();
+    add(index, recipe);
+  }
+  // Each other row from the background or from a row kept whole, whichever
+  // it differs from in fewer pixels, when those are sparse enough to set
+  // one by one; otherwise it is kept whole itself.
+  for (const int index : others) {
+    const uint32_t* row = rowAt(index);
+    KsRowRecipe recipe;
+    int fewest = dots[index];
+    for (int kept = 0; kept < static_cast<int>(m_kept.size() / width); ++kept) {
+      const uint32_t* from = m_kept.data() + static_cast<size_t>(kept) * width;
+      int differ = 0;
+      for (int x = 0; x < width; ++x) differ += row[x] != from[x] ? 1 : 0;
+      if (differ < fewest) {
+        fewest = differ;
+        recipe.base = CopyBase;
+        recipe.kept = kept;
+      }
+    }
+    if (fewest * kPatchSpacing > width) {
+      recipe.base = CopyBase;
+      recipe.kept = static_cast<int>(m_kept.size() / width);
+      m_kept.insert(m_kept.end(), row, row + width);
+    }
+    recipe.firstPatch = m_patches.size();
+    const uint32_t* from = recipe.base == CopyBase ? m_kept.data() + static_cast<size_t>(recipe.kept) * width : nullptr;
+    for (int x = 0; x < width; ++x)
+      if (row[x] != (from != nullptr ? from[x] : back)) m_patches.push_back({x, row[x]});
+    add(index, recipe);
   }
   for (int& index : m_rowOf) index = recipeOf[sameAs[index]];
   m_rowsLines = lines;
@@ -269,6 +284,7 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
   const korvane::gdi::PixelView& pixels = target.View();
   const POINT offset = target.Offset();
   const uint32_t back = PixelOf(background);
+  const int width = client.Width();
   for (const RECT& rect : target.WritableRects(client)) {
     const int count = rect.right - rect.left;
     const int column = rect.left - offset.x;
@@ -284,7 +300,7 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
           korvane::gdi::FillPatternPixels(to, count, recipe.pattern, column);
           break;
         case CopyBase:
-          korvane::gdi::CopyPixels(to, m_copied.data() + column, count);
+          korvane::gdi::CopyPixels(to, m_kept.data() + static_cast<size_t>(recipe.kept) * width + column, count);
           m_pixelsCopied += count;
           break;
       }

@@ -11,11 +11,11 @@
 // crossed by a horizontal line, or a row of the vertical lines' dots at one
 // of the eight phases of their patterns), and each is written the cheapest
 // way that gives its pixels: a fill of the background, a fill of the eight
-// pixels a horizontal line's dots repeat, or a copy of the one row kept
-// whole (the one with most dots), then the few pixels where it differs set
-// over that. So each pixel is written about once, from registers or from
-// one row that stays in the processor's cache, and a scroll only makes
-// those few rows again. A context whose pixels cannot be written so (a
+// pixels a horizontal line's dots repeat, or a copy of a row kept whole
+// (only the rows with a dot every few pixels are kept, one or two at the
+// usual steps), then the few pixels where it differs set over that. So each
+// pixel is written about once, from registers or from a row that stays in
+// the processor's cache, and a scroll only makes those few rows again. A context whose pixels cannot be written so (a
 // printer, a metafile, a scaled or mirrored context) gets the fill and the
 // lines through the context instead, which draws the same picture.
 #pragma once
@@ -110,9 +110,9 @@ class KcDesignGrid {
   KsLinesKey m_linesKey{};
   bool m_linesKnown = false;
   // How a row is written: its base (the background's fill, the eight-pixel
-  // pattern of a row crossed by a horizontal line, or a copy of the row
-  // kept whole), then its patches, the pixels where it differs from that,
-  // left to right.
+  // pattern of a row crossed by a horizontal line, or a copy of a row kept
+  // whole), then its patches, the pixels where it differs from that, left
+  // to right.
   enum KeRowBase : int { FillBase, PatternBase, CopyBase };
   struct KsPatch {
     int x;
@@ -121,12 +121,16 @@ class KcDesignGrid {
   struct KsRowRecipe {
     KeRowBase base = FillBase;
     uint32_t pattern[8] = {};  // the pixel of each column x at x % 8
+    int kept = 0;              // the row kept whole that is copied
     size_t firstPatch = 0;
     size_t endPatch = 0;
   };
-  // The row kept whole: of the rows that do not repeat every eight pixels,
-  // the one with most dots.
-  std::vector<uint32_t> m_copied;
+  // A row is written from another with its differing pixels set one by
+  // one when they are at most one in this many; a row with more is kept
+  // whole and copied, as few rows as can be, so that they stay in the
+  // processor's cache while the erase writes the view.
+  static constexpr int kPatchSpacing = 32;
+  std::vector<uint32_t> m_kept;
   std::vector<KsRowRecipe> m_recipes;
   std::vector<KsPatch> m_patches;
   // The recipe of each client row, and what they were made for.
