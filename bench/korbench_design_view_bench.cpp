@@ -63,6 +63,11 @@
 // (seven other sessions building and testing):
 //   before  grid / empty  1.27x, 1.09x, 1.27x, 1.15x
 //   after   grid / empty  1.02x, 1.16x, 1.01x, 0.94x
+// and later at load 31-33 (grid 232-307 us beside 193-293 us):
+//   before  1.22x, 1.34x, 1.16x, 1.23x, 1.29x, 1.23x (median 1.23x)
+//   after   1.12x, 1.36x, 1.05x, 1.18x, 1.14x, 1.10x (median 1.13x)
+// Aim 1x: not held under this load; the recipes cut the old rows' excess
+// over the fill by about half.
 // In a separate test of the same rows (1600 x 1200, the pattern of this
 // view, interleaved, minimum of 300 runs): the fill 161-182 us, 16-byte
 // stores as here; the old rows 173-230 us; the recipes 155-197 us; a fill
