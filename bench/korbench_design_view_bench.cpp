@@ -52,6 +52,34 @@
 //   made from a one-bit mask) costs 20-30 % more than a filled one in a
 //   separate test, so three quarters of the rows being copies leaves the
 //   erase level with the fill, not below it.
+//
+// Each row written by its recipe: the background's fill, the eight-pixel
+// pattern fill of a row crossed by a horizontal line, or a copy of the one
+// row kept whole, with the few pixels where it differs set over it (here:
+// one kept row, one row copied with 20 pixels set, one filled with 41 set,
+// per 1584-pixel row). The empty erase is the image library's fill with
+// 16-byte stores. Old and new binaries in turn, medians of 8 runs of 0.2 s
+// with the two benchmarks interleaved at random, thread CPU, load 27-31
+// (seven other sessions building and testing):
+//   before  grid / empty  1.27x, 1.09x, 1.27x, 1.15x
+//   after   grid / empty  1.02x, 1.16x, 1.01x, 0.94x
+// and later at load 31-33 (grid 232-307 us beside 193-293 us):
+//   before  1.22x, 1.34x, 1.16x, 1.23x, 1.29x, 1.23x (median 1.23x)
+//   after   1.12x, 1.36x, 1.05x, 1.18x, 1.14x, 1.10x (median 1.13x)
+// Aim 1x: not held under this load; the recipes cut the old rows' excess
+// over the fill by about half.
+// In a separate test of the same rows (1600 x 1200, the pattern of this
+// view, interleaved, minimum of 300 runs): the fill 161-182 us, 16-byte
+// stores as here; the old rows 173-230 us; the recipes 155-197 us; a fill
+// with 32-byte stores alone 124-177 us. Streaming (non-temporal) stores
+// are 2.5x slower: the 7.7 MB image stays in the 32 MB last-level cache
+// between erases and streaming sends it to memory. Reading three kept rows
+// in turn costs about 40 % more per row than reading one (they no longer
+// stay in the first-level cache between uses), and a pixel set after the
+// fill costs about what a 32-byte store does.
+// At zoom 8 the grid step for that zoom makes a major cell of 0.83 screen
+// inch, so ten subdivisions show; the view's step rule gives a major cell
+// of 0.5 to 1.3 screen inches, never the 1.5 to 2 inches of twenty.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_surface.h"
@@ -155,7 +183,7 @@ void BM_Baseline_RedrawOfThePopulatedCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_RedrawOfThePopulatedCanvas)->Unit(benchmark::kMillisecond);
 
-// At zoom 8 a major cell of 0.2 in spans 1.6 screen inches: 20 parts.
+// At zoom 8 (see the figures above: ten subdivisions at this step).
 void BM_GridEraseAt20Subdivisions(benchmark::State& state) {
   Editor& editor = TheEditor();
   editor.view->SetLevel(nullptr);

@@ -41,6 +41,27 @@ __attribute__((target("avx2"))) void FillAvx2(uint32_t* to, int count, uint32_t 
   for (; i < count; ++i) to[i] = pixel;
 }
 
+// The pattern turned to the first aligned pixel, in one 32-byte value.
+__attribute__((target("avx2"))) void FillPatternAvx2(uint32_t* to, int count, const uint32_t (&pattern)[8],
+                                                     int phase) {
+  int i = 0;
+  while (i < count && (reinterpret_cast<uintptr_t>(to + i) & 31) != 0) {
+    to[i] = pattern[(phase + i) & 7];
+    ++i;
+  }
+  alignas(32) uint32_t turned[8];
+  for (int k = 0; k < 8; ++k) turned[k] = pattern[(phase + i + k) & 7];
+  const __m256i value = _mm256_load_si256(reinterpret_cast<const __m256i*>(turned));
+  for (; i + 32 <= count; i += 32) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 8), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 16), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 24), value);
+  }
+  for (; i + 8 <= count; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
+  for (; i < count; ++i) to[i] = pattern[(phase + i) & 7];
+}
+
 __attribute__((target("avx2"))) void CopyAvx2(uint32_t* to, const uint32_t* from, int count) {
   int i = 0;
   while (i < count && (reinterpret_cast<uintptr_t>(to + i) & 31) != 0) {
@@ -76,6 +97,26 @@ void FillSse2(uint32_t* to, int count, uint32_t pixel) {
   }
   for (; i + 4 <= count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(to + i), value);
   for (; i < count; ++i) to[i] = pixel;
+}
+
+// Two 16-byte values, the pattern's first and last four pixels in turn.
+void FillPatternSse2(uint32_t* to, int count, const uint32_t (&pattern)[8], int phase) {
+  int i = 0;
+  while (i < count && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0) {
+    to[i] = pattern[(phase + i) & 7];
+    ++i;
+  }
+  alignas(16) uint32_t turned[8];
+  for (int k = 0; k < 8; ++k) turned[k] = pattern[(phase + i + k) & 7];
+  const __m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(turned));
+  const __m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(turned + 4));
+  for (; i + 16 <= count; i += 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + i), first);
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + i + 4), second);
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + i + 8), first);
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + i + 12), second);
+  }
+  for (; i < count; ++i) to[i] = pattern[(phase + i) & 7];
 }
 #endif
 
@@ -129,6 +170,19 @@ void FillPixels(uint32_t* to, int count, uint32_t pixel) {
     dc_pixels::FillSse2(to, count, pixel);
 #else
   std::fill_n(to, count, pixel);
+#endif
+}
+
+void FillPatternPixels(uint32_t* to, int count, const uint32_t (&pattern)[8], int phase) {
+  if (count <= 0) return;
+  phase &= 7;
+#if defined(__x86_64__)
+  if (dc_pixels::HasAvx2())
+    dc_pixels::FillPatternAvx2(to, count, pattern, phase);
+  else
+    dc_pixels::FillPatternSse2(to, count, pattern, phase);
+#else
+  for (int i = 0; i < count; ++i) to[i] = pattern[(phase + i) & 7];
 #endif
 }
 

@@ -11,8 +11,8 @@
 // information contexts, and mapped or mirrored contexts stay closed, and
 // the caller draws through the context instead.
 //
-// FillPixels and CopyPixels write a row with the widest stores the
-// processor offers.
+// FillPixels, FillPatternPixels and CopyPixels write a row with the widest
+// stores the processor offers.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,10 @@ class DcPixels {
 
 // Writes `count` pixels of one colour.
 void FillPixels(uint32_t* to, int count, uint32_t pixel);
+// Writes `count` pixels of a pattern that repeats every eight pixels:
+// to[i] = pattern[(phase + i) % 8]. A row of such a pattern costs what a
+// fill of one colour costs, with no row to read it from.
+void FillPatternPixels(uint32_t* to, int count, const uint32_t (&pattern)[8], int phase);
 // Copies `count` pixels; the two runs do not overlap.
 void CopyPixels(uint32_t* to, const uint32_t* from, int count);
 

@@ -152,9 +152,9 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
   const uint32_t dot = PixelOf(LineColor(background));
   // Rows 0-7: the vertical lines' dots at (row - phase) mod 8 == index, each
   // line over those before it as the line brushes paint them.
-  m_rows.assign(static_cast<size_t>(width) * 8, back);
+  std::vector<uint32_t> rows(static_cast<size_t>(width) * 8, back);
   for (int index = 0; index < 8; ++index) {
-    uint32_t* row = m_rows.data() + static_cast<size_t>(index) * width;
+    uint32_t* row = rows.data() + static_cast<size_t>(index) * width;
     for (const KsLine& line : lines) {
       if (!line.vertical || line.at < 0 || line.at >= width) continue;
       row[line.at] = (PatternMask(line.kind) & (0x80 >> index)) != 0 ? dot : back;
@@ -163,7 +163,7 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
   m_rowOf.resize(height);
   for (int y = 0; y < height; ++y) m_rowOf[y] = Modulo(y - phase, 8);
   // A row crossed by horizontal lines shows the last one's dots alone; one
-  // kept row for each kind and phase.
+  // row for each kind and phase.
   std::vector<int> made;  // kind * 8 + phase of each row after the first eight
   for (const KsLine& line : lines) {
     if (line.vertical || line.at < 0 || line.at >= height) continue;
@@ -172,32 +172,83 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
     if (found == made.end()) {
       made.push_back(key);
       found = made.end() - 1;
-      m_rows.resize(m_rows.size() + width);
-      uint32_t* row = m_rows.data() + m_rows.size() - width;
+      rows.resize(rows.size() + width);
+      uint32_t* row = rows.data() + rows.size() - width;
       const BYTE mask = PatternMask(line.kind);
       for (int x = 0; x < width; ++x) row[x] = (mask & (0x80 >> Modulo(x - line.along, 8))) != 0 ? dot : back;
     }
     m_rowOf[line.at] = 8 + static_cast<int>(found - made.begin());
   }
-  // Rows alike are read from one kept row (the dash patterns repeat every
-  // four pixels, so phases four apart match): the fewer rows are read, the
-  // more of them stay in the processor's cache.
-  const int kept = static_cast<int>(m_rows.size() / width);
-  std::vector<int> sameAs(kept);
-  for (int index = 0; index < kept; ++index) {
-    const uint32_t* row = m_rows.data() + static_cast<size_t>(index) * width;
+  const int count = static_cast<int>(rows.size() / width);
+  const auto rowAt = [&rows, width](int index) { return rows.data() + static_cast<size_t>(index) * width; };
+  // Rows alike are written by one recipe (the dash patterns repeat every
+  // four pixels, so phases four apart match).
+  std::vector<int> sameAs(count);
+  for (int index = 0; index < count; ++index) {
     sameAs[index] = index;
     for (int earlier = 0; earlier < index && sameAs[index] == index; ++earlier)
-      if (sameAs[earlier] == earlier && std::equal(row, row + width, m_rows.data() + static_cast<size_t>(earlier) * width))
+      if (sameAs[earlier] == earlier && std::equal(rowAt(index), rowAt(index) + width, rowAt(earlier)))
         sameAs[index] = earlier;
   }
-  // Rows of the background alone are filled, not copied.
-  std::vector<bool> plain(kept);
-  for (int index = 0; index < kept; ++index) {
-    const uint32_t* row = m_rows.data() + static_cast<size_t>(index) * width;
-    plain[index] = std::all_of(row, row + width, [back](uint32_t pixel) { return pixel == back; });
+  // Which rows repeat every eight pixels (a fill, of one colour or of a
+  // horizontal line's dots, writes them), and how many dots each has.
+  std::vector<bool> repeats(count);
+  std::vector<int> dots(count);
+  std::vector<int> others;  // the rows that do not repeat, most dots first
+  for (int index = 0; index < count; ++index) {
+    if (sameAs[index] != index) continue;
+    const uint32_t* row = rowAt(index);
+    repeats[index] = std::equal(row + std::min(width, 8), row + width, row);
+    dots[index] = static_cast<int>(std::count_if(row, row + width, [back](uint32_t pixel) { return pixel != back; }));
+    if (!repeats[index]) others.push_back(index);
   }
-  for (int& index : m_rowOf) index = plain[sameAs[index]] ? kBackgroundRow : sameAs[index];
+  std::stable_sort(others.begin(), others.end(), [&dots](int a, int b) { return dots[a] > dots[b]; });
+  m_kept.clear();
+  m_recipes.clear();
+  m_patches.clear();
+  std::vector<int> recipeOf(count, -1);
+  const auto add = [this, &recipeOf](int index, const KsRowRecipe& recipe) {
+    recipeOf[index] = static_cast<int>(m_recipes.size());
+    m_recipes.push_back(recipe);
+    m_recipes.back().endPatch = m_patches.size();
+  };
+  for (int index = 0; index < count; ++index) {
+    if (sameAs[index] != index || !repeats[index]) continue;
+    KsRowRecipe recipe;
+    recipe.base = dots[index] == 0 ? FillBase : PatternBase;
+    for (int x = 0; x < 8; ++x) recipe.pattern[x] = x < width ? rowAt(index)[x] : back;
+    recipe.firstPatch = m_patches.size();
+    add(index, recipe);
+  }
+  // Each other row from the background or from a row kept whole, whichever
+  // it differs from in fewer pixels, when those are sparse enough to set
+  // one by one; otherwise it is kept whole itself.
+  for (const int index : others) {
+    const uint32_t* row = rowAt(index);
+    KsRowRecipe recipe;
+    int fewest = dots[index];
+    for (int kept = 0; kept < static_cast<int>(m_kept.size() / width); ++kept) {
+      const uint32_t* from = m_kept.data() + static_cast<size_t>(kept) * width;
+      int differ = 0;
+      for (int x = 0; x < width; ++x) differ += row[x] != from[x] ? 1 : 0;
+      if (differ < fewest) {
+        fewest = differ;
+        recipe.base = CopyBase;
+        recipe.kept = kept;
+      }
+    }
+    if (fewest * kPatchSpacing > width) {
+      recipe.base = CopyBase;
+      recipe.kept = static_cast<int>(m_kept.size() / width);
+      m_kept.insert(m_kept.end(), row, row + width);
+    }
+    recipe.firstPatch = m_patches.size();
+    const uint32_t* from = recipe.base == CopyBase ? m_kept.data() + static_cast<size_t>(recipe.kept) * width : nullptr;
+    for (int x = 0; x < width; ++x)
+      if (row[x] != (from != nullptr ? from[x] : back)) m_patches.push_back({x, row[x]});
+    add(index, recipe);
+  }
+  for (int& index : m_rowOf) index = recipeOf[sameAs[index]];
   m_rowsLines = lines;
   m_rowsBackground = background;
   m_rowsSize = size;
@@ -208,6 +259,7 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
 
 bool KcDesignGrid::EraseWithGrid(CDC* dc) {
   m_pixelsWritten = 0;
+  m_pixelsCopied = 0;
   if (m_view == nullptr || m_view->GetCanvas() == nullptr) return false;
   CRect client;
   m_view->GetClientRect(&client);
@@ -226,8 +278,7 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
                     m_rowsLines == m_lines;
   if (!same && !BuildRows(m_lines, background, client.Size())) return false;
   // The pixels of the part to repaint (the clip within the client area and
-  // the image), each written once: rows of the background alone filled,
-  // the others copied from their kept row.
+  // the image), each row by its recipe.
   const korvane::gdi::DcPixels target(dc->GetSafeHdc());
   if (!target.IsOpen()) return false;
   const korvane::gdi::PixelView& pixels = target.View();
@@ -237,13 +288,28 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
   for (const RECT& rect : target.WritableRects(client)) {
     const int count = rect.right - rect.left;
     const int column = rect.left - offset.x;
+    const int end = column + count;
     for (int y = rect.top; y < rect.bottom; ++y) {
       uint32_t* to = pixels.Row(y) + rect.left;
-      const int kept = m_rowOf[y - offset.y];
-      if (kept < 0)
-        korvane::gdi::FillPixels(to, count, back);
-      else
-        korvane::gdi::CopyPixels(to, m_rows.data() + static_cast<size_t>(kept) * width + column, count);
+      const KsRowRecipe& recipe = m_recipes[m_rowOf[y - offset.y]];
+      switch (recipe.base) {
+        case FillBase:
+          korvane::gdi::FillPixels(to, count, back);
+          break;
+        case PatternBase:
+          korvane::gdi::FillPatternPixels(to, count, recipe.pattern, column);
+          break;
+        case CopyBase:
+          korvane::gdi::CopyPixels(to, m_kept.data() + static_cast<size_t>(recipe.kept) * width + column, count);
+          m_pixelsCopied += count;
+          break;
+      }
+      // The row's own pixels within the run, set while its lines are still
+      // in the cache.
+      const KsPatch* patch = m_patches.data() + recipe.firstPatch;
+      const KsPatch* last = m_patches.data() + recipe.endPatch;
+      if (column > 0) patch = std::lower_bound(patch, last, column, [](const KsPatch& p, int x) { return p.x < x; });
+      for (; patch != last && patch->x < end; ++patch) to[patch->x - column] = patch->pixel;
     }
     m_pixelsWritten += static_cast<long>(count) * (rect.bottom - rect.top);
   }

@@ -6,12 +6,16 @@
 //
 // Erasing with the grid writes the background and the dots together, row by
 // row, straight into the pixels of the part of the view the context may draw
-// on (through the drawing layer's DcPixels): a row of the background alone
-// is filled, every other row is a copy of one of a few rows kept for the
-// current lines (a row crossed by a horizontal line, or a row of the
-// vertical lines' dots at one of the eight phases of their patterns), so
-// each pixel is written once, as in a plain fill, and a scroll only makes
-// those few rows again. A context whose pixels cannot be written so (a
+// on (through the drawing layer's DcPixels). Every client row is one of a
+// few rows made for the current lines (a row of the background alone, a row
+// crossed by a horizontal line, or a row of the vertical lines' dots at one
+// of the eight phases of their patterns), and each is written the cheapest
+// way that gives its pixels: a fill of the background, a fill of the eight
+// pixels a horizontal line's dots repeat, or a copy of a row kept whole
+// (only the rows with a dot every few pixels are kept, one or two at the
+// usual steps), then the few pixels where it differs set over that. So each
+// pixel is written about once, from registers or from a row that stays in
+// the processor's cache, and a scroll only makes those few rows again. A context whose pixels cannot be written so (a
 // printer, a metafile, a scaled or mirrored context) gets the fill and the
 // lines through the context instead, which draws the same picture.
 #pragma once
@@ -55,10 +59,11 @@ class KcDesignGrid {
   // no view or the context's pixels cannot be written so (the caller then
   // fills and draws the lines through the context).
   bool EraseWithGrid(CDC* dc);
-  // How often the kept rows have been made, and how many pixels the last
-  // erase wrote.
+  // How often the rows have been made, how many pixels the last erase
+  // wrote, and how many of those it copied from the row kept whole.
   int GetRowBuilds() const { return m_rowBuilds; }
   long GetPixelsWritten() const { return m_pixelsWritten; }
+  long GetPixelsCopied() const { return m_pixelsCopied; }
   // The pattern brush of a kind for the background, cached per kind and
   // direction while the background stays the same; null when it cannot be
   // made.
@@ -88,8 +93,9 @@ class KcDesignGrid {
   bool ComputeLines(int resolution, std::vector<KsLine>& lines) const;
   // Fills each line with its brush over the client area.
   void FillLines(CDC* dc, const std::vector<KsLine>& lines, COLORREF background, const CRect& client);
-  // Makes the kept rows for the lines over a client area of the size;
-  // false when the vertical lines' patterns do not share one phase.
+  // Makes the rows for the lines over a client area of the size and how
+  // each is written; false when the vertical lines' patterns do not share
+  // one phase.
   bool BuildRows(const std::vector<KsLine>& lines, COLORREF background, const CSize& size);
 
   // What the lines follow from: the visible area in world units and in
@@ -103,11 +109,31 @@ class KcDesignGrid {
   std::vector<KsLine> m_lines;
   KsLinesKey m_linesKey{};
   bool m_linesKnown = false;
-  // The kept rows (each a client area's width of pixels), the kept row of
-  // each client row (kBackgroundRow for a row of the background alone,
-  // which is filled), and what they were made for.
-  static constexpr int kBackgroundRow = -1;
-  std::vector<uint32_t> m_rows;
+  // How a row is written: its base (the background's fill, the eight-pixel
+  // pattern of a row crossed by a horizontal line, or a copy of a row kept
+  // whole), then its patches, the pixels where it differs from that, left
+  // to right.
+  enum KeRowBase : int { FillBase, PatternBase, CopyBase };
+  struct KsPatch {
+    int x;
+    uint32_t pixel;
+  };
+  struct KsRowRecipe {
+    KeRowBase base = FillBase;
+    uint32_t pattern[8] = {};  // the pixel of each column x at x % 8
+    int kept = 0;              // the row kept whole that is copied
+    size_t firstPatch = 0;
+    size_t endPatch = 0;
+  };
+  // A row is written from another with its differing pixels set one by
+  // one when they are at most one in this many; a row with more is kept
+  // whole and copied, as few rows as can be, so that they stay in the
+  // processor's cache while the erase writes the view.
+  static constexpr int kPatchSpacing = 32;
+  std::vector<uint32_t> m_kept;
+  std::vector<KsRowRecipe> m_recipes;
+  std::vector<KsPatch> m_patches;
+  // The recipe of each client row, and what they were made for.
   std::vector<int> m_rowOf;
   std::vector<KsLine> m_rowsLines;
   COLORREF m_rowsBackground = 0;
@@ -115,4 +141,5 @@ class KcDesignGrid {
   bool m_rowsValid = false;
   int m_rowBuilds = 0;
   long m_pixelsWritten = 0;
+  long m_pixelsCopied = 0;
 };

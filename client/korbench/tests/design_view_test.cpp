@@ -241,8 +241,12 @@ TEST_F(DesignViewTest, TheGridErasesWithTheLinesPictureFromRowsMadeAgainOnlyWhen
         m_view->EraseBkgnd(&erased.dc);
         ASSERT_NE(m_view->GetGrid(), nullptr);
         EXPECT_EQ(DifferentPixels(drawn.dc, erased.dc, client), 0) << zoom << " " << shift << " " << erase;
-        // Written straight, every pixel of the client once.
+        // Written straight, every pixel of the client once; of the rows with
+        // dots of the vertical lines (three in four) only those with most
+        // dots are copied from the row kept whole, at most one in two.
         EXPECT_EQ(m_view->GetGrid()->GetPixelsWritten(), client.Width() * client.Height());
+        EXPECT_GT(m_view->GetGrid()->GetPixelsCopied(), 0) << zoom << " " << shift;
+        EXPECT_LE(m_view->GetGrid()->GetPixelsCopied() * 2, m_view->GetGrid()->GetPixelsWritten()) << zoom << " " << shift;
         // The second erase of the same view reads the rows kept.
         if (erase == 1) {
           EXPECT_EQ(m_view->GetGrid()->GetRowBuilds(), builds) << zoom << " " << shift;

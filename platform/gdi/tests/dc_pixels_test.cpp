@@ -109,6 +109,21 @@ TEST(DcPixels, ASectionsBitsAndAMonochromeBitmapTakeWhatWasWritten) {
   DeleteObject(section);
 }
 
+TEST(PixelRows, APatternFillWritesThePatternFromItsPhaseExactlyOverItsRunAtEveryAlignment) {
+  constexpr uint32_t kGuard = 0xDEADBEEF;
+  const uint32_t pattern[8] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
+  for (int start = 0; start < 9; ++start)
+    for (int phase = 0; phase < 9; ++phase)
+      for (const int count : {0, 1, 5, 8, 9, 15, 16, 17, 31, 32, 33, 40, 64, 100, 150}) {
+        std::vector<uint32_t> row(200, kGuard);
+        FillPatternPixels(row.data() + start, count, pattern, phase);
+        for (int i = 0; i < 200; ++i) {
+          const bool inside = i >= start && i < start + count;
+          ASSERT_EQ(row[i], inside ? pattern[(phase + i - start) % 8] : kGuard) << start << " " << phase << " " << count << " " << i;
+        }
+      }
+}
+
 TEST(PixelRows, FillAndCopyWriteExactlyTheirRunAtEveryAlignment) {
   constexpr uint32_t kGuard = 0xDEADBEEF;
   std::vector<uint32_t> source(200);
