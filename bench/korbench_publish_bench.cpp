@@ -30,8 +30,12 @@
 //   CPU in one session, old and new in turn at load 28-32 (8 cores shared):
 //   225, 170, 226 ms before; 140, 120, 170 ms after, beside the baseline's
 //   15.5-19.1 ms; wall time at that load swung 0.4-1.6 s and says nothing.
-// Aim: at most 3x the baseline: not shown under that load. Peak rise
-// 17.1 MB beside the 22.3 MB world file (0.77x, aim 2.5x): held.
+//   At load 14-16, two rounds: after 126 / 123 ms wall (113 / 111 ms CPU)
+//   beside the baseline's 56.9 / 49.8 ms wall in the same runs (2.2x,
+//   2.5x); before 161 / 161 ms wall (140 / 146 ms CPU).
+// Aim: at most 3x the baseline: held in those runs; against the 38-42 ms
+// the baseline takes on a quieter machine it is 3.0-3.3x, at the edge. Peak
+// rise 17.1 MB beside the 22.3 MB world file (0.77x, aim 2.5x): held.
 #include <fcntl.h>
 #include <unistd.h>
 
