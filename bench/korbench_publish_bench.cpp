@@ -17,8 +17,25 @@
 //                            418 M
 //   + a scene info's token copied once
 //                            414 M (-14.5 %; the compile 277 M, -20 %)
-// Aim: at most 3x the baseline: not held. Peak rise 18.0 MB beside the
-// 22.3 MB world file (0.8x, aim 2.5x): held.
+//   later, before the cuts below   413 M (the compile 276 M, publishing
+//                            108 M, the world's release 29 M)
+//   + the drawing visitor's stacks as arrays, one walk for a scene's event
+//     methods, a level's names and entries in arrays
+//                            349 M
+//   + archive writes of a few bytes straight into the buffer, the object's
+//     name looked for among the top-level descriptions by a plain compare
+//                            294 M
+//   + images written into the world file from their pictures, uncopied
+//                            273 M (-34 %; the compile 193 M, publishing 51 M)
+//   CPU in one session, old and new in turn at load 28-32 (8 cores shared):
+//   225, 170, 226 ms before; 140, 120, 170 ms after, beside the baseline's
+//   15.5-19.1 ms; wall time at that load swung 0.4-1.6 s and says nothing.
+//   At load 14-16, two rounds: after 126 / 123 ms wall (113 / 111 ms CPU)
+//   beside the baseline's 56.9 / 49.8 ms wall in the same runs (2.2x,
+//   2.5x); before 161 / 161 ms wall (140 / 146 ms CPU).
+// Aim: at most 3x the baseline: held in those runs; against the 38-42 ms
+// the baseline takes on a quieter machine it is 3.0-3.3x, at the edge. Peak
+// rise 17.1 MB beside the 22.3 MB world file (0.77x, aim 2.5x): held.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -76,18 +76,35 @@ bool KcCompoundFile::WriteHeader(LPCTSTR lpszHeader, WORD wVersion) {
 
 bool KcCompoundFile::WriteStream(LPCTSTR lpszName, const CString& bytes) {
   if (!m_bOpen) return false;
-  if (m_bStreaming) {
-    if (!m_bHeaderWritten || m_bStreamFailed) return false;
+  if (m_bStreaming) return WriteStream(lpszName, bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
+  return HoldStream(lpszName, bytes);
+}
+
+bool KcCompoundFile::WriteStream(LPCTSTR lpszName, const void* lpData, UINT nSize) {
+  if (!m_bOpen) return false;
+  if (!m_bStreaming) {
     try {
-      StoreEntry(*m_pWriteArchive, lpszName, bytes);
-      ++m_nStreamed;
-      return true;
-    } catch (CException* e) {
+      return HoldStream(lpszName, CString(static_cast<const char*>(lpData), static_cast<int>(nSize)));
+    } catch (const std::bad_alloc&) {
+      return false;
+    } catch (CMemoryException* e) {
       e->Delete();
+      return false;
     }
-    m_bStreamFailed = true;
-    return false;
   }
+  if (!m_bHeaderWritten || m_bStreamFailed) return false;
+  try {
+    StoreEntry(*m_pWriteArchive, lpszName, lpData, nSize);
+    ++m_nStreamed;
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+  }
+  m_bStreamFailed = true;
+  return false;
+}
+
+bool KcCompoundFile::HoldStream(LPCTSTR lpszName, const CString& bytes) {
   try {
     auto stream = std::make_unique<KsStream>(KsStream{lpszName, bytes});
     m_streams.AddTail(stream.get());
@@ -219,10 +236,10 @@ void KcCompoundFile::StoreHead(CArchive& ar) {
   ar << m_wContentVersion;
 }
 
-void KcCompoundFile::StoreEntry(CArchive& ar, const CString& name, const CString& bytes) {
+void KcCompoundFile::StoreEntry(CArchive& ar, const CString& name, const void* lpData, UINT nSize) {
   ar << name;
-  ar << bytes.GetLength();
-  ar.Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
+  ar << static_cast<int>(nSize);
+  ar.Write(lpData, nSize);
 }
 
 void KcCompoundFile::Store(CArchive& ar) {
@@ -230,7 +247,7 @@ void KcCompoundFile::Store(CArchive& ar) {
   ar << static_cast<int>(m_streams.GetCount());
   for (POSITION position = m_streams.GetHeadPosition(); position != nullptr;) {
     const KsStream* stream = m_streams.GetNext(position);
-    StoreEntry(ar, stream->m_name, stream->m_data);
+    StoreEntry(ar, stream->m_name, stream->m_data.GetString(), static_cast<UINT>(stream->m_data.GetLength()));
   }
 }
 

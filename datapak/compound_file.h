@@ -52,6 +52,9 @@ class KcCompoundFile {
   // Appends a copy of the entry, or writes it through when streaming; false
   // when not open for writing or when writing failed.
   bool WriteStream(LPCTSTR lpszName, const CString& bytes);
+  // The same for bytes the caller holds (nSize of them at lpData): written
+  // through from there when streaming, without a copy.
+  bool WriteStream(LPCTSTR lpszName, const void* lpData, UINT nSize);
   // Writes the whole file (when streaming: the entry count) and closes it;
   // false when not open for writing or when writing failed (the partial file
   // is the caller's to delete).
@@ -92,7 +95,9 @@ class KcCompoundFile {
   void DeleteStreams();
   void Store(CArchive& ar);
   void StoreHead(CArchive& ar);
-  static void StoreEntry(CArchive& ar, const CString& name, const CString& bytes);
+  // Appends a copy of the entry to those held.
+  bool HoldStream(LPCTSTR lpszName, const CString& bytes);
+  static void StoreEntry(CArchive& ar, const CString& name, const void* lpData, UINT nSize);
   void Load(CArchive& ar);
 
   CString m_header;

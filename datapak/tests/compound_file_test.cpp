@@ -78,6 +78,26 @@ TEST(CompoundFile, EntriesAreWrittenInOrderAsNameCountAndBytes) {
   }
 }
 
+// Bytes the caller holds make the same entries as a string of them.
+TEST(CompoundFile, HeldBytesAreWrittenAsTheirStringWouldBe) {
+  for (const bool streaming : {false, true}) {
+    SCOPED_TRACE(streaming ? "streaming" : "held");
+    ScopedTestFolder folder;
+    const std::string path = folder.File("world.kor");
+    const std::vector<char> large(70000, 'L');
+    {
+      KcCompoundFile file(path.c_str());
+      ASSERT_TRUE(streaming ? file.OpenForStreaming() : file.OpenForWrite());
+      ASSERT_TRUE(file.WriteHeader("RIRIRAVI", 0x0200));
+      EXPECT_TRUE(file.WriteStream("a.scn", "\x01\x00\xFF", 3));
+      EXPECT_TRUE(file.WriteStream("big.img", large.data(), static_cast<UINT>(large.size())));
+      ASSERT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), Cat({kWorldHead, LE<int32_t>(2), {5}, Text("a.scn"), LE<int32_t>(3), {0x01, 0x00, 0xFF},
+                                    {7}, Text("big.img"), LE<int32_t>(70000), Bytes(70000, 'L')}));
+  }
+}
+
 TEST(CompoundFile, AStreamingWriterTakesTheHeaderFirstAndReportsAFailedWrite) {
   ScopedTestFolder folder;
   {

@@ -123,6 +123,12 @@ void CArchive::EnsureRead(void* lpBuf, UINT nCount) {
 }
 
 void CArchive::Write(const void* lpBuf, UINT nMax) {
+  // Most writes are a few bytes that fit in the buffer.
+  if (nMax <= m_nBufSize - m_nBufCur && IsStoring()) {
+    if (nMax > 0) std::memcpy(m_lpBuf + m_nBufCur, lpBuf, nMax);
+    m_nBufCur += nMax;
+    return;
+  }
   CheckStoring();
   const BYTE* pSrc = static_cast<const BYTE*>(lpBuf);
   if (nMax >= m_nBufSize) {
@@ -142,6 +148,12 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
 
 template <class T>
 CArchive& CArchive::WriteValue(T value) {
+  // A value that fits in the buffer is copied there as one store.
+  if (sizeof value <= m_nBufSize - m_nBufCur && IsStoring()) {
+    std::memcpy(m_lpBuf + m_nBufCur, &value, sizeof value);
+    m_nBufCur += sizeof value;
+    return *this;
+  }
   Write(&value, sizeof value);
   return *this;
 }

@@ -12,9 +12,7 @@ KcNodeSelVisitor::KcNodeSelVisitor(KcDesignView* view, KcDrawingLevel* level, co
 bool KcNodeSelVisitor::VisitShapeNode(KcShapeNode* node) {
   if (GetCurrentLevel() != m_level || !node->IsSelectable()) return true;
   // The node itself is the newest entry of the stack.
-  const TRefPtrList<KcShapeNode>& above = GetNodeStack();
-  for (POSITION position = above.GetHeadPosition(); position != nullptr;) {
-    KcShapeNode* ancestor = above.GetNext(position);
+  for (KcShapeNode* ancestor : GetNodeStack()) {
     if (ancestor != node && dynamic_cast<KcCompositeNode*>(ancestor) != nullptr) return true;
   }
   if (Catches(node)) m_caught.AddTail(node);

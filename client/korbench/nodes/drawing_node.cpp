@@ -1,7 +1,6 @@
 #include "client/korbench/nodes/drawing_node.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "axl/functions/owned_list.h"
@@ -81,7 +80,9 @@ CString MakeObjectName(const CString& name) {
   // text is copied once into a buffer of the name's length, without the
   // white space.
   const std::string_view text(name.GetString(), static_cast<size_t>(name.GetLength()));
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  // White space as the C locale has it (the process never leaves it),
+  // without a library call per character.
+  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   const auto firstSpace = std::find_if(text.begin(), text.end(), isSpace);
   if (firstSpace == text.end()) return name;
   CString objectName;

@@ -34,12 +34,8 @@ bool KcGetVisibleDrawingInfo::VisitDrawing(KcDrawing* drawing) {
   if (drawing != m_target) return true;
   m_found = true;
   if (KcProjectDoc* document = m_target->GetDocument()) AppendAll(m_variables, document->GetGlobalParameters());
-  const TRefPtrList<KcDrawing>& drawings = GetDrawingStack();
-  for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
-    AppendAll(m_variables, drawings.GetNext(position)->GetParameters());
-  const TRefPtrList<KcShapeNode>& nodes = GetNodeStack();
-  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
-    KcShapeNode* node = nodes.GetNext(position);
+  for (KcDrawing* drawing : GetDrawingStack()) AppendAll(m_variables, drawing->GetParameters());
+  for (KcShapeNode* node : GetNodeStack()) {
     if (m_dataNodes.Find(node) == nullptr) continue;
     KcQuery* query = static_cast<KcDataNode*>(node)->GetQuery();
     KcColumnDLP columns;

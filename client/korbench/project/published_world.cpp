@@ -29,7 +29,10 @@
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "datapak/xml_archive.h"
+#include "gpk/canvas/global_buffer_mgr.h"
+#include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_data.h"
+#include "gpk/objects/stock_image.h"
 #include "platform/afx/exceptions.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/axl.h"
@@ -119,6 +122,15 @@ class KsPartWriter {
   KsPartWriter(KcCompoundFile* worldFile, bool inPlace) : m_worldFile(worldFile), m_inPlace(inPlace) {}
 
   bool IntoWorldFile() const { return m_worldFile != nullptr; }
+
+  // Bytes held elsewhere as the entry at the path of the world file, written
+  // from where they are.
+  bool PutHeld(const CString& path, const void* data, UINT size, CString& error) {
+    error.Empty();
+    if (m_worldFile->WriteStream(FileNameOf(path), data, size)) return true;
+    error = m_worldFile->GetLastError();
+    return false;
+  }
 
   // The part made by `make` at the path; false with the error text (empty
   // when there is none to give).
@@ -567,6 +579,16 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     const CString path = partFolder + name + extension;
     status(IDS_COMPILING_IMAGE, image->GetName(), path);
     CString error;
+    // A picture that holds its file's bytes goes into the world file from
+    // them: a megabyte image is not copied first.
+    const auto* stock = dynamic_cast<const KcStockImage*>(image);
+    const KcPicture* picture = stock != nullptr ? stock->GetImage() : nullptr;
+    if (writer.IntoWorldFile() && picture != nullptr && picture->GetDataBuffer() != nullptr &&
+        picture->GetGlobalBufferMgr() != nullptr && picture->GetGlobalBufferMgr()->GetSize() > 0) {
+      if (!writer.PutHeld(path, picture->GetDataBuffer(), picture->GetGlobalBufferMgr()->GetSize(), error))
+        return failed(error, path);
+      continue;
+    }
     if (!writer.Put(
             path, [&](CString& bytes, CString* text) { return resource.GetFileBytes(path, bytes, text); }, &others,
             inScratch, error))

@@ -113,8 +113,7 @@ class KcGetDrawingName : public KcDrawingVisitor {
       return false;
     }
     m_name = GetDrawingStack().GetHead()->GetObjectName();
-    for (POSITION position = GetNodeStack().GetHeadPosition(); position != nullptr;)
-      m_name += "." + GetNodeStack().GetNext(position)->GetObjectName();
+    for (KcShapeNode* node : GetNodeStack()) m_name += "." + node->GetObjectName();
     return false;
   }
   bool IsFound() const { return m_found; }

@@ -25,23 +25,27 @@ KcNftn* CopyOf(const KcNftn* function) {
   return function != nullptr ? static_cast<KcNftn*>(function->CloneFunction()) : nullptr;
 }
 
-// Compiles the event methods of every shape reached while the target level
-// is the current one, under the node's dotted path.
+// Compiles the event methods of every shape under the dotted path of the
+// nodes above it, in one walk over the scene's levels: a shape counts for
+// the level of the scene that is current when it is reached (the scene's
+// own nodes under each level in turn), and shapes of embedded scenes not
+// at all.
 class KcGetObjectMethodsVisitor : public KcDrawingVisitor {
  public:
-  KcGetObjectMethodsVisitor(KcDrawingLevel* level, int levelIndex, KcEventMethodDLP* methods,
-                            KcCompileSceneContext* context)
-      : KcDrawingVisitor(0), m_level(level), m_levelIndex(levelIndex), m_methods(methods), m_context(context) {}
+  KcGetObjectMethodsVisitor(const KcDrawingLevelDLP& levels, KcEventMethodDLP* methods, KcCompileSceneContext* context)
+      : KcDrawingVisitor(0), m_levels(levels), m_methods(methods), m_context(context) {}
 
   bool VisitShapeNode(KcShapeNode* node) override {
     // Most shapes answer no event: their path is not made.
-    if (GetCurrentLevel() != m_level || node->GetMethodSources().IsEmpty()) return true;
+    if (node->GetMethodSources().IsEmpty()) return true;
+    const int levelIndex = IndexOfCurrentLevel();
+    if (levelIndex < 0) return true;
     CString path;
-    for (POSITION position = GetNodeStack().GetHeadPosition(); position != nullptr;) {
+    for (KcShapeNode* above : GetNodeStack()) {
       if (!path.IsEmpty()) path += ".";
-      path += GetNodeStack().GetNext(position)->GetObjectName();
+      path += above->GetObjectName();
     }
-    node->CollectEventMethods(path, m_levelIndex, m_methods, m_context);
+    node->CollectEventMethods(path, levelIndex, m_methods, m_context);
     return true;
   }
   bool VisitGroupNode(KcShapeNode* node) override { return VisitShapeNode(node); }
@@ -49,8 +53,17 @@ class KcGetObjectMethodsVisitor : public KcDrawingVisitor {
   bool VisitCompositeNode(KcShapeNode* node) override { return VisitShapeNode(node); }
 
  private:
-  KcDrawingLevel* m_level;
-  int m_levelIndex;
+  // The index of the current level among the scene's levels, or -1 for a
+  // level of another scene.
+  int IndexOfCurrentLevel() const {
+    const KcDrawingLevel* current = GetCurrentLevel();
+    int index = 0;
+    for (POSITION position = m_levels.GetHeadPosition(); position != nullptr; ++index)
+      if (m_levels.GetNext(position) == current) return index;
+    return -1;
+  }
+
+  const KcDrawingLevelDLP& m_levels;
   KcEventMethodDLP* m_methods;
   KcCompileSceneContext* m_context;
 };
@@ -63,8 +76,7 @@ class KcSetModifiedMethodVisitor : public KcDrawingVisitor {
 
   bool VisitDrawing(KcDrawing* drawing) override {
     if (drawing != m_target) return true;
-    for (POSITION position = GetDrawingStack().GetHeadPosition(); position != nullptr;)
-      GetDrawingStack().GetNext(position)->ReleaseCompiledMethod();
+    for (KcDrawing* drawing : GetDrawingStack()) drawing->ReleaseCompiledMethod();
     return false;
   }
 
@@ -184,13 +196,10 @@ KcEventMethodDLP* KcDrawing::GetEventMethods(int runMode, KcCompileSceneContext*
   KcCompileSceneContext context(runMode, 1);
   if (parent != nullptr) context.AttachParent(parent);
   CollectEventMethods(GetObjectName(), -1, methods, &context);
-  int index = 0;
-  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr; ++index) {
-    KcGetObjectMethodsVisitor visitor(m_levels.GetNext(position), index, methods, &context);
-    if (!Accept(&visitor)) {
-      delete methods;
-      return nullptr;
-    }
+  KcGetObjectMethodsVisitor visitor(m_levels, methods, &context);
+  if (!Accept(&visitor)) {
+    delete methods;
+    return nullptr;
   }
   return methods;
 }

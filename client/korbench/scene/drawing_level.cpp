@@ -47,8 +47,7 @@ class KcMarkAffectedDrawingsVisitor : public KcDrawingVisitor {
 
   bool VisitLevel(KcDrawingLevel* level) override {
     if (level != m_target) return true;
-    for (POSITION position = GetDrawingStack().GetHeadPosition(); position != nullptr;)
-      GetDrawingStack().GetNext(position)->ReleaseCompiledMethod();
+    for (KcDrawing* drawing : GetDrawingStack()) drawing->ReleaseCompiledMethod();
     return false;
   }
 
@@ -99,6 +98,50 @@ class KcGetChildNodes : public KcDrawingVisitor {
 
  private:
   KcDrawingNodeDLP* m_nodes;
+};
+
+// Gathers the nodes of a level's children that a name may clash with: the
+// children and every node below them, but none of the scenes they embed.
+class KcLevelNodeNamesVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcLevelNodeNamesVisitor(std::vector<const KcDrawingNode*>* nodes) : KcDrawingVisitor(1), m_nodes(nodes) {}
+
+  bool VisitNode(KcDrawingNode* node) override {
+    if (GetDrawingStack().IsEmpty()) m_nodes->push_back(node);
+    return true;
+  }
+
+ private:
+  std::vector<const KcDrawingNode*>* m_nodes;
+};
+
+// Each node's entry in the level's axis map: the first entry that holds it
+// (as FindByNode answers), from one array sorted by node.
+class KsEntryOfNode {
+ public:
+  explicit KsEntryOfNode(const KcAxisLocatorMapDLP& map) {
+    for (POSITION position = map.GetHeadPosition(); position != nullptr;) {
+      KcAxisLocatorMap* entry = map.GetNext(position);
+      for (POSITION node = entry->m_nodes.GetHeadPosition(); node != nullptr;)
+        m_entries.emplace_back(entry->m_nodes.GetNext(node), entry);
+    }
+    // Sorted stably, so the first entry of each node leads its run.
+    std::stable_sort(m_entries.begin(), m_entries.end(), ByNode);
+    m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
+                                [](const Pair& a, const Pair& b) { return a.first == b.first; }),
+                    m_entries.end());
+  }
+
+  KcAxisLocatorMap* Find(const KcDrawingNode* node) const {
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), Pair(node, nullptr), ByNode);
+    return found != m_entries.end() && found->first == node ? found->second : nullptr;
+  }
+
+ private:
+  using Pair = std::pair<const KcDrawingNode*, KcAxisLocatorMap*>;
+  static bool ByNode(const Pair& a, const Pair& b) { return std::less<const KcDrawingNode*>()(a.first, b.first); }
+
+  std::vector<Pair> m_entries;
 };
 
 // A level takes shapes, but no data set (its rows need a graph).
@@ -839,25 +882,20 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   // The first numbered composite name that no node of the level has, as
   // MakeNumberedName gives it; each candidate is looked for among the nodes
   // rather than every name gathered into a set first.
-  KcDrawingNodeDLP allNodes;
-  CollectAllNodes(m_children, allNodes);
+  std::vector<const KcDrawingNode*> allNodes;
+  KcLevelNodeNamesVisitor gather(&allNodes);
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+    if (!m_children.GetNext(position)->Accept(&gather)) break;
   const CString compositeName = MakeObjectName(MakeUniqueName(word, KeNumbering::Node, [&](const CString& candidate) {
     const std::string key = KcNameSet::Key(candidate);
-    for (POSITION position = allNodes.GetHeadPosition(); position != nullptr;)
-      if (HasNameKey(allNodes.GetNext(position)->GetName(), key)) return true;
-    return false;
+    return std::any_of(allNodes.begin(), allNodes.end(),
+                       [&](const KcDrawingNode* node) { return HasNameKey(node->GetName(), key); });
   }));
 
+  // A run-mode compile compiles every child: the composite holds them all.
   KcDrawingNodeDLP compiled;
   if (designEntry == nullptr) {
-    // Each child's entry is the first that holds it (as FindByNode answers),
-    // looked up in one map rather than searched per child.
-    std::unordered_map<const KcDrawingNode*, KcAxisLocatorMap*> entries;
-    for (POSITION position = m_axisMap.GetHeadPosition(); position != nullptr;) {
-      KcAxisLocatorMap* entry = m_axisMap.GetNext(position);
-      for (POSITION node = entry->m_nodes.GetHeadPosition(); node != nullptr;)
-        entries.emplace(entry->m_nodes.GetNext(node), entry);
-    }
+    const KsEntryOfNode entries(m_axisMap);
     KcAxisLocatorMap* batchEntry = nullptr;
     KcDrawingNodeDLP batch;
     bool open = false;
@@ -874,14 +912,12 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
     };
     for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* child = m_children.GetNext(position);
-      const auto found = entries.find(child);
-      KcAxisLocatorMap* entry = found != entries.end() ? found->second : nullptr;
+      KcAxisLocatorMap* entry = entries.Find(child);
       if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
         if (!flush()) return false;
         batchEntry = entry;
       }
       batch.AddTail(child);
-      compiled.AddTail(child);
       if (entry == nullptr && !flush()) return false;
     }
     if (!flush()) return false;
@@ -896,7 +932,8 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
     }
     if (!CompileNodeList(compiled, context)) return false;
   }
-  if (!context->AddStatement(CreateCompositeStatement(compiled, compositeName, kCompositeGlyphType))) return false;
+  const KcDrawingNodeDLP& composite = designEntry == nullptr ? m_children : compiled;
+  if (!context->AddStatement(CreateCompositeStatement(composite, compositeName, kCompositeGlyphType))) return false;
   m_lastCompositeName = compositeName;
   // A design compile (for the canvas) leaves the record as it was.
   if (designEntry == nullptr) m_compiledName = compositeName;

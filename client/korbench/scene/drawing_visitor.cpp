@@ -5,9 +5,7 @@
 
 // ----------------------------------------------------------- KcDrawingVisitor
 
-// The node stack empties after every top-level node, and an emptied list
-// frees its blocks: blocks of one node make each such push cheap.
-KcDrawingVisitor::KcDrawingVisitor(BYTE traversalMode) : m_nodes(1), m_traversalMode(traversalMode) {}
+KcDrawingVisitor::KcDrawingVisitor(BYTE traversalMode) : m_traversalMode(traversalMode) {}
 
 KcDrawingVisitor::~KcDrawingVisitor() = default;
 
@@ -41,21 +39,13 @@ KcDrawing* KcDrawingVisitor::GetCurrentDrawing() const { return m_drawings.GetTa
 KcDrawingLevel* KcDrawingVisitor::GetCurrentLevel() const { return m_levels.GetTail(); }
 KcShapeNode* KcDrawingVisitor::GetCurrentNode() const { return m_nodes.GetTail(); }
 
-void KcDrawingVisitor::PushDrawing(KcDrawing* drawing) { m_drawings.AddTail(drawing); }
-void KcDrawingVisitor::PushLevel(KcDrawingLevel* level) { m_levels.AddTail(level); }
-void KcDrawingVisitor::PushNode(KcShapeNode* node) { m_nodes.AddTail(node); }
+void KcDrawingVisitor::PushDrawing(KcDrawing* drawing) { m_drawings.Push(drawing); }
+void KcDrawingVisitor::PushLevel(KcDrawingLevel* level) { m_levels.Push(level); }
+void KcDrawingVisitor::PushNode(KcShapeNode* node) { m_nodes.Push(node); }
 
-void KcDrawingVisitor::PopDrawing() {
-  if (!m_drawings.IsEmpty()) m_drawings.RemoveTail()->Release();
-}
-
-void KcDrawingVisitor::PopLevel() {
-  if (!m_levels.IsEmpty()) m_levels.RemoveTail()->Release();
-}
-
-void KcDrawingVisitor::PopNode() {
-  if (!m_nodes.IsEmpty()) m_nodes.RemoveTail()->Release();
-}
+void KcDrawingVisitor::PopDrawing() { m_drawings.Pop(); }
+void KcDrawingVisitor::PopLevel() { m_levels.Pop(); }
+void KcDrawingVisitor::PopNode() { m_nodes.Pop(); }
 
 // ------------------------------------------------------ KcTraversePathVisitor
 

@@ -25,6 +25,9 @@
 // and the scene is not on the scene stack, so cyclic wormholes end.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "datapak/ptr_list.h"
 #include "platform/kernel/win_types.h"
 
@@ -34,6 +37,44 @@ class KcDrawingNode;
 class KcPropertyBag;
 class KcPropertyBagDLP;
 class KcShapeNode;
+
+// One of a visitor's stacks: a reference held per entry, the oldest entry
+// first. A walk pushes and pops once per object it enters, so the entries
+// sit in one growing array rather than a list node each.
+template <class T>
+class TVisitorStack {
+ public:
+  TVisitorStack() = default;
+  TVisitorStack(const TVisitorStack&) = delete;
+  TVisitorStack& operator=(const TVisitorStack&) = delete;
+  ~TVisitorStack() {
+    for (T* entry : m_entries) entry->Release();
+  }
+
+  bool IsEmpty() const { return m_entries.empty(); }
+  INT_PTR GetCount() const { return static_cast<INT_PTR>(m_entries.size()); }
+  // The oldest and the newest entry, or null.
+  T* GetHead() const { return m_entries.empty() ? nullptr : m_entries.front(); }
+  T* GetTail() const { return m_entries.empty() ? nullptr : m_entries.back(); }
+  bool Contains(const T* entry) const { return std::find(m_entries.begin(), m_entries.end(), entry) != m_entries.end(); }
+  typename std::vector<T*>::const_iterator begin() const { return m_entries.begin(); }
+  typename std::vector<T*>::const_iterator end() const { return m_entries.end(); }
+
+  void Push(T* entry) {
+    entry->AddRef();
+    m_entries.push_back(entry);
+  }
+  // Removes and releases the newest entry, when there is one.
+  void Pop() {
+    if (m_entries.empty()) return;
+    T* entry = m_entries.back();
+    m_entries.pop_back();
+    entry->Release();
+  }
+
+ private:
+  std::vector<T*> m_entries;
+};
 
 class KcDrawingVisitor {
  public:
@@ -84,15 +125,15 @@ class KcDrawingVisitor {
   virtual void PopLevel();
   virtual void PopNode();
 
-  const TRefPtrList<KcDrawing>& GetDrawingStack() const { return m_drawings; }
-  const TRefPtrList<KcShapeNode>& GetNodeStack() const { return m_nodes; }
+  const TVisitorStack<KcDrawing>& GetDrawingStack() const { return m_drawings; }
+  const TVisitorStack<KcShapeNode>& GetNodeStack() const { return m_nodes; }
   // Whether the scene is on the scene stack.
-  bool IsDrawingOnStack(const KcDrawing* drawing) const { return m_drawings.Find(drawing) != nullptr; }
+  bool IsDrawingOnStack(const KcDrawing* drawing) const { return m_drawings.Contains(drawing); }
 
  private:
-  TRefPtrList<KcDrawing> m_drawings;
-  TRefPtrList<KcDrawingLevel> m_levels;
-  TRefPtrList<KcShapeNode> m_nodes;
+  TVisitorStack<KcDrawing> m_drawings;
+  TVisitorStack<KcDrawingLevel> m_levels;
+  TVisitorStack<KcShapeNode> m_nodes;
   BYTE m_traversalMode;
 };
 

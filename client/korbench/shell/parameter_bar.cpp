@@ -48,9 +48,8 @@ class KcGetVisibleQueriesVisitor : public KcDrawingVisitor {
   bool VisitDataNode(KcShapeNode*) override { return true; }
   bool VisitDrawing(KcDrawing* drawing) override {
     if (drawing != m_target) return true;
-    const TRefPtrList<KcShapeNode>& nodes = GetNodeStack();
-    for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
-      auto* data = dynamic_cast<KcDataNode*>(nodes.GetNext(position));
+    for (KcShapeNode* node : GetNodeStack()) {
+      auto* data = dynamic_cast<KcDataNode*>(node);
       auto* link = data != nullptr ? dynamic_cast<KcQueryLinkNode*>(data->GetDataLink()) : nullptr;
       KcQuery* query = link != nullptr ? link->GetQuery() : nullptr;
       if (query != nullptr && std::find(m_queries->begin(), m_queries->end(), query) == m_queries->end()) {

@@ -239,6 +239,68 @@ TEST_F(Publishing, AThreeTierWorldFolderHoldsThePartsAndTheirXml) {
             8);
 }
 
+// FNV-1a (64 bits) of the bytes, in hexadecimal.
+std::string Digest(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// A world of every kind the compile walks (groups, panels, links, levels
+// with entries, data sets and forms on a query, wormholes, event methods at
+// several levels and inside groups, an image) publishes the same bytes,
+// two-tier and three-tier with the XML exports, as the compile and writer
+// did before they were made faster.
+TEST_F(Publishing, AWorldOfEveryKindPublishesTheBytesItAlwaysHas) {
+  const std::string data = std::filesystem::path(kImage).parent_path().string() + "/";
+  const std::string folder = m_folder.Path();
+  {
+    std::ofstream mixed(folder + "/mixed.txt");
+    for (const char* fixture : {"links.txt", "levels.txt", "panel.txt"}) mixed << ReadText(data + fixture);
+  }
+  std::ofstream(folder + "/clicks.txt") << "drilldown Inside Second\ndrilldown R3 Links\ndrilldown Inner Panels\n"
+                                           "drilldown Lower Three\n";
+  ASSERT_EQ(Tool("kvscene", "build " + folder + "/mixed.txt " + folder + "/plain.ksl").status, 0);
+  ASSERT_EQ(Tool("kvscene", "edit " + folder + "/plain.ksl " + folder + "/clicks.txt " + folder + "/mixed.ksl").status, 0);
+  ASSERT_EQ(Tool("kvscene", "build " + data + "data.txt " + folder + "/data.ksl").status, 0);
+  ASSERT_EQ(Tool("kvscene", "build " + data + "wormhole.txt " + folder + "/wormhole.ksl").status, 0);
+  std::ofstream(folder + "/mixed.kps") << "insert-query Orders Conn1 Sales \"SELECT 1 AS X, 2 AS OrderId\"\n"
+                                       << "import-scenes " << folder << "/data.ksl\nimport-scenes " << folder
+                                       << "/wormhole.ksl\nimport-scenes " << folder << "/mixed.ksl\ninsert-image logo "
+                                       << kImage << "\nstart-scene Main\ndelete-scene Scene1\ndelete-scene Broken\n";
+  const std::string world = folder + "/Mixed/W.kpx";
+  ASSERT_EQ(Tool("korproj", "script " + folder + "/mixed.kps --save " + world).status, 0);
+  const auto events = Tool("korproj", "compile " + world + " --events");
+  ASSERT_EQ(LinesBeginningWith(events.text, "event "),
+            (std::vector<std::string>{"event Links Box.Inside Click", "event Links Lower Click",
+                                      "event Three G.Inner Click", "event Three R3 Click"}))
+      << events.text;
+
+  ASSERT_EQ(Tool("korproj", "publish " + world + " " + folder + "/two/W.kor").status, 0);
+  ASSERT_EQ(Tool("korproj", "publish " + world + " " + folder + "/three/W.kor --three-tier").status, 0);
+  std::vector<std::string> digests{"W.kor " + Digest(ReadText(folder + "/two/W.kor")),
+                                   "three W.kor " + Digest(ReadText(folder + "/three/W.kor"))};
+  std::vector<std::string> parts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/three/W"))
+    parts.push_back(entry.path().filename().string());
+  std::sort(parts.begin(), parts.end());
+  for (const std::string& part : parts) digests.push_back(part + " " + Digest(ReadText(folder + "/three/W/" + part)));
+  EXPECT_EQ(digests, (std::vector<std::string>{
+                         "W.kor 30eca1cbf212d8b1",           "three W.kor 4620e32dcefde24a",
+                         "Links.scene.xml e3e474118295071a", "Links.scn d67cd1e2ae1692b0",
+                         "Main.scene.xml f4740ff3125d0936",  "Main.scn 561260616a3e3284",
+                         "Main2.scene.xml 587305f98c659b1f", "Main2.scn dc23e54424171301",
+                         "Orders.qry a9c11117a0d30d62",      "Orders.qry.xml 01e568a0b0f0b7f4",
+                         "Other.scene.xml c03a7d8a8355324f", "Other.scn 36478fae4185e4ad",
+                         "Panels.scene.xml 964c83d4b63825ea", "Panels.scn 223f43e2bd1db0ef",
+                         "Second.scene.xml d61a7850506ca454", "Second.scn 5beee0cfadcaf375",
+                         "Three.scene.xml cecaceb5a132895b", "Three.scn 638e0f5756c2b62a",
+                         "W.gbl.xml b5baf5890c77359d",       "W.kwa 8f65aa7aa00bdcb9",
+                         "W.kwa.xml 6653698f66c3fa27",       "logo.img f04885f8f4a8177c"}));
+}
+
 TEST_F(Publishing, TheSceneExportHoldsLevelsWithTheirZoomAndEveryNode) {
   const std::string xml = m_folder.Path() + "/m.xml";
   ASSERT_EQ(Tool("korproj", "export-scene " + m_shop + " Main " + xml).status, 0);

@@ -18,6 +18,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "platform/user/message_box.h"
 
@@ -564,6 +565,68 @@ TEST(SceneCompile, ShapesWithoutEventsMakeNoPathsForEventMethods) {
     delete methods;
   }
   EXPECT_LT(allocations, kShapes / 2);
+  scene->Release();
+}
+
+// A rectangle that counts the visits it is walked through.
+class KcCountedRectangle : public KcRectangleNode {
+ public:
+  int visits = 0;
+
+ protected:
+  bool VisitWith(KcDrawingVisitor* visitor) override {
+    ++visits;
+    return KcRectangleNode::VisitWith(visitor);
+  }
+};
+
+// The event methods of a scene of three levels come from one walk: each
+// shape is visited once, not once per level.
+TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
+  auto* scene = new KcDrawing("Main");
+  scene->AppendLevel(new KcDrawingLevel, false);
+  scene->GetLevelAt(1)->Release();
+  scene->AppendLevel(new KcDrawingLevel, false);
+  scene->GetLevelAt(2)->Release();
+  std::vector<KcCountedRectangle*> shapes;
+  for (int index = 0; index < 3; ++index) {
+    KcDrawingLevel* level = scene->GetLevelAt(index);
+    for (int i = 0; i < 4; ++i) {
+      auto* shape = new KcCountedRectangle;
+      shape->SetName(("R" + std::to_string(index) + std::to_string(i)).c_str());
+      level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+      shape->Release();
+      shapes.push_back(shape);
+    }
+  }
+  for (KcCountedRectangle* shape : shapes) shape->visits = 0;
+  KcEventMethodDLP* methods = scene->GetEventMethods(1);
+  ASSERT_NE(methods, nullptr);
+  delete methods;
+  for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 1) << shape->GetName().GetString();
+  scene->Release();
+}
+
+// A walk over a level of shapes side by side pushes and pops each on the
+// visitor's node stack without an allocation per shape.
+TEST(SceneCompile, AWalkPushesShapesWithoutAnAllocationEach) {
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  auto* scene = new KcDrawing("Main");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  constexpr int kShapes = 100;
+  for (int i = 0; i < kShapes; ++i) {
+    KcRectangleNode* shape = Rectangle(("R" + std::to_string(i)).c_str());
+    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+    shape->Release();
+  }
+  long long allocations = 0;
+  {
+    KcDrawingVisitor walk(0);
+    axl_test::HeapMeter count;
+    EXPECT_TRUE(scene->Accept(&walk));
+    allocations = count.Allocations();
+  }
+  EXPECT_LT(allocations, kShapes / 10);
   scene->Release();
 }
 

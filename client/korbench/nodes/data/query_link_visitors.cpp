@@ -32,7 +32,5 @@ void KcOnQueryListModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
 
 void KcOnQueryModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
   if (m_query == nullptr || link->GetQuery() != m_query) return;
-  const TRefPtrList<KcDrawing>& drawings = GetDrawingStack();
-  for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
-    drawings.GetNext(position)->ReleaseCompiledMethod();
+  for (KcDrawing* drawing : GetDrawingStack()) drawing->ReleaseCompiledMethod();
 }

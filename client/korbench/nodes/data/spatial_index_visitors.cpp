@@ -9,9 +9,8 @@ bool KcLocationDependencyVisitor::VisitShapeNode(KcShapeNode* node) {
   KcPropertyInfoDLP infos;
   if (node == nullptr || node->GetLocationInfos(&infos) <= 0) return true;
   bool inPanel = false;
-  const TRefPtrList<KcShapeNode>& stack = GetNodeStack();
-  for (POSITION position = stack.GetHeadPosition(); position != nullptr;) {
-    const KcShapeNode* below = stack.GetNext(position);
+  const TVisitorStack<KcShapeNode>& stack = GetNodeStack();
+  for (const KcShapeNode* below : stack) {
     if (below == node) break;
     if (dynamic_cast<const KcPanelNode*>(below) != nullptr) inPanel = true;
   }
@@ -39,8 +38,8 @@ bool KcLocationDependencyVisitor::VisitShapeNode(KcShapeNode* node) {
 }
 
 bool KcLookupColumnVisitor::VisitObjectId(const CString& objectId) {
-  for (POSITION position = m_nodes.GetHeadPosition(); position != nullptr;)
-    if (m_nodes.GetNext(position)->GetObjectName().CompareNoCase(objectId) == 0) return true;
+  for (const KcShapeNode* node : m_nodes)
+    if (node->GetObjectName().CompareNoCase(objectId) == 0) return true;
   m_valid = false;
   return false;
 }

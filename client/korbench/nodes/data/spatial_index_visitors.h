@@ -36,7 +36,7 @@ class KcLocationDependencyVisitor : public KcDrawingVisitor {
 class KcLookupColumnVisitor : public KcFunctionVisitor {
  public:
   // The shape stack of the drawing visitor that runs it (read only).
-  KcLookupColumnVisitor(const TRefPtrList<KcShapeNode>& nodes, bool outsidePanel)
+  KcLookupColumnVisitor(const TVisitorStack<KcShapeNode>& nodes, bool outsidePanel)
       : m_nodes(nodes), m_outsidePanel(outsidePanel) {}
 
   // A reference to a node on the stack (case ignored); anything else
@@ -53,7 +53,7 @@ class KcLookupColumnVisitor : public KcFunctionVisitor {
   bool IsValid() const { return m_valid; }
 
  private:
-  const TRefPtrList<KcShapeNode>& m_nodes;
+  const TVisitorStack<KcShapeNode>& m_nodes;
   CString m_column;
   bool m_valid = true;
   bool m_outsidePanel;
