@@ -331,6 +331,98 @@ TEST_F(RuntimeViewTest, AParameterChangeReloadsOnlyWhereItsSceneShows) {
   first->Release();
 }
 
+// A data set whose query finished asks for the scene's re-read while
+// another still places rows: until the re-read runs, the passes redraw only
+// the new bars' area. A witness box outside that area, recoloured without
+// telling the view, keeps its old colour on the screen through those
+// passes and shows the new one once the re-read redraws the whole canvas.
+TEST_F(RuntimeViewTest, AReReadAskedWhileRowsArriveLeavesThePassesRedrawToTheNewBars) {
+  m_view->SendMessage(WM_COMMAND, ID_NAV_RELOAD);
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  const KcWBox shown = canvas->GetKorscopeArea();
+  const KcWBox area(shown.left() + shown.width() / 4, shown.bottom() + shown.height() / 10,
+                    shown.right() - shown.width() / 10, shown.top() - shown.height() / 10);
+  auto* witness = new KcRectangleObj(canvas);
+  const KcWBox witnessBox(shown.left() + shown.width() / 20, shown.bottom() + shown.height() / 2,
+                          shown.left() + shown.width() / 8, shown.bottom() + shown.height() / 2 + shown.height() / 10);
+  witness->SetInnerBoxWorld(witnessBox);
+  witness->SetFillForegroundColor(RGB(255, 0, 0));
+  canvas->AddObj(witness);
+  auto* graph = new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, nullptr);
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new RowBarStmt(area));
+  auto* method = new KcSimpleCGM("bars", statements, "Bar");
+  auto* dataSet = new KcDataSetObj("Bars", canvas, nullptr, nullptr, method, nullptr);
+  method->Release();
+  {
+    std::unique_ptr<KcAxlContext> ctx(m_view->CreateAxlContext(canvas));
+    ASSERT_NE(ctx, nullptr);
+    ASSERT_TRUE(dataSet->InitContext(ctx.get()));
+  }
+  KcDataObjDLP dataSets;
+  dataSets.AddTail(dataSet);
+  graph->SetDataSets(&dataSets);
+  graph->CompleteGraph();
+  graph->UpdateCompositeBox();
+  canvas->AddObj(graph);
+  m_view->RunCompletionPass();
+  m_view->RefreshCanvas();
+  witness->SetFillForegroundColor(RGB(0, 0, 255));
+  KcSBox witnessScreen;
+  canvas->Convert(witnessBox, witnessScreen);
+  CRect witnessRect = witnessScreen;
+  witnessRect.NormalizeRect();
+  const CPoint witnessAt = witnessRect.CenterPoint();
+
+  const SystemClockAgain restore;
+  korvane::SetClock(std::make_shared<SteppingClock>());
+  std::thread worker([&] {
+    for (int first = 1; first <= 1000; first += 100) {
+      std::unique_ptr<KcRowDLP> batch(NumberedRows(first, 100));
+      dataSet->OnDataReceived(batch.get(), true, false);
+    }
+  });
+  worker.join();
+  ASSERT_EQ(dataSet->GetPendingRowCount(), 1000);
+  // As another data set does once its last row is placed.
+  m_view->RefreshCanvas(canvas, true);
+
+  korvane::test::ScopedTestFolder folder;
+  auto screen = [&](const char* name) {
+    korvane::test::Picture picture;
+    EXPECT_TRUE(korvane::SaveWindowAsPng(m_view->GetSafeHwnd(), folder.File(name).c_str()));
+    EXPECT_TRUE(picture.Load(folder.File(name)));
+    return picture;
+  };
+  auto dark = [](const korvane::test::Picture& picture) {
+    int count = 0;
+    for (uint32_t pixel : picture.pixels) count += (pixel & 0xFFFFFF) == 0 ? 1 : 0;
+    return count;
+  };
+  auto witnessColour = [&](const korvane::test::Picture& picture) {
+    return picture.pixels[static_cast<size_t>(witnessAt.y) * picture.width + witnessAt.x] & 0xFFFFFF;
+  };
+  int redrawsWhileRowsWait = 0;
+  int lastDark = dark(screen("before.png"));
+  for (int pass = 0; pass < 20 && dataSet->GetPendingRowCount() > 0; ++pass) {
+    m_view->RunCompletionPass();
+    if (dataSet->GetPendingRowCount() == 0) break;
+    const korvane::test::Picture picture = screen("pass.png");
+    EXPECT_EQ(witnessColour(picture), 0xFF0000u) << "pass " << pass;
+    const int nowDark = dark(picture);
+    if (nowDark > lastDark) ++redrawsWhileRowsWait;
+    lastDark = nowDark;
+  }
+  EXPECT_GT(redrawsWhileRowsWait, 0);
+  for (int pass = 0; pass < 20 && m_view->IsBusy(); ++pass) m_view->RunCompletionPass();
+  m_view->RunCompletionPass();
+  EXPECT_EQ(witnessColour(screen("after.png")), 0x0000FFu);
+  dataSet->DetachFromGraph();
+  dataSet->Release();
+  graph->Release();
+  witness->Release();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -485,6 +577,98 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   dataSet->DetachFromGraph();
   dataSet->Release();
   graph->Release();
+}
+
+// A data set whose query finished asks for the scene's re-read while
+// another still places rows: until the re-read runs, the passes redraw only
+// the new bars' area. A witness box outside that area, recoloured without
+// telling the view, keeps its old colour on the screen through those
+// passes and shows the new one once the re-read redraws the whole canvas.
+TEST_F(RuntimeViewTest, AReReadAskedWhileRowsArriveLeavesThePassesRedrawToTheNewBars) {
+  m_view->SendMessage(WM_COMMAND, ID_NAV_RELOAD);
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  const KcWBox shown = canvas->GetKorscopeArea();
+  const KcWBox area(shown.left() + shown.width() / 4, shown.bottom() + shown.height() / 10,
+                    shown.right() - shown.width() / 10, shown.top() - shown.height() / 10);
+  auto* witness = new KcRectangleObj(canvas);
+  const KcWBox witnessBox(shown.left() + shown.width() / 20, shown.bottom() + shown.height() / 2,
+                          shown.left() + shown.width() / 8, shown.bottom() + shown.height() / 2 + shown.height() / 10);
+  witness->SetInnerBoxWorld(witnessBox);
+  witness->SetFillForegroundColor(RGB(255, 0, 0));
+  canvas->AddObj(witness);
+  auto* graph = new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, nullptr);
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new RowBarStmt(area));
+  auto* method = new KcSimpleCGM("bars", statements, "Bar");
+  auto* dataSet = new KcDataSetObj("Bars", canvas, nullptr, nullptr, method, nullptr);
+  method->Release();
+  {
+    std::unique_ptr<KcAxlContext> ctx(m_view->CreateAxlContext(canvas));
+    ASSERT_NE(ctx, nullptr);
+    ASSERT_TRUE(dataSet->InitContext(ctx.get()));
+  }
+  KcDataObjDLP dataSets;
+  dataSets.AddTail(dataSet);
+  graph->SetDataSets(&dataSets);
+  graph->CompleteGraph();
+  graph->UpdateCompositeBox();
+  canvas->AddObj(graph);
+  m_view->RunCompletionPass();
+  m_view->RefreshCanvas();
+  witness->SetFillForegroundColor(RGB(0, 0, 255));
+  KcSBox witnessScreen;
+  canvas->Convert(witnessBox, witnessScreen);
+  CRect witnessRect = witnessScreen;
+  witnessRect.NormalizeRect();
+  const CPoint witnessAt = witnessRect.CenterPoint();
+
+  const SystemClockAgain restore;
+  korvane::SetClock(std::make_shared<SteppingClock>());
+  std::thread worker([&] {
+    for (int first = 1; first <= 1000; first += 100) {
+      std::unique_ptr<KcRowDLP> batch(NumberedRows(first, 100));
+      dataSet->OnDataReceived(batch.get(), true, false);
+    }
+  });
+  worker.join();
+  ASSERT_EQ(dataSet->GetPendingRowCount(), 1000);
+  // As another data set does once its last row is placed.
+  m_view->RefreshCanvas(canvas, true);
+
+  korvane::test::ScopedTestFolder folder;
+  auto screen = [&](const char* name) {
+    korvane::test::Picture picture;
+    EXPECT_TRUE(korvane::SaveWindowAsPng(m_view->GetSafeHwnd(), folder.File(name).c_str()));
+    EXPECT_TRUE(picture.Load(folder.File(name)));
+    return picture;
+  };
+  auto dark = [](const korvane::test::Picture& picture) {
+    int count = 0;
+    for (uint32_t pixel : picture.pixels) count += (pixel & 0xFFFFFF) == 0 ? 1 : 0;
+    return count;
+  };
+  auto witnessColour = [&](const korvane::test::Picture& picture) {
+    return picture.pixels[static_cast<size_t>(witnessAt.y) * picture.width + witnessAt.x] & 0xFFFFFF;
+  };
+  int redrawsWhileRowsWait = 0;
+  int lastDark = dark(screen("before.png"));
+  for (int pass = 0; pass < 20 && dataSet->GetPendingRowCount() > 0; ++pass) {
+    m_view->RunCompletionPass();
+    if (dataSet->GetPendingRowCount() == 0) break;
+    const korvane::test::Picture picture = screen("pass.png");
+    EXPECT_EQ(witnessColour(picture), 0xFF0000u) << "pass " << pass;
+    const int nowDark = dark(picture);
+    if (nowDark > lastDark) ++redrawsWhileRowsWait;
+    lastDark = nowDark;
+  }
+  EXPECT_GT(redrawsWhileRowsWait, 0);
+  for (int pass = 0; pass < 20 && m_view->IsBusy(); ++pass) m_view->RunCompletionPass();
+  m_view->RunCompletionPass();
+  EXPECT_EQ(witnessColour(screen("after.png")), 0x0000FFu);
+  dataSet->DetachFromGraph();
+  dataSet->Release();
+  graph->Release();
+  witness->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
