@@ -256,10 +256,7 @@ void KcRuntimeView::RefreshCanvas(KcGraphicCanvas* canvas, bool reread) {
   {
     CSingleLock lock(&m_pendingLock, TRUE);
     AddOnce(m_canvasesToUpdate, canvas);
-    // A re-read marks the whole canvas changed when it runs (the completion
-    // pass defers it until the data is in); until then redraws while rows
-    // arrive keep to the new glyphs.
-    AddCanvasToRedraw(canvas, !reread);
+    AddCanvasToRedraw(canvas, true);
   }
   if (reread) PostAction(new KcPostRefreshProperties);
 }
