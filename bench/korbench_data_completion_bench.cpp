@@ -30,16 +30,34 @@
 // - now: 21.1 s (mean) beside 949 ms, 21x (19x-80x over the day's runs, the
 //   fetch itself varying from 313 to 949 ms), 4.1 s of processor time per
 //   load, the longest tick 9.3 s, the Reload 1.6 s.
+// - then, with the re-read sliced (below), the old and the new program in
+//   turn: at load 25-27 the longest tick 3.8 / 3.5 s before, 0.77 / 0.91 s
+//   after, LoadComplete 7.5 / 7.8 s before, 5.2 / 7.7 s after (x_fetch
+//   28x / 30x before, 12x / 14x after, the fetch itself 258-567 ms), the
+//   user-interface thread's processor time per load 5.0 / 5.2 s before,
+//   4.3 / 4.6 s after; at load 29-34 the longest tick 4.5-14.8 s before,
+//   0.95-4.1 s after. A pass that starts the re-read took 53-96 ms at load
+//   ~30 (200-270 ms before the fix-in-place walk left the rows out, the
+//   whole re-read 1.7-2.4 s at load ~8); the longest ticks left are redraws
+//   of the whole scene.
 // Neither aim is held. What changed: a pass places rows for a 25 ms slice
 // and the timer comes back at once while rows wait, so the load follows the
 // fetch rather than 100 ms ticks; the scene re-reads its properties once
 // the data is in rather than after every pass; the canvas is redrawn once
 // per period, over the new glyphs' area when nothing else changed; a placed
 // row's look-up table has 17 buckets rather than 2039 (allocating and
-// walking those was a fifth of the time). What is left (perf): the one
-// re-read after the last row runs every row's statements again (~20 % of
-// the processor time, and the longest tick), and redraws of the whole scene
-// late in the load (~25 %); placing the rows is ~30 %.
+// walking those was a fifth of the time). Then: the re-read after the last
+// row shares the pass's slice and the data sets re-run their rows in steps
+// of 64 over the following passes; the scene's fix-in-place walk no longer
+// enters data objects' rows; the selection update walks nothing without a
+// selection. What is left (perf): the longest tick is now a redraw of the
+// whole scene (100,000 overlapping bars; once the first data set's last row
+// is placed, and during the re-read's passes), and a pass's redraw of the
+// new bars' box, which the graphs spread across the canvas; every row's
+// statements still run again after the last row (now over passes): only
+// the rows of data sets whose statements read more than their own columns,
+// or whose graph's scales moved, need it; placing the rows copies each data
+// set's series into every batch's context.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

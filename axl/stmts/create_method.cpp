@@ -8,8 +8,10 @@
 #include "axl/functions/function_visitor.h"
 #include "axl/functions/number_functions.h"
 #include "axl/world/axl_context.h"
+#include "axl/world/data_obj.h"
 #include "axl/world/display_mgr.h"
 #include "datapak/archive_bounds.h"
+#include "gpk/canvas/glyph_visitor.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/graphic_obj.h"
@@ -216,13 +218,32 @@ void KcCGMethod::Serialize(CArchive& ar) {
   korvane::ReadArchiveString(ar, m_name);
 }
 
+namespace {
+
+// Fixes a method's returned object and every graphic object under it in
+// place, but for the rows of data objects: each row's object is fixed by the
+// data object's own method whenever it is made or updated, so the update of
+// a scene does not walk every row it shows.
+class KcFixInPlaceVisitor : public KcGlyphVisitor {
+ public:
+  KcFixInPlaceVisitor() : KcGlyphVisitor(true) {}
+  bool VisitGraphicObj(KcGraphicObj* object) override {
+    object->SetMovable(false, false);
+    return true;
+  }
+  bool TraverseChildren(KcGraphicObj* object) override { return dynamic_cast<KcDataObj*>(object) == nullptr; }
+};
+
+}  // namespace
+
 KcGraphicObj* KcCGMethod::FindReturnObject(KcAxlContext* ctx, const CString& id) {
   auto* object = dynamic_cast<KcGraphicObj*>(ctx->GetGlyph(id));
   if (object == nullptr) {
     ctx->ReportMissingObject(id);
     return nullptr;
   }
-  object->SetMovable(false, true);
+  KcFixInPlaceVisitor fix;
+  object->Traverse(&fix);
   return object;
 }
 

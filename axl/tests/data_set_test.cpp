@@ -35,6 +35,9 @@ using axl_test::MakeRows;
 using axl_test::SqliteFile;
 using axl_test::SqliteRequestMgr;
 
+// How often a bar's statement ran again for an update of its row.
+int barUpdates = 0;
+
 // Makes one rectangle "Bar" per row, as wide as the row's "v" column.
 class BarStmt : public KcAxlStmt {
  public:
@@ -51,7 +54,7 @@ class BarStmt : public KcAxlStmt {
     ctx->PutGlyph("Bar", bar);
     bar->Release();
   }
-  void Layout(KcAxlContext*) override {}
+  void Layout(KcAxlContext*) override { ++barUpdates; }
   void Serialize(CArchive&) override {}
 
  private:
@@ -215,6 +218,118 @@ TEST_F(DataSets, ATimeSliceLetsOnePassPlaceSeveralBatchesInTheirOrder) {
   }
   EXPECT_EQ(misplaced, 0);
   EXPECT_EQ(host->rereads, 1);
+}
+
+// On a host that slices its passes, an update of the placed rows re-runs
+// their statements in steps of 64 while the slice lasts and queues the data
+// set for the rest; each pass goes on where the last stopped, and the graph
+// hears of the update once, at its end. Unsliced, an update runs whole.
+TEST_F(DataSets, ASlicedHostSpreadsAnUpdateOfThePlacedRowsOverItsPasses) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  host->Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  const int queued = host->queuedRows;
+  barUpdates = 0;
+  host->itemsChanged = 0;
+  host->sliced = true;
+  host->batchesLeft = 2;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 3 * 64);
+  EXPECT_EQ(host->itemsChanged, 3 * 64);
+  EXPECT_EQ(host->queuedRows - queued, 1);
+
+  std::vector<int> passes;
+  while (host->DrainOnce() > 0) passes.push_back(barUpdates);
+  std::vector<int> expected;
+  for (int done = 4 * 64; done < 1000; done += 64) expected.push_back(done);
+  expected.push_back(1000);
+  EXPECT_EQ(passes, expected);
+  EXPECT_EQ(host->itemsChanged, 1000);
+  EXPECT_EQ(host->itemsRemoved, 0);
+  EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
+
+  host->sliced = false;
+  barUpdates = 0;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 1000);
+  EXPECT_EQ(host->DrainOnce(), 0);
+}
+
+// An update under way goes on before rows that arrive meanwhile are placed,
+// and a reset of the data drops it.
+TEST_F(DataSets, RowsThatArriveDuringASlicedUpdateWaitForItsEnd) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph(), false);
+  std::vector<std::vector<const char*>> values(300, {"x", "3"});
+  std::unique_ptr<KcRowDLP> batch(MakeRows({"id", "v"}, values));
+  std::thread([&] { dataSet->OnDataReceived(batch.get(), true, false); }).join();
+  EXPECT_EQ(host->DrainOnce(), 1);
+  EXPECT_EQ(host->DrainOnce(), 1);
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 300);
+  host->sliced = true;
+  barUpdates = 0;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 64);
+  std::thread([&] { dataSet->OnDataReceived(batch.get(), true, false); }).join();
+  std::vector<int> placed;
+  std::vector<int> updated;
+  while (host->DrainOnce() > 0) {
+    placed.push_back(static_cast<int>(dataSet->GetCompletedRows().GetCount()));
+    updated.push_back(barUpdates);
+  }
+  EXPECT_EQ(updated, (std::vector<int>{128, 192, 256, 300, 300}));
+  EXPECT_EQ(placed, (std::vector<int>{300, 300, 300, 556, 600}));
+
+  barUpdates = 0;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 64);
+  dataSet->ClearPendingRows();
+  EXPECT_EQ(host->DrainOnce(), 1);
+  EXPECT_EQ(barUpdates, 64);
+}
+
+// Puts a given glyph under the name "Top", as a scene's creation statements
+// put its top object.
+class PutTopStmt : public KcAxlStmt {
+ public:
+  explicit PutTopStmt(KcGlyph* glyph) : m_glyph(glyph) {}
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new PutTopStmt(*this); }
+  void Perform(KcAxlContext* ctx) override { ctx->PutGlyph("Top", m_glyph); }
+  void Layout(KcAxlContext* ctx) override { Perform(ctx); }
+  void Serialize(CArchive&) override {}
+
+ private:
+  KcGlyph* m_glyph;
+};
+
+// A method fixes its returned object in place with the graphic objects under
+// it, but not the rows of a data object among them: each row's own method
+// fixed it when it was made, so the update of a scene walks none of its rows.
+TEST_F(DataSets, AMethodFixesItsObjectInPlaceWithoutWalkingTheRowsOfItsDataObjects) {
+  KcGraphObj* graph = RectGraph();
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", graph);
+  requests->WaitForFetches();
+  host->Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  KcGraphicObj* bar = dataSet->GetCompletedRows().GetHead()->GetItem()->GetBoundedObj()->GetObject();
+  EXPECT_FALSE(bar->Movable());
+  // Marks: the walk must reach the graph and the data set, not the bar.
+  bar->SetMovable(true, false);
+  graph->SetMovable(true, false);
+  dataSet->SetMovable(true, false);
+
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new PutTopStmt(graph));
+  auto* method = new KcSimpleCGM("top", statements, "Top");
+  std::unique_ptr<axl_test::TestContext> ctx(host->NewContext(canvas));
+  KcBoundedObj* made = method->Execute(ctx.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(graph->Movable());
+  EXPECT_FALSE(dataSet->Movable());
+  EXPECT_TRUE(bar->Movable());
+  made->Release();
+  method->Release();
 }
 
 // The scene re-reads its properties once its query's last row is placed,

@@ -310,6 +310,7 @@ void HostDisplayMgr::OnCellsetsReturned(KcDataObj*, const CString&, int count, b
 
 void HostDisplayMgr::OnDataItemAdded(KcDataObj*, KcGlyph*) { ++itemsAdded; }
 void HostDisplayMgr::OnDataItemRemoved(KcDataObj*, KcGlyph*) { ++itemsRemoved; }
+void HostDisplayMgr::OnDataItemChanged(KcDataObj*, KcGlyph*) { ++itemsChanged; }
 
 void HostDisplayMgr::RefreshCanvas(KcGraphicCanvas*, bool reread) {
   std::lock_guard<std::mutex> guard(lock);

@@ -124,9 +124,11 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   void OnCellsetsReturned(KcDataObj*, const CString&, int count, bool) override;
   void OnDataItemAdded(KcDataObj*, KcGlyph*) override;
   void OnDataItemRemoved(KcDataObj*, KcGlyph*) override;
+  void OnDataItemChanged(KcDataObj*, KcGlyph*) override;
   void RefreshCanvas(KcGraphicCanvas*, bool reread) override;
   // A pass goes on to its next batch while batchesLeft counts down above 0.
   bool HasRowPassTimeLeft() override;
+  bool IsRowPassSliced() override { return sliced; }
 
   // Processes the queued objects on the calling (user-interface) thread, one
   // pass each, as the host's timer does; the number of passes run.
@@ -144,6 +146,9 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   // Refreshes that asked the scene to re-read its properties.
   int rereads = 0;
   int batchesLeft = 0;
+  // Passes run on a time slice: updates of placed rows go in steps.
+  bool sliced = false;
+  int itemsChanged = 0;
   int itemsAdded = 0;
   int itemsRemoved = 0;
   int canceled = 0;

@@ -342,6 +342,12 @@ bool KcDataSetObj::ProcessPendingRows() {
   if (GetCanvas() == nullptr) return false;
   TScopedRef<KcDataObj> hold(this);
   KcDisplayMgr* displayMgr = GetDisplayMgr();
+  // An update of the placed rows under way goes on first; rows wait for its
+  // end, so that they are placed on the scales it leaves.
+  if (m_rowUpdate.running && !ContinueRowUpdate(true)) {
+    if (displayMgr != nullptr) displayMgr->QueuePendingRows(this);
+    return true;
+  }
   bool placedAny = false;
   bool remaining = false;
   bool requeue = true;
@@ -736,6 +742,7 @@ void KcDataSetObj::UpdateConnections(KcAxlContext* ctx) {
 // ---------------------------------------------------------------- clearing
 
 void KcDataSetObj::ClearPendingRows() {
+  m_rowUpdate = KsRowUpdate{};
   CSingleLock lock(&m_pendingRowsLock, TRUE);
   m_pendingRows.RemoveAll();
   m_incrementalCount = 0;
@@ -759,6 +766,7 @@ void KcDataSetObj::ClearCompletedRows() {
     }
   }
   m_completedRows.RemoveAll();
+  m_rowUpdate = KsRowUpdate{};
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
     m_incrementalCount = 0;
@@ -803,27 +811,58 @@ void KcDataSetObj::UpdateObjectProperties() {
     m_updatePending = true;
     return;
   }
+  // An update starts from the first row again, whatever one under way had
+  // reached.
+  m_rowUpdate = KsRowUpdate{};
   if (!ProcessPendingRows()) return;
+  m_rowUpdate.running = true;
+  m_rowUpdate.next = m_completedRows.GetHeadPosition();
+  KcDisplayMgr* displayMgr = GetDisplayMgr();
+  const bool sliced = m_drawingLocator == nullptr && displayMgr != nullptr && displayMgr->IsRowPassSliced();
+  if (!ContinueRowUpdate(sliced) && displayMgr != nullptr) displayMgr->QueuePendingRows(this);
+}
+
+bool KcDataSetObj::ContinueRowUpdate(bool sliced) {
+  KcCGMethod* method = GetCreateMethod();
+  if (!m_rowUpdate.running) return true;
+  if (method == nullptr || !IsRowProcessingEnabled() || m_graph == nullptr || GetCanvas() == nullptr) {
+    m_rowUpdate = KsRowUpdate{};
+    return true;
+  }
   TScopedRef<KcDataObj> hold(this);
   KcLocatorDLP locators;
   m_graph->GetLocators(-1, &locators);
   std::unique_ptr<KcAxlContext> ctx(CreateAxlContext());
-  if (ctx == nullptr) return;
+  if (ctx == nullptr) {
+    m_rowUpdate = KsRowUpdate{};
+    return true;
+  }
   KcDisplayMgr* displayMgr = GetDisplayMgr();
   if (displayMgr != nullptr) displayMgr->BeginItemUpdate(this, GetCanvas());
   const double elevation = ctx->GetElevation();
-  for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
-    locators.GetNext(position)->OnBeginChildUpdate(ctx.get(), elevation);
+  if (!m_rowUpdate.begun) {
+    for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
+      locators.GetNext(position)->OnBeginChildUpdate(ctx.get(), elevation);
+    m_rowUpdate.begun = true;
+  }
   TRefPtrList<KcGraphicObj> removed;
   TRefPtrList<KcGraphicObj> kept;
   TRefPtrList<KcGraphicObj> added;
-  int pointNumber = 0;
+  int pointNumber = m_rowUpdate.pointNumber;
+  int stepLeft = kRowsPerUpdateStep;
   bool all = true;
-  for (POSITION position = m_completedRows.GetHeadPosition(); position != nullptr; ++pointNumber) {
+  POSITION position = m_rowUpdate.next;
+  for (; position != nullptr; ++pointNumber) {
     if (!IsRowProcessingEnabled()) {
       all = false;
       break;
     }
+    // A sliced update looks at the host's slice after every step.
+    if (sliced && stepLeft == 0) {
+      if (displayMgr == nullptr || !displayMgr->HasRowPassTimeLeft()) break;
+      stepLeft = kRowsPerUpdateStep;
+    }
+    --stepLeft;
     KcRowContext* row = m_completedRows.GetNext(position);
     KcItem* item = row->GetItem();
     KcBoundedObj* shown = item != nullptr ? item->GetBoundedObj() : nullptr;
@@ -862,16 +901,20 @@ void KcDataSetObj::UpdateObjectProperties() {
     if (old != nullptr && old != now) removed.AddTail(old);
     ctx->SetElevation(elevation);
   }
-  if (all) {
-    for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
-      locators.GetNext(position)->OnCompleteChildUpdate(ctx.get(), elevation);
+  const bool finished = !all || position == nullptr;
+  m_rowUpdate.next = position;
+  m_rowUpdate.pointNumber = pointNumber;
+  if (finished) m_rowUpdate = KsRowUpdate{};
+  if (finished && all) {
+    for (POSITION at = locators.GetHeadPosition(); at != nullptr;)
+      locators.GetNext(at)->OnCompleteChildUpdate(ctx.get(), elevation);
     if (m_drawingLocator == nullptr) UpdateConnections(ctx.get());
   }
   ctx.reset();
   const KcWPoint offset = GetOriginOffset();
   const bool moved = offset.x != 0 || offset.y != 0;
-  for (POSITION position = removed.GetHeadPosition(); position != nullptr;) {
-    KcGraphicObj* object = removed.GetNext(position);
+  for (POSITION at = removed.GetHeadPosition(); at != nullptr;) {
+    KcGraphicObj* object = removed.GetNext(at);
     if (m_drawingLocator != nullptr) {
       object->OnAncestorVisibilityChange(nullptr, false);
     } else {
@@ -879,13 +922,13 @@ void KcDataSetObj::UpdateObjectProperties() {
       if (displayMgr != nullptr) displayMgr->OnDataItemRemoved(this, object);
     }
   }
-  for (POSITION position = kept.GetHeadPosition(); position != nullptr;) {
-    KcGraphicObj* object = kept.GetNext(position);
+  for (POSITION at = kept.GetHeadPosition(); at != nullptr;) {
+    KcGraphicObj* object = kept.GetNext(at);
     if (moved) object->Move(&offset);
     if (m_drawingLocator == nullptr && displayMgr != nullptr) displayMgr->OnDataItemChanged(this, object);
   }
-  for (POSITION position = added.GetHeadPosition(); position != nullptr;) {
-    KcGraphicObj* object = added.GetNext(position);
+  for (POSITION at = added.GetHeadPosition(); at != nullptr;) {
+    KcGraphicObj* object = added.GetNext(at);
     if (moved) object->Move(&offset);
     if (m_drawingLocator != nullptr) {
       SetCallbackData(object);
@@ -894,19 +937,21 @@ void KcDataSetObj::UpdateObjectProperties() {
       if (displayMgr != nullptr) displayMgr->OnDataItemAdded(this, object);
     }
   }
-  for (POSITION position = GetLinks()->GetHeadPosition(); position != nullptr;)
-    SetCallbackData(GetLinks()->GetNext(position));
-  if (IsRowProcessingEnabled()) {
-    if (displayMgr != nullptr) {
-      if (m_drawingLocator != nullptr)
-        displayMgr->OnDataItemChanged(this, m_drawingLocator);
-      else if (!GetLinks()->IsEmpty())
-        displayMgr->OnDataLinksChanged(this, GetLinks());
+  if (finished) {
+    for (POSITION at = GetLinks()->GetHeadPosition(); at != nullptr;) SetCallbackData(GetLinks()->GetNext(at));
+    if (IsRowProcessingEnabled()) {
+      if (displayMgr != nullptr) {
+        if (m_drawingLocator != nullptr)
+          displayMgr->OnDataItemChanged(this, m_drawingLocator);
+        else if (!GetLinks()->IsEmpty())
+          displayMgr->OnDataLinksChanged(this, GetLinks());
+      }
+      m_updatePending = false;
+      if (m_graph != nullptr) m_graph->OnDataProcessed(this);
     }
-    m_updatePending = false;
-    if (m_graph != nullptr) m_graph->OnDataProcessed(this);
   }
   if (displayMgr != nullptr) displayMgr->EndItemUpdate(this, GetCanvas());
+  return finished;
 }
 
 // ----------------------------------------------------------------- context

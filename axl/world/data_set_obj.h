@@ -11,7 +11,9 @@
 // the user-interface thread places them in batches of 256 without a drawing
 // locator, as many batches per pass as the host's time slice allows (one
 // with a host that slices nothing), and asks the host to come back for the
-// rest; all at once with a drawing locator. A pass announces its new glyphs;
+// rest; all at once with a drawing locator. An update of the placed rows
+// (a re-read of the scene, an axis rescale) is spread over sliced passes
+// the same way, in steps of 64 rows, before more rows are placed. A pass announces its new glyphs;
 // the scene re-reads its properties once the data set has placed the last
 // row of its query, not after every pass. Read-only status properties (row
 // count, status code and text, completion) are written and read under the
@@ -47,6 +49,9 @@ class KcDataSetObj : public KcDataObj {
   static constexpr int kRowsPerPass = 256;
   // Rows per delivery while a query runs, except for tree locators.
   static constexpr int kIncrementalBatch = 100;
+  // Rows whose statements an update re-runs between two looks at the
+  // host's time slice; a sliced pass runs one step at least.
+  static constexpr int kRowsPerUpdateStep = 64;
 
   // The data set's side of its drawing locator's notifications.
   class KcLocatorSink : public KiLocatorNotifySink {
@@ -163,6 +168,10 @@ class KcDataSetObj : public KcDataObj {
   // so that the scene re-reads its properties now (the re-read is owed to
   // the final delivery otherwise).
   bool TakeRereadAfterPass();
+  // Re-runs the placed rows' statements from where the update stands: all
+  // of them, or (sliced) a step and more while the host's slice lasts,
+  // queueing the data set for the rest. True once the update is over.
+  bool ContinueRowUpdate(bool sliced);
   // Places a batch of row or cellset contexts; see ProcessPendingRows.
   template <class Context, class List>
   bool PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, bool rows);
@@ -188,6 +197,16 @@ class KcDataSetObj : public KcDataObj {
   // rows before it, so the re-read waits for it.
   bool m_allRowsDelivered = false;
   bool m_rereadOwed = false;
+  // Where a re-run of the placed rows' statements stands between passes:
+  // the next row and its point number; `begun` once the locators heard of
+  // it. Only appended rows follow the next one while it runs.
+  struct KsRowUpdate {
+    bool running = false;
+    bool begun = false;
+    POSITION next = nullptr;
+    int pointNumber = 0;
+  };
+  KsRowUpdate m_rowUpdate;
   KcCellsetContextDLP m_completedCellsets;
   CCriticalSection m_pendingCellsetsLock;
   KcCellsetContextDLP m_pendingCellsets;

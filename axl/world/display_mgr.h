@@ -76,6 +76,11 @@ class KcDisplayMgr {
   // slices answers true until its slice is spent; by default a pass places
   // one batch. Asked on the user-interface thread.
   virtual bool HasRowPassTimeLeft() { return false; }
+  // Whether the current pass runs on such a time slice (spent or not): a
+  // data set then spreads a re-run of its placed rows' statements over
+  // passes, a step of rows at least per pass, and queues itself for the
+  // rest as it does for rows. By default an update runs whole.
+  virtual bool IsRowPassSliced() { return false; }
   virtual void OnQueryCanceled() = 0;
   virtual void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) = 0;
   virtual void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) = 0;

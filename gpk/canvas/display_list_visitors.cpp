@@ -41,7 +41,8 @@ bool KcGlyphGroupSelectVisitor::TraverseChildren(KcGlyph* glyph) {
 
 bool KcGlyphSelectUpdateVisitor::VisitGlyphObj(KcGlyph* glyph) {
   if (glyph->Visible()) TakeFrom(m_old, m_new, glyph);
-  return true;
+  // Once every selected glyph is met the walk ends.
+  return !m_old->IsEmpty();
 }
 
 bool KcGlyphSelectUpdateVisitor::TraverseChildren(KcGlyph* glyph) { return glyph->Visible(); }

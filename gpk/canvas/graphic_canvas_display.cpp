@@ -206,6 +206,9 @@ void KcGraphicCanvas::ToggleSelection(KcGlyph* glyph) {
 }
 
 void KcGraphicCanvas::UpdateSelectionList() {
+  // Nothing selected, nothing to keep: the walk (every glyph of a large
+  // scene, after each redraw) is not needed.
+  if (m_selection->IsEmpty()) return;
   TRefPtrList<KcGlyph> previous(*m_selection);
   m_selection->RemoveAll();
   KcGlyphSelectUpdateVisitor visitor(&previous, m_selection);

@@ -261,6 +261,22 @@ TEST_F(HitScene, UpdateSelectionListKeepsWhatIsStillShownInTraversalOrder) {
   EXPECT_EQ(Names(*canvas->GetSelectionList()), std::vector<std::string>{"c2"});
 }
 
+// With nothing selected the update walks no glyph (it runs after every
+// redraw of a view); with a selection the walk ends at its last glyph met.
+TEST_F(HitScene, UpdateSelectionListWalksOnlyAsFarAsTheLastSelectedGlyph) {
+  std::vector<TestBox*> boxes = {a, b, c1, c2};
+  for (TestBox* box : boxes) box->traversals = 0;
+  canvas->UpdateSelectionList();
+  EXPECT_TRUE(canvas->GetSelectionList()->IsEmpty());
+  for (TestBox* box : boxes) EXPECT_EQ(box->traversals, 0) << NameOf(box);
+
+  canvas->AddSelection(a);
+  canvas->UpdateSelectionList();
+  EXPECT_EQ(Names(*canvas->GetSelectionList()), std::vector<std::string>{"A"});
+  EXPECT_EQ(a->traversals, 1);
+  for (TestBox* box : {b, c1, c2}) EXPECT_EQ(box->traversals, 0) << NameOf(box);
+}
+
 TEST_F(HitScene, RemoveAllKeepsTheSelection) {
   canvas->AddSelection(a);
   canvas->RemoveAll();

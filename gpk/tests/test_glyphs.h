@@ -98,9 +98,15 @@ class TestBox : public KcGraphicObj {
     return region;
   }
 
-  // How often the object drew itself and was moved.
+  bool Traverse(KcGlyphVisitor* visitor) override {
+    ++traversals;
+    return KcGraphicObj::Traverse(visitor);
+  }
+
+  // How often the object drew itself, was moved and was walked.
   int draws = 0;
   int moves = 0;
+  int traversals = 0;
 
  private:
   Shape m_shape;

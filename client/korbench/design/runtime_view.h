@@ -183,8 +183,12 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void SetClickableCursor(KcGraphicCanvas* canvas, bool clickable) override;
   void OnFetchStarted(KcDataCache* cache) override;
   void QueuePendingRows(KcDataObj* dataObject) override;
-  // True inside a completion pass until its row slice is spent.
+  // True inside a completion pass or a re-read of the scene until its row
+  // slice is spent.
   bool HasRowPassTimeLeft() override;
+  // True inside a completion pass or a re-read of the scene: updates of
+  // placed rows go on over the following passes.
+  bool IsRowPassSliced() override;
   void QueuePendingCellsets(KcDataObj* dataObject) override;
   void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) override;
   void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) override;
@@ -319,6 +323,10 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   CList<UINT_PTR, UINT_PTR> m_runningTimers;
   // The end of the running pass's row slice (tick count); 0 outside a pass.
   ULONGLONG m_rowSliceEnd = 0;
+  // Opens a row slice of kRowSlice unless one is open: whether it did, for
+  // CloseRowSlice.
+  bool OpenRowSlice();
+  void CloseRowSlice(bool opened);
   bool m_catchingUp = false;
   // When the canvas was last redrawn while rows waited, and the wait before
   // the next such redraw: the period, or four times the redraw's own time

@@ -263,6 +263,18 @@ void KcRuntimeView::RefreshCanvas(KcGraphicCanvas* canvas, bool reread) {
 
 bool KcRuntimeView::HasRowPassTimeLeft() { return m_rowSliceEnd != 0 && ::GetTickCount64() < m_rowSliceEnd; }
 
+bool KcRuntimeView::IsRowPassSliced() { return m_rowSliceEnd != 0; }
+
+bool KcRuntimeView::OpenRowSlice() {
+  if (m_rowSliceEnd != 0) return false;
+  m_rowSliceEnd = ::GetTickCount64() + kRowSlice;
+  return true;
+}
+
+void KcRuntimeView::CloseRowSlice(bool opened) {
+  if (opened) m_rowSliceEnd = 0;
+}
+
 void KcRuntimeView::OnWormholeWndCreated(KcGraphicCanvas* canvas) { AddOnce(m_wormholeCanvases, canvas); }
 
 void KcRuntimeView::OnWormholeWndDestroyed(KcGraphicCanvas* canvas) {
@@ -309,6 +321,9 @@ void KcRuntimeView::RunCompletionPass() {
     UpdateBusyRegister();
     return;
   }
+  // Placing rows, and re-running placed rows' statements once the data is
+  // in, share one slice per pass.
+  const bool sliceOpened = OpenRowSlice();
   HCURSOR previous = nullptr;
   bool waitShown = false;
   if (!m_rowsQueue.IsEmpty()) {
@@ -366,13 +381,13 @@ void KcRuntimeView::RunCompletionPass() {
     m_redrawSpacing = std::max<ULONGLONG>(kCompletionPeriod, 4 * took);
   }
   DropIdleDataCaches();
+  CloseRowSlice(sliceOpened);
   SetCatchingUp(rowsWait);
   if (waitShown) ::SetCursor(previous);
   UpdateBusyRegister();
 }
 
 void KcRuntimeView::PlaceQueuedRows() {
-  m_rowSliceEnd = ::GetTickCount64() + kRowSlice;
   // Every queued object places a batch at least; the slice decides how many
   // more, here and in further rounds over the objects that queued again.
   do {
@@ -381,10 +396,12 @@ void KcRuntimeView::PlaceQueuedRows() {
     for (POSITION position = taken.GetHeadPosition(); position != nullptr;)
       taken.GetNext(position)->ProcessPendingRows();
   } while (!m_rowsQueue.IsEmpty() && HasRowPassTimeLeft());
-  m_rowSliceEnd = 0;
 }
 
 void KcRuntimeView::RereadScenes() {
+  // The data sets re-run their rows' statements for a slice and queue
+  // themselves for the rest.
+  const bool sliceOpened = OpenRowSlice();
   TRefPtrList<KcGraphicCanvas> taken;
   TakeAll(m_canvasesToUpdate, taken);
   for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
@@ -392,6 +409,7 @@ void KcRuntimeView::RereadScenes() {
     UpdateCanvasSceneProperties(canvas);
     AddCanvasToRedraw(canvas, true);
   }
+  CloseRowSlice(sliceOpened);
 }
 
 void KcRuntimeView::RedrawOwnCanvas(bool extended) {
@@ -467,7 +485,11 @@ void KcRuntimeView::RefreshProperties() {
       CSingleLock listLock(&m_canvasesToUpdate.GetLock(), TRUE);
       update = m_canvasesToUpdate.Find(canvas) != nullptr;
     }
-    if (update) UpdateCanvasSceneProperties(canvas);
+    if (update) {
+      const bool sliceOpened = OpenRowSlice();
+      UpdateCanvasSceneProperties(canvas);
+      CloseRowSlice(sliceOpened);
+    }
     if (canvas == m_pCanvas) {
       if (m_sceneObj != nullptr) m_pCanvas->AccommodateObj(m_sceneObj);
       m_wholeCanvasChanged = false;
@@ -517,6 +539,8 @@ bool KcRuntimeView::IsBusy() {
   if (!m_loadCompleteFired && m_sceneObj != nullptr) {
     // LoadComplete sees the properties its data gave the scene.
     if (!m_canvasesToUpdate.IsEmpty()) RereadScenes();
+    // Data sets whose update goes on over the next passes are not done yet.
+    if (IsDataPending()) return true;
     KcAxlContext* context = CreateAxlContext(m_pCanvas);
     if (context == nullptr) return false;
     m_sceneObj->FireLoadComplete(context);
