@@ -381,9 +381,9 @@ void KcNavTree::UpdateConnections(KcPropertyContext* context) {
           m_paramLinks.push_back({ancestor, source->GetName(), item, row->GetName()});
         }
       } else {
-        // A parameter the element owns has a value of its own; a passed
-        // one without a value has none.
-        linked = !row->HasInputDot();
+        // Without a formula the row is bound only by the parameter's own
+        // value: a variable's default, or a query parameter's default flag.
+        linked = dependency->HasDefault();
       }
       row->SetLinked(linked);
     }
