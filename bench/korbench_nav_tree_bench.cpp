@@ -47,6 +47,17 @@
 //   connection point, title text with its border) and their allocation,
 //   the layout-record look-up (path strings), text measuring and the
 //   expand buttons' pictures are what remains.
+// - after level names kept per position, expand-button images drawn once per
+//   image list and shared, the last few realized fonts kept, a layout index
+//   that reads only the records a look-up can match (Build reads the
+//   scenes' alone), glyph keys upper-cased without a new string, text
+//   measures without spacing skipping the extra advances and scene items
+//   told without a cast (load 14-17, the same run): 556.5 M instructions
+//   beside 57.3 M before (9.7x), 437.7 M beside 57.3 M after (7.6x); at 40
+//   scenes 73.3 M before, 57.5 M after. Hover 25.8 K beside 26.2 K
+//   instructions (0.99x). Aim 3x not held: the text objects' layout (about
+//   a quarter: fonts selected, metrics and lines measured per text), the
+//   items' glyphs and their allocation, and the path look-ups remain.
 #include <cstdlib>
 #include <string>
 #include <vector>

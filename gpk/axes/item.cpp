@@ -1,5 +1,6 @@
 #include "gpk/axes/item.h"
 
+#include <algorithm>
 #include <new>
 
 #include "gpk/canvas/transforms.h"
@@ -9,11 +10,38 @@
 
 namespace {
 
-CString LookupKey(const CString& name) {
-  CString key(name);
-  key.MakeUpper();
-  return key;
-}
+// The table's key of a name: its upper-case form. A short ASCII name (the
+// glyph names "box", "ttl", a tree's button) is upper-cased into a buffer of
+// its own rather than into a new string, as a look-up per glyph per layout
+// asks for it.
+class LookupKey {
+ public:
+  explicit LookupKey(const CString& name) {
+    const char* text = name.GetString();
+    const int length = name.GetLength();
+    if (length < kShort &&
+        std::none_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      for (int i = 0; i < length; ++i)
+        m_short[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - ('a' - 'A')) : text[i];
+      m_short[length] = '\0';
+      m_key = m_short;
+    } else {
+      m_long = name;
+      m_long.MakeUpper();
+      m_key = m_long.GetString();
+    }
+  }
+  LookupKey(const LookupKey&) = delete;
+  LookupKey& operator=(const LookupKey&) = delete;
+
+  operator LPCTSTR() const { return m_key; }
+
+ private:
+  static constexpr int kShort = 32;
+  char m_short[kShort];
+  CString m_long;
+  LPCTSTR m_key = nullptr;
+};
 
 }  // namespace
 

@@ -61,6 +61,8 @@ KcPicture::KcPicture(HICON icon, BOOL takeOver) {
 }
 
 KcPicture::~KcPicture() {
+  for (KcPicture* image : m_sharedImages)
+    if (image != nullptr) image->Release();
   delete m_pImageList;
   if (m_pDispatch != nullptr) m_pDispatch->Release();
   delete m_pBufferMgr;

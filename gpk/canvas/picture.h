@@ -36,6 +36,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "datapak/string_hash_dictionary.h"
 #include "datapak/xml_archive.h"
@@ -100,6 +101,11 @@ class KcPicture : public CPictureHolder, public KcXMLizer {
   // A new picture (count 1, not cached) of image `index` of the image list;
   // null for an index outside it.
   virtual KcPicture* SelectImage(int index);
+  // Image `index` of the image list as SelectImage draws it, but drawn once
+  // per list and window colour and shared by every caller (a reference
+  // added for each): the images of a tree's expand buttons. Null as for
+  // SelectImage.
+  KcPicture* SelectSharedImage(int index);
   // The file-open dialog (GetFileOpenFilter, GetFileOpenDlgTitle; an existing
   // file is required) and CreateFromFile of the file chosen; an empty path
   // beeps and asks again, a file that cannot be read is reported in a message
@@ -275,6 +281,10 @@ class KcPicture : public CPictureHolder, public KcXMLizer {
   CString m_strFileName;
   DWORD m_fileTimeLow = 0;
   DWORD m_fileTimeHigh = 0;
+  // SelectSharedImage's images by index (a reference each, null where none
+  // was drawn yet), all drawn on m_sharedBackground.
+  std::vector<KcPicture*> m_sharedImages;
+  COLORREF m_sharedBackground = 0;
 };
 
 CArchive& operator<<(CArchive& ar, const KcPicture* picture);

@@ -217,6 +217,24 @@ KcPicture* KcPicture::SelectImage(int index) {
   return new KcPicture(image, nullptr, TRUE);
 }
 
+KcPicture* KcPicture::SelectSharedImage(int index) {
+  KcSingleLock lock(&m_pictureSyncObject, true);
+  if (m_pImageList == nullptr || index < 0 || index >= m_pImageList->GetImageCount()) return nullptr;
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  if (background != m_sharedBackground) {
+    for (KcPicture*& image : m_sharedImages) {
+      if (image != nullptr) image->Release();
+      image = nullptr;
+    }
+    m_sharedBackground = background;
+  }
+  if (m_sharedImages.size() <= static_cast<size_t>(index)) m_sharedImages.resize(index + 1, nullptr);
+  KcPicture*& shared = m_sharedImages[index];
+  if (shared == nullptr) shared = SelectImage(index);
+  if (shared != nullptr) shared->AddRef();
+  return shared;
+}
+
 HBITMAP KcPicture::ExtractBitmap(CImageList* list, int index, COLORREF background) {
   IMAGEINFO info{};
   if (list == nullptr || !list->GetImageInfo(index, &info)) return nullptr;

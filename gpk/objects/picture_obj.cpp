@@ -113,7 +113,9 @@ bool KcPictureObj::SelectImage(int index) {
   // The image shown already: nothing is drawn out of the list again (a
   // tree's buttons are told their state over and over).
   if (index == m_selectedIndex && m_selectedImage != nullptr) return true;
-  KcPicture* selected = m_image->SelectImage(index);
+  // Every object showing an image of the same list shares one drawing of it
+  // (a tree's expand buttons, one per item).
+  KcPicture* selected = m_image->SelectSharedImage(index);
   if (selected == nullptr) return false;
   if (m_selectedImage != nullptr) m_selectedImage->Release();
   m_selectedImage = selected;

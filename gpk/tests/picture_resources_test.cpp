@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gpk/canvas/picture.h"
+#include "gpk/objects/picture_obj.h"
 #include "gpk/tests/picture_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/user/system_metrics.h"
@@ -101,6 +102,34 @@ TEST_F(PictureResources, AWholeStripAndTheImagesSelectedFromIt) {
   EXPECT_EQ(strip->SelectImage(-1), nullptr);
   EXPECT_EQ(KcPicture::ExtractBitmap(nullptr, 0, kMagenta), nullptr);
   EXPECT_EQ(KcPicture::LoadList(9999, 4, kMagenta), nullptr);
+}
+
+// Objects showing the same image of one strip (a tree's expand buttons)
+// share one drawing of it instead of drawing it out of the list each.
+TEST_F(PictureResources, ObjectsShowingOneImageOfAStripShareItsDrawing) {
+  HeldPicture strip(KcPicture::LoadList(kStrip, 4, kMagenta));
+  ASSERT_NE(strip, nullptr);
+  HeldPicture green(strip->SelectSharedImage(1));
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(PixelOf(green.get(), 2, 1), kGreen);
+  HeldPicture again(strip->SelectSharedImage(1));
+  EXPECT_EQ(again.get(), green.get()) << "drawn once";
+  HeldPicture blue(strip->SelectSharedImage(2));
+  EXPECT_NE(blue.get(), green.get());
+  EXPECT_EQ(PixelOf(blue.get(), 3, 2), kBlue);
+  EXPECT_EQ(strip->SelectSharedImage(3), nullptr);
+  EXPECT_EQ(strip->SelectSharedImage(-1), nullptr);
+
+  auto* first = new KcPictureObj(nullptr, kStrip, 4, 1, kMagenta);
+  auto* second = new KcPictureObj(nullptr, kStrip, 4, 1, kMagenta);
+  EXPECT_EQ(first->GetSelectedImage(), green.get());
+  EXPECT_EQ(second->GetSelectedImage(), green.get());
+  ASSERT_TRUE(second->SelectImage(2));
+  EXPECT_EQ(second->GetSelectedImage(), blue.get());
+  EXPECT_EQ(first->GetSelectedImage(), green.get()) << "the other keeps its image";
+  first->Release();
+  second->Release();
+  EXPECT_EQ(PixelOf(green.get(), 2, 1), kGreen) << "still held by the strip";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -107,21 +108,27 @@ std::string EncodeUtf8(char32_t c) {
 
 std::shared_ptr<const RealizedFont> RealizedFont::Realize(const LOGFONTA& logFont,
                                                           const CoordinateMapping& mapping) {
-  // Text is drawn line after line in one font: the last answer of this thread
-  // is kept for the same font at the same scale.
+  // Text is drawn line after line in a few fonts (a title and its rows):
+  // the last few answers of this thread are kept for the same font at the
+  // same scale, the oldest replaced first.
   struct Last {
     LOGFONTA logFont;
     double scaleX;
     double scaleY;
     std::shared_ptr<const RealizedFont> font;
   };
-  thread_local Last last{};
-  if (last.font && last.scaleX == mapping.ScaleX() && last.scaleY == mapping.ScaleY() &&
-      std::memcmp(&last.logFont, &logFont, sizeof logFont) == 0) {
-    return last.font;
+  constexpr size_t kKept = 4;
+  thread_local std::array<Last, kKept> kept{};
+  thread_local size_t next = 0;
+  for (const Last& last : kept) {
+    if (last.font && last.scaleX == mapping.ScaleX() && last.scaleY == mapping.ScaleY() &&
+        std::memcmp(&last.logFont, &logFont, sizeof logFont) == 0) {
+      return last.font;
+    }
   }
   std::shared_ptr<const RealizedFont> font = RealizeUncached(logFont, mapping);
-  last = {logFont, mapping.ScaleX(), mapping.ScaleY(), font};
+  kept[next] = {logFont, mapping.ScaleX(), mapping.ScaleY(), font};
+  next = (next + 1) % kKept;
   return font;
 }
 

@@ -137,6 +137,9 @@ TextMeasure MeasureText(const DeviceContext& dc, std::string_view text) {
   measure.font = shaped.font;
   measure.byteExtents = shaped.byteExtents;
   measure.width = shaped.width;
+  // Without a character extra or a justification the font's extents stand.
+  const DcState& s = dc.State();
+  if (s.charExtra == 0 && (s.justifyCount <= 0 || s.justifyExtra == 0)) return measure;
   std::vector<int> extras = ExtraAdvances(dc, text);
   int added = 0;
   size_t character = 0;

@@ -183,10 +183,20 @@ CString KcDrawingLevel::GetName() const {
       if (m_drawing->GetLevelAt(i) == this) position = i + 1;
     }
   }
+  // Names are asked for often (every layout record's path passes through
+  // its level), and the loaded format never changes while the studio runs:
+  // each thread keeps the names it has formatted, by position.
+  thread_local std::vector<CString> names;
+  if (position >= 0 && static_cast<size_t>(position) < names.size() && !names[position].IsEmpty())
+    return names[position];
   CString format;
-  format.LoadString(IDS_LEVEL_NAME_FORMAT);
+  if (!format.LoadString(IDS_LEVEL_NAME_FORMAT)) return CString();
   CString name;
   name.Format(format, position);
+  if (position >= 0 && position < 1024) {
+    if (names.size() <= static_cast<size_t>(position)) names.resize(position + 1);
+    names[position] = name;
+  }
   return name;
 }
 

@@ -33,7 +33,10 @@
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/bounded_text_obj.h"
+#include "gpk/props/field.h"
+#include "gpk/props/variable.h"
 #include "gpk/props/property_context.h"
+#include "gpk/props/field.h"
 #include "gpk/props/variable.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -370,6 +373,24 @@ TEST_F(NavChart, AScenesNavigationChildrenAreItsWormholesAndDataSetsAtAnyDepth) 
   }
 }
 
+// A parameter that nothing passes a formula to is bound only by a value of
+// its own: a default makes its row black, none leaves it red.
+TEST_F(NavChart, AParameterWithoutAFormulaIsBoundOnlyByItsOwnValue) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(document->InsertParameter(scene, "Speed", false), nullptr);
+  KcVariable* limit = document->InsertParameter(scene, "Limit", false);
+  ASSERT_NE(limit, nullptr);
+  KcField* value = KcField::CreateField(limit->GetDataType());
+  ASSERT_TRUE(value->SetValue("10"));
+  ASSERT_TRUE(limit->SetDefaultValue(value));
+  ASSERT_TRUE(tree->Build(document));
+  const std::string chart = Chart();
+  EXPECT_NE(chart.find("row Speed param red at "), std::string::npos) << chart;
+  EXPECT_NE(chart.find("row Limit param black at "), std::string::npos) << chart;
+}
+
 TEST_F(NavChart, RowsFollowTheParametersAndTheirLetterCase) {
   ASSERT_TRUE(made);
   KcDrawing* scene = Scene("Scene1");
@@ -512,14 +533,15 @@ TEST_F(NavStructure, TheShopChartNestsTheWormholeAndTheDataSet) {
   EXPECT_NE(chart.find("  scene Main\t"), std::string::npos);
   EXPECT_NE(Lines(chart, "scene Main")[0].find("\topen "), std::string::npos) << chart;
   EXPECT_EQ(Lines(chart, "scene Other")[0].find("\topen "), std::string::npos) << chart;
-  // Region is fed by Main's Speed; Limit has no value.
+  // Region is fed by Main's Speed; Speed and Limit have no value of their
+  // own and nothing passes one.
   const auto rows = Lines(chart, "row ");
   auto row = [&](const std::string& start) {
     for (const std::string& line : rows)
       if (line.find("row " + start) != std::string::npos) return line;
     return std::string();
   };
-  EXPECT_NE(row("Speed param black at ").find(" out "), std::string::npos) << chart;
+  EXPECT_NE(row("Speed param red at ").find(" out "), std::string::npos) << chart;
   EXPECT_NE(row("Region param black at ").find(" in "), std::string::npos) << chart;
   EXPECT_NE(row("Limit param red at ").find(" in "), std::string::npos) << chart;
   for (const char* column : {"OrderId", "Customer", "Amount"})

@@ -1050,6 +1050,44 @@ TEST_F(NavLayout, ABatchFoldsTheLetterCaseOfEveryNameAsTheWalkDoes) {
   }
 }
 
+// The index reads only the records a look-up can match: a path of d dots
+// matches records of at most d + 1 steps (names may hold dots), and when
+// it grows the first record of a path in list order still wins.
+TEST_F(NavLayout, ABatchIndexesOnlyTheRecordsShortEnoughToMatch) {
+  auto path = [](std::initializer_list<const char*> names) {
+    KcPropertyBagDLP objects;
+    for (const char* name : names) {
+      auto* scene = new KcDrawing(name);
+      objects.AddTail(scene);
+      scene->Release();
+    }
+    return objects;
+  };
+  KcNavTreeInfo layout(document);
+  KcNavItemInfo* twoSteps = layout.CreateItemInfo(path({"Plan", "B"}));
+  KcNavItemInfo* dotted = layout.CreateItemInfo(path({"Plan.B"}));
+  KcNavItemInfo* scene = layout.CreateItemInfo(path({"Plan"}));
+  layout.CreateItemInfo(path({"Plan", "B", "C"}));
+  for (bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "in a batch" : "walked");
+    std::optional<KcNavTreeInfo::KcLookupBatch> batch;
+    if (batched) batch.emplace(&layout);
+    EXPECT_EQ(layout.FindItemInfo(path({"plan"})), scene);
+    EXPECT_EQ(layout.GetIndexedSteps(), batched ? 1 : -1) << "a scene's look-up reads no longer record";
+    EXPECT_EQ(layout.FindItemInfo(path({"PLAN.b"})), twoSteps) << "the first of the path in the list";
+    EXPECT_EQ(layout.FindItemInfo(path({"Plan", "B"})), twoSteps);
+    EXPECT_EQ(layout.GetIndexedSteps(), batched ? 2 : -1);
+    const char* made = batched ? "Y" : "X";
+    KcNavItemInfo* near = layout.CreateItemInfo(path({"Plan", made}));
+    EXPECT_EQ(layout.FindItemInfo(path({"Plan", made})), near) << "made after the index";
+    KcNavItemInfo* deep = layout.CreateItemInfo(path({"Plan", "B", "C", made}));
+    EXPECT_EQ(layout.FindItemInfo(path({"Plan", "B", "C", made})), deep) << "made after it, longer than it reads";
+    EXPECT_EQ(layout.GetIndexedSteps(), batched ? 4 : -1);
+    EXPECT_EQ(layout.FindItemInfo(path({"Plan.B"})), twoSteps) << "not the later one-step record";
+    EXPECT_NE(dotted, twoSteps);
+  }
+}
+
 TEST_F(NavLayout, RecordsStoreNamesAndOffsetsAndDropWhatNoLongerResolves) {
   KcNavTreeInfo layout(document);
   EXPECT_EQ(Store([&](CArchive& ar) { layout.Serialize(ar); }), (Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));

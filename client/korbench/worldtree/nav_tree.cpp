@@ -44,10 +44,15 @@ class RedrawOff {
 
 // The first child of the item that shows the element as its node (or, for
 // scenes, as a scene item's scene).
+// The one kind of item that stands for a scene and no node (a wormhole's
+// and a data set's items stand for their nodes, the general level for
+// neither): told without a cast, as every step of a walk asks.
+bool IsSceneItem(const KcNavItem* item) { return item->GetNode() == nullptr && item->GetDrawing() != nullptr; }
+
 KcNavItem* FindChildShowing(KcNavItem* parent, const KcPropertyBag* element, bool scene) {
   if (parent == nullptr) return nullptr;
   for (KcNavItem* child = parent->GetFirstChild(); child != nullptr; child = child->GetNextSib()) {
-    if (scene && dynamic_cast<KcNavSceneItem*>(child) != nullptr && child->GetDrawing() == element) return child;
+    if (scene && IsSceneItem(child) && child->GetDrawing() == element) return child;
     if (!scene && child->GetNode() != nullptr && child->GetNode() == element) return child;
   }
   return nullptr;
@@ -376,9 +381,9 @@ void KcNavTree::UpdateConnections(KcPropertyContext* context) {
           m_paramLinks.push_back({ancestor, source->GetName(), item, row->GetName()});
         }
       } else {
-        // A parameter the element owns has a value of its own; a passed
-        // one without a value has none.
-        linked = !row->HasInputDot();
+        // Without a formula the row is bound only by the parameter's own
+        // value: a variable's default, or a query parameter's default flag.
+        linked = dependency->HasDefault();
       }
       row->SetLinked(linked);
     }
@@ -463,7 +468,7 @@ KcNavItem* KcNavTreeVisitor::GetTopItem() const { return m_items.IsEmpty() ? nul
 void KcNavTreeVisitor::PushDrawing(KcDrawing* drawing) {
   KcTraversePathVisitor::PushDrawing(drawing);
   KcNavItem* top = GetTopItem();
-  if (top == nullptr || dynamic_cast<KcNavSceneItem*>(top) != nullptr) return;
+  if (top == nullptr || nav_tree::IsSceneItem(top)) return;
   if (KcNavItem* item = nav_tree::FindChildShowing(top, drawing, true); item != nullptr && item != top) PushItem(item);
 }
 
@@ -477,7 +482,7 @@ void KcNavTreeVisitor::PushNode(KcShapeNode* node) {
 void KcNavTreeVisitor::PopDrawing() {
   KcNavItem* top = GetTopItem();
   KcDrawing* drawing = GetCurrentDrawing();
-  if (top != nullptr && dynamic_cast<KcNavSceneItem*>(top) != nullptr && top->GetDrawing() == drawing &&
+  if (top != nullptr && nav_tree::IsSceneItem(top) && top->GetDrawing() == drawing &&
       GetStackDepth() > 1)
     PopItem();
   KcTraversePathVisitor::PopDrawing();

@@ -194,7 +194,20 @@ std::string KcNavTreeInfo::IndexKey(const CString& path) {
 
 void KcNavTreeInfo::DropIndex() {
   m_index.clear();
-  m_indexed = false;
+  m_indexedSteps = -1;
+}
+
+void KcNavTreeInfo::ExtendIndex(int steps) const {
+  if (steps <= m_indexedSteps) return;
+  size_t place = 0;
+  for (POSITION position = m_records->GetHeadPosition(); position != nullptr; ++place) {
+    KcNavItemInfo* record = m_records->GetNext(position);
+    const int count = record->GetStepCount();
+    if (count <= m_indexedSteps || count > steps) continue;
+    const auto [found, added] = m_index.try_emplace(IndexKey(record->GetPathString()), IndexEntry{place, record});
+    if (!added && found->second.place > place) found->second = IndexEntry{place, record};
+  }
+  m_indexedSteps = steps;
 }
 
 void KcNavTreeInfo::RemoveAll() {
@@ -242,15 +255,10 @@ void KcNavTreeInfo::DropUnresolved() {
 KcNavItemInfo* KcNavTreeInfo::FindItemInfo(const KcPropertyBagDLP& path) const {
   const CString wanted = KcPropertyBag::MakeObjectPath(path, false);
   if (m_batches > 0) {
-    if (!m_indexed) {
-      for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
-        KcNavItemInfo* record = m_records->GetNext(position);
-        m_index.emplace(IndexKey(record->GetPathString()), record);
-      }
-      m_indexed = true;
-    }
+    // Each step but the first adds a dot; names may hold more.
+    ExtendIndex(static_cast<int>(std::count(wanted.GetString(), wanted.GetString() + wanted.GetLength(), '.')) + 1);
     const auto found = m_index.find(IndexKey(wanted));
-    return found != m_index.end() ? found->second : nullptr;
+    return found != m_index.end() ? found->second.record : nullptr;
   }
   for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
     KcNavItemInfo* record = m_records->GetNext(position);
@@ -264,8 +272,11 @@ KcNavItemInfo* KcNavTreeInfo::CreateItemInfo(const KcPropertyBagDLP& path) {
     auto* record = new KcNavItemInfo(path);
     m_records->AddTail(record);
     record->Release();
-    // A later record of the same path stays behind the first, as in the list.
-    if (m_indexed) m_index.emplace(IndexKey(record->GetPathString()), record);
+    // A later record of the same path stays behind the first, as in the
+    // list; a record longer than the index holds is read when it grows.
+    if (record->GetStepCount() <= m_indexedSteps)
+      m_index.try_emplace(IndexKey(record->GetPathString()),
+                          IndexEntry{static_cast<size_t>(m_records->GetCount()) - 1, record});
     return record;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemoryMessage();

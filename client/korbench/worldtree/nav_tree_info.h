@@ -101,7 +101,10 @@ class KcNavTreeInfo {
   // While a batch lives, FindItemInfo answers from an index of the records'
   // path strings, made at its first lookup, instead of building every
   // record's path string for every lookup (a chart of n items made n
-  // records and n² path strings). The names a path string reads belong to
+  // records and n² path strings). The index holds the records of at most
+  // so many steps and grows when a lookup needs longer ones: a path string
+  // of d dots can only be a record's of at most d + 1 steps, so a build
+  // that looks up scenes alone reads only the scenes' records. The names a path string reads belong to
   // live objects that a rename changes without telling the records, so the
   // index lives only as long as the outermost batch: batches span the
   // chart's building, which renames nothing, and a lookup after a rename
@@ -135,6 +138,9 @@ class KcNavTreeInfo {
   // one); null after 12001 when memory runs out.
   KcNavItemInfo* CreateItemInfo(const KcPropertyBagDLP& path);
   const TRefPtrList<KcNavItemInfo>& GetRecords() const { return *m_records; }
+  // The most steps of the records the batch's index has read so far (-1
+  // without an index).
+  int GetIndexedSteps() const { return m_indexedSteps; }
   KcProjectDoc* GetDocument() const { return m_document; }
 
  private:
@@ -142,11 +148,20 @@ class KcNavTreeInfo {
   // paths exactly when they compare equal with case ignored.
   static std::string IndexKey(const CString& path);
   void DropIndex();
+  // Indexes the records of more than m_indexedSteps and at most `steps`
+  // steps, keeping each key's first record in list order.
+  void ExtendIndex(int steps) const;
 
   KcProjectDoc* m_document;
   TRefPtrList<KcNavItemInfo>* m_records;
   int m_batches = 0;
-  // In a batch, once a lookup made it: each key's first record.
-  mutable bool m_indexed = false;
-  mutable std::unordered_map<std::string, KcNavItemInfo*> m_index;
+  // One record of the index: its place in the list and the record.
+  struct IndexEntry {
+    size_t place;
+    KcNavItemInfo* record;
+  };
+  // In a batch, once a lookup made it: each key's first record among the
+  // records of at most m_indexedSteps steps (-1: no index).
+  mutable int m_indexedSteps = -1;
+  mutable std::unordered_map<std::string, IndexEntry> m_index;
 };
