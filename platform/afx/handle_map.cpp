@@ -53,10 +53,54 @@ CObject* HandleMap::FromHandle(void* handle) {
   return TemporaryWrappers::OfThisThread().FindOrMake(this, handle);
 }
 
+namespace {
+
+// A thread's recent finds of permanent wrappers: every message a window of
+// the class library gets finds its object, and its notices find the
+// control's, so the map is asked for a few handles over and over.
+struct RecentFinds {
+  struct Slot {
+    const HandleMap* map = nullptr;
+    void* handle = nullptr;
+    uint64_t generation = 0;
+    CObject* wrapper = nullptr;
+  };
+  static constexpr size_t kSlots = 64;
+  Slot slots[kSlots];
+
+  static Slot& For(const HandleMap* map, void* handle) {
+    thread_local RecentFinds recent;
+    const auto key = reinterpret_cast<uintptr_t>(handle) ^ (reinterpret_cast<uintptr_t>(map) >> 4);
+    return recent.slots[(key * 0x9E3779B97F4A7C15ull) >> 58];
+  }
+};
+
+// Each map's generations start 2^32 apart.
+uint64_t FirstGeneration() {
+  static std::atomic<uint64_t> maps{0};
+  return (maps.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
+
+}  // namespace
+
+HandleMap::HandleMap(WrapperKind kind) : m_kind(kind), m_generation(FirstGeneration()) {}
+
 CObject* HandleMap::LookupPermanent(void* handle) const {
+  RecentFinds::Slot& slot = RecentFinds::For(this, handle);
+  if (slot.map == this && slot.handle == handle &&
+      slot.generation == m_generation.load(std::memory_order_acquire))
+    return slot.wrapper;
   std::lock_guard lock(m_mutex);
+  ++m_searches;
   const auto entry = m_permanent.find(handle);
-  return entry == m_permanent.end() ? nullptr : entry->second;
+  CObject* wrapper = entry == m_permanent.end() ? nullptr : entry->second;
+  slot = {this, handle, m_generation.load(std::memory_order_relaxed), wrapper};
+  return wrapper;
+}
+
+size_t HandleMap::Searches() const {
+  std::lock_guard lock(m_mutex);
+  return m_searches;
 }
 
 CObject* HandleMap::LookupTemporary(void* handle) const {
@@ -66,12 +110,16 @@ CObject* HandleMap::LookupTemporary(void* handle) const {
 void HandleMap::SetPermanent(void* handle, CObject* wrapper) {
   std::lock_guard lock(m_mutex);
   m_permanent[handle] = wrapper;
+  m_generation.fetch_add(1, std::memory_order_release);
 }
 
 void HandleMap::RemovePermanent(void* handle, const CObject* wrapper) {
   std::lock_guard lock(m_mutex);
   const auto entry = m_permanent.find(handle);
-  if (entry != m_permanent.end() && entry->second == wrapper) m_permanent.erase(entry);
+  if (entry != m_permanent.end() && entry->second == wrapper) {
+    m_permanent.erase(entry);
+    m_generation.fetch_add(1, std::memory_order_release);
+  }
 }
 
 void DeleteTemporaryWrappers() { TemporaryWrappers::OfThisThread().DeleteAll(); }

@@ -9,6 +9,9 @@
 // be kept across messages.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -25,18 +28,21 @@ class HandleMap {
     void (*forget)(CObject* wrapper);
   };
 
-  explicit HandleMap(WrapperKind kind) : m_kind(kind) {}
+  explicit HandleMap(WrapperKind kind);
   HandleMap(const HandleMap&) = delete;
   HandleMap& operator=(const HandleMap&) = delete;
 
   // The permanent wrapper, else the calling thread's temporary one (made
   // now when missing); null for a null handle.
   CObject* FromHandle(void* handle);
+  // Each thread keeps its recent finds, good while the map is unchanged.
   CObject* LookupPermanent(void* handle) const;
   CObject* LookupTemporary(void* handle) const;
   void SetPermanent(void* handle, CObject* wrapper);
   // Forgets the permanent wrapper of the handle, when it is that one.
   void RemovePermanent(void* handle, const CObject* wrapper);
+  // How many look-ups searched the permanent wrappers (kept finds aside).
+  size_t Searches() const;
 
  private:
   friend class TemporaryWrappers;
@@ -44,6 +50,10 @@ class HandleMap {
   WrapperKind m_kind;
   mutable std::mutex m_mutex;
   std::unordered_map<void*, CObject*> m_permanent;
+  // Changes with every change of the permanent wrappers; it starts apart
+  // from every other map's, so that no kept find outlives its map.
+  std::atomic<uint64_t> m_generation;
+  mutable size_t m_searches = 0;
 };
 
 // Deletes the calling thread's temporary wrappers of every map.

@@ -49,7 +49,9 @@
 #define EM_GETTEXTMODE (WM_USER + 90)
 #define EM_AUTOURLDETECT (WM_USER + 91)
 #define EM_GETAUTOURLDETECT (WM_USER + 92)
+#define EM_GETTEXTEX (WM_USER + 94)
 #define EM_GETTEXTLENGTHEX (WM_USER + 95)
+#define EM_SETTEXTEX (WM_USER + 97)
 #define EM_SETLANGOPTIONS (WM_USER + 120)
 #define EM_GETLANGOPTIONS (WM_USER + 121)
 
@@ -263,6 +265,34 @@ struct SELCHANGE {
 #define GTL_PRECISE 2
 #define GTL_NUMCHARS 8
 struct GETTEXTLENGTHEX {
+  DWORD flags;
+  UINT codepage;
+};
+
+// The code page of EM_GETTEXTEX and EM_SETTEXTEX for text in the control's
+// own units, UTF-16; any other code page is UTF-8.
+#define CP_RICHEDIT_UTF16 1200u
+
+// EM_GETTEXTEX (GETTEXTEX*, buffer): the text or the selection into a buffer
+// of cb bytes, cut to fit with its terminating zero; the units copied.
+#define GT_DEFAULT 0
+#define GT_USECRLF 1
+#define GT_SELECTION 2
+struct GETTEXTEX {
+  DWORD cb;
+  DWORD flags;
+  UINT codepage;
+  LPCSTR lpDefaultChar;
+  BOOL* lpUsedDefChar;
+};
+
+// EM_SETTEXTEX (SETTEXTEX*, zero-ended text): replaces the whole text
+// (emptying the undo list unless ST_KEEPUNDO) or the selection. UTF-16 text
+// is always plain; UTF-8 text that opens with "{\rtf" is read as RTF.
+#define ST_DEFAULT 0
+#define ST_KEEPUNDO 1
+#define ST_SELECTION 2
+struct SETTEXTEX {
   DWORD flags;
   UINT codepage;
 };

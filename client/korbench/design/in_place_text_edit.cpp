@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/selection_tool.h"
@@ -105,18 +106,33 @@ bool KcInPlaceTextEdit::GrowFont(bool grow) {
 void KcInPlaceTextEdit::PushSnapshot(std::deque<Snapshot>& list) {
   if (GetSafeHwnd() == nullptr) return;
   Snapshot snapshot;
-  GetWindowText(snapshot.text);
+  snapshot.text = ReadText();
   GetSel(snapshot.start, snapshot.end);
   snapshot.firstLine = GetFirstVisibleLine();
   snapshot.changed = m_changedAttributes;
   snapshot.format.cbSize = sizeof snapshot.format;
   GetDefaultCharFormat(snapshot.format);
-  list.push_back(snapshot);
+  list.push_back(std::move(snapshot));
   while (list.size() > kUndoLimit) list.pop_front();
 }
 
+std::u16string_view KcInPlaceTextEdit::ReadText() {
+  if (m_textBuffer.size() < 256) m_textBuffer.resize(256);
+  for (;;) {
+    GETTEXTEX how{static_cast<DWORD>(m_textBuffer.size() * sizeof(char16_t)), GT_DEFAULT, CP_RICHEDIT_UTF16, nullptr,
+                  nullptr};
+    const auto units = static_cast<size_t>(
+        SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(m_textBuffer.data())));
+    // Two units to spare: the text was not cut to fit (a cut may leave
+    // out a character's two units, besides the terminating zero).
+    if (units + 2 < m_textBuffer.size()) return {m_textBuffer.data(), units};
+    m_textBuffer.resize(m_textBuffer.size() * 2);
+  }
+}
+
 void KcInPlaceTextEdit::RestoreSnapshot(const Snapshot& snapshot) {
-  SetWindowText(snapshot.text);
+  SETTEXTEX how{ST_DEFAULT, CP_RICHEDIT_UTF16};
+  SendMessage(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(snapshot.text.c_str()));
   SetSel(snapshot.start, snapshot.end);
   const int lines = snapshot.firstLine - GetFirstVisibleLine();
   if (lines != 0) LineScroll(lines);
@@ -131,7 +147,7 @@ void KcInPlaceTextEdit::RestoreSnapshot(const Snapshot& snapshot) {
 bool KcInPlaceTextEdit::Undo() {
   if (m_undo.empty()) return false;
   PushSnapshot(m_redo);
-  const Snapshot snapshot = m_undo.back();
+  const Snapshot snapshot = std::move(m_undo.back());
   m_undo.pop_back();
   RestoreSnapshot(snapshot);
   return true;
@@ -140,7 +156,7 @@ bool KcInPlaceTextEdit::Undo() {
 bool KcInPlaceTextEdit::Redo() {
   if (m_redo.empty()) return false;
   PushSnapshot(m_undo);
-  const Snapshot snapshot = m_redo.back();
+  const Snapshot snapshot = std::move(m_redo.back());
   m_redo.pop_back();
   RestoreSnapshot(snapshot);
   return true;
@@ -264,7 +280,8 @@ int KcInPlaceTextEdit::GetNeededWidth() const {
   int widest = 0;
   const int lines = GetLineCount();
   for (int line = 0; line < lines; ++line) {
-    const int start = LineIndex(line);
+    // The first line starts the text.
+    const int start = line == 0 ? 0 : LineIndex(line);
     if (start < 0) break;
     const int length = LineLength(start);
     POINTL first{};

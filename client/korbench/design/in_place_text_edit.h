@@ -12,6 +12,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <string_view>
 
 #include "client/korbench/design/drawing_view.h"
 #include "platform/afx/controls/range_controls.h"
@@ -67,9 +69,11 @@ class KcInPlaceTextEdit : public CRichEditCtrlEx {
   // The editor's own undo: a snapshot of the text, the selection, the
   // first visible line, the changed mask and the default format is taken
   // before each typed character and format change; at most 64 are kept.
+  // The text is kept in the control's own UTF-16 units: taking it is one
+  // copy, and restoring it gives back exactly those characters.
   static constexpr size_t kUndoLimit = 64;
   struct Snapshot {
-    CString text;
+    std::u16string text;
     long start = 0;
     long end = 0;
     int firstLine = 0;
@@ -77,6 +81,9 @@ class KcInPlaceTextEdit : public CRichEditCtrlEx {
     CHARFORMATA format{};
   };
   void PushSnapshot(std::deque<Snapshot>& list);
+  // The control's text in its own units, read into a buffer the editor
+  // keeps (valid until the next call).
+  std::u16string_view ReadText();
   void RestoreSnapshot(const Snapshot& snapshot);
   bool Undo();
   bool Redo();
@@ -163,6 +170,7 @@ class KcInPlaceTextEdit : public CRichEditCtrlEx {
   bool m_noScroll = false;
   std::deque<Snapshot> m_undo;
   std::deque<Snapshot> m_redo;
+  std::u16string m_textBuffer;
 };
 
 // The end of an in-place editing, run by the scene editor it was posted

@@ -4,6 +4,7 @@
 // paste-special dialog's formats.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "client/korbench/design/in_place_text_edit.h"
@@ -132,6 +133,46 @@ TEST(InPlaceTextEditSizes, GrowAndShrinkFollowTheSizeTable) {
   const std::pair<double, double> shrink[] = {{12, 11}, {13, 12}, {60, 48}, {72, 48},
                                               {100, 72}, {5, 4},   {1.5, 0.75}, {7.5, 7}};
   for (const auto& [from, to] : shrink) EXPECT_EQ(KcInPlaceTextEdit::ShrinkSize(from), to) << from;
+}
+
+// The editor's undo keeps the text as the control holds it: what reads like
+// RTF comes back as typed, a character beyond 16 bits whole, and at most
+// 64 steps are kept.
+TEST(InPlaceTextEditUndo, EachTypedCharacterIsOneStepThatComesBackAsTyped) {
+  auto* parent = new CWnd;
+  ASSERT_TRUE(parent->CreateEx(0, "STATIC", "typing", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+  auto* node = new KcTextNode;
+  node->SetFitWidth(true);
+  {
+    KcInPlaceTextEdit edit;
+    edit.SetNode(node);
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, CRect(10, 10, 200, 40), parent,
+                            KcInPlaceTextEdit::kControlId));
+    edit.StartEditing(CString());
+    const auto text = [&] {
+      CString now;
+      edit.GetWindowText(now);
+      return std::string(now.GetString(), static_cast<size_t>(now.GetLength()));
+    };
+    for (char c : std::string("{\\rtf1 x}")) edit.SendMessage(WM_CHAR, static_cast<UCHAR>(c), 1);
+    edit.SendMessage(WM_CHAR, 0x1F600, 1);
+    edit.SendMessage(WM_CHAR, 'y', 1);
+    EXPECT_EQ(text(), "{\\rtf1 x}\xF0\x9F\x98\x80y");
+    ASSERT_TRUE(edit.Undo());
+    EXPECT_EQ(text(), "{\\rtf1 x}\xF0\x9F\x98\x80");
+    ASSERT_TRUE(edit.Undo());
+    EXPECT_EQ(text(), "{\\rtf1 x}");
+    ASSERT_TRUE(edit.Redo());
+    EXPECT_EQ(text(), "{\\rtf1 x}\xF0\x9F\x98\x80");
+    EXPECT_EQ(edit.GetUndoCount(), 10u);
+    for (int i = 0; i < 60; ++i) edit.SendMessage(WM_CHAR, 'a' + i % 26, 1);
+    EXPECT_EQ(edit.GetUndoCount(), KcInPlaceTextEdit::kUndoLimit);
+    edit.SetNode(nullptr);
+    edit.DestroyWindow();
+  }
+  parent->DestroyWindow();
+  delete parent;
+  node->Release();
 }
 
 TEST(NumberFormatTemplates, CustomTemplatesAndPreviews) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
@@ -30,14 +32,19 @@ struct ControlRef {
 // A window that another control's procedure made state for (a procedure
 // swapped in by hand) gets none: the caller falls back to the default
 // handling.
+//
+// Every message a control gets starts here, so it takes the window
+// system's lock once, and tells the control's own state by its exact type
+// before it asks for a cast.
 template <class State>
 ControlRef<State> ControlOf(HWND hwnd) {
+  UserGuard guard(UserLock());
   std::shared_ptr<Window> window = FindWindowObject(hwnd);
   if (!window) return {};
-  UserGuard guard(UserLock());
   if (!window->control) window->control = std::make_unique<State>();
-  auto* state = dynamic_cast<State*>(window->control.get());
-  return state ? ControlRef<State>{window, state} : ControlRef<State>{};
+  WindowData* control = window->control.get();
+  auto* state = typeid(*control) == typeid(State) ? static_cast<State*>(control) : dynamic_cast<State*>(control);
+  return state ? ControlRef<State>{std::move(window), state} : ControlRef<State>{};
 }
 
 // WM_COMMAND with the control's id and the notification to its parent (or

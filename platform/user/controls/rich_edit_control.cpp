@@ -85,6 +85,14 @@ class RichEditState : public ControlState {
   char widthsPassword = 0;
   // The metrics of each format's font as the window shows it.
   std::vector<std::optional<TEXTMETRICA>> windowMetrics;
+  // The context the window's text is measured on, made when first needed
+  // and kept: typing measures a character or a font at nearly every
+  // message, and a window context is dear to get.
+  HDC measuring = nullptr;
+
+  ~RichEditState() override {
+    if (measuring) DeleteDC(measuring);
+  }
 };
 
 LONG Length(const RichEditState& s) { return static_cast<LONG>(s.text.size()); }
@@ -639,6 +647,30 @@ std::vector<Line> Lines(const RichEditState& s) {
   return lines;
 }
 
+// The first character of paragraph `n`, or -1 past the last one; found
+// without listing the paragraphs (typing asks for the first line's at
+// every character).
+LONG LineStart(const RichEditState& s, size_t n) {
+  size_t start = 0;
+  for (size_t line = 0; line < n; ++line) {
+    const size_t at = FindBreak(s.text, start);
+    if (at == std::u16string::npos) return -1;
+    start = at + 1;
+  }
+  return static_cast<LONG>(start);
+}
+
+// The length of the paragraph that holds character `at` (up to its '\r'):
+// the first one's before the text, 0 past it.
+LONG LineLengthAt(const RichEditState& s, LONG at) {
+  if (at > Length(s)) return 0;
+  at = std::max<LONG>(at, 0);
+  const size_t end = std::min(FindBreak(s.text, static_cast<size_t>(at)), s.text.size());
+  const size_t before = std::u16string_view(s.text).substr(0, static_cast<size_t>(at)).rfind(u'\r');
+  const size_t start = before == std::u16string_view::npos ? 0 : before + 1;
+  return static_cast<LONG>(end - start);
+}
+
 // The pieces of a line of one format, measured on `hdc`.
 struct Piece {
   LONG start, end;
@@ -649,27 +681,26 @@ struct Piece {
 // The pieces of a line of one format and the line's height; each piece's
 // width only when `measureWidths` (shaping a long line is the dearest part of
 // a layout, and finding a position or a height needs none).
-// The window's display context, got when first needed (a resize request
-// whose fonts are all measured needs none), or one the caller lends.
+// What the window's text is measured on: the control's own measuring
+// context (made when first needed: a resize request whose fonts are all
+// measured needs none), or one the caller lends.
 class WindowDC {
  public:
-  explicit WindowDC(HWND hwnd) : m_hwnd(hwnd) {}
+  explicit WindowDC(RichEditState& s) : m_state(&s) {}
   explicit WindowDC(HDC lent) : m_hdc(lent) {}
-  ~WindowDC() {
-    if (m_hwnd && m_hdc) ReleaseDC(m_hwnd, m_hdc);
-  }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
   HDC Get() {
-    if (!m_hdc) m_hdc = GetDC(m_hwnd);
+    if (!m_hdc) {
+      if (!m_state->measuring) m_state->measuring = CreateCompatibleDC(nullptr);
+      m_hdc = m_state->measuring;
+    }
     return m_hdc;
   }
   // Whether it measures text as the window does: the control's own fonts
   // at 96 pixels per inch, one pixel a unit.
-  bool ShowsAsWindow(int dpi) const { return dpi == 96 && (m_hwnd || GetMapMode(m_hdc) == MM_TEXT); }
+  bool ShowsAsWindow(int dpi) const { return dpi == 96 && (m_state || GetMapMode(m_hdc) == MM_TEXT); }
 
  private:
-  HWND m_hwnd = nullptr;
+  RichEditState* m_state = nullptr;
   HDC m_hdc = nullptr;
 };
 
@@ -883,7 +914,8 @@ std::vector<VisualLine> Layout(RichEditState& s, WindowDC& dc, int dpi, int widt
 // Whether the window's lines wrap, and at what width in pixels.
 bool WrapsInWindow(HWND hwnd, const RichEditState& s) {
   if (s.lineWidth >= 0) return s.lineWidth != 1;
-  return (StyleOf(hwnd) & ES_MULTILINE) && !(StyleOf(hwnd) & ES_AUTOHSCROLL);
+  const DWORD style = StyleOf(hwnd);
+  return (style & ES_MULTILINE) && !(style & ES_AUTOHSCROLL);
 }
 
 // Where the lines are laid out: the formatting rectangle.
@@ -894,14 +926,18 @@ RECT FormatRect(HWND hwnd, const RichEditState& s) {
   return RECT{kRichEditMargin, kRichEditMargin, client.right - kRichEditMargin, client.bottom - kRichEditMargin};
 }
 
-int WindowLineWidth(HWND hwnd, const RichEditState& s) {
+// The width the window's lines have: the target device's, else that of the
+// formatting rectangle `area`.
+int WindowLineWidth(const RichEditState& s, const RECT& area) {
   if (s.lineWidth > 1) return MulDiv(s.lineWidth, 96, 1440);
-  const RECT area = FormatRect(hwnd, s);
   return std::max(1, static_cast<int>(area.right - area.left));
 }
 
+int WindowLineWidth(HWND hwnd, const RichEditState& s) { return WindowLineWidth(s, FormatRect(hwnd, s)); }
+
 // The paragraph the window shows first.
 size_t TopParagraph(const RichEditState& s) {
+  if (s.topLine <= 0) return 0;
   return static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(CountBreaks(s.text))));
 }
 
@@ -963,7 +999,7 @@ LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool
 // parent.
 void RequestResize(HWND hwnd, RichEditState& s) {
   int height = 0;
-  WindowDC dc(hwnd);
+  WindowDC dc(s);
   // Without wrapping each paragraph is one line: no layout is needed.
   const bool wrap = WrapsInWindow(hwnd, s);
   const std::vector<VisualLine> lines = wrap ? Layout(s, dc, 96, WindowLineWidth(hwnd, s), true) : std::vector<VisualLine>{};
@@ -987,11 +1023,11 @@ void RequestResize(HWND hwnd, RichEditState& s) {
 // The character nearest a point of the client area, and where a character's
 // caret goes.
 LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
-  WindowDC dc(hwnd);
-  const std::vector<VisualLine> lines =
-      Layout(s, dc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
-  const std::vector<int>& widths = WindowWidths(s, dc);
+  WindowDC dc(s);
   const RECT area = FormatRect(hwnd, s);
+  const std::vector<VisualLine> lines =
+      Layout(s, dc, 96, WindowLineWidth(s, area), WrapsInWindow(hwnd, s), TopParagraph(s));
+  const std::vector<int>& widths = WindowWidths(s, dc);
   int y = area.top;
   LONG found = Length(s);
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -1017,10 +1053,10 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
 }
 
 POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
-  WindowDC dc(hwnd);
-  const std::vector<VisualLine> lines =
-      Layout(s, dc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
+  WindowDC dc(s);
   const RECT area = FormatRect(hwnd, s);
+  const std::vector<VisualLine> lines =
+      Layout(s, dc, 96, WindowLineWidth(s, area), WrapsInWindow(hwnd, s), TopParagraph(s));
   int y = area.top;
   POINT point{area.left, area.top};
   *height = 0;
@@ -1213,12 +1249,106 @@ void Character(HWND hwnd, RichEditState& s, WPARAM code) {
   }
   if (code < 0x20 && code != '\t') return;
   std::u16string typed;
+  if (code > 0x10FFFF) return;
   if (code > 0xFFFF) {
-    typed = Utf8ToUtf16(Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(code))));
+    // A character beyond 16 bits: its surrogate pair.
+    const WPARAM beyond = code - 0x10000;
+    typed = {static_cast<char16_t>(0xD800 + (beyond >> 10)), static_cast<char16_t>(0xDC00 + (beyond & 0x3FF))};
   } else {
     typed.assign(1, static_cast<char16_t>(code));
   }
   ReplaceWithPlain(hwnd, s, typed, true);
+}
+
+// Replaces the whole text by `runs` as one that is set, not typed: the
+// undo lists emptied (unless `keepUndo`, which makes it one undo step), not
+// modified, the caret at the start.
+bool ReplaceAll(HWND hwnd, RichEditState& s, const std::vector<TextRun>& runs, bool keepUndo) {
+  s.anchor = 0;
+  s.caret = Length(s);
+  const bool done = ReplaceSelection(hwnd, s, runs, keepUndo);
+  if (!keepUndo) {
+    s.undo.clear();
+    s.redo.clear();
+  }
+  s.modified = false;
+  Select(hwnd, s, 0, 0);
+  return done;
+}
+
+// WM_SETTEXT: RTF when the text opens with "{\rtf" (and the control is
+// rich), else plain text in the default format.
+LRESULT SetText(HWND hwnd, RichEditState& s, const char* text, bool keepUndo = false) {
+  const std::string_view view = text ? text : "";
+  std::vector<TextRun> runs;
+  if (IsRich(s) && view.substr(0, 5) == "{\\rtf") {
+    if (ReadRtf(view, s.defaultFormat, static_cast<size_t>(s.limit), &runs, nullptr))
+      return ReplaceAll(hwnd, s, runs, keepUndo);
+    // Damaged RTF leaves the text as it was.
+    s.anchor = 0;
+    s.caret = Length(s);
+    if (!keepUndo) {
+      s.undo.clear();
+      s.redo.clear();
+    }
+    s.modified = false;
+    Select(hwnd, s, 0, 0);
+    return FALSE;
+  }
+  s.typingSet = false;
+  return ReplaceAll(hwnd, s, {{s.defaultFormat, Paragraphs(Utf8ToUtf16(view))}}, keepUndo);
+}
+
+// EM_GETTEXTEX: the text or the selection, in UTF-16 units as the control
+// keeps them (one copy, no conversion) or in UTF-8; cut to the buffer
+// without splitting a character.
+LRESULT GetTextEx(const RichEditState& s, const GETTEXTEX* how, LPARAM buffer) {
+  if (!how || !buffer || how->cb == 0) return 0;
+  const bool selection = (how->flags & GT_SELECTION) != 0;
+  const bool crlf = (how->flags & GT_USECRLF) != 0;
+  const LONG from = selection ? SelMin(s) : 0;
+  const LONG to = selection ? SelMax(s) : Length(s);
+  if (how->codepage != CP_RICHEDIT_UTF16) return CopyText(Utf8Of(s, from, to, crlf), how->cb, buffer);
+  auto* out = reinterpret_cast<char16_t*>(buffer);
+  const size_t room = how->cb / sizeof(char16_t);
+  if (room == 0) return 0;
+  const std::u16string_view part =
+      std::u16string_view(s.text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  size_t count = 0;
+  if (!crlf) {
+    size_t take = std::min(part.size(), room - 1);
+    if (take > 0 && take < part.size() && (part[take - 1] & 0xFC00) == 0xD800) --take;
+    std::memcpy(out, part.data(), take * sizeof(char16_t));
+    count = take;
+  } else {
+    for (size_t i = 0; i < part.size(); ++i) {
+      const char16_t c = part[i];
+      const size_t need = c == u'\r' ? 2 : (c & 0xFC00) == 0xD800 && i + 1 < part.size() ? 2 : 1;
+      if (count + need > room - 1) break;
+      out[count++] = c;
+      if (c == u'\r') out[count++] = u'\n';
+      else if (need == 2) out[count++] = part[++i];
+    }
+  }
+  out[count] = u'\0';
+  return static_cast<LRESULT>(count);
+}
+
+// EM_SETTEXTEX: the whole text or the selection replaced; UTF-16 text is
+// plain, UTF-8 text as WM_SETTEXT or EM_REPLACESEL take it.
+LRESULT SetTextEx(HWND hwnd, RichEditState& s, const SETTEXTEX* how, LPARAM text) {
+  if (!how) return FALSE;
+  const bool keepUndo = (how->flags & ST_KEEPUNDO) != 0;
+  if (how->codepage != CP_RICHEDIT_UTF16) {
+    const char* bytes = reinterpret_cast<const char*>(text);
+    if (how->flags & ST_SELECTION) return ReplaceWithPlain(hwnd, s, Utf8ToUtf16(bytes ? bytes : ""), keepUndo);
+    return SetText(hwnd, s, bytes, keepUndo);
+  }
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  const std::u16string_view view = units ? std::u16string_view(units) : std::u16string_view();
+  if (how->flags & ST_SELECTION) return ReplaceWithPlain(hwnd, s, view, keepUndo);
+  s.typingSet = false;
+  return ReplaceAll(hwnd, s, {{s.defaultFormat, Paragraphs(view)}}, keepUndo);
 }
 
 // EN_MSGFILTER for the key and mouse messages the event mask asks for; true
@@ -1309,27 +1439,9 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Utf8LengthOf(s, true));
     case WM_GETTEXT: return CopyText(Utf8Of(s, 0, Length(s), true), wParam, lParam);
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      std::string_view view = text ? text : "";
-      s.anchor = 0;
-      s.caret = Length(s);
-      bool done = false;
-      if (IsRich(s) && view.substr(0, 5) == "{\\rtf") {
-        std::vector<TextRun> runs;
-        if (ReadRtf(view, s.defaultFormat, static_cast<size_t>(s.limit), &runs, nullptr)) {
-          done = ReplaceSelection(hwnd, s, runs, false);
-        }
-      } else {
-        s.typingSet = false;
-        done = ReplaceSelection(hwnd, s, {{s.defaultFormat, Paragraphs(Utf8ToUtf16(view))}}, false);
-      }
-      s.undo.clear();
-      s.redo.clear();
-      s.modified = false;
-      Select(hwnd, s, 0, 0);
-      return done;
-    }
+    case WM_SETTEXT: return SetText(hwnd, s, reinterpret_cast<const char*>(lParam));
+    case EM_GETTEXTEX: return GetTextEx(s, reinterpret_cast<const GETTEXTEX*>(wParam), lParam);
+    case EM_SETTEXTEX: return SetTextEx(hwnd, s, reinterpret_cast<const SETTEXTEX*>(wParam), lParam);
     case WM_COPY: Copy(hwnd, s); return 0;
     case WM_CUT:
       if (!IsReadOnly(hwnd, s)) {
@@ -1495,7 +1607,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case EM_SETMODIFY: s.modified = wParam != 0; return 0;
     case EM_SETPASSWORDCHAR: s.passwordChar = static_cast<char>(wParam); InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case EM_GETPASSWORDCHAR: return s.passwordChar;
-    case EM_GETLINECOUNT: return static_cast<LRESULT>(Lines(s).size());
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(CountBreaks(s.text) + 1);
     case EM_LINEFROMCHAR:
     case EM_EXLINEFROMCHAR: {
       const LONG at = (message == EM_LINEFROMCHAR && static_cast<LONG>(wParam) == -1) ? SelMin(s)
@@ -1507,17 +1619,10 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return static_cast<LRESULT>(lines.size() - 1);
     }
     case EM_LINEINDEX: {
-      const std::vector<Line> lines = Lines(s);
       size_t n = static_cast<int>(wParam) == -1 ? static_cast<size_t>(SendMessageA(hwnd, EM_EXLINEFROMCHAR, 0, s.caret)) : wParam;
-      return n < lines.size() ? lines[n].start : -1;
+      return LineStart(s, n);
     }
-    case EM_LINELENGTH: {
-      const std::vector<Line> lines = Lines(s);
-      for (const Line& line : lines) {
-        if (static_cast<LONG>(wParam) <= line.end) return line.end - line.start;
-      }
-      return 0;
-    }
+    case EM_LINELENGTH: return LineLengthAt(s, static_cast<LONG>(wParam));
     case EM_GETFIRSTVISIBLELINE: return s.topLine;
     case EM_GETRECT:
       if (lParam != 0) *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);

@@ -648,5 +648,69 @@ TEST_F(RichEditTest, TheTextLengthCountsTheBytesOfTheText) {
   }
 }
 
+// EM_GETTEXTEX hands out the text in the control's own UTF-16 units (or in
+// UTF-8), whole or the selection, line ends as kept or as CR LF, cut to the
+// buffer between characters; EM_SETTEXTEX puts such text back unchanged.
+TEST_F(RichEditTest, TheTextGoesOutAndComesBackInTheControlsOwnUnits) {
+  HWND rich = Rich();
+  const std::u16string text = u"ab\rc\U0001F600d";
+  SETTEXTEX all{ST_DEFAULT, CP_RICHEDIT_UTF16};
+  ASSERT_TRUE(SendMessageA(rich, EM_SETTEXTEX, Addr(&all), Addr(text.c_str())));
+  Select(rich, 1, 6);
+  struct Case {
+    DWORD flags;
+    UINT codepage;
+    DWORD room;  // units (bytes for UTF-8), the terminating zero among them
+    std::u16string wide;
+    std::string narrow;
+  };
+  const Case cases[] = {
+      {GT_DEFAULT, CP_RICHEDIT_UTF16, 64, text, ""},
+      {GT_USECRLF, CP_RICHEDIT_UTF16, 64, u"ab\r\nc\U0001F600d", ""},
+      {GT_SELECTION, CP_RICHEDIT_UTF16, 64, u"b\rc\U0001F600", ""},
+      // Cut before the pair that would not fit whole, and before a CR LF.
+      {GT_DEFAULT, CP_RICHEDIT_UTF16, 6, u"ab\rc", ""},
+      {GT_USECRLF, CP_RICHEDIT_UTF16, 4, u"ab", ""},
+      {GT_DEFAULT, CP_UTF8, 64, u"", "ab\rc\xF0\x9F\x98\x80" "d"},
+      {GT_USECRLF, CP_UTF8, 64, u"", "ab\r\nc\xF0\x9F\x98\x80" "d"},
+  };
+  for (const Case& row : cases) {
+    GETTEXTEX how{row.codepage == CP_UTF8 ? row.room : row.room * 2, row.flags, row.codepage, nullptr, nullptr};
+    if (row.codepage == CP_RICHEDIT_UTF16) {
+      std::u16string got(64, u'#');
+      const LRESULT count = SendMessageA(rich, EM_GETTEXTEX, Addr(&how), Addr(got.data()));
+      EXPECT_EQ(got.substr(0, static_cast<size_t>(count)), row.wide) << row.flags << " " << row.room;
+      EXPECT_EQ(got[static_cast<size_t>(count)], u'\0');
+    } else {
+      std::string got(64, '#');
+      const LRESULT count = SendMessageA(rich, EM_GETTEXTEX, Addr(&how), Addr(got.data()));
+      EXPECT_EQ(got.substr(0, static_cast<size_t>(count)), row.narrow) << row.flags;
+    }
+  }
+  // UTF-16 text is plain, even when it reads like RTF; setting the whole
+  // text is no undo step and leaves the control unmodified.
+  SendMessageA(rich, WM_CHAR, 'x', 0);
+  const std::u16string rtfLike = u"{\\rtf1 not rich}";
+  ASSERT_TRUE(SendMessageA(rich, EM_SETTEXTEX, Addr(&all), Addr(rtfLike.c_str())));
+  EXPECT_EQ(Text(rich), "{\\rtf1 not rich}");
+  EXPECT_FALSE(SendMessageA(rich, EM_CANUNDO, 0, 0));
+  EXPECT_FALSE(SendMessageA(rich, EM_GETMODIFY, 0, 0));
+  // The selection replaced, as one undo step with ST_KEEPUNDO.
+  Select(rich, 1, 6);
+  SETTEXTEX selection{ST_SELECTION | ST_KEEPUNDO, CP_RICHEDIT_UTF16};
+  ASSERT_TRUE(SendMessageA(rich, EM_SETTEXTEX, Addr(&selection), Addr(u"\u00E9")));
+  EXPECT_EQ(Text(rich), "{\xC3\xA9 not rich}");
+  EXPECT_TRUE(SendMessageA(rich, EM_UNDO, 0, 0));
+  EXPECT_EQ(Text(rich), "{\\rtf1 not rich}");
+  // UTF-8 text as WM_SETTEXT takes it: RTF is read.
+  SETTEXTEX narrow{ST_DEFAULT, CP_UTF8};
+  ASSERT_TRUE(SendMessageA(rich, EM_SETTEXTEX, Addr(&narrow), Addr("{\\rtf1 rich}")));
+  EXPECT_EQ(Text(rich), "rich");
+  // A typed character beyond 16 bits goes in as its surrogate pair.
+  SetWindowTextA(rich, "");
+  SendMessageA(rich, WM_CHAR, 0x1F600, 0);
+  EXPECT_EQ(Text(rich), "\xF0\x9F\x98\x80");
+}
+
 }  // namespace
 }  // namespace korvane::user::test
