@@ -4,10 +4,14 @@
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/design_view_container.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/graphs/axis_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/drawing_selector_tree.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "dockui/flat_control_bar.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/crt.h"
@@ -25,7 +29,10 @@ END_MESSAGE_MAP()
 KcDataTemplateWnd::KcDataTemplateWnd()
     : m_title(std::make_unique<CStatic>()),
       m_tree(std::make_unique<KcDrawingSelectorTree>()),
-      m_container(std::make_unique<KcDesignViewContainer>()) {
+      m_templateBar(std::make_unique<KcFlatControlBar>()),
+      m_container(std::make_unique<KcDesignViewContainer>()),
+      m_xAxes(std::make_unique<KcDrawingNodeDLP>()),
+      m_yAxes(std::make_unique<KcDrawingNodeDLP>()) {
   m_tree->SetSelectionCallback(
       [](KcDrawingSelectorTree*, KcDrawing* drawing, KcDrawingLevel* level, void* window) {
         static_cast<KcDataTemplateWnd*>(window)->OnTreeSelection(drawing, level);
@@ -34,16 +41,23 @@ KcDataTemplateWnd::KcDataTemplateWnd()
 }
 
 KcDataTemplateWnd::~KcDataTemplateWnd() {
+  m_xAxes->RemoveAll();
+  m_yAxes->RemoveAll();
   SelectLevel(nullptr);
-  SetDrawing(nullptr);
+  SetTemplate(nullptr);
 }
 
-void KcDataTemplateWnd::SetDrawing(KcDrawing* drawing) {
-  if (drawing == m_drawing) return;
-  if (m_level != nullptr && m_level->GetDrawing() != drawing) SelectLevel(nullptr);
+void KcDataTemplateWnd::TakeTemplate(KcDrawing* drawing) {
   if (drawing != nullptr) drawing->AddRef();
   if (m_drawing != nullptr) m_drawing->Release();
   m_drawing = drawing;
+  m_axesShown = drawing != nullptr && drawing->IsInDataTemplate();
+}
+
+void KcDataTemplateWnd::SetTemplate(KcDrawing* drawing) {
+  if (drawing == m_drawing) return;
+  if (m_level != nullptr && m_level->GetDrawing() != drawing) SelectLevel(nullptr);
+  TakeTemplate(drawing);
   // The tree shows the scene the template lies in, from the top.
   KcDrawing* scene = nullptr;
   KcPropertyBagDLP path;
@@ -55,6 +69,7 @@ void KcDataTemplateWnd::SetDrawing(KcDrawing* drawing) {
     m_tree->Fill();
   }
   if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
+  RebuildTemplateBar();
 }
 
 void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {
@@ -65,22 +80,24 @@ void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {
   m_level = level;
   m_tree->SetSelectedLevel(level);
   if (level != nullptr && m_container->GetSafeHwnd() != nullptr) m_container->SelectLevel(level);
+  // The level decides the view's active axes.
+  if (m_axesShown) RebuildTemplateBar();
 }
 
 void KcDataTemplateWnd::OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level) {
   if (drawing == nullptr || level == nullptr || level == m_level) return;
-  if (drawing != m_drawing) {
-    drawing->AddRef();
+  const bool newTemplate = drawing != m_drawing;
+  if (newTemplate) {
     if (m_level != nullptr) m_level->Release();
     m_level = nullptr;
-    if (m_drawing != nullptr) m_drawing->Release();
-    m_drawing = drawing;
+    TakeTemplate(drawing);
     if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
   }
   level->AddRef();
   if (m_level != nullptr) m_level->Release();
   m_level = level;
   if (m_container->GetSafeHwnd() != nullptr) m_container->SelectLevel(level);
+  if (newTemplate) RebuildTemplateBar();
 }
 
 bool KcDataTemplateWnd::OnContainerLevel(KcDesignViewContainer*, KcDrawingLevel* level, CWnd* owner) {
@@ -88,6 +105,81 @@ bool KcDataTemplateWnd::OnContainerLevel(KcDesignViewContainer*, KcDrawingLevel*
   if (window == nullptr || level == nullptr || level->GetDrawing() != window->m_drawing) return false;
   window->SelectLevel(level);
   return true;
+}
+
+void KcDataTemplateWnd::RebuildTemplateBar() {
+  m_xAxes->RemoveAll();
+  m_yAxes->RemoveAll();
+  if (m_templateBar->GetSafeHwnd() == nullptr) return;
+  m_templateBar->ResetButtons();
+  m_templateBar->AddStaticButton(m_drawing != nullptr ? m_drawing->GetName() : CString(), 0);
+  m_templateBar->AddSpacer(0);
+  auto* graph = m_axesShown ? dynamic_cast<KcGraphNode*>(m_drawing->GetParentDataSetGraph()) : nullptr;
+  KcDrawingNodeDLP axes;
+  if (graph != nullptr && graph->GetAxisNodes(&axes) > 0) {
+    for (POSITION position = axes.GetHeadPosition(); position != nullptr;) {
+      auto* axis = dynamic_cast<KcCartesianAxisNode*>(axes.GetNext(position));
+      if (axis != nullptr) (axis->IsYAxis() != 0 ? m_yAxes : m_xAxes)->AddTail(axis);
+    }
+    const KcDesignView* view = GetTemplateView();
+    const auto addChooser = [this](UINT label, int command, UINT firstChoice, const KcDrawingNodeDLP& choices,
+                                   const KcDrawingNode* active) {
+      CString text;
+      text.LoadString(label);
+      m_templateBar->AddStaticButton(text, 0);
+      CString shown;
+      if (active != nullptr)
+        shown = active->GetName();
+      else
+        shown.LoadString(IDS_NO_AXIS);
+      KcFlatControlBar::KcButtonInfo* chooser = m_templateBar->AddComboMenuButton(shown, command, 0);
+      UINT id = firstChoice;
+      for (POSITION position = choices.GetHeadPosition(); position != nullptr; ++id)
+        chooser->m_menu.AddTail(new KcFlatControlBar::KcButtonInfo::KcCommand(choices.GetNext(position)->GetName(), id));
+      m_templateBar->AddSpacer(0);
+    };
+    addChooser(IDS_X_AXIS_LABEL, ID_CHOOSE_X_AXIS, ID_CHOOSE_X_AXIS_FIRST, *m_xAxes,
+               view != nullptr ? view->GetXAxis() : nullptr);
+    addChooser(IDS_Y_AXIS_LABEL, ID_CHOOSE_Y_AXIS, ID_CHOOSE_Y_AXIS_FIRST, *m_yAxes,
+               view != nullptr ? view->GetYAxis() : nullptr);
+  }
+  m_templateBar->AddCloseButton(ID_SHOW_TEMPLATE_EDITOR);
+  m_templateBar->RecalcLayout();
+  if (IsWindowVisible()) m_templateBar->Invalidate();
+}
+
+void KcDataTemplateWnd::OnSelectXAxis(int index) {
+  KcDesignView* view = GetTemplateView();
+  const POSITION position = index >= 0 ? m_xAxes->FindIndex(index) : nullptr;
+  KcDrawingNode* axis = position != nullptr ? m_xAxes->GetAt(position) : nullptr;
+  if (view == nullptr || axis == view->GetXAxis()) return;
+  view->SetXAxis(axis);
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnSelectYAxis(int index) {
+  KcDesignView* view = GetTemplateView();
+  const POSITION position = index >= 0 ? m_yAxes->FindIndex(index) : nullptr;
+  KcDrawingNode* axis = position != nullptr ? m_yAxes->GetAt(position) : nullptr;
+  if (view == nullptr || axis == view->GetYAxis()) return;
+  view->SetYAxis(axis);
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnShapesChanged(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (m_tree->GetSafeHwnd() != nullptr && sender != m_tree.get()) m_tree->OnUpdate(sender, hint, hintObject);
+  if (hint != HintShapesInsertedDeleted || !m_axesShown) return;
+  auto* shapes = dynamic_cast<KcHintInsAxlShape*>(hintObject);
+  KcDrawing* drawing = shapes != nullptr ? shapes->GetDrawing() : nullptr;
+  if (drawing == nullptr) return;
+  const auto holdsAxis = [](const TRefPtrList<KcShapeNode>& nodes) {
+    for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+      if (dynamic_cast<KcAxisNode*>(nodes.GetNext(position)) != nullptr) return true;
+    return false;
+  };
+  if ((holdsAxis(shapes->GetInserted()) || holdsAxis(shapes->GetDeleted())) &&
+      drawing->ContainsDrawing(m_drawing, false))
+    RebuildTemplateBar();
 }
 
 bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
@@ -102,6 +194,7 @@ bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext
   // The tree is no view of the document: the frame hands it the project's
   // hints through this window.
   if (!m_tree->Create(this, AFX_IDW_PANE_FIRST, nullptr)) return false;
+  if (!m_templateBar->Create(this, 0xffff)) return false;
   if (pContext != nullptr) {
     if (!m_container->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x34, this, 0xffff, pContext))
       return false;
@@ -109,13 +202,16 @@ bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext
     if (m_drawing != nullptr) m_container->SetDrawing(m_drawing);
     if (m_level != nullptr) m_container->SelectLevel(m_level);
   }
+  RebuildTemplateBar();
   Layout();
   return true;
 }
 
-KcDesignView* KcDataTemplateWnd::GetView() const {
+KcDesignView* KcDataTemplateWnd::GetTemplateView() const {
   return m_container->GetSafeHwnd() != nullptr ? m_container->GetDesignView() : nullptr;
 }
+
+CScrollBar* KcDataTemplateWnd::GetTemplateScrollBar() const { return &m_container->GetVertScrollBar(); }
 
 void KcDataTemplateWnd::ShowEditor(bool show) {
   m_editorShown = show;
@@ -125,10 +221,6 @@ void KcDataTemplateWnd::ShowEditor(bool show) {
 void KcDataTemplateWnd::ShowSelector(bool show) {
   m_selectorShown = show;
   Layout();
-}
-
-void KcDataTemplateWnd::OnProjectUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-  if (m_tree->GetSafeHwnd() != nullptr && sender != m_tree.get()) m_tree->OnUpdate(sender, hint, hintObject);
 }
 
 void KcDataTemplateWnd::OnSize(UINT nType, int cx, int cy) {
@@ -174,8 +266,14 @@ void KcDataTemplateWnd::Layout() {
   m_tree->MoveWindow(0, kTitleHeight, split, std::max(0, client.Height() - kTitleHeight));
   m_title->ShowWindow(selector ? SW_SHOW : SW_HIDE);
   m_tree->ShowWindow(selector ? SW_SHOW : SW_HIDE);
+  const int editorWidth = std::max(0, client.Width() - editorLeft);
+  const int barHeight = std::min(kTitleHeight, client.Height());
+  if (m_templateBar->GetSafeHwnd() != nullptr) {
+    m_templateBar->MoveWindow(editorLeft, 0, editorWidth, barHeight);
+    m_templateBar->ShowWindow(editor ? SW_SHOW : SW_HIDE);
+  }
   if (m_container->GetSafeHwnd() != nullptr) {
-    m_container->MoveWindow(editorLeft, 0, std::max(0, client.Width() - editorLeft), client.Height());
+    m_container->MoveWindow(editorLeft, barHeight, editorWidth, std::max(0, client.Height() - barHeight));
     m_container->ShowWindow(editor ? SW_SHOW : SW_HIDE);
   }
   Invalidate(FALSE);
@@ -223,7 +321,7 @@ void KcSceneDesignWnd::SelectLevel(KcDrawingLevel* level) { m_editor->SelectLeve
 
 KcDesignView* KcSceneDesignWnd::GetDesignView() const { return m_editor->GetDesignView(); }
 
-KcDesignView* KcSceneDesignWnd::GetDataTemplateView() const { return m_template->GetView(); }
+KcDesignView* KcSceneDesignWnd::GetDataTemplateView() const { return m_template->GetTemplateView(); }
 
 void KcSceneDesignWnd::HideDataTemplateRow() {
   if (GetRowCount() == 2) DeleteRow(1);
@@ -329,7 +427,7 @@ void KcSceneDesignWnd::AttachScrollBars(int rows) {
   if (KcDesignView* view = GetDataTemplateView()) {
     // The switcher's horizontal bar in either case.
     view->SetScrollBarCtrl(SB_HORZ, nullptr);
-    view->SetScrollBarCtrl(SB_VERT, two ? templates->GetVertScrollBar().GetSafeHwnd() : editorStays ? nullptr : ownBar);
+    view->SetScrollBarCtrl(SB_VERT, two ? m_template->GetTemplateScrollBar()->GetSafeHwnd() : editorStays ? nullptr : ownBar);
   }
 }
 

@@ -21,14 +21,19 @@ class KcDesignView;
 class KcDesignViewContainer;
 class KcDrawing;
 class KcDrawingLevel;
+class KcDrawingNodeDLP;
 class KcDrawingSelectorTree;
+class KcFlatControlBar;
 
 // The lower row: at its left the selector tree of the scene's levels,
-// graphs and data templates under the "Scene Levels" title; at its right a
-// design view container that edits one level of the current template
-// drawing, a column gap between the two while both are shown. Choosing a
-// level in the tree makes its drawing the template and shows the level in
-// the container.
+// graphs and data templates under the "Scene Levels" title; at its right the
+// template bar over a design view container that edits one level of the
+// current template drawing, a column gap between the two while both are
+// shown. Choosing a level in the tree makes its drawing the template and
+// shows the level in the container. The template bar names the template
+// and, for a template inside a data set's graph, offers the graph's X and Y
+// axes (commands 47240 + n and 47250 + n), one of each being the template
+// view's active axis.
 class KcDataTemplateWnd : public CWnd {
   DECLARE_DYNAMIC(KcDataTemplateWnd)
  public:
@@ -39,21 +44,25 @@ class KcDataTemplateWnd : public CWnd {
   static constexpr int kColumnGap = 4;
 
   KcDataTemplateWnd();
-  // Releases the template scene and level.
+  // Releases the template scene, level and axes.
   ~KcDataTemplateWnd() override;
   bool Create(CWnd* pParent, UINT nID, CCreateContext* pContext = nullptr);
   // The data-template scene shown (with a reference; null: none); a level
   // of another scene is let go. The tree shows the scene above it.
-  void SetDrawing(KcDrawing* drawing);
+  void SetTemplate(KcDrawing* drawing);
   // A level of the template scene (with a reference); a level of any other
   // scene is ignored, null lets go.
   void SelectLevel(KcDrawingLevel* level);
   KcDrawing* GetDrawing() const { return m_drawing; }
   KcDrawingLevel* GetLevel() const { return m_level; }
   // The template's design view (none before the window is made).
-  KcDesignView* GetView() const;
+  KcDesignView* GetTemplateView() const;
+  // The container's vertical scroll bar, which the template view moves
+  // while the scene editor's row is shown too.
+  CScrollBar* GetTemplateScrollBar() const;
   KcDrawingSelectorTree* GetSelectorTree() const { return m_tree.get(); }
   KcDesignViewContainer* GetContainer() const { return m_container.get(); }
+  KcFlatControlBar* GetTemplateBar() const { return m_templateBar.get(); }
   bool IsEditorShown() const { return m_editorShown; }
   bool IsSelectorShown() const { return m_selectorShown; }
   void ShowEditor(bool show);
@@ -63,8 +72,20 @@ class KcDataTemplateWnd : public CWnd {
   CRect GetColumnGap() const;
   // Paints a column gap: the face colour with a shadow line at its left.
   static void PaintColumnGap(CDC* dc, const CRect& gap);
-  // Passes the project's hints to the tree.
-  void OnProjectUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+
+  // Fills the template bar again: the template's name; with the axes of a
+  // data set's graph, "X Axis:" and a menu of the X axes showing the
+  // template view's active one ("(None)" without one), the same for Y; the
+  // close button of the template editor (47043).
+  void RebuildTemplateBar();
+  // The X (Y) axis at the index of the bar's menu (none past the end)
+  // becomes the template view's active one when it is not already.
+  void OnSelectXAxis(int index);
+  void OnSelectYAxis(int index);
+  // The project's hints, passed on by the frame: the tree follows them, and
+  // an axis node inserted into or deleted from a drawing holding the
+  // template refills the bar's axis menus.
+  void OnShapesChanged(CView* sender, LPARAM hint, CObject* hintObject);
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -75,17 +96,24 @@ class KcDataTemplateWnd : public CWnd {
   void Layout();
   // The width of the selector column in a client area of that size.
   int SelectorWidth(const CRect& client) const;
+  // The template's data set stands in a graph whose axes the bar offers.
+  void TakeTemplate(KcDrawing* drawing);
   // The tree's choice: its drawing becomes the template, the level shown.
   void OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level);
   static bool OnContainerLevel(KcDesignViewContainer* container, KcDrawingLevel* level, CWnd* owner);
 
   bool m_editorShown = true;
   bool m_selectorShown = true;
+  bool m_axesShown = false;
   KcDrawing* m_drawing = nullptr;
   KcDrawingLevel* m_level = nullptr;
   std::unique_ptr<CStatic> m_title;
   std::unique_ptr<KcDrawingSelectorTree> m_tree;
+  std::unique_ptr<KcFlatControlBar> m_templateBar;
   std::unique_ptr<KcDesignViewContainer> m_container;
+  // The graph's cartesian axes offered on the bar, with a reference each.
+  std::unique_ptr<KcDrawingNodeDLP> m_xAxes;
+  std::unique_ptr<KcDrawingNodeDLP> m_yAxes;
 };
 
 class KcSceneDesignWnd : public KcPaneSplitterWnd {
@@ -108,7 +136,7 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   void SetDrawing(KcDrawing* drawing);
   void SelectLevel(KcDrawingLevel* level);
   // The data-template window's scene and level.
-  void SetTemplateDrawing(KcDrawing* drawing) { m_template->SetDrawing(drawing); }
+  void SetTemplateDrawing(KcDrawing* drawing) { m_template->SetTemplate(drawing); }
   void SelectTemplateLevel(KcDrawingLevel* level) { m_template->SelectLevel(level); }
   KcDrawing* GetTemplateDrawing() const { return m_template->GetDrawing(); }
   KcDrawingLevel* GetTemplateLevel() const { return m_template->GetLevel(); }

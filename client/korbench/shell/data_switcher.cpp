@@ -69,9 +69,17 @@ bool KcDataSwitcherWnd::CreateDiagramPage(CCreateContext* pContext) {
   return m_diagramPage != nullptr;
 }
 
+KcQueryTablesView* KcDataSwitcherWnd::GetDiagramView() const {
+  return m_diagramPage != nullptr ? m_diagramPage->GetTablesView() : nullptr;
+}
+
+KcQueryGridView* KcDataSwitcherWnd::GetGridView() const {
+  return m_diagramPage != nullptr ? m_diagramPage->GetGridView() : nullptr;
+}
+
 CWnd* KcDataSwitcherWnd::GetActiveView() {
   CWnd* page = GetActivePage();
-  if (page != nullptr && page == m_diagramPage) return m_diagramPage->GetTablesView();
+  if (page != nullptr && page == m_diagramPage) return GetDiagramView();
   return page;
 }
 
@@ -79,7 +87,7 @@ bool KcDataSwitcherWnd::ShowDiagram() {
   if (m_diagramPage == nullptr) return false;
   if (!ShowPage(1, m_diagramPage)) return false;
   m_diagramPage->OnShowPage();
-  if (KcQueryTablesView* tables = m_diagramPage->GetTablesView()) tables->PromptInsertTable();
+  if (KcQueryTablesView* tables = GetDiagramView()) tables->PromptInsertTable();
   return true;
 }
 
