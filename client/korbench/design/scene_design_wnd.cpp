@@ -44,11 +44,28 @@ KcDataTemplateWnd::~KcDataTemplateWnd() {
   m_xAxes->RemoveAll();
   m_yAxes->RemoveAll();
   SelectLevel(nullptr);
-  SetTemplate(nullptr);
+  TakeTemplate(nullptr);
 }
 
 void KcDataTemplateWnd::TakeTemplate(KcDrawing* drawing) {
   if (drawing != nullptr) drawing->AddRef();
+  KcPropertyBagDLP path;
+  if (drawing != nullptr && !drawing->TraversePath(&path)) {
+    // Leaving a path whose scenes are going: what led to the scene stays.
+    path.RemoveAll();
+    for (POSITION position = m_path.Find(drawing) != nullptr ? m_path.GetHeadPosition() : nullptr;
+         position != nullptr;) {
+      KcPropertyBag* object = m_path.GetNext(position);
+      if (object == drawing) break;
+      path.AddTail(object);
+    }
+  }
+  if (drawing != nullptr && (path.IsEmpty() || path.GetTail() != drawing)) path.AddTail(drawing);
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;)
+    if (auto* scene = dynamic_cast<KcDrawing*>(m_path.GetNext(position))) scene->RemoveObserver(this);
+  m_path = path;
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;)
+    if (auto* scene = dynamic_cast<KcDrawing*>(m_path.GetNext(position))) scene->AddObserver(this);
   if (m_drawing != nullptr) m_drawing->Release();
   m_drawing = drawing;
   m_axesShown = drawing != nullptr && drawing->IsInDataTemplate();
@@ -59,10 +76,7 @@ void KcDataTemplateWnd::SetTemplate(KcDrawing* drawing) {
   if (m_level != nullptr && m_level->GetDrawing() != drawing) SelectLevel(nullptr);
   TakeTemplate(drawing);
   // The tree shows the scene the template lies in, from the top.
-  KcDrawing* scene = nullptr;
-  KcPropertyBagDLP path;
-  if (drawing != nullptr && drawing->TraversePath(&path) && !path.IsEmpty())
-    scene = dynamic_cast<KcDrawing*>(path.GetHead());
+  KcDrawing* scene = !m_path.IsEmpty() ? dynamic_cast<KcDrawing*>(m_path.GetHead()) : nullptr;
   if (scene == nullptr) scene = drawing;
   if (scene != m_tree->GetRoot()) {
     m_tree->SetRoot(scene);
@@ -70,6 +84,39 @@ void KcDataTemplateWnd::SetTemplate(KcDrawing* drawing) {
   }
   if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
   RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::FallBackTo(KcDrawing* drawing) {
+  SetTemplate(drawing);
+  SelectLevel(drawing->GetLevelAt(0));
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnDrawingRemoved(KcDrawing* drawing, KcProjectDoc*) {
+  KcDrawing* before = nullptr;
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;) {
+    KcPropertyBag* object = m_path.GetNext(position);
+    if (object == drawing) break;
+    if (auto* scene = dynamic_cast<KcDrawing*>(object)) before = scene;
+  }
+  if (before != nullptr && m_path.Find(drawing) != nullptr) FallBackTo(before);
+}
+
+void KcDataTemplateWnd::OnDrawingRenamed(KcDrawing*, const CString&) { RebuildTemplateBar(); }
+
+void KcDataTemplateWnd::OnLevelsAdded(KcDrawing* drawing, KcDrawingLevelDLP* levels) {
+  if (drawing != m_drawing || levels == nullptr || levels->IsEmpty()) return;
+  SelectLevel(levels->GetHead());
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnLevelsRemoved(KcDrawing* drawing, KcDrawingLevelDLP* levels) {
+  if (levels == nullptr) return;
+  for (POSITION position = levels->GetHeadPosition(); position != nullptr;)
+    if (m_path.Find(levels->GetNext(position)) != nullptr) {
+      FallBackTo(drawing);
+      return;
+    }
 }
 
 void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {

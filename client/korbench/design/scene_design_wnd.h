@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "client/korbench/scene/drawing.h"
 #include "dockui/pane_splitter_wnd.h"
 #include "platform/afx/controls/standard_controls.h"
 
@@ -34,7 +35,12 @@ class KcFlatControlBar;
 // and, for a template inside a data set's graph, offers the graph's X and Y
 // axes (commands 47240 + n and 47250 + n), one of each being the template
 // view's active axis.
-class KcDataTemplateWnd : public CWnd {
+//
+// The window observes every scene on the path from the project down to the
+// template: when a scene of the path leaves the project, the scene before
+// it becomes the template; when levels of the path are deleted, their
+// scene does; either way at its first level.
+class KcDataTemplateWnd : public CWnd, public KcDrawingObserver {
   DECLARE_DYNAMIC(KcDataTemplateWnd)
  public:
   // The ideal width of the selector column.
@@ -87,6 +93,14 @@ class KcDataTemplateWnd : public CWnd {
   // template refills the bar's axis menus.
   void OnShapesChanged(CView* sender, LPARAM hint, CObject* hintObject);
 
+  // The scenes of the path.
+  void OnDrawingRemoved(KcDrawing* drawing, KcProjectDoc* oldDocument) override;
+  void OnDrawingDestroyed(KcDrawing*) override {}
+  void OnDrawingRenamed(KcDrawing* drawing, const CString& oldName) override;
+  void OnLevelsAdded(KcDrawing* drawing, KcDrawingLevelDLP* levels) override;
+  void OnLevelsRemoved(KcDrawing* drawing, KcDrawingLevelDLP* levels) override;
+  void OnLevelsReordered(KcDrawing*) override {}
+
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
@@ -96,8 +110,12 @@ class KcDataTemplateWnd : public CWnd {
   void Layout();
   // The width of the selector column in a client area of that size.
   int SelectorWidth(const CRect& client) const;
-  // The template's data set stands in a graph whose axes the bar offers.
+  // The template (with a reference) and the path down to it, whose scenes
+  // the window observes; where the project no longer leads to the
+  // template, the old path up to it stays.
   void TakeTemplate(KcDrawing* drawing);
+  // The scene becomes the template at its first level.
+  void FallBackTo(KcDrawing* drawing);
   // The tree's choice: its drawing becomes the template, the level shown.
   void OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level);
   static bool OnContainerLevel(KcDesignViewContainer* container, KcDrawingLevel* level, CWnd* owner);
@@ -114,6 +132,8 @@ class KcDataTemplateWnd : public CWnd {
   // The graph's cartesian axes offered on the bar, with a reference each.
   std::unique_ptr<KcDrawingNodeDLP> m_xAxes;
   std::unique_ptr<KcDrawingNodeDLP> m_yAxes;
+  // From the project's scene down to the template, with a reference each.
+  KcPropertyBagDLP m_path;
 };
 
 class KcSceneDesignWnd : public KcPaneSplitterWnd {

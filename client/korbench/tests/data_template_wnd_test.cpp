@@ -178,6 +178,52 @@ TEST_F(DataTemplateBar, ATemplateOutsideAGraphShowsItsNameAndTheCloseButtonOnly)
   loose->Release();
 }
 
+// The row follows the scenes on its path: a renamed template renames the
+// bar, a level added to the template is selected, and when the template's
+// data set leaves the project its scene becomes the template at its first
+// level.
+TEST_F(DataTemplateBar, TheRowFollowsTheScenesOnItsPathAndFallsBackWhenTheTemplateGoes) {
+  KcDrawing* rows = data->GetTemplate();
+  data->SetName("Rows");
+  ASSERT_EQ(std::string(rows->GetName()), "Rows");
+  EXPECT_EQ(BarContents(*row->GetTemplateBar())[0], "0:Rows");
+
+  KcDrawingLevel* added = rows->AddNewLevel(false);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(row->GetLevel(), added);
+  EXPECT_EQ(view->GetLevel(), added);
+
+  // A level of another scene is no concern of the row.
+  auto* elsewhere = new KcDrawing("Elsewhere");
+  elsewhere->AddNewLevel(false);
+  elsewhere->RemoveLevel(elsewhere->GetLevelAt(1), true);
+  EXPECT_EQ(row->GetDrawing(), rows);
+  elsewhere->Release();
+
+  rows->AddRef();
+  ASSERT_TRUE(scene->GetLevelAt(0)->DeleteNode(graph));
+  EXPECT_EQ(row->GetDrawing(), scene);
+  EXPECT_EQ(row->GetLevel(), scene->GetLevelAt(0));
+  EXPECT_EQ(BarContents(*row->GetTemplateBar()), (std::vector<std::string>{"0:Scene1", "1:", "3:#47043"}));
+  // The scene that went is observed no more: renaming it changes nothing.
+  rows->SetName("Gone");
+  EXPECT_EQ(BarContents(*row->GetTemplateBar())[0], "0:Scene1");
+  rows->Release();
+}
+
+// Deleting a level on the path (the scene's level that holds the graph)
+// makes that scene the template at its first level.
+TEST_F(DataTemplateBar, DeletingALevelOnThePathFallsBackToItsScene) {
+  KcDrawingLevel* first = scene->GetLevelAt(0);
+  ASSERT_NE(scene->AddNewLevel(false), nullptr);
+  EXPECT_EQ(row->GetDrawing(), data->GetTemplate());
+  first->AddRef();
+  scene->RemoveLevel(first, true);
+  EXPECT_EQ(row->GetDrawing(), scene);
+  EXPECT_EQ(row->GetLevel(), scene->GetLevelAt(0));
+  first->Release();
+}
+
 // The levels' entries under the scene's, top to bottom.
 std::vector<KcDrawingLevel*> LevelEntries(KcDrawingSelectorTree& tree, const KcDrawing* scene,
                                           std::vector<HTREEITEM>* handles = nullptr) {
