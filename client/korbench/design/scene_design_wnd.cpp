@@ -18,17 +18,19 @@
 #include "platform/user/system_metrics.h"
 #include "resources/korbenchres/resource.h"
 
-IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
+IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CSplitterWnd)
 IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
 
-BEGIN_MESSAGE_MAP(KcDataTemplateWnd, CWnd)
-ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(KcDataTemplateWnd, KcPaneSplitterWnd)
 ON_WM_PAINT()
+ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
 KcDataTemplateWnd::KcDataTemplateWnd()
-    : m_title(std::make_unique<CStatic>()),
+    : m_selectorPane(std::make_unique<KcControlBarPane>()),
+      m_selectorBar(std::make_unique<KcFlatControlBar>()),
       m_tree(std::make_unique<KcDrawingSelectorTree>()),
+      m_templatePane(std::make_unique<KcControlBarPane>()),
       m_templateBar(std::make_unique<KcFlatControlBar>()),
       m_container(std::make_unique<KcDesignViewContainer>()),
       m_xAxes(std::make_unique<KcDrawingNodeDLP>()),
@@ -38,6 +40,7 @@ KcDataTemplateWnd::KcDataTemplateWnd()
         static_cast<KcDataTemplateWnd*>(window)->OnTreeSelection(drawing, level);
       },
       this);
+  m_cxSplitterGap = kColumnGap;
 }
 
 KcDataTemplateWnd::~KcDataTemplateWnd() {
@@ -229,28 +232,41 @@ void KcDataTemplateWnd::OnShapesChanged(CView* sender, LPARAM hint, CObject* hin
     RebuildTemplateBar();
 }
 
-bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
-                    pParent, nID))
+bool KcDataTemplateWnd::Create(CWnd* pParent, CCreateContext* pContext, UINT nID) {
+  if (!KcPaneSplitterWnd::Create(pParent, 1, 2, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, nID)) return false;
+  // The selector: the "Scene Levels" bar over the tree.
+  if (!m_selectorPane->Create(this, pContext, 0xffff) || !m_selectorBar->Create(m_selectorPane.get(), 0xffff))
     return false;
   CString title;
   title.LoadString(IDS_SCENE_LEVELS);
-  if (!m_title->Create(title, WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, kSelectorWidth, kTitleHeight), this,
-                       0xffff))
-    return false;
+  m_selectorBar->AddStaticButton(title, 0);
+  m_selectorBar->AddSpacer(0);
+  m_selectorBar->AddCloseButton(ID_SHOW_TEMPLATE_SELECTOR);
   // The tree is no view of the document: the frame hands it the project's
   // hints through this window.
-  if (!m_tree->Create(this, AFX_IDW_PANE_FIRST, nullptr)) return false;
-  if (!m_templateBar->Create(this, 0xffff)) return false;
+  if (!m_tree->Create(m_selectorPane.get(), AFX_IDW_PANE_FIRST, nullptr)) return false;
+  m_selectorPane->SetControlBar(m_selectorBar.get());
+  m_selectorPane->SetPane(m_tree.get());
+  if (!SetPane(m_selectorPane.get(), 0, 0)) return false;
+  // The editor: the template bar over the container.
+  if (!m_templatePane->Create(this, pContext, 0xffff) || !m_templateBar->Create(m_templatePane.get(), 0xffff))
+    return false;
   if (pContext != nullptr) {
-    if (!m_container->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x34, this, 0xffff, pContext))
+    if (!m_container->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x34, m_templatePane.get(),
+                             0xffff, pContext))
       return false;
+    m_container->SetScrollStyles(WS_VSCROLL);
     m_container->SetNodeFilter(&KcDataTemplateWnd::OnContainerLevel, this);
     if (m_drawing != nullptr) m_container->SetDrawing(m_drawing);
     if (m_level != nullptr) m_container->SelectLevel(m_level);
+    m_templatePane->SetPane(m_container.get());
   }
+  m_templatePane->SetControlBar(m_templateBar.get());
+  if (!SetPane(m_templatePane.get(), 0, 1)) return false;
+  SetColumnInfo(0, kSelectorWidth, kColumnMinWidth);
+  SetColumnInfo(1, kEditorWidth, kColumnMinWidth);
+  m_selectorBar->RecalcLayout();
   RebuildTemplateBar();
-  Layout();
   return true;
 }
 
@@ -260,70 +276,96 @@ KcDesignView* KcDataTemplateWnd::GetTemplateView() const {
 
 CScrollBar* KcDataTemplateWnd::GetTemplateScrollBar() const { return &m_container->GetVertScrollBar(); }
 
+bool KcDataTemplateWnd::IsEditorShown() const {
+  return m_templatePane->GetSafeHwnd() != nullptr && m_templatePane->GetDlgCtrlID() != 0;
+}
+
+bool KcDataTemplateWnd::IsSelectorShown() const {
+  return m_selectorPane->GetSafeHwnd() != nullptr && m_selectorPane->GetDlgCtrlID() != 0;
+}
+
+void KcDataTemplateWnd::ShowPane(KcControlBarPane* pane) {
+  if (pane->GetDlgCtrlID() != 0) return;
+  CRect client;
+  GetClientRect(&client);
+  // The split gives both panes their first columns back; the selector's
+  // keeps its width where there is room for both.
+  const int selector = std::min(kSelectorWidth, std::max(kColumnMinWidth, (client.Width() - kColumnGap) / 2));
+  // Too narrow for two columns, the pane stays hidden.
+  SplitColumn(selector);
+}
+
 void KcDataTemplateWnd::ShowEditor(bool show) {
-  m_editorShown = show;
-  Layout();
+  if (GetSafeHwnd() == nullptr || show == IsEditorShown()) return;
+  if (show)
+    ShowPane(m_templatePane.get());
+  else if (IsSelectorShown())
+    DeleteColumn(1);
 }
 
 void KcDataTemplateWnd::ShowSelector(bool show) {
-  m_selectorShown = show;
-  Layout();
-}
-
-void KcDataTemplateWnd::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  Layout();
-}
-
-int KcDataTemplateWnd::SelectorWidth(const CRect& client) const {
-  if (!m_selectorShown) return 0;
-  if (!m_editorShown || m_container->GetSafeHwnd() == nullptr) return client.Width();
-  return std::min(kSelectorWidth, std::max(0, client.Width() - kColumnGap) / 2);
+  if (GetSafeHwnd() == nullptr || show == IsSelectorShown()) return;
+  if (show)
+    ShowPane(m_selectorPane.get());
+  else if (IsEditorShown())
+    DeleteColumn(0);
 }
 
 CRect KcDataTemplateWnd::GetColumnGap() const {
-  if (GetSafeHwnd() == nullptr || !m_selectorShown || !m_editorShown || m_container->GetSafeHwnd() == nullptr)
-    return CRect();
+  if (GetSafeHwnd() == nullptr || GetColumnCount() != 2) return CRect();
   CRect client;
   GetClientRect(&client);
-  const int split = SelectorWidth(client);
-  return CRect(split, 0, split + kColumnGap, client.Height());
+  int width = 0;
+  int minimum = 0;
+  GetColumnInfo(0, width, minimum);
+  return CRect(width, 0, width + m_cxSplitterGap, client.Height());
 }
 
-void KcDataTemplateWnd::PaintColumnGap(CDC* dc, const CRect& gap) {
-  if (gap.IsRectEmpty()) return;
-  dc->FillSolidRect(gap, ::GetSysColor(COLOR_BTNFACE));
-  dc->FillSolidRect(gap.left, gap.top, 1, gap.Height(), ::GetSysColor(COLOR_BTNSHADOW));
+CView* KcDataTemplateWnd::ViewOfPaneHolding(CWnd* window) const {
+  const auto holds = [window](const CWnd& pane) {
+    return pane.GetSafeHwnd() != nullptr && window != nullptr &&
+           (window->GetSafeHwnd() == pane.GetSafeHwnd() || ::IsChild(pane.GetSafeHwnd(), window->GetSafeHwnd()));
+  };
+  if (holds(*m_selectorPane)) return m_tree.get();
+  if (holds(*m_templatePane)) return GetTemplateView();
+  return nullptr;
+}
+
+void KcDataTemplateWnd::OnParentNotify(UINT message, LPARAM lParam) {
+  KcPaneSplitterWnd::OnParentNotify(message, lParam);
+  if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN && message != WM_MBUTTONDOWN) return;
+  // The pane under the cursor decides which view the frame activates.
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  CView* view = ViewOfPaneHolding(ChildWindowFromPoint(point));
+  CFrameWnd* frame = AfxGetParentFrame(this);
+  if (view != nullptr && view->GetSafeHwnd() != nullptr && frame != nullptr && frame->GetActiveView() != view)
+    frame->SetActiveView(view);
 }
 
 void KcDataTemplateWnd::OnPaint() {
   CPaintDC dc(this);
-  PaintColumnGap(&dc, GetColumnGap());
-}
-
-void KcDataTemplateWnd::Layout() {
-  if (GetSafeHwnd() == nullptr || m_tree->GetSafeHwnd() == nullptr) return;
+  DoPaint(&dc);
+  // Inside a splitter of rows, whose bars meet this window's column bar,
+  // those bars are painted again over it.
+  auto* outer = dynamic_cast<KcPaneSplitterWnd*>(GetParent());
+  if (outer == nullptr || outer->GetRowCount() < 2 || GetColumnCount() < 2) return;
+  CRect mine;
+  GetWindowRect(&mine);
+  outer->ScreenToClient(&mine);
   CRect client;
-  GetClientRect(&client);
-  const bool selector = m_selectorShown;
-  const bool editor = m_editorShown && m_container->GetSafeHwnd() != nullptr;
-  const int split = SelectorWidth(client);
-  const int editorLeft = selector && editor ? split + kColumnGap : 0;
-  m_title->MoveWindow(0, 0, split, std::min(kTitleHeight, client.Height()));
-  m_tree->MoveWindow(0, kTitleHeight, split, std::max(0, client.Height() - kTitleHeight));
-  m_title->ShowWindow(selector ? SW_SHOW : SW_HIDE);
-  m_tree->ShowWindow(selector ? SW_SHOW : SW_HIDE);
-  const int editorWidth = std::max(0, client.Width() - editorLeft);
-  const int barHeight = std::min(kTitleHeight, client.Height());
-  if (m_templateBar->GetSafeHwnd() != nullptr) {
-    m_templateBar->MoveWindow(editorLeft, 0, editorWidth, barHeight);
-    m_templateBar->ShowWindow(editor ? SW_SHOW : SW_HIDE);
+  outer->GetClientRect(&client);
+  for (int row = 0; row + 1 < outer->GetRowCount(); ++row) {
+    CWnd* above = outer->GetPane(row, 0);
+    CWnd* below = outer->GetPane(row + 1, 0);
+    if (above == nullptr || below == nullptr) continue;
+    CRect top, bottom;
+    above->GetWindowRect(&top);
+    below->GetWindowRect(&bottom);
+    outer->ScreenToClient(&top);
+    outer->ScreenToClient(&bottom);
+    if (bottom.top > top.bottom)
+      outer->OnDrawSplitter(nullptr, splitBar, CRect(client.left, top.bottom, client.right, bottom.top));
   }
-  if (m_container->GetSafeHwnd() != nullptr) {
-    m_container->MoveWindow(editorLeft, barHeight, editorWidth, std::max(0, client.Height() - barHeight));
-    m_container->ShowWindow(editor ? SW_SHOW : SW_HIDE);
-  }
-  Invalidate(FALSE);
 }
 
 BEGIN_MESSAGE_MAP(KcSceneDesignWnd, KcPaneSplitterWnd)
@@ -353,7 +395,7 @@ bool KcSceneDesignWnd::Create(CWnd* pParent, CCreateContext* pContext, UINT nID)
                         pContext))
     return false;
   if (!SetPane(m_editor, 0, 0)) return false;
-  if (!m_template->Create(this, 0xffff, pContext) || !SetPane(m_template, 1, 0)) return false;
+  if (!m_template->Create(this, pContext, 0xffff) || !SetPane(m_template, 1, 0)) return false;
   SetRowInfo(0, kIdealHeight, kEditorMinHeight);
   SetRowInfo(1, kIdealHeight, kTemplateMinHeight);
   // The template editor has nothing to show yet: the scene editor fills
@@ -497,13 +539,13 @@ void KcSceneDesignWnd::DoPaint(CDC* pDC) {
   KcPaneSplitterWnd::DoPaint(pDC);
   const CRect bar = GetRowBar();
   if (bar.IsRectEmpty()) return;
-  // The data-template window's column gap reaches up through the bar, under
+  // The data-template window's column bar reaches up through the bar, under
   // its top edge, so that the two columns meet the scene editor's row.
   if (m_template->GetSafeHwnd() != nullptr && m_template->IsWindowVisible()) {
     CRect gap = m_template->GetColumnGap();
     if (!gap.IsRectEmpty()) {
       m_template->MapWindowPoints(this, &gap);
-      KcDataTemplateWnd::PaintColumnGap(pDC, CRect(gap.left, bar.top + 1, gap.right, gap.top));
+      m_template->OnDrawSplitter(pDC, splitBar, CRect(gap.left, bar.top + 1, gap.right, gap.top));
     }
   }
   // A parent with a sunken client edge shows each row sunk on its own: the

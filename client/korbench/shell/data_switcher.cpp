@@ -4,6 +4,7 @@
 #include "client/korbench/query/datasheet_view.h"
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/query/sql_view.h"
@@ -91,7 +92,17 @@ bool KcDataSwitcherWnd::ShowDiagram() {
   return true;
 }
 
+bool KcDataSwitcherWnd::PrepareDiagram() {
+  auto* frame = dynamic_cast<KcDataFrame*>(GetParent());
+  KcQuery* query = frame != nullptr ? frame->GetQuery() : nullptr;
+  KcQueryDiagramObj* diagram = query != nullptr ? query->GetDiagram() : nullptr;
+  return diagram == nullptr || diagram->LoadFromSql();
+}
+
 bool KcDataSwitcherWnd::CommitGridEdit() {
+  if (KcQueryGridView* grid = GetGridView(); grid != nullptr && grid->GetSafeHwnd() != nullptr) {
+    if (!grid->GetGrid().CommitCurrentCell()) return false;
+  }
   auto* frame = dynamic_cast<KcDataFrame*>(GetParent());
   KcQuery* query = frame != nullptr ? frame->GetQuery() : nullptr;
   if (query == nullptr || query->IsSqlMode() || !query->HasValidDiagram()) return true;

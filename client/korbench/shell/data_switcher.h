@@ -45,9 +45,13 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   KcQuerySplitterWnd* GetDiagramSplitter() const { return m_diagramPage; }
   KcQueryTablesView* GetDiagramView() const;
   KcQueryGridView* GetGridView() const;
-  // The diagram's consent to be left or entered; leaving it, the query's
-  // SQL is made from the diagram when a designer step changed it.
-  bool PrepareDiagram() { return true; }
+  // Before the diagram page is shown: the query's diagram is built from its
+  // SQL text when it does not describe the query yet; false (the user told
+  // why) keeps the current page.
+  bool PrepareDiagram();
+  // Before the diagram page is left: the design grid's current cell is
+  // committed (false when its entry is refused, the page then stays) and
+  // the query's SQL is made from the diagram when a designer step changed it.
   bool CommitGridEdit();
   // The data sheet page (0xE900), made with the window.
   KcDatasheetView* GetDatasheetPage() const { return m_datasheet; }
