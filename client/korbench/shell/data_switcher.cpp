@@ -92,13 +92,6 @@ bool KcDataSwitcherWnd::ShowDiagram() {
   return true;
 }
 
-bool KcDataSwitcherWnd::PrepareDiagram() {
-  auto* frame = dynamic_cast<KcDataFrame*>(GetParent());
-  KcQuery* query = frame != nullptr ? frame->GetQuery() : nullptr;
-  KcQueryDiagramObj* diagram = query != nullptr ? query->GetDiagram() : nullptr;
-  return diagram == nullptr || diagram->LoadFromSql();
-}
-
 bool KcDataSwitcherWnd::CommitGridEdit() {
   if (KcQueryGridView* grid = GetGridView(); grid != nullptr && grid->GetSafeHwnd() != nullptr) {
     if (!grid->GetGrid().CommitCurrentCell()) return false;

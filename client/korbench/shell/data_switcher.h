@@ -45,10 +45,11 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   KcQuerySplitterWnd* GetDiagramSplitter() const { return m_diagramPage; }
   KcQueryTablesView* GetDiagramView() const;
   KcQueryGridView* GetGridView() const;
-  // Before the diagram page is shown: the query's diagram is built from its
-  // SQL text when it does not describe the query yet; false (the user told
-  // why) keeps the current page.
-  bool PrepareDiagram();
+  // The diagram's consent to be entered. The diagram is not built again
+  // from a hand-edited SQL text here: a rebuilt diagram would take the
+  // boxes the designer's own undo steps refer to, so those steps could no
+  // longer be undone once the SQL edit is undone.
+  bool PrepareDiagram() { return true; }
   // Before the diagram page is left: the design grid's current cell is
   // committed (false when its entry is refused, the page then stays) and
   // the query's SQL is made from the diagram when a designer step changed it.

@@ -237,6 +237,44 @@ std::vector<KcDrawingLevel*> LevelEntries(KcDrawingSelectorTree& tree, const KcD
   return levels;
 }
 
+// The row is a splitter of two columns inside the scene design window's two
+// rows: painting itself, it has the outer splitter's bar between the rows
+// painted again over its column bar; with one column it leaves the outer
+// window alone.
+TEST_F(DataTemplateBar, TheRowsPaintingRepaintsTheOuterBarsOnlyWhileItShowsTwoColumns) {
+  ASSERT_EQ(window->GetRowCount(), 2);
+  ASSERT_EQ(row->GetColumnCount(), 2);
+  EXPECT_EQ(row->GetPane(0, 0), row->GetSelectorPane());
+  EXPECT_EQ(row->GetPane(0, 1), row->GetTemplatePane());
+  CRect editor, lower;
+  window->GetSceneEditor()->GetWindowRect(&editor);
+  row->GetWindowRect(&lower);
+  window->ScreenToClient(&editor);
+  window->ScreenToClient(&lower);
+  const auto outerRepaintAfterRowPaints = [&]() {
+    korvane::DispatchPendingMessages();
+    window->UpdateWindow();
+    window->ValidateRect(nullptr);
+    row->Invalidate(FALSE);
+    row->UpdateWindow();
+    CRect update;
+    return window->GetUpdateRect(&update) ? update : CRect();
+  };
+  const CRect repaint = outerRepaintAfterRowPaints();
+  EXPECT_LE(repaint.top, editor.bottom);
+  EXPECT_GE(repaint.bottom, lower.top);
+  EXPECT_GT(repaint.Width(), lower.Width() - 2);
+  row->ShowSelector(false);
+  ASSERT_EQ(row->GetColumnCount(), 1);
+  EXPECT_EQ(row->GetPane(0, 0), row->GetTemplatePane());
+  EXPECT_FALSE(row->IsSelectorShown());
+  EXPECT_TRUE(outerRepaintAfterRowPaints().IsRectEmpty());
+  row->ShowSelector(true);
+  EXPECT_EQ(row->GetColumnCount(), 2);
+  EXPECT_EQ(row->GetPane(0, 0), row->GetSelectorPane());
+  EXPECT_EQ(row->GetColumnGap().left, KcDataTemplateWnd::kSelectorWidth);
+}
+
 TEST(DrawingSelectorTree, ReorderedLevelsAreSortedInTheScenesOrderWithoutNewEntries) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 300), nullptr, 0));
