@@ -813,7 +813,7 @@ bool KcRuntimeView::HasMoreDetailAt(CPoint point) const {
                                              point, [world](const CString& name) { return world->GetScene(name); });
 }
 
-bool KcRuntimeView::IsWormholeAt(CPoint point) const {
+bool KcRuntimeView::HasWormholeAt(CPoint point) const {
   return KcRunningSceneHits::WormholeWindowAt(this, point) != nullptr;
 }
 

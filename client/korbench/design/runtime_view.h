@@ -154,7 +154,10 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // The running scene, or a scene shown by a wormhole window under the
   // point, has a finer level of detail than its zoom shows.
   bool HasMoreDetailAt(CPoint point) const override;
-  bool IsWormholeAt(CPoint point) const override;
+  // A visible wormhole window showing a wormhole object lies at the client
+  // point (the enter-wormhole tool's cursor).
+  bool HasWormholeAt(CPoint point) const;
+  bool IsWormholeAt(CPoint point) const override { return HasWormholeAt(point); }
   // Enters the wormhole of the wormhole window at the point; with none
   // there, says so in a message box (1100).
   bool EnterWormholeAt(CPoint point) override;

@@ -4,57 +4,122 @@
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/design_view_container.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/graphs/axis_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/drawing_selector_tree.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "dockui/flat_control_bar.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/crt.h"
 #include "platform/user/system_metrics.h"
 #include "resources/korbenchres/resource.h"
 
-IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
+IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CSplitterWnd)
 IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
 
-BEGIN_MESSAGE_MAP(KcDataTemplateWnd, CWnd)
-ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(KcDataTemplateWnd, KcPaneSplitterWnd)
 ON_WM_PAINT()
+ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
 KcDataTemplateWnd::KcDataTemplateWnd()
-    : m_title(std::make_unique<CStatic>()),
+    : m_selectorPane(std::make_unique<KcControlBarPane>()),
+      m_selectorBar(std::make_unique<KcFlatControlBar>()),
       m_tree(std::make_unique<KcDrawingSelectorTree>()),
-      m_container(std::make_unique<KcDesignViewContainer>()) {
+      m_templatePane(std::make_unique<KcControlBarPane>()),
+      m_templateBar(std::make_unique<KcFlatControlBar>()),
+      m_container(std::make_unique<KcDesignViewContainer>()),
+      m_xAxes(std::make_unique<KcDrawingNodeDLP>()),
+      m_yAxes(std::make_unique<KcDrawingNodeDLP>()) {
   m_tree->SetSelectionCallback(
       [](KcDrawingSelectorTree*, KcDrawing* drawing, KcDrawingLevel* level, void* window) {
         static_cast<KcDataTemplateWnd*>(window)->OnTreeSelection(drawing, level);
       },
       this);
+  m_cxSplitterGap = kColumnGap;
 }
 
 KcDataTemplateWnd::~KcDataTemplateWnd() {
+  m_xAxes->RemoveAll();
+  m_yAxes->RemoveAll();
   SelectLevel(nullptr);
-  SetDrawing(nullptr);
+  TakeTemplate(nullptr);
 }
 
-void KcDataTemplateWnd::SetDrawing(KcDrawing* drawing) {
-  if (drawing == m_drawing) return;
-  if (m_level != nullptr && m_level->GetDrawing() != drawing) SelectLevel(nullptr);
+void KcDataTemplateWnd::TakeTemplate(KcDrawing* drawing) {
   if (drawing != nullptr) drawing->AddRef();
+  KcPropertyBagDLP path;
+  if (drawing != nullptr && !drawing->TraversePath(&path)) {
+    // Leaving a path whose scenes are going: what led to the scene stays.
+    path.RemoveAll();
+    for (POSITION position = m_path.Find(drawing) != nullptr ? m_path.GetHeadPosition() : nullptr;
+         position != nullptr;) {
+      KcPropertyBag* object = m_path.GetNext(position);
+      if (object == drawing) break;
+      path.AddTail(object);
+    }
+  }
+  if (drawing != nullptr && (path.IsEmpty() || path.GetTail() != drawing)) path.AddTail(drawing);
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;)
+    if (auto* scene = dynamic_cast<KcDrawing*>(m_path.GetNext(position))) scene->RemoveObserver(this);
+  m_path = path;
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;)
+    if (auto* scene = dynamic_cast<KcDrawing*>(m_path.GetNext(position))) scene->AddObserver(this);
   if (m_drawing != nullptr) m_drawing->Release();
   m_drawing = drawing;
+  m_axesShown = drawing != nullptr && drawing->IsInDataTemplate();
+}
+
+void KcDataTemplateWnd::SetTemplate(KcDrawing* drawing) {
+  if (drawing == m_drawing) return;
+  if (m_level != nullptr && m_level->GetDrawing() != drawing) SelectLevel(nullptr);
+  TakeTemplate(drawing);
   // The tree shows the scene the template lies in, from the top.
-  KcDrawing* scene = nullptr;
-  KcPropertyBagDLP path;
-  if (drawing != nullptr && drawing->TraversePath(&path) && !path.IsEmpty())
-    scene = dynamic_cast<KcDrawing*>(path.GetHead());
+  KcDrawing* scene = !m_path.IsEmpty() ? dynamic_cast<KcDrawing*>(m_path.GetHead()) : nullptr;
   if (scene == nullptr) scene = drawing;
   if (scene != m_tree->GetRoot()) {
     m_tree->SetRoot(scene);
     m_tree->Fill();
   }
   if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::FallBackTo(KcDrawing* drawing) {
+  SetTemplate(drawing);
+  SelectLevel(drawing->GetLevelAt(0));
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnDrawingRemoved(KcDrawing* drawing, KcProjectDoc*) {
+  KcDrawing* before = nullptr;
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;) {
+    KcPropertyBag* object = m_path.GetNext(position);
+    if (object == drawing) break;
+    if (auto* scene = dynamic_cast<KcDrawing*>(object)) before = scene;
+  }
+  if (before != nullptr && m_path.Find(drawing) != nullptr) FallBackTo(before);
+}
+
+void KcDataTemplateWnd::OnDrawingRenamed(KcDrawing*, const CString&) { RebuildTemplateBar(); }
+
+void KcDataTemplateWnd::OnLevelsAdded(KcDrawing* drawing, KcDrawingLevelDLP* levels) {
+  if (drawing != m_drawing || levels == nullptr || levels->IsEmpty()) return;
+  SelectLevel(levels->GetHead());
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnLevelsRemoved(KcDrawing* drawing, KcDrawingLevelDLP* levels) {
+  if (levels == nullptr) return;
+  for (POSITION position = levels->GetHeadPosition(); position != nullptr;)
+    if (m_path.Find(levels->GetNext(position)) != nullptr) {
+      FallBackTo(drawing);
+      return;
+    }
 }
 
 void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {
@@ -65,22 +130,24 @@ void KcDataTemplateWnd::SelectLevel(KcDrawingLevel* level) {
   m_level = level;
   m_tree->SetSelectedLevel(level);
   if (level != nullptr && m_container->GetSafeHwnd() != nullptr) m_container->SelectLevel(level);
+  // The level decides the view's active axes.
+  if (m_axesShown) RebuildTemplateBar();
 }
 
 void KcDataTemplateWnd::OnTreeSelection(KcDrawing* drawing, KcDrawingLevel* level) {
   if (drawing == nullptr || level == nullptr || level == m_level) return;
-  if (drawing != m_drawing) {
-    drawing->AddRef();
+  const bool newTemplate = drawing != m_drawing;
+  if (newTemplate) {
     if (m_level != nullptr) m_level->Release();
     m_level = nullptr;
-    if (m_drawing != nullptr) m_drawing->Release();
-    m_drawing = drawing;
+    TakeTemplate(drawing);
     if (m_container->GetSafeHwnd() != nullptr) m_container->SetDrawing(drawing);
   }
   level->AddRef();
   if (m_level != nullptr) m_level->Release();
   m_level = level;
   if (m_container->GetSafeHwnd() != nullptr) m_container->SelectLevel(level);
+  if (newTemplate) RebuildTemplateBar();
 }
 
 bool KcDataTemplateWnd::OnContainerLevel(KcDesignViewContainer*, KcDrawingLevel* level, CWnd* owner) {
@@ -90,95 +157,215 @@ bool KcDataTemplateWnd::OnContainerLevel(KcDesignViewContainer*, KcDrawingLevel*
   return true;
 }
 
-bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
-                    pParent, nID))
+void KcDataTemplateWnd::RebuildTemplateBar() {
+  m_xAxes->RemoveAll();
+  m_yAxes->RemoveAll();
+  if (m_templateBar->GetSafeHwnd() == nullptr) return;
+  m_templateBar->ResetButtons();
+  m_templateBar->AddStaticButton(m_drawing != nullptr ? m_drawing->GetName() : CString(), 0);
+  m_templateBar->AddSpacer(0);
+  auto* graph = m_axesShown ? dynamic_cast<KcGraphNode*>(m_drawing->GetParentDataSetGraph()) : nullptr;
+  KcDrawingNodeDLP axes;
+  if (graph != nullptr && graph->GetAxisNodes(&axes) > 0) {
+    for (POSITION position = axes.GetHeadPosition(); position != nullptr;) {
+      auto* axis = dynamic_cast<KcCartesianAxisNode*>(axes.GetNext(position));
+      if (axis != nullptr) (axis->IsYAxis() != 0 ? m_yAxes : m_xAxes)->AddTail(axis);
+    }
+    const KcDesignView* view = GetTemplateView();
+    const auto addChooser = [this](UINT label, int command, UINT firstChoice, const KcDrawingNodeDLP& choices,
+                                   const KcDrawingNode* active) {
+      CString text;
+      text.LoadString(label);
+      m_templateBar->AddStaticButton(text, 0);
+      CString shown;
+      if (active != nullptr)
+        shown = active->GetName();
+      else
+        shown.LoadString(IDS_NO_AXIS);
+      KcFlatControlBar::KcButtonInfo* chooser = m_templateBar->AddComboMenuButton(shown, command, 0);
+      UINT id = firstChoice;
+      for (POSITION position = choices.GetHeadPosition(); position != nullptr; ++id)
+        chooser->m_menu.AddTail(new KcFlatControlBar::KcButtonInfo::KcCommand(choices.GetNext(position)->GetName(), id));
+      m_templateBar->AddSpacer(0);
+    };
+    addChooser(IDS_X_AXIS_LABEL, ID_CHOOSE_X_AXIS, ID_CHOOSE_X_AXIS_FIRST, *m_xAxes,
+               view != nullptr ? view->GetXAxis() : nullptr);
+    addChooser(IDS_Y_AXIS_LABEL, ID_CHOOSE_Y_AXIS, ID_CHOOSE_Y_AXIS_FIRST, *m_yAxes,
+               view != nullptr ? view->GetYAxis() : nullptr);
+  }
+  m_templateBar->AddCloseButton(ID_SHOW_TEMPLATE_EDITOR);
+  m_templateBar->RecalcLayout();
+  if (IsWindowVisible()) m_templateBar->Invalidate();
+}
+
+void KcDataTemplateWnd::OnSelectXAxis(int index) {
+  KcDesignView* view = GetTemplateView();
+  const POSITION position = index >= 0 ? m_xAxes->FindIndex(index) : nullptr;
+  KcDrawingNode* axis = position != nullptr ? m_xAxes->GetAt(position) : nullptr;
+  if (view == nullptr || axis == view->GetXAxis()) return;
+  view->SetXAxis(axis);
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnSelectYAxis(int index) {
+  KcDesignView* view = GetTemplateView();
+  const POSITION position = index >= 0 ? m_yAxes->FindIndex(index) : nullptr;
+  KcDrawingNode* axis = position != nullptr ? m_yAxes->GetAt(position) : nullptr;
+  if (view == nullptr || axis == view->GetYAxis()) return;
+  view->SetYAxis(axis);
+  RebuildTemplateBar();
+}
+
+void KcDataTemplateWnd::OnShapesChanged(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (m_tree->GetSafeHwnd() != nullptr && sender != m_tree.get()) m_tree->OnUpdate(sender, hint, hintObject);
+  if (hint != HintShapesInsertedDeleted || !m_axesShown) return;
+  auto* shapes = dynamic_cast<KcHintInsAxlShape*>(hintObject);
+  KcDrawing* drawing = shapes != nullptr ? shapes->GetDrawing() : nullptr;
+  if (drawing == nullptr) return;
+  const auto holdsAxis = [](const TRefPtrList<KcShapeNode>& nodes) {
+    for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+      if (dynamic_cast<KcAxisNode*>(nodes.GetNext(position)) != nullptr) return true;
+    return false;
+  };
+  if ((holdsAxis(shapes->GetInserted()) || holdsAxis(shapes->GetDeleted())) &&
+      drawing->ContainsDrawing(m_drawing, false))
+    RebuildTemplateBar();
+}
+
+bool KcDataTemplateWnd::Create(CWnd* pParent, CCreateContext* pContext, UINT nID) {
+  if (!KcPaneSplitterWnd::Create(pParent, 1, 2, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, nID)) return false;
+  // The selector: the "Scene Levels" bar over the tree.
+  if (!m_selectorPane->Create(this, pContext, 0xffff) || !m_selectorBar->Create(m_selectorPane.get(), 0xffff))
     return false;
   CString title;
   title.LoadString(IDS_SCENE_LEVELS);
-  if (!m_title->Create(title, WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, kSelectorWidth, kTitleHeight), this,
-                       0xffff))
-    return false;
+  m_selectorBar->AddStaticButton(title, 0);
+  m_selectorBar->AddSpacer(0);
+  m_selectorBar->AddCloseButton(ID_SHOW_TEMPLATE_SELECTOR);
   // The tree is no view of the document: the frame hands it the project's
   // hints through this window.
-  if (!m_tree->Create(this, AFX_IDW_PANE_FIRST, nullptr)) return false;
+  if (!m_tree->Create(m_selectorPane.get(), AFX_IDW_PANE_FIRST, nullptr)) return false;
+  m_selectorPane->SetControlBar(m_selectorBar.get());
+  m_selectorPane->SetPane(m_tree.get());
+  if (!SetPane(m_selectorPane.get(), 0, 0)) return false;
+  // The editor: the template bar over the container.
+  if (!m_templatePane->Create(this, pContext, 0xffff) || !m_templateBar->Create(m_templatePane.get(), 0xffff))
+    return false;
   if (pContext != nullptr) {
-    if (!m_container->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x34, this, 0xffff, pContext))
+    if (!m_container->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x34, m_templatePane.get(),
+                             0xffff, pContext))
       return false;
+    m_container->SetScrollStyles(WS_VSCROLL);
     m_container->SetNodeFilter(&KcDataTemplateWnd::OnContainerLevel, this);
     if (m_drawing != nullptr) m_container->SetDrawing(m_drawing);
     if (m_level != nullptr) m_container->SelectLevel(m_level);
+    m_templatePane->SetPane(m_container.get());
   }
-  Layout();
+  m_templatePane->SetControlBar(m_templateBar.get());
+  if (!SetPane(m_templatePane.get(), 0, 1)) return false;
+  SetColumnInfo(0, kSelectorWidth, kColumnMinWidth);
+  SetColumnInfo(1, kEditorWidth, kColumnMinWidth);
+  m_selectorBar->RecalcLayout();
+  RebuildTemplateBar();
   return true;
 }
 
-KcDesignView* KcDataTemplateWnd::GetView() const {
+KcDesignView* KcDataTemplateWnd::GetTemplateView() const {
   return m_container->GetSafeHwnd() != nullptr ? m_container->GetDesignView() : nullptr;
 }
 
+CScrollBar* KcDataTemplateWnd::GetTemplateScrollBar() const { return &m_container->GetVertScrollBar(); }
+
+bool KcDataTemplateWnd::IsEditorShown() const {
+  return m_templatePane->GetSafeHwnd() != nullptr && m_templatePane->GetDlgCtrlID() != 0;
+}
+
+bool KcDataTemplateWnd::IsSelectorShown() const {
+  return m_selectorPane->GetSafeHwnd() != nullptr && m_selectorPane->GetDlgCtrlID() != 0;
+}
+
+void KcDataTemplateWnd::ShowPane(KcControlBarPane* pane) {
+  if (pane->GetDlgCtrlID() != 0) return;
+  CRect client;
+  GetClientRect(&client);
+  // The split gives both panes their first columns back; the selector's
+  // keeps its width where there is room for both.
+  const int selector = std::min(kSelectorWidth, std::max(kColumnMinWidth, (client.Width() - kColumnGap) / 2));
+  // Too narrow for two columns, the pane stays hidden.
+  SplitColumn(selector);
+}
+
 void KcDataTemplateWnd::ShowEditor(bool show) {
-  m_editorShown = show;
-  Layout();
+  if (GetSafeHwnd() == nullptr || show == IsEditorShown()) return;
+  if (show)
+    ShowPane(m_templatePane.get());
+  else if (IsSelectorShown())
+    DeleteColumn(1);
 }
 
 void KcDataTemplateWnd::ShowSelector(bool show) {
-  m_selectorShown = show;
-  Layout();
-}
-
-void KcDataTemplateWnd::OnProjectUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-  if (m_tree->GetSafeHwnd() != nullptr && sender != m_tree.get()) m_tree->OnUpdate(sender, hint, hintObject);
-}
-
-void KcDataTemplateWnd::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  Layout();
-}
-
-int KcDataTemplateWnd::SelectorWidth(const CRect& client) const {
-  if (!m_selectorShown) return 0;
-  if (!m_editorShown || m_container->GetSafeHwnd() == nullptr) return client.Width();
-  return std::min(kSelectorWidth, std::max(0, client.Width() - kColumnGap) / 2);
+  if (GetSafeHwnd() == nullptr || show == IsSelectorShown()) return;
+  if (show)
+    ShowPane(m_selectorPane.get());
+  else if (IsEditorShown())
+    DeleteColumn(0);
 }
 
 CRect KcDataTemplateWnd::GetColumnGap() const {
-  if (GetSafeHwnd() == nullptr || !m_selectorShown || !m_editorShown || m_container->GetSafeHwnd() == nullptr)
-    return CRect();
+  if (GetSafeHwnd() == nullptr || GetColumnCount() != 2) return CRect();
   CRect client;
   GetClientRect(&client);
-  const int split = SelectorWidth(client);
-  return CRect(split, 0, split + kColumnGap, client.Height());
+  int width = 0;
+  int minimum = 0;
+  GetColumnInfo(0, width, minimum);
+  return CRect(width, 0, width + m_cxSplitterGap, client.Height());
 }
 
-void KcDataTemplateWnd::PaintColumnGap(CDC* dc, const CRect& gap) {
-  if (gap.IsRectEmpty()) return;
-  dc->FillSolidRect(gap, ::GetSysColor(COLOR_BTNFACE));
-  dc->FillSolidRect(gap.left, gap.top, 1, gap.Height(), ::GetSysColor(COLOR_BTNSHADOW));
+CView* KcDataTemplateWnd::ViewOfPaneHolding(CWnd* window) const {
+  const auto holds = [window](const CWnd& pane) {
+    return pane.GetSafeHwnd() != nullptr && window != nullptr &&
+           (window->GetSafeHwnd() == pane.GetSafeHwnd() || ::IsChild(pane.GetSafeHwnd(), window->GetSafeHwnd()));
+  };
+  if (holds(*m_selectorPane)) return m_tree.get();
+  if (holds(*m_templatePane)) return GetTemplateView();
+  return nullptr;
+}
+
+void KcDataTemplateWnd::OnParentNotify(UINT message, LPARAM lParam) {
+  KcPaneSplitterWnd::OnParentNotify(message, lParam);
+  if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN && message != WM_MBUTTONDOWN) return;
+  // The pane under the cursor decides which view the frame activates.
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  CView* view = ViewOfPaneHolding(ChildWindowFromPoint(point));
+  CFrameWnd* frame = AfxGetParentFrame(this);
+  if (view != nullptr && view->GetSafeHwnd() != nullptr && frame != nullptr && frame->GetActiveView() != view)
+    frame->SetActiveView(view);
 }
 
 void KcDataTemplateWnd::OnPaint() {
   CPaintDC dc(this);
-  PaintColumnGap(&dc, GetColumnGap());
-}
-
-void KcDataTemplateWnd::Layout() {
-  if (GetSafeHwnd() == nullptr || m_tree->GetSafeHwnd() == nullptr) return;
+  DoPaint(&dc);
+  // Inside a splitter of rows, whose bars meet this window's column bar,
+  // those bars are painted again over it.
+  auto* outer = dynamic_cast<KcPaneSplitterWnd*>(GetParent());
+  if (outer == nullptr || outer->GetRowCount() < 2 || GetColumnCount() < 2) return;
+  CRect mine;
+  GetWindowRect(&mine);
+  outer->ScreenToClient(&mine);
   CRect client;
-  GetClientRect(&client);
-  const bool selector = m_selectorShown;
-  const bool editor = m_editorShown && m_container->GetSafeHwnd() != nullptr;
-  const int split = SelectorWidth(client);
-  const int editorLeft = selector && editor ? split + kColumnGap : 0;
-  m_title->MoveWindow(0, 0, split, std::min(kTitleHeight, client.Height()));
-  m_tree->MoveWindow(0, kTitleHeight, split, std::max(0, client.Height() - kTitleHeight));
-  m_title->ShowWindow(selector ? SW_SHOW : SW_HIDE);
-  m_tree->ShowWindow(selector ? SW_SHOW : SW_HIDE);
-  if (m_container->GetSafeHwnd() != nullptr) {
-    m_container->MoveWindow(editorLeft, 0, std::max(0, client.Width() - editorLeft), client.Height());
-    m_container->ShowWindow(editor ? SW_SHOW : SW_HIDE);
+  outer->GetClientRect(&client);
+  for (int row = 0; row + 1 < outer->GetRowCount(); ++row) {
+    CWnd* above = outer->GetPane(row, 0);
+    CWnd* below = outer->GetPane(row + 1, 0);
+    if (above == nullptr || below == nullptr) continue;
+    CRect top, bottom;
+    above->GetWindowRect(&top);
+    below->GetWindowRect(&bottom);
+    outer->ScreenToClient(&top);
+    outer->ScreenToClient(&bottom);
+    if (bottom.top > top.bottom)
+      outer->OnDrawSplitter(nullptr, splitBar, CRect(client.left, top.bottom, client.right, bottom.top));
   }
-  Invalidate(FALSE);
 }
 
 BEGIN_MESSAGE_MAP(KcSceneDesignWnd, KcPaneSplitterWnd)
@@ -208,7 +395,7 @@ bool KcSceneDesignWnd::Create(CWnd* pParent, CCreateContext* pContext, UINT nID)
                         pContext))
     return false;
   if (!SetPane(m_editor, 0, 0)) return false;
-  if (!m_template->Create(this, 0xffff, pContext) || !SetPane(m_template, 1, 0)) return false;
+  if (!m_template->Create(this, pContext, 0xffff) || !SetPane(m_template, 1, 0)) return false;
   SetRowInfo(0, kIdealHeight, kEditorMinHeight);
   SetRowInfo(1, kIdealHeight, kTemplateMinHeight);
   // The template editor has nothing to show yet: the scene editor fills
@@ -223,7 +410,7 @@ void KcSceneDesignWnd::SelectLevel(KcDrawingLevel* level) { m_editor->SelectLeve
 
 KcDesignView* KcSceneDesignWnd::GetDesignView() const { return m_editor->GetDesignView(); }
 
-KcDesignView* KcSceneDesignWnd::GetDataTemplateView() const { return m_template->GetView(); }
+KcDesignView* KcSceneDesignWnd::GetDataTemplateView() const { return m_template->GetTemplateView(); }
 
 void KcSceneDesignWnd::HideDataTemplateRow() {
   if (GetRowCount() == 2) DeleteRow(1);
@@ -329,7 +516,7 @@ void KcSceneDesignWnd::AttachScrollBars(int rows) {
   if (KcDesignView* view = GetDataTemplateView()) {
     // The switcher's horizontal bar in either case.
     view->SetScrollBarCtrl(SB_HORZ, nullptr);
-    view->SetScrollBarCtrl(SB_VERT, two ? templates->GetVertScrollBar().GetSafeHwnd() : editorStays ? nullptr : ownBar);
+    view->SetScrollBarCtrl(SB_VERT, two ? m_template->GetTemplateScrollBar()->GetSafeHwnd() : editorStays ? nullptr : ownBar);
   }
 }
 
@@ -352,13 +539,13 @@ void KcSceneDesignWnd::DoPaint(CDC* pDC) {
   KcPaneSplitterWnd::DoPaint(pDC);
   const CRect bar = GetRowBar();
   if (bar.IsRectEmpty()) return;
-  // The data-template window's column gap reaches up through the bar, under
+  // The data-template window's column bar reaches up through the bar, under
   // its top edge, so that the two columns meet the scene editor's row.
   if (m_template->GetSafeHwnd() != nullptr && m_template->IsWindowVisible()) {
     CRect gap = m_template->GetColumnGap();
     if (!gap.IsRectEmpty()) {
       m_template->MapWindowPoints(this, &gap);
-      KcDataTemplateWnd::PaintColumnGap(pDC, CRect(gap.left, bar.top + 1, gap.right, gap.top));
+      m_template->OnDrawSplitter(pDC, splitBar, CRect(gap.left, bar.top + 1, gap.right, gap.top));
     }
   }
   // A parent with a sunken client edge shows each row sunk on its own: the

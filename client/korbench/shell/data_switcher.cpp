@@ -4,6 +4,7 @@
 #include "client/korbench/query/datasheet_view.h"
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/query/sql_view.h"
@@ -69,9 +70,17 @@ bool KcDataSwitcherWnd::CreateDiagramPage(CCreateContext* pContext) {
   return m_diagramPage != nullptr;
 }
 
+KcQueryTablesView* KcDataSwitcherWnd::GetDiagramView() const {
+  return m_diagramPage != nullptr ? m_diagramPage->GetTablesView() : nullptr;
+}
+
+KcQueryGridView* KcDataSwitcherWnd::GetGridView() const {
+  return m_diagramPage != nullptr ? m_diagramPage->GetGridView() : nullptr;
+}
+
 CWnd* KcDataSwitcherWnd::GetActiveView() {
   CWnd* page = GetActivePage();
-  if (page != nullptr && page == m_diagramPage) return m_diagramPage->GetTablesView();
+  if (page != nullptr && page == m_diagramPage) return GetDiagramView();
   return page;
 }
 
@@ -79,11 +88,14 @@ bool KcDataSwitcherWnd::ShowDiagram() {
   if (m_diagramPage == nullptr) return false;
   if (!ShowPage(1, m_diagramPage)) return false;
   m_diagramPage->OnShowPage();
-  if (KcQueryTablesView* tables = m_diagramPage->GetTablesView()) tables->PromptInsertTable();
+  if (KcQueryTablesView* tables = GetDiagramView()) tables->PromptInsertTable();
   return true;
 }
 
 bool KcDataSwitcherWnd::CommitGridEdit() {
+  if (KcQueryGridView* grid = GetGridView(); grid != nullptr && grid->GetSafeHwnd() != nullptr) {
+    if (!grid->GetGrid().CommitCurrentCell()) return false;
+  }
   auto* frame = dynamic_cast<KcDataFrame*>(GetParent());
   KcQuery* query = frame != nullptr ? frame->GetQuery() : nullptr;
   if (query == nullptr || query->IsSqlMode() || !query->HasValidDiagram()) return true;

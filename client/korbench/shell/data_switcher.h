@@ -10,7 +10,9 @@
 #include "winext/views/splitter_scroll_wnd.h"
 
 class KcDatasheetView;
+class KcQueryGridView;
 class KcQuerySplitterWnd;
+class KcQueryTablesView;
 // The SQL text page's control id.
 #define KC_SQL_PAGE_ID 59650
 
@@ -38,10 +40,19 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   CWnd* GetSqlPage() const { return m_sqlPage; }
   // Makes the designer page (59649).
   bool CreateDiagramPage(CCreateContext* pContext);
-  KcQuerySplitterWnd* GetDiagramPage() const { return m_diagramPage; }
-  // The diagram's consent to be left or entered; leaving it, the query's
-  // SQL is made from the diagram when a designer step changed it.
+  // The designer page (null without one) and its two panes: the diagram
+  // (row 0, the table boxes) and the design grid (row 1).
+  KcQuerySplitterWnd* GetDiagramSplitter() const { return m_diagramPage; }
+  KcQueryTablesView* GetDiagramView() const;
+  KcQueryGridView* GetGridView() const;
+  // The diagram's consent to be entered. The diagram is not built again
+  // from a hand-edited SQL text here: a rebuilt diagram would take the
+  // boxes the designer's own undo steps refer to, so those steps could no
+  // longer be undone once the SQL edit is undone.
   bool PrepareDiagram() { return true; }
+  // Before the diagram page is left: the design grid's current cell is
+  // committed (false when its entry is refused, the page then stays) and
+  // the query's SQL is made from the diagram when a designer step changed it.
   bool CommitGridEdit();
   // The data sheet page (0xE900), made with the window.
   KcDatasheetView* GetDatasheetPage() const { return m_datasheet; }

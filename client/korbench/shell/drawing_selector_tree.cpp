@@ -298,39 +298,22 @@ void KcDrawingSelectorTree::Refresh(KcPropertyBag* object) {
   object->Accept(&visitor);
 }
 
+int CALLBACK KcDrawingSelectorTree::CompareLevels(LPARAM first, LPARAM second, LPARAM scene) {
+  // An entry whose level the scene no longer lists (position 0) goes first.
+  const auto* drawing = reinterpret_cast<const KcDrawing*>(scene);
+  const auto position = [drawing](LPARAM item) {
+    const auto* entry = reinterpret_cast<const KcDrawingSelectorItem*>(item);
+    return LevelPosition(drawing, entry != nullptr ? entry->GetLevel() : nullptr);
+  };
+  return position(first) - position(second);
+}
+
 void KcDrawingSelectorTree::SortLevels(HTREEITEM sceneEntry, KcDrawing* scene) {
-  // Entries whose level the scene no longer lists go first, then the
-  // scene's order.
-  CTreeCtrl& tree = GetTreeCtrl();
-  std::vector<HTREEITEM> children;
-  for (HTREEITEM child = tree.GetChildItem(sceneEntry); child != nullptr; child = tree.GetNextSiblingItem(child))
-    children.push_back(child);
-  std::stable_sort(children.begin(), children.end(), [&](HTREEITEM a, HTREEITEM b) {
-    const KcDrawingSelectorItem* first = GetItemObject(a);
-    const KcDrawingSelectorItem* second = GetItemObject(b);
-    return LevelPosition(scene, first != nullptr ? first->GetLevel() : nullptr) <
-           LevelPosition(scene, second != nullptr ? second->GetLevel() : nullptr);
-  });
   TVSORTCB sort{};
   sort.hParent = sceneEntry;
-  // The control sorts by the callback's answer; the wanted order is given
-  // through each entry's rank.
-  struct Ranks {
-    std::vector<HTREEITEM>* order;
-    CTreeCtrl* tree;
-  };
-  Ranks ranks{&children, &tree};
-  sort.lParam = reinterpret_cast<LPARAM>(&ranks);
-  sort.lpfnCompare = [](LPARAM a, LPARAM b, LPARAM data) -> int {
-    auto* given = reinterpret_cast<Ranks*>(data);
-    auto rank = [&](LPARAM item) {
-      const auto* entry = reinterpret_cast<const KcDrawingSelectorItem*>(item);
-      const auto found = std::find(given->order->begin(), given->order->end(), entry->GetHandle());
-      return static_cast<int>(found - given->order->begin());
-    };
-    return rank(a) - rank(b);
-  };
-  tree.SortChildrenCB(&sort);
+  sort.lParam = reinterpret_cast<LPARAM>(scene);
+  sort.lpfnCompare = &KcDrawingSelectorTree::CompareLevels;
+  GetTreeCtrl().SortChildrenCB(&sort);
 }
 
 void KcDrawingSelectorTree::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {

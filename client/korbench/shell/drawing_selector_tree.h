@@ -88,6 +88,10 @@ class KcDrawingSelectorTree : public CTreeView {
   // The caret moves off the entry first (next sibling, previous sibling,
   // parent) when it lies on or below it.
   void DeleteItemKeepingSelection(HTREEITEM entry);
+  // The sort's comparison of two entries' items (the scene as its data):
+  // the positions of their levels in the scene's list, a level it does not
+  // hold before the others.
+  static int CALLBACK CompareLevels(LPARAM first, LPARAM second, LPARAM scene);
 
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
@@ -106,6 +110,7 @@ class KcDrawingSelectorTree : public CTreeView {
   friend class KcDrawingSelectorTreeVisitor;
   // Visits the object again, reusing the entries there are.
   void Refresh(KcPropertyBag* object);
+  // The children of the scene's entry in the order of its level list.
   void SortLevels(HTREEITEM sceneEntry, KcDrawing* scene);
 
   KcDrawing* m_root = nullptr;

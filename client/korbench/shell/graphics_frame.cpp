@@ -269,9 +269,14 @@ void KcGraphicsFrame::OnDeleteScene() {
 
 void KcGraphicsFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-BOOL KcGraphicsFrame::OnChooseAxis(UINT) {
-  // The axis choosers belong to the data-template window, which joins with
-  // the scene design window; the command is taken.
+BOOL KcGraphicsFrame::OnChooseAxis(UINT nID) {
+  // The choices of the data-template window's axis menus.
+  if (KcDataTemplateWnd* templates = m_switcher.GetSceneDesignWnd().GetDataTemplateWnd()) {
+    if (nID >= ID_CHOOSE_Y_AXIS_FIRST)
+      templates->OnSelectYAxis(static_cast<int>(nID - ID_CHOOSE_Y_AXIS_FIRST));
+    else
+      templates->OnSelectXAxis(static_cast<int>(nID - ID_CHOOSE_X_AXIS_FIRST));
+  }
   return TRUE;
 }
 
@@ -389,7 +394,7 @@ void KcGraphicsFrame::OnUpdateFrameTitle(BOOL) {
 
 void KcGraphicsFrame::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   if (KcDataTemplateWnd* templates = m_switcher.GetSceneDesignWnd().GetDataTemplateWnd())
-    templates->OnProjectUpdate(sender, hint, hintObject);
+    templates->OnShapesChanged(sender, hint, hintObject);
   if (m_parameterBar->GetSafeHwnd() != nullptr && sender != reinterpret_cast<CView*>(m_parameterBar))
     m_parameterBar->OnUpdate(sender, hint, hintObject);
 }

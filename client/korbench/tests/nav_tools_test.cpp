@@ -216,7 +216,7 @@ TEST_F(NavToolsRuntime, EnterWormholeIsEnabledOnlyWithAWormholeWindow) {
   ASSERT_TRUE(m_view->OnCmdMsg(ID_NAV_ENTER_WORMHOLE, CN_UPDATE_COMMAND_UI, &state, nullptr));
   EXPECT_FALSE(state.enabled);
   EXPECT_FALSE(m_view->HasWormholeWindows());
-  EXPECT_FALSE(m_view->IsWormholeAt(CPoint(10, 10)));
+  EXPECT_FALSE(m_view->HasWormholeAt(CPoint(10, 10)));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

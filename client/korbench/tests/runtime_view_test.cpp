@@ -218,9 +218,14 @@ TEST_F(RuntimeViewTest, ReportsWhileClosingStopTheDataObjectAndQueueNothing) {
   m_view->QueuePendingRows(data);
   EXPECT_TRUE(data->IsRowProcessingEnabled());
   EXPECT_TRUE(m_view->IsBusy());
+  OutputRecorder output;
   m_view->SendMessage(WM_COMMAND, ID_NAV_CANCEL);
   EXPECT_FALSE(m_view->IsBusy());
   EXPECT_FALSE(data->IsRowProcessingEnabled());
+  // The Cancel command says so in the output, as an error.
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "The scene run was cancelled by the user.");
+  EXPECT_EQ(output.lines[0].second, 1);
   data->Release();
 }
 

@@ -100,7 +100,7 @@ TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlace
   // The data-template row: shown at half the height, hidden, shown and
   // focused, then the scene editor focused again.
   EXPECT_EQ(sections[1], "failed: disabled\n");
-  const std::string editorHalf = WindowLine(sections[3], "KcDesignViewContainer");
+  const std::string editorHalf = WindowLine(sections[3], "KcDesignViewContainer #59648");
   const std::string templateHalf = WindowLine(sections[3], "KcDataTemplateWnd");
   ASSERT_NE(templateHalf, "") << sections[3];
   EXPECT_NEAR(HeightOf(templateHalf), HeightOf(editorHalf), 8) << sections[3];
