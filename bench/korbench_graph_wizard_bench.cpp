@@ -2,11 +2,14 @@
 // (query "SELECT X, Y FROM Orders", X and Y chosen), beside the same graph
 // made with the scripted wizard kvfactory uses, in the same run:
 //   build: the real wizard run modally from step 2 to Finish (its pages
-//   answered as a designer would), the graph built and inserted into a new
-//   scene and the design view rebuilt over it (compiled, populated and
-//   painted), beside the scripted wizard's build and insert. Aim: at most
-//   3x. The scripted build with the same rebuild is shown beside them, to
-//   tell the wizard's share from the view's.
+//   answered as a designer would), the graph built and inserted, as the
+//   studio inserts it (one undoable command, the insert hint), into the
+//   new scene the design view shows, and the view painted with it (the
+//   view adds the graph's objects alone), beside the scripted wizard's
+//   build and insert. Aim: at most 3x. The scripted build inserted and
+//   shown the same way is beside them, to tell the wizard's share from the
+//   view's. Each measured region's instructions are counted under
+//   callgrind (bench/count_instructions.sh).
 //   paint: each scene run as kvscene render runs it (the studio started and
 //   the connection opened each time), with its 10,000 rows, to the first
 //   complete picture. Aim: at most 1.1x.
@@ -39,6 +42,23 @@
 //   held while it is timed;
 //   the wizard with the rebuild is 2.7 to 3.6 times the scripted build
 //   with the same rebuild.
+//   The view then made only the inserted graph's objects on the insert
+//   hint (the graph inserted through the document, as the studio does,
+//   into the scene the view shows, and painted once), and the pages showed
+//   one side picture decoded and masked once per process. Thread CPU,
+//   medians of 3, the old and new programs in turn (load 20 to 27):
+//     before: wizard 6.17 / 7.99 ms beside scripted 0.282 / 0.271 ms
+//             (22x / 29x); scripted with the rebuild 2.70 / 2.10 ms;
+//     after:  wizard 6.40 / 5.16 ms beside scripted 0.194 / 0.265 ms
+//             (33x / 19x: the load's noise); scripted inserted and shown
+//             1.72 / 1.58 ms.
+//   Instructions (callgrind, per measured region): scripted build 0.574 M;
+//   scripted inserted and shown 4.13 M (the view's paint of 1000 x 800
+//   pixels is about 3 M of it); wizard 16.8 M before the shared side
+//   picture, 14.1 M after (25x the scripted build). Aim 3x: missed. What
+//   is left in the wizard's run: new window surfaces made zeroed and then
+//   filled (about a fifth), the view's paint, resource look-ups through the
+//   module chain (about a twelfth), the pages' controls and frames.
 #include <optional>
 #include <string>
 
