@@ -2,11 +2,14 @@
 // (query "SELECT X, Y FROM Orders", X and Y chosen), beside the same graph
 // made with the scripted wizard kvfactory uses, in the same run:
 //   build: the real wizard run modally from step 2 to Finish (its pages
-//   answered as a designer would), the graph built and inserted into a new
-//   scene and the design view rebuilt over it (compiled, populated and
-//   painted), beside the scripted wizard's build and insert. Aim: at most
-//   3x. The scripted build with the same rebuild is shown beside them, to
-//   tell the wizard's share from the view's.
+//   answered as a designer would), the graph built and inserted, as the
+//   studio inserts it (one undoable command, the insert hint), into the
+//   new scene the design view shows, and the view painted with it (the
+//   view adds the graph's objects alone), beside the scripted wizard's
+//   build and insert. Aim: at most 3x. The scripted build inserted and
+//   shown the same way is beside them, to tell the wizard's share from the
+//   view's. Each measured region's instructions are counted under
+//   callgrind (bench/count_instructions.sh).
 //   paint: each scene run as kvscene render runs it (the studio started and
 //   the connection opened each time), with its 10,000 rows, to the first
 //   complete picture. Aim: at most 1.1x.
@@ -39,11 +42,31 @@
 //   held while it is timed;
 //   the wizard with the rebuild is 2.7 to 3.6 times the scripted build
 //   with the same rebuild.
+//   The view then made only the inserted graph's objects on the insert
+//   hint (the graph inserted through the document, as the studio does,
+//   into the scene the view shows, and painted once), and the pages showed
+//   one side picture decoded and masked once per process. Thread CPU,
+//   medians of 3, the old and new programs in turn (load 20 to 27):
+//     before: wizard 6.17 / 7.99 ms beside scripted 0.282 / 0.271 ms
+//             (22x / 29x); scripted with the rebuild 2.70 / 2.10 ms;
+//     after:  wizard 6.40 / 5.16 ms beside scripted 0.194 / 0.265 ms
+//             (33x / 19x: the load's noise); scripted inserted and shown
+//             1.72 / 1.58 ms.
+//   Instructions (callgrind, per measured region): scripted build 0.574 M;
+//   scripted inserted and shown 4.13 M (the view's paint of 1000 x 800
+//   pixels is about 3 M of it); wizard 16.8 M before the shared side
+//   picture, 14.1 M after (25x the scripted build). Aim 3x: missed. What
+//   is left in the wizard's run: new window surfaces made zeroed and then
+//   filled (about a fifth), the view's paint, resource look-ups through the
+//   module chain (about a twelfth), the pages' controls and frames.
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/instruction_count.h"
 #include "bench/studio_sample.h"
+#include "client/korbench/design/command.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/scatter_chart.h"
@@ -90,27 +113,44 @@ struct Fixture {
     query->Release();
   }
 
-  // A new scene of the document holding the factory's graph; null when
-  // nothing was built.
-  KcDrawing* BuildScene(KcShapeNodeFactory& factory, const char* name) {
+  // A new, empty scene of the document.
+  KcDrawing* NewScene(const char* name) {
     auto* scene = new KcDrawing;
     scene->SetName(name);
     document.AddDrawing(scene);
     auto* level = new KcDrawingLevel(scene);
     scene->AppendLevel(level, false);
     level->Release();
+    return scene;
+  }
+  // A new scene of the document holding the factory's graph, put in as
+  // kvfactory puts it; null when nothing was built.
+  KcDrawing* BuildScene(KcShapeNodeFactory& factory, const char* name) {
+    KcDrawing* scene = NewScene(name);
+    KcDrawingLevel* level = scene->GetLevelAt(0);
     KcDrawingNode* node = factory.CreateNode(&document, level);
     if (node == nullptr) {
-      document.RemoveDrawing(scene);
-      scene->Release();
+      Drop(scene);
       return nullptr;
     }
     level->AddNode(node);
     node->Release();
     return scene;
   }
+  // The factory's graph inserted into the scene as the studio inserts it
+  // (one undoable command, the insert hint to the views); false when
+  // nothing was built.
+  bool InsertInto(KcShapeNodeFactory& factory, KcDrawing* scene) {
+    KcDrawingLevel* level = scene->GetLevelAt(0);
+    KcDrawingNode* node = factory.CreateNode(&document, level);
+    if (node == nullptr) return false;
+    const bool inserted = document.InsertShape(level, node, nullptr, nullptr, nullptr, nullptr);
+    node->Release();
+    return inserted;
+  }
   void Drop(KcDrawing* scene) {
     if (scene == nullptr) return;
+    GetStudioCommandMgr()->AddCommand(nullptr);
     document.RemoveDrawing(scene);
     scene->Release();
   }
@@ -133,32 +173,44 @@ class Studio {
   KcKorbenchApp m_app;
 };
 
-// A design view of 1000 x 800 pixels in a window of its own.
+// A design view of 1000 x 800 pixels in a window of its own, a view of the
+// document (so that it gets the document's update hints).
 class DesignView {
  public:
-  DesignView() {
+  explicit DesignView(KcProjectDoc& document) : m_document(document) {
     m_host.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr);
     m_view = new KcDesignView;
     m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 800), &m_host, 0xE900, nullptr);
+    m_document.AddView(m_view);
     korvane::DispatchPendingMessages();
   }
   ~DesignView() {
     m_view->SetLevel(nullptr);
+    m_document.RemoveView(m_view);
     m_host.DestroyWindow();
   }
   DesignView(const DesignView&) = delete;
   DesignView& operator=(const DesignView&) = delete;
 
-  // The view shows the scene's first level anew: compiled, populated and
-  // painted.
-  void Rebuild(KcDrawing* scene) {
-    m_view->SetLevel(nullptr);
+  // The view shows the scene's first level, compiled and painted, as the
+  // scene frame a designer opened shows it.
+  void Show(KcDrawing* scene) {
     m_view->SetLevel(scene->GetLevelAt(0));
-    m_view->RefreshCanvas();
+    m_view->RefreshContent();
+    Paint();
   }
-  void Clear() { m_view->SetLevel(nullptr); }
+  // What the view has to paint, painted now.
+  void Paint() {
+    korvane::DispatchPendingMessages();
+    m_view->UpdateWindow();
+  }
+  void Clear() {
+    m_view->SetLevel(nullptr);
+    korvane::DispatchPendingMessages();
+  }
 
  private:
+  KcProjectDoc& m_document;
   CWnd m_host;
   KcDesignView* m_view = nullptr;
 };
@@ -180,8 +232,13 @@ void BM_ScriptedScatterBuild(benchmark::State& state) {
   Fixture& fixture = TheFixture();
   const Studio studio;
   KcScriptedGraphWizardMaker scripted("XY", Fill);
+  InstructionCount count("ScriptedScatterBuild");
   for (auto _ : state) {
-    KcDrawing* scene = fixture.BuildScene(fixture.factory, "Scripted");
+    KcDrawing* scene = nullptr;
+    {
+      const InstructionCount::Region region(count);
+      scene = fixture.BuildScene(fixture.factory, "Scripted");
+    }
     if (scene == nullptr) state.SkipWithError("nothing built");
     state.PauseTiming();
     fixture.Drop(scene);
@@ -190,47 +247,46 @@ void BM_ScriptedScatterBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptedScatterBuild)->Unit(benchmark::kMillisecond);
 
-// The scripted build and insert, then the design view rebuilt (for
-// comparison only: the aim's baseline is the build and insert alone).
-void BM_ScriptedScatterBuildAndRebuild(benchmark::State& state) {
+// A new scene shown in the design view; then (timed) the graph built,
+// inserted as the studio inserts it and the view painted with it.
+void InsertShown(benchmark::State& state, const char* name, bool scripted) {
   Fixture& fixture = TheFixture();
   const Studio studio;
-  DesignView view;
-  KcScriptedGraphWizardMaker scripted("XY", Fill);
+  // Made after the studio, whose wizard maker it stands in for.
+  std::optional<KcScriptedGraphWizardMaker> maker;
+  if (scripted) maker.emplace("XY", Fill);
+  DesignView view(fixture.document);
+  InstructionCount count(std::string(name) + "ScatterInsertShown");
   for (auto _ : state) {
-    KcDrawing* scene = fixture.BuildScene(fixture.factory, "Scripted");
-    if (scene == nullptr) {
-      state.SkipWithError("nothing built");
-      break;
+    state.PauseTiming();
+    KcDrawing* scene = fixture.NewScene(name);
+    view.Show(scene);
+    state.ResumeTiming();
+    bool inserted = false;
+    {
+      const InstructionCount::Region region(count);
+      inserted = fixture.InsertInto(fixture.factory, scene);
+      view.Paint();
     }
-    view.Rebuild(scene);
     state.PauseTiming();
     view.Clear();
     fixture.Drop(scene);
     state.ResumeTiming();
+    if (!inserted) {
+      state.SkipWithError("nothing built");
+      break;
+    }
   }
 }
+
+// The scripted build, inserted and shown as the wizard's is (for
+// comparison only: the aim's baseline is the build and insert alone).
+void BM_ScriptedScatterBuildAndRebuild(benchmark::State& state) { InsertShown(state, "Scripted", true); }
 BENCHMARK(BM_ScriptedScatterBuildAndRebuild)->Unit(benchmark::kMillisecond);
 
-// The studio's wizard, step 2 to Finish, then the same build and insert,
-// and the design view rebuilt.
-void BM_WizardScatterBuild(benchmark::State& state) {
-  Fixture& fixture = TheFixture();
-  const Studio studio;
-  DesignView view;
-  for (auto _ : state) {
-    KcDrawing* scene = fixture.BuildScene(fixture.factory, "Wizard");
-    if (scene == nullptr) {
-      state.SkipWithError("nothing built");
-      break;
-    }
-    view.Rebuild(scene);
-    state.PauseTiming();
-    view.Clear();
-    fixture.Drop(scene);
-    state.ResumeTiming();
-  }
-}
+// The studio's wizard, step 2 to Finish, then the graph built and inserted
+// into the scene the design view shows, and the view painted with it.
+void BM_WizardScatterBuild(benchmark::State& state) { InsertShown(state, "Wizard", false); }
 BENCHMARK(BM_WizardScatterBuild)->Unit(benchmark::kMillisecond);
 
 // The scene run with its 10,000 rows to the first complete picture.

@@ -75,7 +75,9 @@ BOOL KcDynWizardPpg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (HWND hControl = ::GetDlgItem(m_hWnd, IDC_WIZARD_BITMAP)) {
     m_bitmapCtrl.SubclassWindow(hControl);
-    if (m_hBitmap != nullptr) {
+    if (m_sharedPicture != nullptr) {
+      m_bitmapCtrl.ShowImageList(m_sharedPicture);
+    } else if (m_hBitmap != nullptr) {
       m_bitmapCtrl.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hBitmap));
       m_hBitmap = nullptr;  // the control deleted it after taking its picture
     }

@@ -56,6 +56,13 @@ class KcDynWizardPpg : public CPropertyPage {
   // The page's side picture; the page owns the bitmap from now on. Call
   // before the page's window is made.
   void SetBitmap(HBITMAP hBitmap);
+  // The page's side picture as a masked list (KcTransparentBitmap::
+  // MakeMaskedList) that the caller keeps for as long as the page lives, so
+  // that pages sharing a picture do not each decode and mask it. Call before
+  // the page's window is made.
+  void SetSharedPicture(HIMAGELIST picture) { m_sharedPicture = picture; }
+  // The list the side picture's control shows, or null.
+  HIMAGELIST GetPictureList() const { return m_bitmapCtrl.GetImageList(); }
   KcDynWizardDlg* GetWizardDlg() const;
 
   // Posts the wizard's buttons for this page's place in the list; with
@@ -75,6 +82,7 @@ class KcDynWizardPpg : public CPropertyPage {
 
   CString m_strCaption;
   HBITMAP m_hBitmap = nullptr;
+  HIMAGELIST m_sharedPicture = nullptr;
   // The picture's control, with magenta shown as the dialog's face. It takes
   // the bitmap over when given it, so the page then no longer holds it.
   KcTransparentBitmap m_bitmapCtrl;

@@ -509,16 +509,32 @@ ON_WM_PAINT()
 ON_MESSAGE(STM_SETIMAGE, OnSetImage)
 END_MESSAGE_MAP()
 
-KcTransparentBitmap::~KcTransparentBitmap() {
-  if (m_hImageList != nullptr) ::ImageList_Destroy(m_hImageList);
+KcTransparentBitmap::~KcTransparentBitmap() { DropImageList(); }
+
+void KcTransparentBitmap::DropImageList() {
+  if (m_hImageList != nullptr && m_ownsImageList) ::ImageList_Destroy(m_hImageList);
+  m_hImageList = nullptr;
+  m_ownsImageList = false;
+}
+
+HIMAGELIST KcTransparentBitmap::MakeMaskedList(HBITMAP bitmap, COLORREF transparent) {
+  BITMAP info{};
+  if (bitmap == nullptr || ::GetObject(bitmap, sizeof info, &info) == 0) return nullptr;
+  HIMAGELIST list = ::ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 1, 1);
+  if (list != nullptr) ::ImageList_AddMasked(list, bitmap, transparent);
+  return list;
+}
+
+void KcTransparentBitmap::ShowImageList(HIMAGELIST list) {
+  DropImageList();
+  m_hImageList = list;
+  if (GetSafeHwnd() != nullptr) Invalidate();
 }
 
 void KcTransparentBitmap::TakeBitmap(HBITMAP bitmap) {
-  if (m_hImageList != nullptr) ::ImageList_Destroy(m_hImageList);
-  BITMAP info{};
-  ::GetObject(bitmap, sizeof info, &info);
-  m_hImageList = ::ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 1, 1);
-  if (m_hImageList != nullptr) ::ImageList_AddMasked(m_hImageList, bitmap, m_transparent);
+  DropImageList();
+  m_hImageList = MakeMaskedList(bitmap, m_transparent);
+  m_ownsImageList = m_hImageList != nullptr;
   Invalidate();
 }
 

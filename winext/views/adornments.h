@@ -168,14 +168,24 @@ class KcTransparentBitmap : public CStatic {
   ~KcTransparentBitmap() override;
 
   void SetBackgroundColor(COLORREF color) { m_transparent = color; }
+  // Shows the first picture of a list made by MakeMaskedList that the
+  // caller keeps for as long as the control shows it (pictures shown by many
+  // controls are made once).
+  void ShowImageList(HIMAGELIST list);
+  HIMAGELIST GetImageList() const { return m_hImageList; }
+  // A list of one picture, the bitmap with the colour made transparent; the
+  // caller destroys it.
+  static HIMAGELIST MakeMaskedList(HBITMAP bitmap, COLORREF transparent);
 
  protected:
   afx_msg void OnPaint();
   afx_msg LRESULT OnSetImage(WPARAM wParam, LPARAM lParam);
   void TakeBitmap(HBITMAP bitmap);
+  void DropImageList();
 
   COLORREF m_transparent = RGB(255, 0, 255);
   HIMAGELIST m_hImageList = nullptr;
+  bool m_ownsImageList = false;
 
   DECLARE_MESSAGE_MAP()
 };

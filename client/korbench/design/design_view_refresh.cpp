@@ -2,7 +2,9 @@
 // node is a plain shape directly in the shown level, only its graphic
 // object is made again (its own statements compiled and run against the
 // shown scene object) and put in the place of the old one in the level's
-// composite; anything else compiles the whole level again.
+// composite; anything else compiles the whole level again. Nodes inserted
+// into or deleted from the level (a graph with its frame, axes and data
+// sets among them) make or drop only their own objects in the same way.
 //
 // A plain shape compiles to one creation statement and settings of its own
 // object alone, and in design mode a formula that reads other objects gives
@@ -12,20 +14,27 @@
 // that name others), when an edited node is inside a group or holds
 // children, when its statements touch anything but its own object, and
 // when the shown scene has no object of the node's name in the composite
-// (a renamed node, or one of another pair of axes). The result is the
+// (a renamed node, or one of another pair of axes). A data link, the
+// logic node a data set owns, names no other node and makes no object in
+// the design view, so it does not count as a node made from others. An
+// inserted subtree is refused when its objects would take names the scene
+// already has, or when it holds connection points. The result is the
 // scene a full compile would give: the same objects in the same order,
 // with the same boxes.
+#include <string>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/data_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -60,7 +69,7 @@ bool LevelHasDependentNodes(const KcDrawingNodeDLP& children, std::unordered_set
   CollectAllNodes(children, all);
   for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
     const KcDrawingNode* node = all.GetNext(position);
-    if (node->IsLink() || node->IsLogic()) return true;
+    if (node->IsLink() || (node->IsLogic() && dynamic_cast<const KcDataLinkNode*>(node) == nullptr)) return true;
     KcDrawingNodeDLP referenced;
     if (node->GetReferencedNodes(&referenced)) return true;
   }
@@ -95,9 +104,41 @@ void DeleteStatements(std::vector<KcNodeStatements>& compiled) {
   }
 }
 
-// One creation statement for the object of the name and settings of that
-// object alone.
-bool MakesOnlyItsOwnObject(const KcAxlStmtDLP& statements, const CString& name) {
+// The upper-cased object names of the node and everything under it.
+std::unordered_set<std::string> SubtreeObjectNames(KcDrawingNode* node) {
+  KcDrawingNodeDLP top;
+  top.AddTail(node);
+  KcDrawingNodeDLP all;
+  CollectAllNodes(top, all);
+  std::unordered_set<std::string> names;
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
+    CString name = all.GetNext(position)->GetObjectName();
+    name.MakeUpper();
+    names.insert(std::string(name));
+  }
+  return names;
+}
+
+bool IsAmong(const std::unordered_set<std::string>& names, const CString& name) {
+  CString key = name;
+  key.MakeUpper();
+  return names.count(std::string(key)) != 0;
+}
+
+// The statements of a graph's own parts (axes, the graph, its data sets):
+// they make and start objects under the graph and nothing else.
+bool IsGraphPartStatement(const KcAxlStmt* statement) {
+  return dynamic_cast<const KcStmtCreateAxis*>(statement) != nullptr ||
+         dynamic_cast<const KcStmtCreateRectGraph*>(statement) != nullptr ||
+         dynamic_cast<const KcStmtInitGraph*>(statement) != nullptr ||
+         dynamic_cast<const KcStmtCompleteGraph*>(statement) != nullptr ||
+         dynamic_cast<const KcStmtCreateDataSet*>(statement) != nullptr ||
+         dynamic_cast<const KcStmtInitDataSet*>(statement) != nullptr;
+}
+
+// Creations and settings of the named objects alone: one creation for a
+// plain shape (a single name); for a subtree, graph parts too.
+bool MakesOnlyItsOwnObjects(const KcAxlStmtDLP& statements, const std::unordered_set<std::string>& names) {
   int creations = 0;
   for (POSITION position = statements.GetHeadPosition(); position != nullptr;) {
     const KcAxlStmt* statement = statements.GetNext(position);
@@ -112,10 +153,12 @@ bool MakesOnlyItsOwnObject(const KcAxlStmtDLP& statements, const CString& name) 
       target = &begin->GetObjectId();
     } else if (const auto* end = dynamic_cast<const KcStmtEndProperties*>(statement)) {
       target = &end->GetObjectId();
+    } else if (names.size() > 1 && IsGraphPartStatement(statement)) {
+      continue;
     }
-    if (target == nullptr || target->CompareNoCase(name) != 0) return false;
+    if (target == nullptr || !IsAmong(names, *target)) return false;
   }
-  return creations == 1;
+  return names.size() > 1 || creations == 1;
 }
 
 }  // namespace design_view_refresh
@@ -137,15 +180,46 @@ KcCompositeObj* LevelCompositeForPartialRefresh(KcGraphicObj* root, KcDrawingLev
   return composite;
 }
 
+// Whether the node is a shape of the level, shown in its composite.
+bool IsTopLevelShape(const KcDrawingNode* node) {
+  return node != nullptr && node->GetParent() == nullptr && node->IsShape() && node->StandsInComposite();
+}
+
 // Whether the node is a plain shape of the level, shown in its composite.
 bool IsPlainTopLevelShape(const KcDrawingNode* node) {
-  return node != nullptr && node->GetParent() == nullptr && node->IsShape() && node->StandsInComposite() &&
-         dynamic_cast<const KcGroupNode*>(node) == nullptr;
+  return IsTopLevelShape(node) && dynamic_cast<const KcGroupNode*>(node) == nullptr;
+}
+
+// Whether a drawing's look-up table already has the (upper-cased) name.
+bool SceneHasName(KcSceneObj* scene, const CString& key) {
+  for (POSITION drawing = scene->GetObjectList().GetHeadPosition(); drawing != nullptr;) {
+    const KcGlyphHDP* table = scene->GetObjectList().GetNext(drawing)->GetLookupTable();
+    KcGlyph* listed = nullptr;
+    if (table != nullptr && table->Lookup(key, listed)) return true;
+  }
+  return false;
+}
+
+// The names the statements made, for the scene's tables: false when one is
+// not an inserted node's, or the scene has it already, or a connection
+// point was made.
+bool TakeMadeNames(KcAxlContext* context, KcSceneObj* scene, const std::unordered_set<std::string>& names,
+                   KcGlyphHDP& made) {
+  if (context->GetConnectionPointList() != nullptr && !context->GetConnectionPointList()->IsEmpty()) return false;
+  const KcGlyphHDP* table = context->GetLookupTable();
+  for (POSITION position = table->GetStartPosition(); position != nullptr;) {
+    CString key;
+    KcGlyph* glyph = nullptr;
+    table->GetNextAssoc(position, key, glyph);
+    if (!IsAmong(names, key) || SceneHasName(scene, key)) return false;
+    made.SetAt(key, glyph);
+  }
+  return true;
 }
 
 // The node's statements, compiled alone against the level; null when they
-// make anything but its own object.
-KcAxlStmtDLP* CompileAlone(KcDrawingLevel* level, KcDrawingNode* node) {
+// make anything but its own objects (its own alone unless `subtree`).
+KcAxlStmtDLP* CompileAlone(KcDrawingLevel* level, KcDrawingNode* node, bool subtree) {
   KcQuietCompileContext context;
   bool compiled = false;
   {
@@ -155,8 +229,15 @@ KcAxlStmtDLP* CompileAlone(KcDrawingLevel* level, KcDrawingNode* node) {
     context.PopNodeList();
   }
   KcAxlStmtDLP* statements = context.TakeStatements();
-  if (compiled && statements != nullptr && MakesOnlyItsOwnObject(*statements, node->GetObjectName()))
-    return statements;
+  std::unordered_set<std::string> names;
+  if (subtree) {
+    names = SubtreeObjectNames(node);
+  } else {
+    CString name = node->GetObjectName();
+    name.MakeUpper();
+    names.insert(std::string(name));
+  }
+  if (compiled && statements != nullptr && MakesOnlyItsOwnObjects(*statements, names)) return statements;
   if (statements != nullptr) {
     statements->DeleteAll();
     delete statements;
@@ -259,7 +340,7 @@ bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
     refused = old == nullptr || old->GetParent() != composite || old->GetGlyphName().CompareNoCase(name) != 0 ||
               (old->get_links() != nullptr && !old->get_links()->IsEmpty()) || !olds.insert(old).second;
     if (refused) break;
-    KcAxlStmtDLP* statements = CompileAlone(m_level, node);
+    KcAxlStmtDLP* statements = CompileAlone(m_level, node, false);
     refused = statements == nullptr;
     if (!refused) compiled.push_back({node, old, statements});
   }
@@ -308,6 +389,8 @@ bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, cons
 
   if (!deleted.IsEmpty()) {
     // Each deleted node's object leaves the composite and the tables.
+    // (A deleted group compiles the level whole: its data sets watch the
+    // scene's viewer state until the scene goes.)
     std::unordered_map<const KcGlyph*, CString> olds;
     for (POSITION position = deleted.GetHeadPosition(); position != nullptr;) {
       KcDrawingNode* node = deleted.GetNext(position);
@@ -334,22 +417,28 @@ bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, cons
     return true;
   }
 
-  // The inserted nodes' objects, made apart.
+  // The inserted nodes' objects (with the objects under them), made apart.
   std::unordered_map<const KcDrawingNode*, size_t> made;
+  std::unordered_set<std::string> names;
   std::vector<KcNodeStatements> compiled;
   bool refused = false;
   for (POSITION position = inserted.GetHeadPosition(); position != nullptr && !refused;) {
     KcDrawingNode* node = inserted.GetNext(position);
-    refused = topLevel.count(node) == 0 || !IsPlainTopLevelShape(node) || FindNodeGlyph(node) != nullptr ||
+    refused = topLevel.count(node) == 0 || !IsTopLevelShape(node) || FindNodeGlyph(node) != nullptr ||
               !made.emplace(node, compiled.size()).second;
-    KcAxlStmtDLP* statements = refused ? nullptr : CompileAlone(m_level, node);
+    KcAxlStmtDLP* statements = refused ? nullptr : CompileAlone(m_level, node, true);
     refused = refused || statements == nullptr;
-    if (!refused) compiled.push_back({node, nullptr, statements});
+    if (!refused) {
+      compiled.push_back({node, nullptr, statements});
+      names.merge(SubtreeObjectNames(node));
+    }
   }
   std::unique_ptr<KcAxlContext> context(refused ? nullptr : CreateAxlContext(m_pCanvas));
   std::vector<KcGraphicObj*> objects;
   KcGraphicObjDLP held;
-  refused = context == nullptr || !PerformStatements(context.get(), m_sceneObject, compiled, objects, held);
+  KcGlyphHDP madeNames;
+  refused = context == nullptr || !PerformStatements(context.get(), m_sceneObject, compiled, objects, held) ||
+            !TakeMadeNames(context.get(), m_sceneObject, names, madeNames);
   DeleteStatements(compiled);
   context.reset();
   if (refused) return false;
@@ -383,8 +472,14 @@ bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, cons
     const POSITION at = before != nullptr ? places.at(before) : nullptr;
     places[object] = at != nullptr ? parts.InsertBefore(at, object) : parts.AddTail(object);
     object->SetParent(composite);
-    UpdateLookupTables(m_sceneObject, nullptr, object, object->GetGlyphName());
     m_sceneObject->SetCallbackData(object);
+  }
+  // The tables name every object made, as the full compile's do.
+  for (POSITION position = madeNames.GetStartPosition(); position != nullptr;) {
+    CString key;
+    KcGlyph* glyph = nullptr;
+    madeNames.GetNextAssoc(position, key, glyph);
+    UpdateLookupTables(m_sceneObject, nullptr, glyph, key);
   }
   m_glyphIndex.Clear();
   EndPartialRefresh(composite);

@@ -11,12 +11,47 @@
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/propsheet/property_value_editor.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/main_frame.h"
 #include "gpk/axes/locator.h"
 #include "gpk/axes/locator_factory.h"
 #include "resources/korbenchres/resource.h"
+
+KcGraphFactory::~KcGraphFactory() { delete m_editor; }
+
+KcPropertyValueEditor* KcGraphFactory::GetPropertyValueEditor() {
+  if (m_editor == nullptr) m_editor = new KcPropertyValueEditor(nullptr);
+  return m_editor;
+}
+
+bool KcGraphFactory::SetStringFormulaOverColumns(KcPropertyBag* node, LONG id, const CString& text,
+                                                 KcDrawingLevel* level, const KcStringDLP& columns) {
+  KcProperty* property = node != nullptr ? node->GetOrCreateProperty(id) : nullptr;
+  if (property == nullptr) return false;
+  KcPropertyValueEditor* editor = GetPropertyValueEditor();
+  editor->SetLevel(level, true);
+  auto* parsed = new KcColumnDLP;
+  for (POSITION position = columns.GetHeadPosition(); position != nullptr;) {
+    const CString* name = columns.GetNext(position);
+    if (name == nullptr) continue;
+    auto* column = new KcColumn(*name, *name);
+    parsed->AddTail(column);
+    column->Release();
+  }
+  KcFunctionParser* parser = editor->GetFunctionParserForColumns(parsed);
+  const CString source = !text.IsEmpty() && text[0] == '=' ? text : "=" + text;
+  KcPropertyValue* value = parser->ParsePropertyValue("Value", source, SFString, true, false);
+  editor->SetColumns(nullptr);
+  editor->SetLevel(nullptr, true);
+  if (value == nullptr) return false;
+  const bool valid = value->GetType() != PropertyInvalid;
+  property->SetValue(value);
+  return valid;
+}
 
 KcDrawingNode* KcGraphFactory::CreateNode(KcProjectDoc* document, KcDrawingLevel* level) {
   if (GetTemplateNode() != nullptr) return KcShapeNodeFactory::CreateNode(document, level);
@@ -133,8 +168,8 @@ bool KcGraphFactory::AddXYAxes(KcProjectDoc* document, KcGraphNode* graph, KcDra
 KcGraphBuild::KcGraphBuild(KcGraphFactory* factory, KcProjectDoc* document) : m_factory(factory), m_document(document) {
   if (factory->GetOptions().IsEmpty()) factory->CreateOptions(nullptr);
   if (document != nullptr) {
-    m_hostChart = document->GetGraphCreationMode() == KcGraphFactory::kHostChartMode;
-    document->SetGraphCreationMode(0);
+    m_hostChart = document->GraphCreationMode == KcGraphFactory::kHostChartMode;
+    document->GraphCreationMode = 0;
   }
   if (m_hostChart) {
     const KcGrWizOptionDLP& options = factory->GetOptions();

@@ -15,7 +15,9 @@
 //   2. CreateRectangleGraph or CreateLocatorGraph, the axes (AddXYAxes),
 //      the data set (AddDataSet) and the template shapes, each held by a
 //      TNodeRef so that every failure path releases what was made.
-//   3. Formulas over the query's columns through a KcFactoryParser.
+//   3. Formulas over the query's columns through a KcFactoryParser; the
+//      formula texts of a chart imported from the host through the
+//      factory's property value editor (SetStringFormulaOverColumns).
 //   4. build.Finish(root) gives the root the document and hands it out.
 // A kind joins the graph group in factories/drawing_model.cpp (one line at
 // the end of the graph group's list, by its place in the group).
@@ -31,6 +33,8 @@ class KcDataSetNode;
 class KcGraphNode;
 class KcLocatorGraphNode;
 class KcLocatorNode;
+class KcPropertyBag;
+class KcPropertyValueEditor;
 class KcRectangleGraphNode;
 
 // One reference to a node made by a build: released when the holder goes,
@@ -64,8 +68,10 @@ class KcGraphFactory : public KcShapeNodeFactory {
   static constexpr int kHostChartMode = 8;
 
   using KcShapeNodeFactory::KcShapeNodeFactory;
-  // The copy holds the same option records (a reference each).
+  // The copy holds the same option records (a reference each) and has an
+  // editor of its own.
   KcGraphFactory(const KcGraphFactory& other) : KcShapeNodeFactory(other) { m_options.AppendHeld(other.m_options); }
+  ~KcGraphFactory() override;
 
   bool IsGraphFactory() const override { return true; }
   bool IsWizardKind() const override { return true; }
@@ -103,6 +109,15 @@ class KcGraphFactory : public KcShapeNodeFactory {
   // cannot be made.
   bool AddXYAxes(KcProjectDoc* document, KcGraphNode* graph, KcDrawingNode* axes[2]);
   const KcGrWizOptionDLP& GetOptions() const { return m_options; }
+  // The factory's property value editor (made on first use), whose parser
+  // reads formula texts over a level's objects and given columns.
+  KcPropertyValueEditor* GetPropertyValueEditor();
+  // The text ("=" put before it when missing) parsed as the string formula
+  // "Value" by the editor's parser, prepared with the level and a column per
+  // name, as the node's property; true when it parsed. The editor lets go
+  // of the level afterwards.
+  bool SetStringFormulaOverColumns(KcPropertyBag* node, LONG id, const CString& text, KcDrawingLevel* level,
+                                   const KcStringDLP& columns);
 
  protected:
   // CreateOptions's shared part: the records the maker appends, made on the
@@ -120,6 +135,10 @@ class KcGraphFactory : public KcShapeNodeFactory {
   }
 
   KcGrWizOptionDLP m_options;
+
+ private:
+  // Owned; deleted with the factory.
+  KcPropertyValueEditor* m_editor = nullptr;
 };
 
 // The shared first and last steps of a kind's BuildGraph.

@@ -16,13 +16,28 @@ KcGraphWizardPpg::~KcGraphWizardPpg() {
   while (!m_columnNames.IsEmpty()) delete m_columnNames.RemoveHead();
 }
 
-BOOL KcGraphWizardPpg::OnInitDialog() {
-  // The side picture is loaded only for a page that shows: the sheet makes
-  // a page's window when the page is first shown.
-  if (m_hBitmap == nullptr) {
+namespace {
+namespace graph_wizard_ppg {
+
+// The side picture of every page, decoded and masked once per process (the
+// list lives as long as the process: pages of every wizard run show it).
+HIMAGELIST SidePicture() {
+  static const HIMAGELIST picture = [] {
     LPCTSTR resource = MAKEINTRESOURCE(IDB_GRAPH_WIZARD);
-    SetBitmap(::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource));
-  }
+    HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource);
+    HIMAGELIST list = KcTransparentBitmap::MakeMaskedList(bitmap, RGB(255, 0, 255));
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+    return list;
+  }();
+  return picture;
+}
+
+}  // namespace graph_wizard_ppg
+}  // namespace
+
+BOOL KcGraphWizardPpg::OnInitDialog() {
+  // The sheet makes a page's window when the page is first shown.
+  SetSharedPicture(graph_wizard_ppg::SidePicture());
   return KcDynWizardPpg::OnInitDialog();
 }
 

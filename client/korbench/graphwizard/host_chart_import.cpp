@@ -273,9 +273,9 @@ KcDrawingNode* KcProjectDoc::InsertHostChart(KcGraphFactory* factory, KcChartDim
   link->SetDocument(this);
   link->SetQuery(query);
   query->Release();
-  SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  GraphCreationMode = KcGraphFactory::kHostChartMode;
   KcDrawingNode* graph = factory->BuildFromWizard(this, link, level);
-  SetGraphCreationMode(0);
+  GraphCreationMode = 0;
   link->Release();
   const bool inserted = graph != nullptr && level->AddNode(graph);
   if (!inserted) {

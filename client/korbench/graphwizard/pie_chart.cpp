@@ -150,7 +150,7 @@ bool KcPieChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
   return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcPieChartOption1); });
 }
 
-KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
+KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* target) {
   KcGraphBuild build(this, document);
   auto* record = build.Record<KcPieChartOption1>(0);
   if (record == nullptr || record->m_valueColumn.IsEmpty()) return nullptr;
@@ -194,9 +194,7 @@ KcDrawingNode* KcPieChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLink
     text->SetFixedSize(true);
     if (!formula.IsEmpty()) {
       if (extras != nullptr) {
-        KcFactoryParser host(document, nullptr);
-        host.AddColumns(extras->m_jovColumnNames);
-        host.SetPropertyFormulaById(text.Get(), 3, formula);
+        SetStringFormulaOverColumns(text.Get(), 3, formula, target, extras->m_jovColumnNames);
       } else {
         parser.SetPropertyFormulaById(text.Get(), 3, formula);
       }

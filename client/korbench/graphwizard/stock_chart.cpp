@@ -206,7 +206,7 @@ bool KcCandleStickChartFactory::CreateOptions(KcGrWizOptionDLP* list) {
   return MakeOptionsOnce(list, [](KcGrWizOptionDLP& made) { made.AddNew(new KcCandlestickChartOption1); });
 }
 
-KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
+KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* target) {
   KcGraphBuild build(this, document);
   auto* record = build.Record<KcStockChartOption1>(0);
   if (record == nullptr) return nullptr;
@@ -219,10 +219,10 @@ KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLi
   if (dateAxis == nullptr || priceAxis == nullptr) return nullptr;
   KcCartesianAxisNode* volumeAxis = nullptr;
   if (record->m_showVolume) {
-    priceAxis->SetLengthFraction(0.65);
+    priceAxis->SetAxisValue(0.65);
     volumeAxis = AddNamedAxis(document, graph.Get(), 1, 0, IDS_VOLUME_AXIS_NAME);
     if (volumeAxis == nullptr) return nullptr;
-    volumeAxis->SetLengthFraction(0.35);
+    volumeAxis->SetAxisValue(0.35);
   }
   KcDrawingLevel* level = nullptr;
   TNodeRef<KcDataSetNode> dataSet(AddDataSet(graph.Get(), link, &level));
@@ -257,9 +257,7 @@ KcDrawingNode* KcStockChartFactory::BuildGraph(KcProjectDoc* document, KcQueryLi
     if (formula.IsEmpty()) {
       price->SetTextProperty(tip, CString());
     } else {
-      KcFactoryParser host(document, nullptr);
-      host.AddColumns(extras->m_jovColumnNames);
-      host.SetPropertyFormulaById(price.Get(), tip, formula);
+      SetStringFormulaOverColumns(price.Get(), tip, formula, target, extras->m_jovColumnNames);
     }
   }
   if (!level->AddNode(price.Get(), dateAxis, priceAxis, false)) return nullptr;

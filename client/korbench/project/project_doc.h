@@ -769,8 +769,7 @@ class KcProjectDoc : public CDocument {
   // How the graph factories build: 0 normally, 8 while a chart received
   // from the host is built at the host's size (the first option record is
   // then its KcChartDimensionOption). A build sets it back to 0.
-  int GetGraphCreationMode() const { return m_graphCreationMode; }
-  void SetGraphCreationMode(int mode) { m_graphCreationMode = mode; }
+  int GraphCreationMode = 0;
   // The query of that name (case ignored), or null.
   KcQuery* FindQuery(const CString& name) const;
   bool IsQueryNameFree(const CString& name) const { return FindQuery(name) == nullptr; }
@@ -880,7 +879,6 @@ class KcProjectDoc : public CDocument {
   DECLARE_MESSAGE_MAP()
 
  private:
-  int m_graphCreationMode = 0;
   // Command 47527: a new scene through the new-scene dialog.
   afx_msg void OnInsertNewScene();
   // Command 47110: the world frame, activated (restored when iconic) or

@@ -57,7 +57,7 @@ bool KcComponentDoc::BuildChartScene(KcGraphFactory* factory, KcChartDimensionOp
   sceneFrame->SetActiveView(view);
   KcDrawingLevel* level = view->GetLevel();
 
-  project->SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  project->GraphCreationMode = KcGraphFactory::kHostChartMode;
   auto* link = new KcQueryLinkNode;
   link->SetDocument(project);
   KcQuery* query = host_chart_scene::MakeHostQuery();
@@ -67,7 +67,7 @@ bool KcComponentDoc::BuildChartScene(KcGraphFactory* factory, KcChartDimensionOp
   link->Release();
   query->Release();
   // A kind that failed before its end leaves the mode set.
-  project->SetGraphCreationMode(0);
+  project->GraphCreationMode = 0;
   if (built == nullptr) return false;
   TRefLock<KcDrawingNode> holdBuilt(built);
   built->Release();

@@ -199,7 +199,7 @@ TEST(AxisNodes, SettersUseTheIdsOfTheScaleKind) {
     ASSERT_TRUE(axis->SetAutoUpperLimit(true));
     ASSERT_TRUE(axis->SetShowLabels(false));
     ASSERT_TRUE(axis->SetOppositeSide(true));
-    ASSERT_TRUE(axis->SetLengthFraction(0.75));
+    ASSERT_TRUE(axis->SetAxisValue(0.75));
     for (LONG id : {c.visible, c.lower, c.upper, c.labels, c.side, c.length})
       EXPECT_NE(axis->FindPropertyById(id), nullptr) << id;
     EXPECT_EQ(NumberOf(axis, c.length), 0.75);

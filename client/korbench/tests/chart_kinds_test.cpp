@@ -463,7 +463,7 @@ TEST_F(ChartKinds, TheHostLayoutsModeWithoutADimensionRecordBuildsNothing) {
   RecordOf<KcMultiVariateOption1>(matrix)->ApplyBuildOptions(BuildOptions({"o", "h"}));
   KcGraphFactory* factories[] = {&stock, &candle, &pie, &timeline, &band, &matrix};
   for (KcGraphFactory* factory : factories) {
-    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    document.GraphCreationMode = KcGraphFactory::kHostChartMode;
     KcQueryLinkNode* link = LinkToQ();
     EXPECT_EQ(factory->BuildFromWizard(&document, link, nullptr), nullptr) << factory->GetName();
     // The mode held for that build only.
@@ -481,7 +481,7 @@ TEST_F(ChartKinds, TheHostLayoutsModeWithoutADimensionRecordBuildsNothing) {
   size->Release();
   records.AddHeld(RecordOf<KcTimelineChartOption1>(timeline));
   timeline.SetOptions(records);
-  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  document.GraphCreationMode = KcGraphFactory::kHostChartMode;
   KcDrawingNode* graph = Build(timeline);
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(Text(graph, 2), "5");
@@ -535,10 +535,10 @@ TEST_F(ChartKinds, ImportedPiesAndPriceChartsNeedTheHostExtrasLastAndReadItsColu
   slices->m_labelColumn = "'Region ' + region";
   slices->m_includeLabel = true;
   records(pie, slices, false);
-  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  document.GraphCreationMode = KcGraphFactory::kHostChartMode;
   EXPECT_EQ(Build(pie), nullptr);
   records(pie, slices, true);
-  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  document.GraphCreationMode = KcGraphFactory::kHostChartMode;
   KcDrawingNode* graph = Build(pie);
   ASSERT_NE(graph, nullptr);
   double radius = 0;
@@ -567,11 +567,11 @@ TEST_F(ChartKinds, ImportedPiesAndPriceChartsNeedTheHostExtrasLastAndReadItsColu
   for (const PriceCase& c : {PriceCase{&stock, prices, 14, "='{' + 'open=' + o + ', high=' + h + ', low=' + l +'}'"},
                              PriceCase{&candle, candles, 21, "='{' + 'open=' + o + ', close=' + c + ', low=' + l +'}'"}}) {
     records(*c.factory, c.record, false);
-    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    document.GraphCreationMode = KcGraphFactory::kHostChartMode;
     KcQueryLinkNode* link = LinkToQ();
     EXPECT_EQ(c.factory->BuildGraph(&document, link, nullptr), nullptr) << c.tip;
     records(*c.factory, c.record, true);
-    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    document.GraphCreationMode = KcGraphFactory::kHostChartMode;
     graph = c.factory->BuildGraph(&document, link, nullptr);
     link->Release();
     ASSERT_NE(graph, nullptr) << c.tip;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -19,6 +20,10 @@
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/graphwizard/scatter_chart.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"
 #include "client/korbench/nodes/shapes/connection_point_node.h"
@@ -44,6 +49,7 @@ constexpr int kHeight = 300;
 struct Shown {
   std::vector<std::string> objects;
   std::vector<std::string> hits;
+  std::vector<std::string> names;
   std::string png;
   bool operator==(const Shown&) const = default;
 };
@@ -76,6 +82,18 @@ Shown Show(KcDesignView* view) {
     shown.objects.push_back(std::string(part->GetGlyphName()) + " " + typeid(*part).name() + " " + Box(part) + " " + Flags(part) +
                             (part->GetParent() == composite ? "" : " orphan"));
   }
+  // The scene's look-up tables: each name with the class of its object.
+  const KcBoundedObjDLP& drawings = view->GetSceneObject()->GetObjectList();
+  for (POSITION drawing = drawings.GetHeadPosition(); drawing != nullptr;) {
+    const KcGlyphHDP* table = drawings.GetNext(drawing)->GetLookupTable();
+    for (POSITION position = table != nullptr ? table->GetStartPosition() : nullptr; position != nullptr;) {
+      CString key;
+      KcGlyph* glyph = nullptr;
+      table->GetNextAssoc(position, key, glyph);
+      shown.names.push_back(std::string(key) + " " + (glyph != nullptr ? typeid(*glyph).name() : "-"));
+    }
+  }
+  std::sort(shown.names.begin(), shown.names.end());
   for (int y = 5; y < kHeight; y += 10)
     for (int x = 5; x < kWidth; x += 10) {
       KcGlyph* hit = view->GetCanvas()->GetGlyph(KcSPoint(x, y), nullptr);
@@ -375,6 +393,73 @@ TEST_F(DesignRefresh, DeletingAllOfAGroupsChildrenTakesACompositeButLeavesAPanel
   EXPECT_EQ(deleteChildren(board, 1), 1);
   EXPECT_TRUE(inLevel("Board"));
   EXPECT_TRUE(board->GetChildren().IsEmpty());
+  GetStudioCommandMgr()->AddCommand(nullptr);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A scatter graph inserted into the shown level (as the graph wizard's
+// Finish inserts it), then the insertion undone and redone: each insertion
+// makes only the graph's objects (its frame, axes and data set under it);
+// the deletion compiles the level whole (the graph's data set watches the
+// scene until the scene goes). The view shows what a full compile shows.
+TEST_F(DesignRefresh, AGraphInsertedOrTakenOutMakesOrDropsOnlyItsOwnObjects) {
+  auto* query = new KcQuery("Q");
+  query->SetConnectionName("Demo");
+  query->SetSql("SELECT X, Y FROM Orders");
+  query->SetSqlMode(true);
+  query->GetDiagram()->SetValid(false);
+  document->AddQuery(query);
+  query->Release();
+  KcScatterChartFactory factory;
+  KcGrWizOptionDLP records;
+  ASSERT_TRUE(factory.CreateOptions(&records));
+  auto* record = records.Find<KcPointChartOption>();
+  ASSERT_NE(record, nullptr);
+  record->m_xColumn = "X";
+  record->m_yColumn = "Y";
+  auto* link = new KcQueryLinkNode;
+  link->SetDocument(document);
+  link->SetQueryByName("Q");
+  KcDrawingNode* graph = factory.BuildGraph(document, link, level);
+  link->Release();
+  ASSERT_NE(graph, nullptr);
+  Compiled();
+  struct Step {
+    const char* what;
+    bool partial;
+    std::function<void()> run;
+  };
+  const std::vector<Step> steps = {
+      {"inserted", true,
+       [&] { ASSERT_TRUE(document->InsertShape(level, graph, nullptr, nullptr, nullptr, nullptr)); }},
+      {"insertion undone", false, [&] { ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())); }},
+      {"insertion redone", true, [&] { ASSERT_TRUE(History()->Redo(History()->GetRedoList().GetTail())); }},
+  };
+  Shown previous = Show(view);
+  for (const Step& step : steps) {
+    KcGlyph* kept = view->FindNodeGlyph(Node("Box1"));
+    const int compiles = view->GetPopulateCount();
+    const int partial = view->GetPartialRefreshCount();
+    step.run();
+    EXPECT_EQ(view->GetPartialRefreshCount(), partial + (step.partial ? 1 : 0)) << step.what;
+    if (!step.partial) view->RefreshContent();
+    const Shown refreshed = Show(view);
+    EXPECT_EQ(view->GetPopulateCount(), compiles + (step.partial ? 0 : 1)) << step.what;
+    if (step.partial) {
+      EXPECT_EQ(view->FindNodeGlyph(Node("Box1")), kept) << step.what;
+    }
+    EXPECT_NE(refreshed.objects, previous.objects) << step.what;
+    const Shown compiled = Compiled();
+    EXPECT_EQ(refreshed.objects, compiled.objects) << step.what;
+    EXPECT_EQ(refreshed.hits, compiled.hits) << step.what;
+    EXPECT_EQ(refreshed.names, compiled.names) << step.what;
+    EXPECT_TRUE(refreshed.png == compiled.png) << step.what;
+    previous = compiled;
+  }
+  graph->Release();
   GetStudioCommandMgr()->AddCommand(nullptr);
 }
 

@@ -402,13 +402,13 @@ TEST_F(HierarchyBuild, AHostChartsTreeLabelsAndMapToolTipNameTheHostsColumns) {
   };
   const auto build = [this](KcGraphFactory& factory, KcGrWizOptionDLP& records, const char* query) {
     factory.SetOptions(records);
-    document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+    document.GraphCreationMode = KcGraphFactory::kHostChartMode;
     auto* link = new KcQueryLinkNode;
     link->SetDocument(&document);
     link->SetQueryByName(query);
     KcDrawingNode* root = factory.BuildFromWizard(&document, link, nullptr);
     link->Release();
-    EXPECT_EQ(document.GetGraphCreationMode(), 0);
+    EXPECT_EQ(document.GraphCreationMode, 0);
     return root;
   };
   const auto parsed = [](KcDrawingNode* node, LONG id) {

@@ -132,7 +132,7 @@ TEST_F(PatternBuild, ATableHasATitleAHeaderAndADataRowPerQueryRow) {
   ASSERT_EQ(data.size(), 3u);
   EXPECT_EQ(CellText(data[2]), "=OrderId");
   EXPECT_NE(PathText(Children(data[2])[0], {0, 6}), "True");
-  EXPECT_EQ(document.GetGraphCreationMode(), 0);
+  EXPECT_EQ(document.GraphCreationMode, 0);
   root->Release();
 }
 
@@ -298,11 +298,11 @@ TEST_F(PatternBuild, SpiralAndHorizonHaveNoStepsAndOneWhiteItemEach) {
     EXPECT_TRUE(factory->CreateOptions(&options));
     EXPECT_TRUE(options.IsEmpty());
   }
-  document.SetGraphCreationMode(3);
+  document.GraphCreationMode = 3;
   KcDrawingNode* root = Build(spiral);
   auto* graph = dynamic_cast<KcLocatorGraphNode*>(root);
   ASSERT_NE(graph, nullptr);
-  EXPECT_EQ(document.GetGraphCreationMode(), 0);
+  EXPECT_EQ(document.GraphCreationMode, 0);
   double radius = 0;
   ASSERT_TRUE(graph->GetRadiusValue(&radius));
   EXPECT_DOUBLE_EQ(radius, 2.0);
@@ -378,10 +378,10 @@ TEST_F(PatternBuild, AHostChartsSpiralHorizonAndClusterItemsTakeTheHostsLabel) {
       records.AddHeld(extras);
       extras->Release();
       factory->SetOptions(records);
-      document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+      document.GraphCreationMode = KcGraphFactory::kHostChartMode;
       KcDrawingNode* root = Build(*factory);
       ASSERT_NE(root, nullptr);
-      EXPECT_EQ(document.GetGraphCreationMode(), 0);
+      EXPECT_EQ(document.GraphCreationMode, 0);
       std::vector<KcDrawingNode*> items = ItemsOf(root);
       const size_t shapes = factory == &cluster ? 2 : 1;
       ASSERT_EQ(items.size(), shapes + (label.expected != nullptr ? 1 : 0));
@@ -409,9 +409,9 @@ TEST_F(PatternBuild, AHostChartsSpiralHorizonAndClusterItemsTakeTheHostsLabel) {
         own->Release();
       }
       factory->SetOptions(withoutExtras);
-      document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+      document.GraphCreationMode = KcGraphFactory::kHostChartMode;
       EXPECT_EQ(Build(*factory), nullptr);
-      EXPECT_EQ(document.GetGraphCreationMode(), 0);
+      EXPECT_EQ(document.GraphCreationMode, 0);
     }
   }
 }

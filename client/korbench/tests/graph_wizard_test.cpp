@@ -307,6 +307,45 @@ TEST_F(GraphWizardSteps, TheQueryStepsViewButtonsShowTheirPicturesAndToolTips) {
   EXPECT_EQ(ToolTipText(tips, icons), "Large Icons");
 }
 
+// Every page of every wizard run shows one side picture, decoded and
+// masked once: the pages' picture controls show the same list, and its
+// magenta stands as the dialog's face.
+TEST_F(GraphWizardSteps, EveryPageShowsTheSidePictureDecodedOnce) {
+  KcScatterChartFactory scatter;
+  HIMAGELIST shown = nullptr;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    KcGraphWizard wizard(nullptr, &document, 0);
+    wizard.SetFactory(&scatter);
+    ASSERT_TRUE(wizard.CPropertySheet::Create());
+    wizard.SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED));
+    ASSERT_EQ(wizard.GetActivePage(), wizard.GetQueryPage());
+    for (KcDynWizardPpg* page : {static_cast<KcDynWizardPpg*>(wizard.GetKindPage()),
+                                 static_cast<KcDynWizardPpg*>(wizard.GetQueryPage())}) {
+      ASSERT_NE(page->GetPictureList(), nullptr);
+      if (shown == nullptr) shown = page->GetPictureList();
+      EXPECT_EQ(page->GetPictureList(), shown);
+    }
+    CWnd* picture = wizard.GetQueryPage()->GetDlgItem(IDC_WIZARD_BITMAP);
+    ASSERT_NE(picture, nullptr);
+    picture->UpdateWindow();
+    HDC dc = ::GetDC(picture->m_hWnd);
+    CRect client;
+    picture->GetClientRect(&client);
+    int face = 0;
+    int magenta = 0;
+    for (int y = 0; y < client.Height(); y += 3)
+      for (int x = 0; x < client.Width(); x += 3) {
+        const COLORREF pixel = ::GetPixel(dc, x, y);
+        face += pixel == ::GetSysColor(COLOR_BTNFACE);
+        magenta += pixel == RGB(255, 0, 255);
+      }
+    ::ReleaseDC(picture->m_hWnd, dc);
+    EXPECT_EQ(magenta, 0);
+    EXPECT_LT(face, client.Width() * client.Height() / 9) << "the picture is drawn";
+  }
+}
+
 class PointChartBuild : public GraphWizardSteps {
  protected:
   PointChartBuild() : m_scope(m_answers) {
@@ -381,9 +420,9 @@ TEST_F(PointChartBuild, ThePanelFollowsTheChosenColumnsAndUnchosenOnesAreZero) {
 
 TEST_F(PointChartBuild, TheHostChartModeTakesTheDimensionRecordOrBuildsNothing) {
   KcScatterChartFactory scatter;
-  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  document.GraphCreationMode = KcGraphFactory::kHostChartMode;
   EXPECT_EQ(Build(scatter, "X", "Y"), nullptr);
-  EXPECT_EQ(document.GetGraphCreationMode(), 0);
+  EXPECT_EQ(document.GraphCreationMode, 0);
 
   KcGrWizOptionDLP records;
   auto* size = new KcChartDimensionOption;
@@ -394,12 +433,12 @@ TEST_F(PointChartBuild, TheHostChartModeTakesTheDimensionRecordOrBuildsNothing) 
   columns->m_yColumn = "Y";
   records.AddNew(columns);
   scatter.SetOptions(records);
-  document.SetGraphCreationMode(KcGraphFactory::kHostChartMode);
+  document.GraphCreationMode = KcGraphFactory::kHostChartMode;
   KcQueryLinkNode* link = Link();
   KcDrawingNode* graph = scatter.BuildFromWizard(&document, link, nullptr);
   link->Release();
   ASSERT_NE(graph, nullptr);
-  EXPECT_EQ(document.GetGraphCreationMode(), 0);
+  EXPECT_EQ(document.GraphCreationMode, 0);
   EXPECT_EQ(Formula(graph, 2), "5");
   EXPECT_EQ(Formula(graph, 3), "4");
   KcDrawingNode* panel = TemplateNode(graph);

@@ -220,7 +220,7 @@ bool KcCartesianAxisNode::SetAxisVisible(bool on) { return SetFlag(4, 3, on); }
 bool KcCartesianAxisNode::SetShowLabels(bool on) { return SetFlag(27, 31, on); }
 bool KcCartesianAxisNode::SetOppositeSide(bool on) { return SetFlag(26, 30, on); }
 
-bool KcCartesianAxisNode::SetLengthFraction(double fraction) {
+bool KcCartesianAxisNode::SetAxisValue(double fraction) {
   if (m_factory == nullptr) return false;
   const KcPropertyInfo* info = FindPropertyInfo(KindId(19, 23));
   return info != nullptr && SetNumberPropertyByInfo(info, fraction) != nullptr;

@@ -105,7 +105,8 @@ class KcCartesianAxisNode : public KcAxisNode {
   bool SetAxisVisible(bool on);
   bool SetShowLabels(bool on);
   bool SetOppositeSide(bool on);
-  bool SetLengthFraction(double fraction);
+  // The share of the graph's length the axis takes (19 or 23).
+  bool SetAxisValue(double fraction);
 
   KcAxisFactory* GetAxisFactory() const { return m_factory; }
   // Takes over the factory's reference; the old one goes.
