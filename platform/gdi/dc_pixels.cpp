@@ -25,22 +25,6 @@ bool HasAvx2() {
   return has;
 }
 
-// Stores of 32 bytes, the destination aligned to them after a few single
-// pixels.
-__attribute__((target("avx2"))) void FillAvx2(uint32_t* to, int count, uint32_t pixel) {
-  int i = 0;
-  while (i < count && (reinterpret_cast<uintptr_t>(to + i) & 31) != 0) to[i++] = pixel;
-  const __m256i value = _mm256_set1_epi32(static_cast<int>(pixel));
-  for (; i + 32 <= count; i += 32) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 8), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 16), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 24), value);
-  }
-  for (; i + 8 <= count; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
-  for (; i < count; ++i) to[i] = pixel;
-}
-
 // The pattern turned to the first aligned pixel, in one 32-byte value.
 __attribute__((target("avx2"))) void FillPatternAvx2(uint32_t* to, int count, const uint32_t (&pattern)[8],
                                                      int phase) {
@@ -82,21 +66,6 @@ __attribute__((target("avx2"))) void CopyAvx2(uint32_t* to, const uint32_t* from
     _mm256_store_si256(reinterpret_cast<__m256i*>(to + i),
                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
   for (; i < count; ++i) to[i] = from[i];
-}
-
-// Without AVX2 the baseline's 16-byte stores.
-void FillSse2(uint32_t* to, int count, uint32_t pixel) {
-  int i = 0;
-  while (i < count && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0) to[i++] = pixel;
-  const __m128i value = _mm_set1_epi32(static_cast<int>(pixel));
-  for (; i + 16 <= count; i += 16) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(to + i), value);
-    _mm_store_si128(reinterpret_cast<__m128i*>(to + i + 4), value);
-    _mm_store_si128(reinterpret_cast<__m128i*>(to + i + 8), value);
-    _mm_store_si128(reinterpret_cast<__m128i*>(to + i + 12), value);
-  }
-  for (; i + 4 <= count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(to + i), value);
-  for (; i < count; ++i) to[i] = pixel;
 }
 
 // Two 16-byte values, the pattern's first and last four pixels in turn.
@@ -162,15 +131,11 @@ std::vector<RECT> DcPixels::WritableRects(const RECT& logical) const {
 }
 
 void FillPixels(uint32_t* to, int count, uint32_t pixel) {
-  if (count <= 0) return;
-#if defined(__x86_64__)
-  if (dc_pixels::HasAvx2())
-    dc_pixels::FillAvx2(to, count, pixel);
-  else
-    dc_pixels::FillSse2(to, count, pixel);
-#else
-  std::fill_n(to, count, pixel);
-#endif
+  // One colour is the pattern of eight equal pixels: the same aligned wide
+  // stores.
+  uint32_t pattern[8];
+  std::fill_n(pattern, 8, pixel);
+  FillPatternPixels(to, count, pattern, 0);
 }
 
 void FillPatternPixels(uint32_t* to, int count, const uint32_t (&pattern)[8], int phase) {

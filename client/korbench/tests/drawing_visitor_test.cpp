@@ -222,25 +222,46 @@ class WalkCountingRectangle : public KcRectangleNode {
   int visits = 0;
 };
 
+// The world the walk-counting tests look through: the first scene holds the
+// counting rectangle; the scene Second holds the data set Data1, whose
+// template scene is nested in it.
+struct CountedWorld {
+  KcDrawing* first = nullptr;
+  WalkCountingRectangle* counted = nullptr;
+  KcDrawing* second = nullptr;
+  KcDataSetNode* data = nullptr;
+  KcDrawing* nested = nullptr;
+};
+
+CountedWorld MakeCountedWorld(KcProjectDoc* document) {
+  CountedWorld world;
+  world.first = document->GetDrawings().GetHead();
+  world.counted = new WalkCountingRectangle;
+  world.counted->SetName("Counted");
+  world.first->GetLevelAt(0)->AddNode(world.counted);
+  world.counted->Release();
+  world.second = document->InsertNewDrawing("Second", false);
+  if (world.second == nullptr) return world;
+  world.data = new KcDataSetNode;
+  world.data->SetName("Data1");
+  world.second->GetLevelAt(0)->AddNode(world.data);
+  world.data->Release();
+  world.nested = world.data->GetTemplate();
+  return world;
+}
+
 // A restored scene frame finds its scene by the recorded path: a top-level
 // scene by its name, case ignored, without walking any scene's nodes (a
 // rectangle in the first scene counts the walks); a scene nested in a data
 // set by its whole path; no scene for a path that names none.
 TEST_F(ProjectPath, AFramesSceneIsFoundByItsPathAndATopLevelOneWithoutAWalk) {
   ASSERT_TRUE(made);
-  KcDrawing* first = document->GetDrawings().GetHead();
-  auto* counted = new WalkCountingRectangle;
-  counted->SetName("Counted");
-  first->GetLevelAt(0)->AddNode(counted);
-  counted->Release();
-  KcDrawing* second = document->InsertNewDrawing("Second", false);
-  ASSERT_NE(second, nullptr);
-  auto* data = new KcDataSetNode;
-  data->SetName("Data1");
-  second->GetLevelAt(0)->AddNode(data);
-  data->Release();
-  KcDrawing* nested = data->GetTemplate();
-  ASSERT_NE(nested, nullptr);
+  const CountedWorld world = MakeCountedWorld(document);
+  ASSERT_NE(world.nested, nullptr);
+  KcDrawing* first = world.first;
+  WalkCountingRectangle* counted = world.counted;
+  KcDrawing* second = world.second;
+  KcDrawing* nested = world.nested;
 
   counted->visits = 0;
   EXPECT_EQ(KcGraphicsFrameStateEx::FindDrawing(document, "sECOND"), second);
@@ -262,26 +283,19 @@ TEST_F(ProjectPath, AFramesSceneIsFoundByItsPathAndATopLevelOneWithoutAWalk) {
 // walks), as every restored frame's bar asks.
 TEST_F(ProjectPath, TheVisibleQueriesOfATopLevelSceneAreKnownWithoutAWalk) {
   ASSERT_TRUE(made);
-  KcDrawing* first = document->GetDrawings().GetHead();
-  auto* counted = new WalkCountingRectangle;
-  counted->SetName("Counted");
-  first->GetLevelAt(0)->AddNode(counted);
-  counted->Release();
   auto* query = new KcQuery("Orders");
   ASSERT_TRUE(document->AddQuery(query));
   query->Release();
-  KcDrawing* second = document->InsertNewDrawing("Second", false);
-  ASSERT_NE(second, nullptr);
-  auto* data = new KcDataSetNode;
-  data->SetName("Data1");
-  second->GetLevelAt(0)->AddNode(data);
-  data->Release();
+  const CountedWorld world = MakeCountedWorld(document);
+  ASSERT_NE(world.nested, nullptr);
   auto* link = new KcQueryLinkNode;
-  data->SetDataLink(link);
+  world.data->SetDataLink(link);
   link->Release();
-  data->SetQueryName("Orders");
-  KcDrawing* nested = data->GetTemplate();
-  ASSERT_NE(nested, nullptr);
+  world.data->SetQueryName("Orders");
+  KcDrawing* first = world.first;
+  WalkCountingRectangle* counted = world.counted;
+  KcDrawing* second = world.second;
+  KcDrawing* nested = world.nested;
 
   std::vector<KcQuery*> found;
   counted->visits = 0;
@@ -304,19 +318,12 @@ TEST_F(ProjectPath, TheVisibleQueriesOfATopLevelSceneAreKnownWithoutAWalk) {
 // the world.
 TEST_F(ProjectPath, AFrameFindsTheSceneOfATopLevelLevelWithoutAWalk) {
   ASSERT_TRUE(made);
-  KcDrawing* first = document->GetDrawings().GetHead();
-  auto* counted = new WalkCountingRectangle;
-  counted->SetName("Counted");
-  first->GetLevelAt(0)->AddNode(counted);
-  counted->Release();
-  KcDrawing* second = document->InsertNewDrawing("Second", false);
-  ASSERT_NE(second, nullptr);
-  auto* data = new KcDataSetNode;
-  data->SetName("Data1");
-  second->GetLevelAt(0)->AddNode(data);
-  data->Release();
-  KcDrawing* nested = data->GetTemplate();
-  ASSERT_NE(nested, nullptr);
+  const CountedWorld world = MakeCountedWorld(document);
+  ASSERT_NE(world.nested, nullptr);
+  KcDrawing* first = world.first;
+  WalkCountingRectangle* counted = world.counted;
+  KcDrawing* second = world.second;
+  KcDrawing* nested = world.nested;
 
   KcDrawing* drawing = nullptr;
   KcDrawingLevel* level = nullptr;

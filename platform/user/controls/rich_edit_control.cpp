@@ -1260,19 +1260,24 @@ void Character(HWND hwnd, RichEditState& s, WPARAM code) {
   ReplaceWithPlain(hwnd, s, typed, true);
 }
 
-// Replaces the whole text by `runs` as one that is set, not typed: the
-// undo lists emptied (unless `keepUndo`, which makes it one undo step), not
-// modified, the caret at the start.
-bool ReplaceAll(HWND hwnd, RichEditState& s, const std::vector<TextRun>& runs, bool keepUndo) {
-  s.anchor = 0;
-  s.caret = Length(s);
-  const bool done = ReplaceSelection(hwnd, s, runs, keepUndo);
+// After a text is set, not typed: the undo lists emptied (unless
+// `keepUndo`), not modified, the caret at the start.
+void SettleSetText(HWND hwnd, RichEditState& s, bool keepUndo) {
   if (!keepUndo) {
     s.undo.clear();
     s.redo.clear();
   }
   s.modified = false;
   Select(hwnd, s, 0, 0);
+}
+
+// Replaces the whole text by `runs` as one that is set, not typed (with
+// `keepUndo` one undo step).
+bool ReplaceAll(HWND hwnd, RichEditState& s, const std::vector<TextRun>& runs, bool keepUndo) {
+  s.anchor = 0;
+  s.caret = Length(s);
+  const bool done = ReplaceSelection(hwnd, s, runs, keepUndo);
+  SettleSetText(hwnd, s, keepUndo);
   return done;
 }
 
@@ -1287,12 +1292,7 @@ LRESULT SetText(HWND hwnd, RichEditState& s, const char* text, bool keepUndo = f
     // Damaged RTF leaves the text as it was.
     s.anchor = 0;
     s.caret = Length(s);
-    if (!keepUndo) {
-      s.undo.clear();
-      s.redo.clear();
-    }
-    s.modified = false;
-    Select(hwnd, s, 0, 0);
+    SettleSetText(hwnd, s, keepUndo);
     return FALSE;
   }
   s.typingSet = false;
