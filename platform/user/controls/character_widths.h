@@ -51,6 +51,9 @@ class CharacterWidths {
     return m_widths;
   }
 
+  // The widths as of the last Get.
+  const std::vector<int>& Widths() const { return m_widths; }
+
   // The width of characters [from, to) as of the last Get.
   int Span(size_t from, size_t to) const { return m_sums[to] - m_sums[from]; }
 

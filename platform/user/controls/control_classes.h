@@ -1,6 +1,8 @@
 // The registration of the window system's own classes, one per control.
 #pragma once
 
+#include <cstdint>
+
 namespace korvane::user {
 
 void RegisterDialogClass();
@@ -21,6 +23,9 @@ void RegisterTabClass();
 void RegisterUpDownClass();
 void RegisterTrackbarClass();
 void RegisterRichEditClasses();
+// How many times this thread's rich edits have laid out their lines, for
+// tests that check a path answers without a layout.
+uint64_t RichEditLayouts();
 void RegisterMonthCalendarClass();
 void RegisterReBarClass();
 void RegisterAnimateClass();

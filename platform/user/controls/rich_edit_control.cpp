@@ -83,6 +83,10 @@ class RichEditState : public ControlState {
   // character they were measured with.
   CharacterWidths windowWidths;
   char widthsPassword = 0;
+  // Counts the changes to the text and its formats; the kept widths are
+  // current while `widthsEdits` equals it.
+  uint64_t edits = 0;
+  uint64_t widthsEdits = ~uint64_t{0};
   // The metrics of each format's font as the window shows it.
   std::vector<std::optional<TEXTMETRICA>> windowMetrics;
   // The context the window's text is measured on, made when first needed
@@ -142,6 +146,7 @@ void Remember(RichEditState& s) {
 void Restore(RichEditState& s, const Snapshot& snap) {
   s.text = snap.text;
   s.formats = snap.formats;
+  ++s.edits;
   s.anchor = snap.anchor;
   s.caret = snap.caret;
 }
@@ -203,6 +208,7 @@ bool ReplaceSelection(HWND hwnd, RichEditState& s, const std::vector<TextRun>& r
   s.text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), inserted);
   s.formats.erase(s.formats.begin() + from, s.formats.begin() + to);
   s.formats.insert(s.formats.begin() + from, formats.begin(), formats.end());
+  ++s.edits;
   s.anchor = s.caret = from + static_cast<LONG>(inserted.size());
   s.typingSet = false;
   Changed(hwnd, s);
@@ -421,6 +427,7 @@ LRESULT SetCharFormat(HWND hwnd, RichEditState& s, WPARAM which, LPARAM lParam) 
       ReadRecord(lParam, &mask, &merged, s.table[s.formats[static_cast<size_t>(i)]]);
       s.formats[static_cast<size_t>(i)] = FormatIndex(s, merged);
     }
+    ++s.edits;
     Changed(hwnd, s);
   };
   if (which & SCF_ALL) {
@@ -814,7 +821,11 @@ const std::vector<int>& WindowWidths(RichEditState& s, WindowDC& dc) {
   if (s.widthsPassword != s.passwordChar) {
     s.windowWidths.Forget();
     s.widthsPassword = s.passwordChar;
+    s.widthsEdits = ~uint64_t{0};
   }
+  // Unchanged since the last call: no comparison with the kept text.
+  if (s.widthsEdits == s.edits) return s.windowWidths.Widths();
+  s.widthsEdits = s.edits;
   return s.windowWidths.Get(s.text, s.formats, [&](size_t i) {
     HDC hdc = dc.Get();
     HFONT made = nullptr;
@@ -838,8 +849,11 @@ struct VisualLine {
 // wide (after the indents) at the blanks between words, a word longer than
 // a line at the character that does not fit; places each line by its
 // paragraph's indents and alignment. Without `wrap` a paragraph is one line.
+thread_local uint64_t t_layouts = 0;
+
 std::vector<VisualLine> Layout(RichEditState& s, WindowDC& dc, int dpi, int width, bool wrap,
                                size_t firstParagraph = 0) {
+  ++t_layouts;
   std::vector<VisualLine> lines;
   const std::vector<Line> paragraphs = Lines(s);
   std::vector<int> widths;
@@ -1011,7 +1025,10 @@ void RequestResize(HWND hwnd, RichEditState& s) {
   if (wrap) {
     for (const VisualLine& line : lines) add(line.start, line.end);
   } else {
-    for (const Line& paragraph : Lines(s)) add(paragraph.start, paragraph.end);
+    size_t start = 0;
+    for (size_t at; (at = FindBreak(s.text, start)) != std::u16string::npos; start = at + 1)
+      add(static_cast<LONG>(start), static_cast<LONG>(at));
+    add(static_cast<LONG>(start), Length(s));
   }
   REQRESIZE notice{};
   GetClientRect(hwnd, &notice.rc);
@@ -1052,9 +1069,42 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
   return found;
 }
 
+// Where character `at` of an unwrapped text goes when its paragraph is left
+// aligned: each paragraph is one line at its indent, so the kept widths
+// answer without a layout. False when the paragraph is aligned otherwise.
+bool PointOfCharUnwrapped(RichEditState& s, WindowDC& dc, const RECT& area, LONG at, POINT* point, int* height) {
+  size_t start = 0;
+  if (const LONG top = LineStart(s, TopParagraph(s)); top > 0) start = static_cast<size_t>(top);
+  int y = area.top;
+  for (;;) {
+    const size_t found = FindBreak(s.text, start);
+    const LONG from = static_cast<LONG>(start);
+    const LONG to = found == std::u16string::npos ? Length(s) : static_cast<LONG>(found);
+    int lineHeight = 0, ascent = 0;
+    WindowLineHeight(s, dc, from, to, &lineHeight, &ascent);
+    if (at >= from && at <= to) {
+      const CharFormat format = ParagraphFormat(s, Line{from, to, 0, 0});
+      if (format.alignment == PFA_RIGHT || format.alignment == PFA_CENTER) return false;
+      WindowWidths(s, dc);
+      *point = {area.left + MulDiv(format.startIndentTwips, 96, 1440) +
+                    s.windowWidths.Span(static_cast<size_t>(from), static_cast<size_t>(at)),
+                y};
+      *height = lineHeight;
+      return true;
+    }
+    if (found == std::u16string::npos) break;
+    y += lineHeight;
+    start = found + 1;
+  }
+  *point = {area.left, area.top};
+  *height = LineHeight(nullptr);
+  return true;
+}
+
 POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
   WindowDC dc(s);
   const RECT area = FormatRect(hwnd, s);
+  if (POINT point; !WrapsInWindow(hwnd, s) && PointOfCharUnwrapped(s, dc, area, at, &point, height)) return point;
   const std::vector<VisualLine> lines =
       Layout(s, dc, 96, WindowLineWidth(s, area), WrapsInWindow(hwnd, s), TopParagraph(s));
   int y = area.top;
@@ -1141,6 +1191,7 @@ LRESULT SetParaFormat(HWND hwnd, RichEditState& s, const PARAFORMAT* in) {
     const LONG last = std::min<LONG>(paragraph.end + 1, Length(s));  // with its '\r'
     for (LONG i = paragraph.start; i < last; ++i)
       s.formats[static_cast<size_t>(i)] = FormatIndex(s, apply(s.table[s.formats[static_cast<size_t>(i)]]));
+    ++s.edits;
     if (paragraph.start == Length(s)) {
       s.typing = apply(InsertionFormat(s));
       s.typingSet = true;
@@ -1649,6 +1700,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+uint64_t RichEditLayouts() { return t_layouts; }
 
 void RegisterRichEditClasses() {
   for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW}) {

@@ -1,11 +1,13 @@
 // The rich edit control: formats, RTF and plain streams, editing, the
 // clipboard and drawing onto a device.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/codepage.h"
+#include "platform/user/controls/control_classes.h"
 #include "platform/user/edit_format_rect.h"
 #include "platform/user/tests/user_test_support.h"
 
@@ -632,6 +634,56 @@ TEST_F(RichEditTest, PositionsAfterEditsAreThoseOfTheSameTextAfresh) {
   EXPECT_NE(hidden, shown);
   SendMessageA(edited, EM_SETPASSWORDCHAR, 0, 0);
   EXPECT_EQ(positions(edited), shown);
+}
+
+// An unwrapped control answers a caret position in a left-aligned paragraph
+// from its kept widths without laying its lines out (typing asks for two
+// per line at every character); the positions are those of a wrapping
+// control whose short paragraphs lay out as one line each.
+TEST_F(RichEditTest, UnwrappedLeftAlignedPositionsNeedNoLayout) {
+  const struct {
+    WORD alignment;
+    LONG indent;
+  } paragraphs[] = {{PFA_LEFT, 0}, {PFA_LEFT, 300}, {PFA_CENTER, 0}, {PFA_RIGHT, 150}, {PFA_LEFT, 0}};
+  const std::string text = "first words\rindented\rcentred\rright\rlast";
+  auto make = [&](DWORD style) {
+    HWND rich = Rich(style);
+    SetWindowTextA(rich, text.c_str());
+    LONG start = 0;
+    for (const auto& p : paragraphs) {
+      Select(rich, start, start);
+      PARAFORMAT pf{};
+      pf.cbSize = sizeof pf;
+      pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT;
+      pf.wAlignment = p.alignment;
+      pf.dxStartIndent = p.indent;
+      SendMessageA(rich, EM_SETPARAFORMAT, 0, Addr(&pf));
+      start = static_cast<LONG>(text.find('\r', static_cast<size_t>(start)) + 1);
+    }
+    return rich;
+  };
+  HWND unwrapped = make(ES_MULTILINE | ES_AUTOHSCROLL);
+  HWND wrapping = make(ES_MULTILINE);
+  const auto length = static_cast<LONG>(text.size());
+  int fromWidths = 0;
+  uint64_t unwrappedLayouts = 0, wrappingLayouts = 0;
+  for (LONG at = 0; at <= length; ++at) {
+    SCOPED_TRACE(at);
+    POINTL fast{}, laid{};
+    uint64_t before = RichEditLayouts();
+    SendMessageA(unwrapped, EM_POSFROMCHAR, Addr(&fast), at);
+    unwrappedLayouts += RichEditLayouts() - before;
+    before = RichEditLayouts();
+    SendMessageA(wrapping, EM_POSFROMCHAR, Addr(&laid), at);
+    wrappingLayouts += RichEditLayouts() - before;
+    EXPECT_EQ(fast.x, laid.x);
+    EXPECT_EQ(fast.y, laid.y);
+    const size_t paragraph = static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\r'));
+    if (paragraphs[paragraph].alignment == PFA_LEFT) ++fromWidths;
+  }
+  EXPECT_EQ(wrappingLayouts, static_cast<uint64_t>(length + 1)) << "one layout per position";
+  EXPECT_EQ(unwrappedLayouts, static_cast<uint64_t>(length + 1 - fromWidths)) << "none in a left-aligned paragraph";
+  EXPECT_GT(fromWidths, 20);
 }
 
 // The text's length in UTF-8, counted without making the text, is the
