@@ -12,11 +12,13 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "axl/functions/add_in_core.h"
 #include "axl/functions/function_library.h"
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/event_method.h"
+#include "axl/tests/heap_meter.h"
 #include "axl/world/world_app.h"
 #include "gpk/canvas/page_setup.h"
 #include "gpk/canvas/picture.h"
@@ -495,6 +497,37 @@ TEST(LoadedWorld, WholeWorldArchiveVersions) {
     target->Release();
     EXPECT_EQ(std::string(text), message) << version;
   }
+  world->Release();
+}
+
+// Adding a scene looks its name up instead of reading every earlier scene's
+// name: names longer than a short string take a heap block each time they
+// are read, so a check against every earlier scene would make thousands.
+TEST(LoadedWorld, AddingASceneReadsNoEarlierScenesName) {
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  auto* world = new KcWorldApp;
+  world->SetGlobalRes(MakeGlobals());
+  constexpr int kScenes = 300;
+  std::vector<KcScene*> scenes;
+  for (int i = 0; i < kScenes; ++i) scenes.push_back(MakeScene(("Quarterly sales by region " + std::to_string(i)).c_str()));
+  KcScene* twin = MakeScene("QUARTERLY SALES BY REGION 7");
+  long long allocations = 0;
+  {
+    axl_test::HeapMeter count;
+    for (KcScene* scene : scenes) EXPECT_TRUE(world->AddScene(scene));
+    EXPECT_FALSE(world->AddScene(twin));
+    allocations = count.Allocations();
+  }
+  EXPECT_LT(allocations, 20 * kScenes);
+  EXPECT_EQ(world->GetScene("quarterly sales by region 7"), scenes[7]);
+  EXPECT_EQ(world->GetSceneIndex("Quarterly sales by region 299"), kScenes - 1);
+  world->RemoveScene(scenes[7]);
+  EXPECT_EQ(world->GetScene("Quarterly sales by region 7"), nullptr);
+  EXPECT_TRUE(world->AddScene(twin));
+  EXPECT_EQ(world->GetScene("Quarterly sales by region 7"), twin);
+  EXPECT_EQ(world->GetSceneIndex("Quarterly sales by region 7"), 7);
+  for (KcScene* scene : scenes) scene->Release();
+  twin->Release();
   world->Release();
 }
 

@@ -5,6 +5,7 @@
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/file_format_exception.h"
 #include "gpk/props/variable.h"
+#include "platform/afx/utf8_case.h"
 
 namespace {
 
@@ -127,29 +128,55 @@ bool KcWorldApp::AddSceneInfo(KcSceneInfo* info) {
   return true;
 }
 
+std::string KcWorldApp::SceneKey(const CString& token) { return korvane::Utf8ToLower(token.GetString()); }
+
+void KcWorldApp::IndexScenes() {
+  m_cachedByKey.clear();
+  m_allByKey.clear();
+  for (POSITION position = m_cachedScenes.GetHeadPosition(); position != nullptr;) {
+    KcScene* scene = m_cachedScenes.GetNext(position);
+    if (scene != nullptr) m_cachedByKey.emplace(SceneKey(scene->GetTokenName()), scene);
+  }
+  int index = 0;
+  for (POSITION position = m_allScenes.GetHeadPosition(); position != nullptr; ++index) {
+    const KcScene* scene = m_allScenes.GetNext(position);
+    if (scene != nullptr) m_allByKey.emplace(SceneKey(scene->GetTokenName()), index);
+  }
+}
+
 KcScene* KcWorldApp::GetScene(const CString& name) const {
   CSingleLock lock(&m_lock, TRUE);
-  return m_cachedScenes.GetScene(KcScene::CreateTokenName(name), true);
+  const auto found = m_cachedByKey.find(SceneKey(KcScene::CreateTokenName(name)));
+  return found != m_cachedByKey.end() ? found->second : nullptr;
 }
 
 int KcWorldApp::GetSceneIndex(const CString& name) const {
   CSingleLock lock(&m_lock, TRUE);
-  return m_allScenes.GetSceneIndex(KcScene::CreateTokenName(name), true);
+  const auto found = m_allByKey.find(SceneKey(KcScene::CreateTokenName(name)));
+  return found != m_allByKey.end() ? found->second : -2;
 }
 
 bool KcWorldApp::AddScene(KcScene* scene) {
   if (scene == nullptr) return false;
   CSingleLock lock(&m_lock, TRUE);
-  const CString token = scene->GetTokenName();
-  if (m_cachedScenes.GetScene(token, true) != nullptr) return false;
+  std::string key = SceneKey(scene->GetTokenName());
+  if (!m_cachedByKey.emplace(key, scene).second) return false;
   m_cachedScenes.AddTail(scene);
-  if (m_allScenes.GetScene(token, true) == nullptr) m_allScenes.AddTail(scene);
+  if (m_allByKey.emplace(std::move(key), static_cast<int>(m_allScenes.GetCount())).second) m_allScenes.AddTail(scene);
   return true;
 }
 
 void KcWorldApp::RemoveScene(KcScene* scene) {
   CSingleLock lock(&m_lock, TRUE);
+  if (scene == nullptr || m_cachedScenes.Find(scene) == nullptr) return;
+  const std::string key = SceneKey(scene->GetTokenName());
   m_cachedScenes.Remove(scene);
+  const auto found = m_cachedByKey.find(key);
+  if (found == m_cachedByKey.end() || found->second != scene) return;
+  // A loaded list may hold a later scene of the same key: it comes forward.
+  m_cachedByKey.erase(found);
+  if (KcScene* next = m_cachedScenes.GetScene(CString(key.c_str()), true))
+    m_cachedByKey.emplace(key, next);
 }
 
 // -------------------------------------------------------- stock images
@@ -189,6 +216,7 @@ void KcWorldApp::DeleteContents() {
   FreeStockItems();
   m_cachedScenes.RemoveAll();
   m_allScenes.RemoveAll();
+  IndexScenes();
   m_stockData->RemoveAll();
   m_globals->DeleteContents();
 }
@@ -221,6 +249,7 @@ void KcWorldApp::Serialize(CArchive& ar) {
   m_globals->SetWorldName(text);
   m_cachedScenes.Serialize(ar);
   m_allScenes = m_cachedScenes;
+  IndexScenes();
   m_globals->GetDirectory()->Serialize(ar);
   korvane::ReadArchiveString(ar, text);
   m_globals->SetInitialSceneName(text);

@@ -18,6 +18,8 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <unordered_map>
 
 #include "axl/world/world_origin.h"
 #include "axl/world/world_res.h"
@@ -101,6 +103,11 @@ class KcWorldApp {
 
  private:
   void FreeStockItems();
+  // The key of a scene token: its lower-case form, so keys are equal when
+  // the tokens compare equal without regard to case.
+  static std::string SceneKey(const CString& token);
+  // Both indexes from the lists, the first scene of a key winning.
+  void IndexScenes();
 
   std::atomic<ULONG> m_refCount{1};
   KeWorldOrigin m_origin = Web;
@@ -108,6 +115,10 @@ class KcWorldApp {
   mutable CCriticalSection m_lock;
   KcSceneDLP m_cachedScenes;
   KcSceneDLP m_allScenes;
+  // The lists by scene key: the cached scene, the position among all. A
+  // scene keeps its name while the world holds it.
+  std::unordered_map<std::string, KcScene*> m_cachedByKey;
+  std::unordered_map<std::string, int> m_allByKey;
   KcStockDataDLP* m_stockData;
   KcStockItemDLP m_stockItems;
 };
