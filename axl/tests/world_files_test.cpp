@@ -500,6 +500,54 @@ TEST(LoadedWorld, WholeWorldArchiveVersions) {
   world->Release();
 }
 
+// A world read from a file cut anywhere throws, and what it then holds is
+// in step: every scene it holds (those read before the cut too) is found
+// under its name, and every scene its look-ups answer is one of its lists'
+// own, under its name, at its position.
+TEST(LoadedWorld, ACutWorldFileLeavesLookUpsInStepWithTheScenesRead) {
+  auto* world = new KcWorldApp;
+  world->SetGlobalRes(MakeGlobals());
+  for (const char* name : {"Sales", "Costs", "Sales Map"}) {
+    KcScene* scene = MakeScene(name);
+    world->AddScene(scene);
+    scene->Release();
+  }
+  const Bytes stored = Store([&](CArchive& ar) { world->Serialize(ar); });
+  world->Release();
+  for (size_t cut = 7; cut < stored.size(); cut += 3) {
+    auto* read = new KcWorldApp;
+    KcScene* old = MakeScene("Old");
+    read->AddScene(old);
+    old->Release();
+    try {
+      Load(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(cut)),
+           [&](CArchive& ar) { read->Serialize(ar); });
+      ADD_FAILURE() << "a world cut at " << cut << " was read";
+    } catch (CException* e) {
+      if (dynamic_cast<KcFileFormatException*>(e) == nullptr) e->Delete();
+    }
+    // Every scene the world holds is found under its name.
+    const KcSceneDLP& held = read->GetCachedSceneList();
+    for (POSITION position = held.GetHeadPosition(); position != nullptr;) {
+      KcScene* scene = held.GetNext(position);
+      EXPECT_EQ(read->GetScene(scene->GetName()), scene) << scene->GetName().GetString() << " at " << cut;
+    }
+    for (const char* name : {"Old", "Sales", "Costs", "Sales Map"}) {
+      if (KcScene* found = read->GetScene(name)) {
+        EXPECT_EQ(std::string(found->GetName()), name) << cut;
+        EXPECT_NE(read->GetCachedSceneList().Find(found), nullptr) << name << " at " << cut;
+      }
+      const int index = read->GetSceneIndex(name);
+      if (index >= 0) {
+        const POSITION position = read->GetAllSceneList().FindIndex(index);
+        ASSERT_NE(position, nullptr) << name << " at " << cut;
+        EXPECT_EQ(std::string(read->GetAllSceneList().GetAt(position)->GetName()), name) << cut;
+      }
+    }
+    read->Release();
+  }
+}
+
 // Adding a scene looks its name up instead of reading every earlier scene's
 // name: names longer than a short string take a heap block each time they
 // are read, so a check against every earlier scene would make thousands.

@@ -247,7 +247,15 @@ void KcWorldApp::Serialize(CArchive& ar) {
   CString text;
   korvane::ReadArchiveString(ar, text);
   m_globals->SetWorldName(text);
-  m_cachedScenes.Serialize(ar);
+  try {
+    m_cachedScenes.Serialize(ar);
+  } catch (...) {
+    // A damaged scene list leaves the scenes read so far; the lists and the
+    // name indexes agree on them, so no look-up answers a scene let go.
+    m_allScenes = m_cachedScenes;
+    IndexScenes();
+    throw;
+  }
   m_allScenes = m_cachedScenes;
   IndexScenes();
   m_globals->GetDirectory()->Serialize(ar);
