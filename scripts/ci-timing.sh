@@ -124,11 +124,13 @@ echo "tests: ${#tests[@]} run, $passed passed; ctest -N lists $(ctest --preset c
 # failed runs, since the clone and its log go at the end.
 printf '%s\n' "${tests[@]}" | grep -v ' Passed ' | awk '{ print "not passed: " $2 " (" $1 " s)" }' || true
 echo "ten slowest tests (s):"
-printf '%s\n' "${tests[@]}" | sort -rn | head -n 10 | awk '{ printf "  %8.1f  %s\n", $1, $2 }'
+# awk reads its whole input, so sort never meets a closed pipe (with
+# pipefail, head's early exit would end the script with SIGPIPE).
+printf '%s\n' "${tests[@]}" | sort -rn | awk 'NR <= 10 { printf "  %8.1f  %s\n", $1, $2 }'
 if [[ -f $steps ]]; then
   echo "ten slowest build steps (s):"
-  awk 'NR > 1 { printf "%.1f %s\n", ($2 - $1) / 1000, $4 }' "$steps" | sort -rn | head -n 10 |
-    awk '{ printf "  %8.1f  %s\n", $1, $2 }'
+  awk 'NR > 1 { printf "%.1f %s\n", ($2 - $1) / 1000, $4 }' "$steps" | sort -rn |
+    awk 'NR <= 10 { printf "  %8.1f  %s\n", $1, $2 }'
 fi
 if ((rc != 0)); then
   echo "ci-timing: the test command failed; its last lines:"
