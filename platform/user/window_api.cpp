@@ -667,6 +667,12 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   return wasDisabled;
 }
 
+HWND korvane::user::ParentHandleOf(const Window& window) {
+  if (window.IsChild()) return window.parent ? window.parent->handle : nullptr;
+  if ((window.style & WS_POPUP) && window.owner) return window.owner->handle;
+  return nullptr;
+}
+
 HWND GetParent(HWND hWnd) {
   UserGuard guard(UserLock());
   Window* window = LookupWindow(hWnd);
@@ -674,9 +680,7 @@ HWND GetParent(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  if (window->IsChild()) return window->parent ? window->parent->handle : nullptr;
-  if ((window->style & WS_POPUP) && window->owner) return window->owner->handle;
-  return nullptr;
+  return ParentHandleOf(*window);
 }
 
 HWND GetAncestor(HWND hwnd, UINT gaFlags) {

@@ -142,6 +142,10 @@ void RemoveWindow(HWND handle);
 // Every window of the table (the caller holds the lock).
 std::vector<Window*> AllWindows();
 
+// What GetParent answers for a window: a child's parent, a pop-up's owner
+// (the caller holds the lock).
+HWND ParentHandleOf(const Window& window);
+
 // The desktop window (the root of the tree) and the root of message-only
 // windows.
 Window* Desktop();

@@ -14,17 +14,36 @@
 
 namespace korvane::user {
 
+namespace {
+
+// The window a control's notice goes to (`target`, else its parent as
+// GetParent answers) and the control's id, read under one hold of the
+// window system's lock: a control sends several notices per keystroke.
+HWND NoticeTarget(HWND control, HWND target, UINT_PTR* id) {
+  UserGuard guard(UserLock());
+  const Window* window = LookupWindow(control);
+  if (!window) {
+    *id = 0;
+    return target;
+  }
+  *id = window->id;
+  return target ? target : ParentHandleOf(*window);
+}
+
+}  // namespace
+
 void NotifyParent(HWND control, WORD code, HWND target) {
-  HWND parent = target ? target : GetParent(control);
+  UINT_PTR id = 0;
+  HWND parent = NoticeTarget(control, target, &id);
   if (!parent) return;
-  auto id = static_cast<WORD>(GetWindowLongPtrA(control, GWLP_ID));
-  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code), reinterpret_cast<LPARAM>(control));
 }
 
 LRESULT SendNotify(HWND control, NMHDR* header, UINT code, HWND target) {
-  HWND parent = target ? target : GetParent(control);
+  UINT_PTR id = 0;
+  HWND parent = NoticeTarget(control, target, &id);
   header->hwndFrom = control;
-  header->idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(control, GWLP_ID));
+  header->idFrom = id;
   header->code = code;
   if (!parent) return 0;
   return SendMessageA(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
