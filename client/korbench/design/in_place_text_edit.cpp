@@ -106,14 +106,20 @@ bool KcInPlaceTextEdit::GrowFont(bool grow) {
 void KcInPlaceTextEdit::PushSnapshot(std::deque<Snapshot>& list) {
   if (GetSafeHwnd() == nullptr) return;
   Snapshot snapshot;
-  snapshot.text = ReadText();
+  // A full list drops its oldest step, whose text storage the new one
+  // takes over: typing pushes a step per character.
+  if (list.size() >= kUndoLimit) {
+    snapshot = std::move(list.front());
+    list.pop_front();
+  }
+  snapshot.text.assign(ReadText());
   GetSel(snapshot.start, snapshot.end);
   snapshot.firstLine = GetFirstVisibleLine();
   snapshot.changed = m_changedAttributes;
+  snapshot.format = CHARFORMATA{};
   snapshot.format.cbSize = sizeof snapshot.format;
   GetDefaultCharFormat(snapshot.format);
   list.push_back(std::move(snapshot));
-  while (list.size() > kUndoLimit) list.pop_front();
 }
 
 std::u16string_view KcInPlaceTextEdit::ReadText() {
