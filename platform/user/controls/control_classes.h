@@ -26,6 +26,13 @@ void RegisterRichEditClasses();
 // How many times this thread's rich edits have laid out their lines, for
 // tests that check a path answers without a layout.
 uint64_t RichEditLayouts();
+// How many times this thread's rich edits have walked a whole text (or a
+// line of it) for its paragraph breaks or a line's height, for tests that
+// check the answers are kept between edits.
+uint64_t RichEditTextWalks();
+// How many characters this thread's rich edits have measured for the window
+// (a character already measured in its format is not measured again).
+uint64_t RichEditMeasuredCharacters();
 void RegisterMonthCalendarClass();
 void RegisterReBarClass();
 void RegisterAnimateClass();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -83,10 +84,28 @@ class RichEditState : public ControlState {
   // character they were measured with.
   CharacterWidths windowWidths;
   char widthsPassword = 0;
+  // The width of a unit in a format as the window shows it, by format
+  // index << 16 | unit: a character is measured alone, so its width is
+  // that of every other like it in its format (typing mostly repeats
+  // the letters already measured).
+  std::unordered_map<uint32_t, int> unitWidths;
   // Counts the changes to the text and its formats; the kept widths are
   // current while `widthsEdits` equals it.
   uint64_t edits = 0;
   uint64_t widthsEdits = ~uint64_t{0};
+  // Where the text's '\r's are, found again once the text changed: typing
+  // asks for the line count, a line's length, the paragraphs of two caret
+  // positions and of a resize request at every character.
+  mutable std::vector<size_t> breaks;
+  mutable uint64_t breaksEdits = ~uint64_t{0};
+  // The last height and ascent measured for a line of characters [from,
+  // to), as of edit `edits`: a resize request and the caret positions
+  // after a character ask for the same line's.
+  struct LineHeight {
+    uint64_t edits = ~uint64_t{0};
+    LONG from = 0, to = 0;
+    int height = 0, ascent = 0;
+  } lastLineHeight;
   // The metrics of each format's font as the window shows it.
   std::vector<std::optional<TEXTMETRICA>> windowMetrics;
   // The context the window's text is measured on, made when first needed
@@ -451,6 +470,7 @@ LRESULT SetCharFormat(HWND hwnd, RichEditState& s, WPARAM which, LPARAM lParam) 
   ReadRecord(lParam, &mask, &s.defaultFormat, s.defaultFormat);
   if (!IsRich(s)) {
     for (auto& index : s.formats) index = FormatIndex(s, s.defaultFormat);
+    ++s.edits;
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
@@ -654,17 +674,26 @@ std::vector<Line> Lines(const RichEditState& s) {
   return lines;
 }
 
-// The first character of paragraph `n`, or -1 past the last one; found
-// without listing the paragraphs (typing asks for the first line's at
-// every character).
-LONG LineStart(const RichEditState& s, size_t n) {
-  size_t start = 0;
-  for (size_t line = 0; line < n; ++line) {
-    const size_t at = FindBreak(s.text, start);
-    if (at == std::u16string::npos) return -1;
-    start = at + 1;
+thread_local uint64_t t_textWalks = 0;
+thread_local uint64_t t_measuredCharacters = 0;
+
+// The positions of the text's '\r's, searched for only when the text
+// changed since the last call.
+const std::vector<size_t>& Breaks(const RichEditState& s) {
+  if (s.breaksEdits != s.edits) {
+    ++t_textWalks;
+    s.breaks.clear();
+    for (size_t at = 0; (at = FindBreak(s.text, at)) != std::u16string::npos; ++at) s.breaks.push_back(at);
+    s.breaksEdits = s.edits;
   }
-  return static_cast<LONG>(start);
+  return s.breaks;
+}
+
+// The first character of paragraph `n`, or -1 past the last one.
+LONG LineStart(const RichEditState& s, size_t n) {
+  if (n == 0) return 0;
+  const std::vector<size_t>& breaks = Breaks(s);
+  return n <= breaks.size() ? static_cast<LONG>(breaks[n - 1] + 1) : -1;
 }
 
 // The length of the paragraph that holds character `at` (up to its '\r'):
@@ -672,9 +701,12 @@ LONG LineStart(const RichEditState& s, size_t n) {
 LONG LineLengthAt(const RichEditState& s, LONG at) {
   if (at > Length(s)) return 0;
   at = std::max<LONG>(at, 0);
-  const size_t end = std::min(FindBreak(s.text, static_cast<size_t>(at)), s.text.size());
-  const size_t before = std::u16string_view(s.text).substr(0, static_cast<size_t>(at)).rfind(u'\r');
-  const size_t start = before == std::u16string_view::npos ? 0 : before + 1;
+  const std::vector<size_t>& breaks = Breaks(s);
+  // The first break at or after `at` ends its paragraph; the one before it
+  // ends the paragraph before.
+  const auto next = std::lower_bound(breaks.begin(), breaks.end(), static_cast<size_t>(at));
+  const size_t end = next == breaks.end() ? s.text.size() : *next;
+  const size_t start = next == breaks.begin() ? 0 : *(next - 1) + 1;
   return static_cast<LONG>(end - start);
 }
 
@@ -733,6 +765,12 @@ const TEXTMETRICA& WindowFontMetrics(RichEditState& s, WindowDC& dc, uint16_t in
 // tallest font, or of the insertion format's for an empty line.
 void WindowLineHeight(RichEditState& s, WindowDC& dc, LONG from, LONG to, int* height, int* ascent) {
   *height = *ascent = 0;
+  RichEditState::LineHeight& last = s.lastLineHeight;
+  if (from < to && last.edits == s.edits && last.from == from && last.to == to) {
+    *height = last.height;
+    *ascent = last.ascent;
+    return;
+  }
   if (from == to) {
     const TEXTMETRICA& metrics = WindowFontMetrics(s, dc, FormatIndex(s, InsertionFormat(s)));
     *height = metrics.tmHeight;
@@ -746,6 +784,8 @@ void WindowLineHeight(RichEditState& s, WindowDC& dc, LONG from, LONG to, int* h
     *ascent = std::max<int>(*ascent, metrics.tmAscent);
     i = static_cast<LONG>(RunEnd(s.formats.data(), static_cast<size_t>(i), static_cast<size_t>(to)));
   }
+  ++t_textWalks;
+  last = {s.edits, from, to, *height, *ascent};
 }
 
 std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, Line* measured,
@@ -820,6 +860,7 @@ int MeasureCharacter(const RichEditState& s, HDC hdc, LONG i) {
 const std::vector<int>& WindowWidths(RichEditState& s, WindowDC& dc) {
   if (s.widthsPassword != s.passwordChar) {
     s.windowWidths.Forget();
+    s.unitWidths.clear();
     s.widthsPassword = s.passwordChar;
     s.widthsEdits = ~uint64_t{0};
   }
@@ -827,12 +868,16 @@ const std::vector<int>& WindowWidths(RichEditState& s, WindowDC& dc) {
   if (s.widthsEdits == s.edits) return s.windowWidths.Widths();
   s.widthsEdits = s.edits;
   return s.windowWidths.Get(s.text, s.formats, [&](size_t i) {
+    const uint32_t key = uint32_t{s.formats[i]} << 16 | s.text[i];
+    if (const auto known = s.unitWidths.find(key); known != s.unitWidths.end()) return known->second;
+    ++t_measuredCharacters;
     HDC hdc = dc.Get();
     HFONT made = nullptr;
     HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[i], 96, &made));
     const int width = MeasureCharacter(s, hdc, static_cast<LONG>(i));
     SelectObject(hdc, old);
     if (made) DeleteObject(made);
+    s.unitWidths.emplace(key, width);
     return width;
   });
 }
@@ -952,7 +997,7 @@ int WindowLineWidth(HWND hwnd, const RichEditState& s) { return WindowLineWidth(
 // The paragraph the window shows first.
 size_t TopParagraph(const RichEditState& s) {
   if (s.topLine <= 0) return 0;
-  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(CountBreaks(s.text))));
+  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(Breaks(s).size())));
 }
 
 // Draws lines from `first` into `area` (device pixels) of `hdc`; the first
@@ -1026,8 +1071,10 @@ void RequestResize(HWND hwnd, RichEditState& s) {
     for (const VisualLine& line : lines) add(line.start, line.end);
   } else {
     size_t start = 0;
-    for (size_t at; (at = FindBreak(s.text, start)) != std::u16string::npos; start = at + 1)
+    for (size_t at : Breaks(s)) {
       add(static_cast<LONG>(start), static_cast<LONG>(at));
+      start = at + 1;
+    }
     add(static_cast<LONG>(start), Length(s));
   }
   REQRESIZE notice{};
@@ -1073,11 +1120,12 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
 // aligned: each paragraph is one line at its indent, so the kept widths
 // answer without a layout. False when the paragraph is aligned otherwise.
 bool PointOfCharUnwrapped(RichEditState& s, WindowDC& dc, const RECT& area, LONG at, POINT* point, int* height) {
-  size_t start = 0;
-  if (const LONG top = LineStart(s, TopParagraph(s)); top > 0) start = static_cast<size_t>(top);
+  const std::vector<size_t>& breaks = Breaks(s);
+  size_t paragraph = std::min(TopParagraph(s), breaks.size());
+  size_t start = paragraph == 0 ? 0 : breaks[paragraph - 1] + 1;
   int y = area.top;
-  for (;;) {
-    const size_t found = FindBreak(s.text, start);
+  for (;; ++paragraph) {
+    const size_t found = paragraph < breaks.size() ? breaks[paragraph] : std::u16string::npos;
     const LONG from = static_cast<LONG>(start);
     const LONG to = found == std::u16string::npos ? Length(s) : static_cast<LONG>(found);
     int lineHeight = 0, ascent = 0;
@@ -1658,7 +1706,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case EM_SETMODIFY: s.modified = wParam != 0; return 0;
     case EM_SETPASSWORDCHAR: s.passwordChar = static_cast<char>(wParam); InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case EM_GETPASSWORDCHAR: return s.passwordChar;
-    case EM_GETLINECOUNT: return static_cast<LRESULT>(CountBreaks(s.text) + 1);
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(Breaks(s).size() + 1);
     case EM_LINEFROMCHAR:
     case EM_EXLINEFROMCHAR: {
       const LONG at = (message == EM_LINEFROMCHAR && static_cast<LONG>(wParam) == -1) ? SelMin(s)
@@ -1702,6 +1750,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 uint64_t RichEditLayouts() { return t_layouts; }
+uint64_t RichEditTextWalks() { return t_textWalks; }
+uint64_t RichEditMeasuredCharacters() { return t_measuredCharacters; }
 
 void RegisterRichEditClasses() {
   for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW}) {

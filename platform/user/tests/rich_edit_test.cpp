@@ -2,6 +2,7 @@
 // clipboard and drawing onto a device.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -684,6 +685,80 @@ TEST_F(RichEditTest, UnwrappedLeftAlignedPositionsNeedNoLayout) {
   EXPECT_EQ(wrappingLayouts, static_cast<uint64_t>(length + 1)) << "one layout per position";
   EXPECT_EQ(unwrappedLayouts, static_cast<uint64_t>(length + 1 - fromWidths)) << "none in a left-aligned paragraph";
   EXPECT_GT(fromWidths, 20);
+}
+
+// Typing into an unwrapped line, the in-place editor asks after every
+// character for the line count, the line's length and the line's two end
+// positions, besides the resize request: the paragraph breaks and the
+// line's height are found once per character, and each letter is measured
+// once in each format. Every position is still the sum of the widths its
+// letters have when measured alone in a control of their own.
+TEST_F(RichEditTest, TypingFindsBreaksAndHeightOncePerCharacterAndMeasuresEachLetterOnce) {
+  const std::string plain = "the quick brown fox jumps over the lazy dog and back";
+  const std::string bold = "quick bold words";
+  auto aloneWidth = [&](char c, bool isBold) {
+    HWND one = Rich(ES_MULTILINE | ES_AUTOHSCROLL);
+    if (isBold) {
+      CHARFORMATA f = Format(CFM_BOLD, CFE_BOLD);
+      SendMessageA(one, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&f));
+    }
+    SendMessageA(one, WM_CHAR, static_cast<WPARAM>(c), 0);
+    POINTL from{}, to{};
+    SendMessageA(one, EM_POSFROMCHAR, Addr(&from), 0);
+    SendMessageA(one, EM_POSFROMCHAR, Addr(&to), 1);
+    DestroyWindow(one);
+    return static_cast<int>(to.x - from.x);
+  };
+  std::vector<std::pair<char, bool>> typed;
+  for (char c : plain) typed.emplace_back(c, false);
+  for (char c : bold) typed.emplace_back(c, true);
+  std::map<std::pair<char, bool>, int> widths;
+  for (const auto& letter : typed)
+    if (!widths.count(letter)) widths[letter] = aloneWidth(letter.first, letter.second);
+  ASSERT_NE(widths[std::make_pair('i', false)], widths[std::make_pair('w', false)]);
+
+  HWND rich = Rich(ES_MULTILINE | ES_AUTOHSCROLL);
+  SendMessageA(rich, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE | ENM_CHANGE);
+  const uint64_t walks = RichEditTextWalks();
+  const uint64_t measured = RichEditMeasuredCharacters();
+  int expected = 0;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i == plain.size()) {
+      CHARFORMATA f = Format(CFM_BOLD, CFE_BOLD);
+      SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&f));
+    }
+    SendMessageA(rich, WM_CHAR, static_cast<WPARAM>(typed[i].first), 0);
+    expected += widths[typed[i]];
+    ASSERT_EQ(SendMessageA(rich, EM_GETLINECOUNT, 0, 0), 1);
+    const auto length = static_cast<LONG>(SendMessageA(rich, EM_LINELENGTH, 0, 0));
+    ASSERT_EQ(length, static_cast<LONG>(i + 1));
+    POINTL first{}, last{};
+    SendMessageA(rich, EM_POSFROMCHAR, Addr(&first), 0);
+    SendMessageA(rich, EM_POSFROMCHAR, Addr(&last), length);
+    EXPECT_EQ(last.x - first.x, expected);
+    EXPECT_EQ(last.y, first.y);
+  }
+  EXPECT_EQ(RichEditTextWalks() - walks, 2 * typed.size()) << "the breaks and the line height once per character";
+  EXPECT_EQ(RichEditMeasuredCharacters() - measured, widths.size()) << "each letter once in each format";
+}
+
+// A plain-text control has one format, the default: a new default size
+// moves every position (the kept widths are measured again).
+TEST_F(RichEditTest, APlainTextControlsNewDefaultSizeMovesItsPositions) {
+  HWND rich = Rich(ES_MULTILINE | ES_AUTOHSCROLL);
+  SendMessageA(rich, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+  SetWindowTextA(rich, "WWWW");
+  auto end = [&] {
+    POINTL point{};
+    SendMessageA(rich, EM_POSFROMCHAR, Addr(&point), 4);
+    return point.x;
+  };
+  const LONG before = end();
+  CHARFORMATA larger = Format(CFM_SIZE);
+  larger.yHeight = 480;
+  ASSERT_TRUE(SendMessageA(rich, EM_SETCHARFORMAT, SCF_DEFAULT, Addr(&larger)));
+  EXPECT_GT(end(), before);
 }
 
 // The text's length in UTF-8, counted without making the text, is the
