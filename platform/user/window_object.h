@@ -138,6 +138,8 @@ HWND AddWindow(std::shared_ptr<Window> window);
 Window* LookupWindow(HWND handle);
 // The same, holding the window alive (takes the lock).
 std::shared_ptr<Window> FindWindowObject(HWND handle);
+// The same for a caller that holds the lock.
+std::shared_ptr<Window> HeldWindowObject(HWND handle);
 void RemoveWindow(HWND handle);
 // Every window of the table (the caller holds the lock).
 std::vector<Window*> AllWindows();

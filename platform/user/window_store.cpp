@@ -151,6 +151,10 @@ Window* LookupWindow(HWND handle) {
 
 std::shared_ptr<Window> FindWindowObject(HWND handle) {
   UserGuard guard(UserLock());
+  return HeldWindowObject(handle);
+}
+
+std::shared_ptr<Window> HeldWindowObject(HWND handle) {
   Slot* slot = System().SlotOf(handle);
   return slot ? slot->window : nullptr;
 }

@@ -39,7 +39,7 @@ struct ControlRef {
 template <class State>
 ControlRef<State> ControlOf(HWND hwnd) {
   UserGuard guard(UserLock());
-  std::shared_ptr<Window> window = FindWindowObject(hwnd);
+  std::shared_ptr<Window> window = HeldWindowObject(hwnd);
   if (!window) return {};
   if (!window->control) window->control = std::make_unique<State>();
   WindowData* control = window->control.get();
