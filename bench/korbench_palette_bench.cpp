@@ -3,6 +3,17 @@
 // written, stored as the page's binary value, read and parsed), beside the
 // same node list written to memory and read back through an archive. And
 // typing into a text on the canvas, beside typing into a bare rich edit.
+//
+// Figures (instructions per run, bench/count_instructions.sh
+// --benchmark_filter=Typing): typing 69.08 M beside the bare rich edit's
+// 20.43 M (3.38x); then, with the rich edit keeping its paragraph breaks,
+// its last line height and each unit's width per format, the editor's full
+// undo list reusing its oldest step's storage, and a control's notices and
+// procedure taking the window system's lock once each, 57.20 M beside
+// 20.31 M (2.82x). Some 2.2 M of the typing's figure is the process's first
+// realization of the editor's font (the bare edit measures nothing). CPU
+// medians at load 29: 12.9 ms beside 3.86 ms. The profile round trip:
+// 2.56 ms beside 2.51 ms (1.02x, CPU medians).
 #include <cstdlib>
 #include <filesystem>
 #include <string>
