@@ -507,6 +507,7 @@ bool KcEditSqlCmd::EnableUndo() {
   if (IsUndoable()) return true;
   if (GetQuery() == nullptr) return false;
   GetQuery()->GetSqlText(m_oldText);
+  m_bDiagramValidBefore = GetQuery()->HasValidDiagram();
   SetFlag(Undoable);
   return true;
 }
@@ -530,21 +531,25 @@ bool KcEditSqlCmd::ApplyEdit() {
   return SaveAfterState();
 }
 
-void KcEditSqlCmd::SetText(const CString& text) const {
+void KcEditSqlCmd::SetText(const CString& text, bool bDiagramValid) const {
   GetQuery()->SetSql(text);
-  GetQuery()->NotifyChanged(nullptr, true, true);
+  if (bDiagramValid) GetQuery()->GetDiagram()->SetValid(true);
+  GetQuery()->NotifyChanged(nullptr, true, !bDiagramValid);
 }
 
 bool KcEditSqlCmd::Undo() {
   if (!KcQueryCmd::Undo()) return false;
-  SetText(m_oldText);
+  // Back at the text the diagram made: the diagram, and the designer's
+  // steps that name its boxes, still describe the query.
+  KcQueryDiagramObj* diagram = GetQuery()->GetDiagram();
+  SetText(m_oldText, m_bDiagramValidBefore && diagram != nullptr && diagram->MakesSql(m_oldText));
   ComponentFlagBack();
   return true;
 }
 
 bool KcEditSqlCmd::Redo() {
   if (!KcQueryCmd::Redo()) return false;
-  SetText(m_newText);
+  SetText(m_newText, false);
   ComponentFlagOn();
   return true;
 }

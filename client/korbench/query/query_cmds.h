@@ -231,7 +231,9 @@ class KcEditQueryParametersCmd : public KcQueryCmd {
 // An edit of the query's SQL text: the text before and after it. The
 // command is made before the edit (SaveBeforeState) and applied after it
 // (ApplyEdit); undo puts the text before back and tells the observers that
-// the diagram no longer describes the query.
+// the diagram no longer describes the query, unless it described the query
+// before the edit and still makes that text: the diagram then stands, with
+// the designer's steps under the edit, and is not rebuilt from the text.
 class KcEditSqlCmd : public KcQueryCmd {
  public:
   KcEditSqlCmd(KcProjectDoc* document, KcQuery* query, UINT nameId);
@@ -249,7 +251,8 @@ class KcEditSqlCmd : public KcQueryCmd {
   // document marked; the text after taken.
   bool ApplyEdit();
   bool Do() override { return ApplyEdit(); }
-  // The text before back; the component document gets its flag back.
+  // The text before back (and the diagram valid again when it makes that
+  // text); the component document gets its flag back.
   bool Undo() override;
   // The text after again; the component document marked.
   bool Redo() override;
@@ -258,10 +261,13 @@ class KcEditSqlCmd : public KcQueryCmd {
   ~KcEditSqlCmd() override;
 
  private:
-  void SetText(const CString& text) const;
+  // The text set; the observers told, the diagram valid only when asked.
+  void SetText(const CString& text, bool bDiagramValid) const;
 
   CString m_oldText;
   CString m_newText;
+  // Whether the diagram described the query before the edit.
+  bool m_bDiagramValidBefore = false;
 };
 
 // A run of typing: every keystroke takes the text after again into the

@@ -92,6 +92,14 @@ bool KcDataSwitcherWnd::ShowDiagram() {
   return true;
 }
 
+bool KcDataSwitcherWnd::PrepareDiagram() {
+  if (m_diagramPage == nullptr) return false;
+  auto* frame = dynamic_cast<KcDataFrame*>(GetParent());
+  KcQuery* query = frame != nullptr ? frame->GetQuery() : nullptr;
+  KcQueryDiagramObj* diagram = query != nullptr ? query->GetDiagram() : nullptr;
+  return diagram == nullptr || diagram->LoadFromSql();
+}
+
 bool KcDataSwitcherWnd::CommitGridEdit() {
   if (KcQueryGridView* grid = GetGridView(); grid != nullptr && grid->GetSafeHwnd() != nullptr) {
     if (!grid->GetGrid().CommitCurrentCell()) return false;

@@ -2,8 +2,9 @@
 // strip holds three mode buttons (47033 data sheet, 47034 query diagram,
 // 47035 SQL text; texts of 17952, images of bitmap 17120). Its pages: the
 // data sheet (0xE900, made with the window), the query designer's splitter
-// (59649) and the SQL text (59650). Leaving the designer has the query's SQL
-// made from its diagram again when a designer step changed it.
+// (59649) and the SQL text (59650). Entering the designer has the diagram
+// rebuilt from a hand-edited SQL text; leaving it has the query's SQL made
+// from its diagram again when a designer step changed it.
 #pragma once
 
 #include "winext/views/splitter_scroll_bar.h"
@@ -45,11 +46,12 @@ class KcDataSwitcherWnd : public KcSwitcherScrollWnd {
   KcQuerySplitterWnd* GetDiagramSplitter() const { return m_diagramPage; }
   KcQueryTablesView* GetDiagramView() const;
   KcQueryGridView* GetGridView() const;
-  // The diagram's consent to be entered. The diagram is not built again
-  // from a hand-edited SQL text here: a rebuilt diagram would take the
-  // boxes the designer's own undo steps refer to, so those steps could no
-  // longer be undone once the SQL edit is undone.
-  bool PrepareDiagram() { return true; }
+  // Before the diagram page is entered: the diagram is built from the
+  // query's SQL text when it does not describe the query yet (the
+  // designer's steps of that query then leave the history). False, the
+  // user told why, when the text cannot be shown as a diagram; the frame
+  // then stays on its page.
+  bool PrepareDiagram();
   // Before the diagram page is left: the design grid's current cell is
   // committed (false when its entry is refused, the page then stays) and
   // the query's SQL is made from the diagram when a designer step changed it.

@@ -420,6 +420,115 @@ std::vector<std::string> Dumps(const std::string& output, const std::string& pre
   return dumps;
 }
 
+// An SQL edit undone before the designer is entered leaves the diagram and
+// its steps standing. A text that the diagram does not make is rebuilt as
+// its boxes when the designer is entered, and the steps of the old diagram
+// (a box moved: its window went) leave the history, so the designer's undo
+// stays refused under the edit. The edit undone on the SQL page, the
+// designer rebuilds the old text with new boxes, and its undo reaches
+// nothing of the old diagram: only the query's creation is left.
+TEST_F(QueryDesignerScript, AnSqlEditIsRebuiltAsItsBoxesAndTheOldDiagramsStepsGo) {
+  const std::string sqlUndos = "command 57643\n"  // SELECT name FROM customers: seven steps
+                               "command 57643\ncommand 57643\ncommand 57643\n"
+                               "command 57643\ncommand 57643\ncommand 57643\n";
+  const std::string output = Korbench(NewDiagramQuery() + TablesAndJoins() +
+                                      "drag view/KcQueryListBox:orders 20 -8 60 52\n"
+                                      "command 47035\n"
+                                      "type view x\n"
+                                      "command 57643\n"
+                                      "command 47034\n"
+                                      "dump undo\n"
+                                      "command 47035\n"
+                                      "key view Ctrl+a\n"
+                                      "type view SELECT name FROM customers\n"
+                                      "command 47034\n"
+                                      "dump windows view\n"
+                                      "dump grid frame/#51586 1 9\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "command 47035\n" +
+                                      sqlUndos +
+                                      "command 47034\n"
+                                      "dump windows view\n"
+                                      "dump undo\n"
+                                      "command 57643\n"
+                                      "dump undo\n"
+                                      "command 57603\n");
+  const std::vector<std::string> undos = Dumps(output, "undo Move\n");
+  // The undone edit: every designer step still there.
+  ASSERT_FALSE(undos.empty()) << output;
+  EXPECT_EQ(LinesWith(undos[0], "undo ").rfind("undo Move\nundo Include All\nundo Include All\nundo Insert\n", 0), 0u)
+      << output;
+  // TablesAndJoins' own dump, the rebuilt diagram, the old text rebuilt.
+  const std::vector<std::string> views = Dumps(output, "KcQueryTablesView ");
+  ASSERT_EQ(views.size(), 3u) << output;
+  // The box and the column of the typed text.
+  EXPECT_NE(views[1].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << views[1];
+  EXPECT_EQ(views[1].find("\"orders\""), std::string::npos) << views[1];
+  EXPECT_NE(views[1].find("row 1: name||"), std::string::npos) << views[1];
+  EXPECT_NE(views[1].find("row 2: customers||"), std::string::npos) << views[1];
+  const std::string rebuiltUndo = LinesWith(views[1], "undo ");
+  EXPECT_EQ(rebuiltUndo.rfind("undo Typing\n", 0), 0u) << output;
+  EXPECT_EQ(rebuiltUndo.find("Move"), std::string::npos) << output;
+  EXPECT_EQ(rebuiltUndo.find("Insert"), std::string::npos) << output;
+  EXPECT_EQ(rebuiltUndo.find("Include All"), std::string::npos) << output;
+  // Only the designer's undo under the edit is refused.
+  const size_t refused = output.find("failed: disabled");
+  EXPECT_NE(refused, std::string::npos) << output;
+  EXPECT_EQ(output.find("failed", refused + 1), std::string::npos) << output;
+  // The old text rebuilt: both boxes again; only the creation to undo.
+  EXPECT_NE(views[2].find("KcQueryListBox #51585 \"orders\""), std::string::npos) << views[2];
+  EXPECT_NE(views[2].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << views[2];
+  EXPECT_EQ(LinesWith(views[2], "undo "), "undo New Query\n") << output;
+  EXPECT_NE(output.find("redo New Query\n"), std::string::npos) << output;
+  std::ifstream errors(folder + "/studio.err");
+  const std::string err((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+}
+
+// A text that the diagram cannot show keeps the frame on the SQL page with
+// its reason: unknown to the diagram, several statements, comments that
+// the user does not let go. Let go, the comments' text becomes its box.
+TEST_F(QueryDesignerScript, AnSqlTextTheDiagramCannotShowKeepsTheSqlPage) {
+  const std::string output = Korbench(NewDiagramQuery() +
+                                      "select dialog/#1104 orders\n"
+                                      "key dialog Return\n"
+                                      "key dialog Escape\n"
+                                      "command 47035\n"
+                                      "type view x\n"
+                                      "command 47034\n"
+                                      "dump windows view\n"
+                                      "key view Ctrl+a\n"
+                                      "type view SELECT id FROM orders; SELECT id FROM customers\n"
+                                      "command 47034\n"
+                                      "dump windows view\n"
+                                      "key view Ctrl+a\n"
+                                      "type view SELECT id FROM customers -- the ids\n"
+                                      "command 47034\n"
+                                      "click dialog/#7 5 5\n"
+                                      "dump windows view\n"
+                                      "command 47034\n"
+                                      "click dialog/#6 5 5\n"
+                                      "dump windows view\n"
+                                      "command 57603\n");
+  const std::vector<std::string> messages = Dumps(output, "message ");
+  ASSERT_EQ(messages.size(), 4u) << output;
+  const char* const reasons[] = {
+      "message The diagram cannot be shown: the SQL text is not in a form the diagram knows.\n",
+      "message The SQL text holds several statements. The diagram does not support them.\n",
+      "message The SQL text holds comments, which the diagram may remove. Go on?\n",
+      "message The SQL text holds comments, which the diagram may remove. Go on?\n",
+  };
+  for (size_t index = 0; index < 3; ++index) {
+    EXPECT_EQ(messages[index].rfind(reasons[index], 0), 0u) << messages[index];
+    EXPECT_NE(messages[index].find("KcSqlView #59650"), std::string::npos) << messages[index];
+  }
+  EXPECT_EQ(messages[3].rfind(reasons[3], 0), 0u) << messages[3];
+  EXPECT_NE(messages[3].find("KcQueryListBox #51585 \"customers\""), std::string::npos) << messages[3];
+  EXPECT_EQ(messages[3].find("\"orders\""), std::string::npos) << messages[3];
+  EXPECT_EQ(output.find("failed"), std::string::npos) << output;
+}
+
 // A join line's condition sits between two others in the row filter; its
 // deletion takes the line and only its condition away, and the undo puts
 // the condition back where it stood. A deleted table box takes its

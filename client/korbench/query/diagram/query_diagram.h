@@ -115,6 +115,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // tables, row and grouping filters); the diagram keeps it. A field column
   // without a display name (and not a star) gets one, written to its cell.
   KcQueryModel* BuildQueryModel();
+  // Whether the SQL the diagram makes is the text, so that the diagram
+  // describes a query holding it.
+  bool MakesSql(const CString& strSql);
   // Turns the model (a caller's, used during the call and forgotten; null:
   // the cached one) into boxes, grid columns and lines. False without a
   // workbook on the query, or for an unaliased column that resolves to no
@@ -124,7 +127,8 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // SQL; otherwise tells the user why (30413, 30415, 30416; 30417 asks
   // whether comments may go) and answers false.
   bool LoadFromSql();
-  // Empties the grid's cells and removes every line; boxes stay.
+  // Empties the grid's cells and removes every line; boxes stay, their
+  // windows go until the tables view is shown again.
   void Clear();
   // One column reference per used grid column: its display name (else its
   // field) and its field. A plain star (field "*", no aggregate) is taken

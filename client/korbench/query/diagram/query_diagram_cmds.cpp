@@ -1,5 +1,8 @@
 #include "client/korbench/query/diagram/query_diagram_cmds.h"
 
+#include <algorithm>
+
+#include "client/korbench/design/command.h"
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
@@ -22,6 +25,25 @@ bool KcQueryDiagramCmd::Do() { return KcQueryCmd::Do(); }
 bool KcQueryDiagramCmd::Undo() { return KcQueryCmd::Undo(); }
 
 bool KcQueryDiagramCmd::Redo() { return KcQueryCmd::Redo(); }
+
+void KcQueryDiagramCmd::ForgetStepsOf(const KcQuery* pQuery) {
+  KcCommandMgr* pManager = GetStudioCommandMgr();
+  if (pQuery == nullptr || pManager == nullptr) return;
+  // A designer step of the query, alone or leading a group of steps.
+  auto isStep = [pQuery](KcCommand* pCommand) {
+    const auto* pProjectCmd = dynamic_cast<const KcProjectDocCmd*>(pCommand);
+    if (const auto* pGroup = dynamic_cast<const KcProjectDocCmdGroup*>(pProjectCmd)) pProjectCmd = pGroup->GetFirst();
+    const auto* pStep = dynamic_cast<const KcQueryDiagramCmd*>(pProjectCmd);
+    return pStep != nullptr && pStep->GetQuery() == pQuery;
+  };
+  std::vector<KcCommand*> steps;
+  for (const KcCommandDLP* pList : {&pManager->GetUndoList(), &pManager->GetRedoList()})
+    for (POSITION position = pList->GetHeadPosition(); position != nullptr;) {
+      KcCommand* pCommand = pList->GetNext(position);
+      if (isStep(pCommand) && std::find(steps.begin(), steps.end(), pCommand) == steps.end()) steps.push_back(pCommand);
+    }
+  for (KcCommand* pCommand : steps) pManager->RemoveCommand(pCommand);
+}
 
 KcQueryDiagramObj* KcQueryDiagramCmd::GetDiagram() const {
   return GetQuery() != nullptr ? GetQuery()->GetDiagram() : nullptr;

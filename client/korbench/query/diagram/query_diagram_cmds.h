@@ -44,6 +44,10 @@ class KcQueryDiagramCmd : public KcQueryCmd {
   // missing.
   bool FindLines(const KcQueryLineList& copies, KcQueryLineList& lines) const;
   void NotifyChanged() const;
+  // Takes every designer step of the query out of the shared undo and redo
+  // lists: the diagram is about to be rebuilt from the SQL text, and the
+  // boxes, lines and windows those steps name are going away with it.
+  static void ForgetStepsOf(const KcQuery* pQuery);
 
  protected:
   // The whole cell store as bytes, and back (a fresh store swapped in: a

@@ -408,6 +408,9 @@ class KcQueryGridView : public CView {
   // column's editor types again, no current cell; else the current cell's
   // editor again when the cell lies outside row 0.
   void Refresh();
+  // The next Refresh gives every column its editor types again (the
+  // diagram was loaded anew).
+  void SetReapply() { m_bReapplyControls = true; }
   int GetGridHeight() const;
   bool RecordCommand(KcCommand* command);
   // A cell not being edited shows its whole text selected (typing

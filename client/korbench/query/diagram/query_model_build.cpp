@@ -40,6 +40,12 @@ CString Numbered(const CString& strBase, unsigned nNumber) {
 
 }  // namespace
 
+bool KcQueryDiagramObj::MakesSql(const CString& strSql) {
+  if (m_pQuery == nullptr) return false;
+  KcQueryModel* pModel = BuildQueryModel();
+  return pModel != nullptr && pModel->GetQueryText(m_pQuery->GetDbmsType()) == strSql;
+}
+
 KcQueryModel* KcQueryDiagramObj::BuildQueryModel() {
   if (m_pQueryModel != nullptr)
     m_pQueryModel->Clear();

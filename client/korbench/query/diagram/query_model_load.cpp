@@ -1,6 +1,10 @@
 // A query model (parsed from typed SQL, or given whole) turned into the
 // diagram's boxes, grid columns and join lines.
 #include "client/korbench/query/diagram/query_diagram.h"
+
+#include "client/korbench/query/diagram/query_designer.h"
+#include "client/korbench/query/diagram/query_diagram_cmds.h"
+#include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
@@ -49,6 +53,12 @@ KcWorkbookTableList* KcQueryDiagramObj::GetWorkbookTables() const {
 }
 
 void KcQueryDiagramObj::Clear() {
+  // The box windows point at boxes and lines that the load to come may
+  // free: they go first and are made again when the page is shown next.
+  if (m_pTablesView != nullptr) {
+    m_pTablesView->DestroyBoxes();
+    m_pTablesView->SetRebuild();
+  }
   m_cells.Clear();
   RemoveAllLines();
 }
@@ -145,6 +155,9 @@ bool KcQueryDiagramObj::LoadFromModel(KcQueryModel* pGiven) {
     LoadModelJoins();
     forgetGiven();
   }
+  // Both views are built again from the new diagram when the page shows.
+  if (m_pTablesView != nullptr) m_pTablesView->SetRebuild();
+  if (m_pGridView != nullptr) m_pGridView->SetReapply();
   return true;
 }
 
@@ -182,6 +195,8 @@ bool KcQueryDiagramObj::LoadFromSql() {
     TellUser(IDS_QUERY_DIAGRAM_UNKNOWN_FORM, MB_OK | MB_ICONINFORMATION);
     return false;
   }
+  // The designer's steps name what the rebuild takes away.
+  KcQueryDiagramCmd::ForgetStepsOf(m_pQuery);
   Clear();
   if (!LoadFromModel(nullptr)) {
     TellUser(IDS_QUERY_DIAGRAM_UNKNOWN_FORM, MB_OK | MB_ICONINFORMATION);
