@@ -11,8 +11,15 @@
 // another build's programs; bench/startup_instructions.sh counts both
 // programs' instructions to the same line under callgrind.
 //
-// Figures (load ~30, medians of the counters over 5 iterations):
-//   before: (filled in below)
+// Figures, bench preset, load 27-30; before (the build before these figures)
+// and after alternated three times, each run 3 repetitions of 5 iterations,
+// means of the runs' means:
+//   processor time  studio 365 ms / korproj 108 ms = 3.37x  ->  320 / 104 ms = 3.08x
+//   wall time       studio 822 ms / korproj 222 ms = 3.70x  ->  667 / 222 ms = 3.00x
+//   instructions (startup_instructions.sh, side by side)
+//                   studio 750.9 M / korproj 226.3 M = 3.32x  ->  653.1 / 226.6 M = 2.88x
+// Timed to exit as before, the studio also closed its frames and world (113 M
+// instructions, 13 % of the whole run) and korproj tore its world down (16 M).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
