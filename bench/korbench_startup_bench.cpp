@@ -11,13 +11,18 @@
 // another build's programs; bench/startup_instructions.sh counts both
 // programs' instructions to the same line under callgrind.
 //
-// Figures, bench preset, load 27-30; before (the build before these figures)
-// and after alternated three times, each run 3 repetitions of 5 iterations,
-// means of the runs' means:
-//   processor time  studio 365 ms / korproj 108 ms = 3.37x  ->  320 / 104 ms = 3.08x
-//   wall time       studio 822 ms / korproj 222 ms = 3.70x  ->  667 / 222 ms = 3.00x
-//   instructions (startup_instructions.sh, side by side)
-//                   studio 750.9 M / korproj 226.3 M = 3.32x  ->  653.1 / 226.6 M = 2.88x
+// Figures, bench preset, load 24-25; before (the build before the cuts these
+// figures came with) and after alternated twice, each run 3 repetitions of 5
+// iterations, the runs' means:
+//   processor time  studio 351, 346 ms / korproj 104, 103 ms = 3.40x, 3.39x
+//              ->   studio 315, 308 ms / korproj 109, 107 ms = 2.89x, 2.90x
+//   wall time       3.54x, 3.46x  ->  3.49x, 2.83x (korproj 146-172 ms)
+//   instructions (startup_instructions.sh, alternated, load 37-44)
+//                   studio 751-755 M / korproj 226.3 M = 3.32x-3.33x
+//              ->   studio 638-723 M / korproj 226.6 M = 2.81x-3.19x
+// The studio's count moves with the load because its idle passes (command
+// updates of every bar) repeat while a helper thread is still busy; most
+// runs give 638-677 M (2.81x-2.99x).
 // Timed to exit as before, the studio also closed its frames and world (113 M
 // instructions, 13 % of the whole run) and korproj tore its world down (16 M).
 #include <fcntl.h>
