@@ -27,6 +27,21 @@ class KiClassInfo {
   ~KiClassInfo() = default;
 };
 
+// Appends a copy of each of the class's descriptions, with its whole tree,
+// in table order: what building them again from the class's table gives,
+// at the cost of copies. The caller owns the copies and may change them
+// without touching the class's own. The memory exception when memory runs
+// out.
+inline void AppendClassDescriptionCopies(KiClassInfo* info, KcPropertyInfoDLP* list) {
+  KcPropertyInfoDLP shared;
+  info->GetPropertySet(&shared);
+  for (POSITION position = shared.GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* copy = shared.GetNext(position)->CloneDeep();
+    list->AddTail(copy);
+    copy->Release();
+  }
+}
+
 // The class information of the class T, built from T's static
 // GetPropertySet(KcPropertyInfoDLP*) on first use and kept, unchanged, until
 // the library unloads: so it carries the defaults of a default instance.

@@ -14,7 +14,10 @@ constexpr int kUnbounded = 1 << 26;
 
 namespace {
 std::atomic<DisplayDeviceSource> g_displaySource{nullptr};
+std::atomic<unsigned long> g_clipRegionsBuilt{0};
 }  // namespace
+
+unsigned long ClipRegionsBuilt() { return g_clipRegionsBuilt.load(); }
 
 void SetDisplayDeviceSource(DisplayDeviceSource source) { g_displaySource = source; }
 
@@ -140,9 +143,16 @@ void DeviceContext::ApplyClip() {
 }
 
 RegionData DeviceContext::EffectiveClip() const {
+  ++g_clipRegionsBuilt;
   RegionData bounds = RegionData::FromRect(DeviceBounds());
   if (!m_state.clip) return bounds;
   return RegionData::Combine(*m_state.clip, bounds, RGN_AND);
+}
+
+bool DeviceContext::ClipContains(int x, int y) const {
+  const RECT bounds = DeviceBounds();
+  if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) return false;
+  return !m_state.clip || m_state.clip->Contains(x, y);
 }
 
 POINT DeviceContext::ToDevice(POINT p) const {

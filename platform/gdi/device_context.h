@@ -109,6 +109,9 @@ class DeviceContext : public GdiObject {
   void ClipChanged() { m_clipApplied = false; }
   // The clip in device units, bounded by the device: never none.
   RegionData EffectiveClip() const;
+  // Whether the device point lies inside EffectiveClip, without building it:
+  // a pixel's test costs no region work.
+  bool ClipContains(int x, int y) const;
 
   // Logical to device units, with the mirroring of a right-to-left layout.
   POINT ToDevice(POINT p) const;
@@ -178,6 +181,8 @@ struct KindCheck<DeviceContext> {
 };
 
 std::shared_ptr<DeviceContext> LookupDC(HDC hdc);
+// How many times this process has built a context's effective clip region.
+unsigned long ClipRegionsBuilt();
 
 // The 1 x 1 monochrome bitmap that a new memory context holds.
 std::shared_ptr<Bitmap> StockBitmap();

@@ -246,7 +246,7 @@ BOOL PtVisible(HDC hdc, int x, int y) {
   auto dc = LookupDC(hdc);
   if (!dc) return -1;
   POINT p = dc->ToDevice(x, y);
-  return dc->EffectiveClip().Contains(p.x, p.y) ? TRUE : FALSE;
+  return dc->ClipContains(p.x, p.y) ? TRUE : FALSE;
 }
 
 BOOL RectVisible(HDC hdc, const RECT* lprect) {

@@ -275,7 +275,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DrawScope scope(*dc);
   POINT p = dc->ToDevice(x, y);
   if (dc->IsMirrored()) p.x -= 1;
-  if (!dc->EffectiveClip().Contains(p.x, p.y)) return CLR_INVALID;
+  if (!dc->ClipContains(p.x, p.y)) return CLR_INVALID;
   color &= kRgbMask;
   PixelView pixels = dc->Pixels();
   if (pixels.data) {
@@ -303,7 +303,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   POINT p = dc->ToDevice(x, y);
   if (dc->IsMirrored()) p.x -= 1;
   PixelView pixels = dc->Pixels();
-  if (!pixels.data || !pixels.Contains(p.x, p.y) || !dc->EffectiveClip().Contains(p.x, p.y)) {
+  if (!pixels.data || !pixels.Contains(p.x, p.y) || !dc->ClipContains(p.x, p.y)) {
     return CLR_INVALID;
   }
   return ColorFromPixel(pixels.Row(p.y)[p.x]);

@@ -2,7 +2,9 @@
 #include "platform/kernel/resource_table_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "platform/kernel/resource_format.h"
 
@@ -52,7 +54,13 @@ bool KeyIsSound(std::span<const BYTE> bytes, DWORD key) {
   return FitsIn(bytes, offset, 2) && FitsIn(bytes, uint64_t{offset} + 2, ReadU16(bytes, offset));
 }
 
+std::atomic<unsigned long> g_entriesCompared{0};
+
+uint64_t IdKey(DWORD type, DWORD name) { return uint64_t{type} << 32 | name; }
+
 }  // namespace
+
+unsigned long ResourceTableReader::EntriesCompared() { return g_entriesCompared.load(); }
 
 ResourceName ResourceName::FromPointer(LPCSTR idOrText) {
   auto value = reinterpret_cast<ULONG_PTR>(idOrText);
@@ -66,13 +74,16 @@ std::optional<ResourceTableReader> ResourceTableReader::Open(std::span<const BYT
     return std::nullopt;
   DWORD count = ReadU32(bytes, 8);
   if (!FitsIn(bytes, format::kHeaderSize, uint64_t{count} * format::kEntrySize)) return std::nullopt;
+  auto byIds = std::make_shared<IdIndex>();
   for (DWORD i = 0; i < count; ++i) {
     Entry entry = ReadEntry(bytes, i);
     if (!KeyIsSound(bytes, entry.type) || !KeyIsSound(bytes, entry.name) || entry.language > format::kMaxLanguage ||
         !FitsIn(bytes, entry.offset, entry.size))
       return std::nullopt;
+    if ((entry.type & format::kNamedKeyFlag) == 0 && (entry.name & format::kNamedKeyFlag) == 0)
+      (*byIds)[IdKey(entry.type, entry.name)].push_back(i);
   }
-  return ResourceTableReader(bytes, count);
+  return ResourceTableReader(bytes, count, std::move(byIds));
 }
 
 bool ResourceTableReader::KeyMatches(DWORD key, const ResourceName& wanted) const {
@@ -85,16 +96,35 @@ bool ResourceTableReader::KeyMatches(DWORD key, const ResourceName& wanted) cons
 
 std::optional<std::span<const BYTE>> ResourceTableReader::Find(const ResourceName& type, const ResourceName& name,
                                                                LANGID language) const {
+  std::optional<Entry> exact;
   std::optional<Entry> neutral;
   std::optional<Entry> first;
-  for (DWORD i = 0; i < count_; ++i) {
-    Entry entry = ReadEntry(bytes_, i);
-    if (!KeyMatches(entry.type, type) || !KeyMatches(entry.name, name)) continue;
-    if (entry.language == language) return bytes_.subspan(entry.offset, entry.size);
+  // Notes the entry when it is the resource; true once it is in the language.
+  const auto consider = [&](DWORD index) {
+    ++g_entriesCompared;
+    Entry entry = ReadEntry(bytes_, index);
+    if (!KeyMatches(entry.type, type) || !KeyMatches(entry.name, name)) return false;
+    if (entry.language == language) {
+      exact = entry;
+      return true;
+    }
     if (entry.language == 0 && !neutral) neutral = entry;
     if (!first) first = entry;
+    return false;
+  };
+  if (type.IsId() && name.IsId() && byIds_ != nullptr) {
+    // Only entries of integer type and name can match: those of the
+    // resource, in table order.
+    const auto found = byIds_->find(IdKey(type.id(), name.id()));
+    if (found != byIds_->end()) {
+      for (DWORD index : found->second)
+        if (consider(index)) break;
+    }
+  } else {
+    for (DWORD i = 0; i < count_; ++i)
+      if (consider(i)) break;
   }
-  const std::optional<Entry>& chosen = neutral ? neutral : first;
+  const std::optional<Entry>& chosen = exact ? exact : neutral ? neutral : first;
   if (!chosen) return std::nullopt;
   return bytes_.subspan(chosen->offset, chosen->size);
 }

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 #include <span>
 #include <string_view>
 
@@ -49,13 +53,26 @@ class ResourceTableReader {
   // when the table lacks it or its string table is damaged.
   std::optional<std::string_view> FindString(UINT id) const;
 
+  // How many table entries this process's look-ups have compared with what
+  // they looked for.
+  static unsigned long EntriesCompared();
+
  private:
-  ResourceTableReader(std::span<const BYTE> bytes, DWORD count) : bytes_(bytes), count_(count) {}
+  // The positions of the entries whose type and name are both integers, in
+  // table order, by type and name: a look-up by ids (every string, nearly
+  // every resource) compares only the entries of its resource, not the
+  // whole table. Made when the table is opened; copies of the reader share
+  // it.
+  using IdIndex = std::unordered_map<uint64_t, std::vector<DWORD>>;
+
+  ResourceTableReader(std::span<const BYTE> bytes, DWORD count, std::shared_ptr<const IdIndex> byIds)
+      : bytes_(bytes), count_(count), byIds_(std::move(byIds)) {}
 
   bool KeyMatches(DWORD key, const ResourceName& wanted) const;
 
   std::span<const BYTE> bytes_;
   DWORD count_;
+  std::shared_ptr<const IdIndex> byIds_;
 };
 
 // String `index` (0 to 15) of a string table resource's data, or nullopt when

@@ -3,6 +3,7 @@
 // axes, and wormholes with their settings, records, compile, click action,
 // factory and dialog.
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/number_functions.h"
+#include "axl/tests/heap_meter.h"
 #include "axl/stmts/create_wormhole_stmt.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/event_method.h"
@@ -25,6 +27,7 @@
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/selection_node.h"
 #include "gpk/objects/picture_obj.h"
+#include "gpk/objects/ellipse_obj.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/field_variant.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
@@ -735,6 +738,100 @@ TEST(GeometricNodes, AnImageScalesByTheBoxes) {
 }
 
 // --------------------------------------------------------------- selection
+
+// A description tree as text: name, id, types, flags and default, one line
+// per description, children indented under their group.
+std::string DescribeTree(const KcPropertyInfoDLP& infos, const std::string& indent = "") {
+  std::string text;
+  for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInfo* info = infos.GetNext(position);
+    CString value;
+    const bool valued = info->GetDefaultValue() != nullptr && info->GetDefaultValue()->GetValue(value);
+    text += indent + std::string(info->GetName()) + " " + std::to_string(info->GetDispId()) + " " +
+            std::to_string(static_cast<int>(info->GetFieldType())) + " " + std::to_string(info->GetVarType()) +
+            (info->IsPublic() ? " public" : "") + (info->GetSupportDynamicValues() ? " dynamic" : "") +
+            (info->IsDispatchData() ? " dispatch" : "") + (info->IsAboutData() ? " about" : "") +
+            (valued ? " =" + std::string(value) : "") + "\n";
+    if (info->GetChildren() != nullptr) text += DescribeTree(*info->GetChildren(), indent + "  ");
+  }
+  return text;
+}
+
+// A box shape node's descriptions are its name's and copies of its class's
+// cached set: the same as building the class's set again, at fewer heap
+// blocks than a build (which loads every name and makes a default shape
+// with its pen and brush), and a node that changes one of its own leaves
+// the class's and every other node's alone.
+TEST(GeometricNodes, BoxShapeNodesCopyTheirClassDescriptionsInsteadOfBuildingThem) {
+  struct Kind {
+    const char* name;
+    KcDrawingNode* (*make)();
+    void (*build)(KcPropertyInfoDLP*);
+  };
+  const Kind kinds[] = {
+      {"rectangle", [] { return static_cast<KcDrawingNode*>(new KcRectangleNode); }, &KcRectangleObj::GetPropertySet},
+      {"ellipse", [] { return static_cast<KcDrawingNode*>(new KcEllipseNode); }, &KcEllipseObj::GetPropertySet},
+      {"rounded rectangle", [] { return static_cast<KcDrawingNode*>(new KcRoundRectNode); },
+       &KcRoundRectObj::GetPropertySet},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    KcDrawingNode* node = kind.make();
+    node->SetName("Shape");
+    KcPropertyInfoDLP built;
+    kind.build(&built);
+    KcPropertyInfoDLP* infos = node->GetPropertyInfos();
+    ASSERT_NE(infos, nullptr);
+    ASSERT_GT(infos->GetCount(), 1);
+    // The node's own name first, then what a build gives.
+    EXPECT_EQ(std::string(infos->GetHead()->GetName()), "Name");
+    KcPropertyInfoDLP classPart;
+    for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+      KcPropertyInfo* info = infos->GetNext(position);
+      if (info != infos->GetHead()) classPart.AddTail(info);
+    }
+    EXPECT_EQ(DescribeTree(classPart), DescribeTree(built));
+
+    // Changed in one node, a description stays as it was elsewhere.
+    KcPropertyInfo* location = infos->FindInfo(KcBoxShapeObj::LocationDispId);
+    ASSERT_NE(location, nullptr);
+    location->SetPublic(false);
+    KcDrawingNode* other = kind.make();
+    other->SetName("Other");
+    const KcPropertyInfo* otherLocation = other->FindPropertyInfo(KcBoxShapeObj::LocationDispId);
+    ASSERT_NE(otherLocation, nullptr);
+    EXPECT_TRUE(otherLocation->IsPublic());
+    EXPECT_NE(otherLocation, location);
+    other->Release();
+    node->Release();
+  }
+
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  constexpr int kNodes = 50;
+  std::vector<KcRectangleNode*> nodes;
+  for (int i = 0; i < kNodes; ++i) nodes.push_back(new KcRectangleNode);  // descriptions not built yet
+  nodes.front()->GetPropertyInfos();  // the class's set is cached by now
+  long long building = 0;
+  {
+    axl_test::HeapMeter count;
+    for (int i = 1; i < kNodes; ++i) {
+      KcPropertyInfoDLP list;
+      KcRectangleObj::GetPropertySet(&list);
+    }
+    building = count.Allocations();
+  }
+  long long copying = 0;
+  {
+    axl_test::HeapMeter count;
+    for (int i = 1; i < kNodes; ++i) ASSERT_NE(nodes[static_cast<size_t>(i)]->GetPropertyInfos(), nullptr);
+    copying = count.Allocations();
+  }
+  std::printf("descriptions of %d rectangles: %lld blocks building, %lld copying\n", kNodes - 1, building, copying);
+  // A build takes about 72 blocks a rectangle, a copy about 51 (each
+  // description, its default and its list entry).
+  EXPECT_LT(copying * 4, building * 3);
+  for (KcRectangleNode* node : nodes) node->Release();
+}
 
 TEST(SelectionNode, OnlyCommonPropertiesAndNeverTheName) {
   KcSelectionNode selection;

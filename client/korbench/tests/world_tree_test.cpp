@@ -1076,4 +1076,53 @@ TEST_F(WorldTreeTest, AWorldLoadedBeforeTheFrameShowsFillsTheTreeWithRedrawingOf
   }
 }
 
+namespace data_spy {
+WNDPROC g_previous = nullptr;
+int g_dataAsked = 0;
+LRESULT CALLBACK Hook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TVM_GETITEMA && lParam != 0 && (reinterpret_cast<const TVITEMA*>(lParam)->mask & TVIF_PARAM) != 0)
+    ++g_dataAsked;
+  return CallWindowProcA(g_previous, window, message, wParam, lParam);
+}
+}  // namespace data_spy
+
+// Filling the tree with a world's shapes finds each item's object from the
+// tree's own index instead of asking the control for the item's data once
+// or more per shape; an item the control deletes leaves the index at once,
+// so a closed world's handles find no object.
+TEST_F(WorldTreeTest, FillingTheTreeTakesItemObjectsFromItsIndexNotFromTheControl) {
+  KcDrawingLevel* level = document->FindDrawing("Scene1", false)->GetLevelAt(0);
+  constexpr int kBoxes = 200;
+  std::vector<KcRectangleNode*> boxes;
+  for (int index = 0; index < kBoxes; ++index) {
+    auto* box = new KcRectangleNode;
+    box->SetName(("Box" + std::to_string(index + 1)).c_str());
+    level->AddNode(box);
+    boxes.push_back(box);
+    box->Release();
+  }
+  data_spy::g_dataAsked = 0;
+  data_spy::g_previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(tree->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(data_spy::Hook)));
+  Loaded();
+  std::vector<HTREEITEM> items;
+  for (KcRectangleNode* box : boxes) {
+    HTREEITEM item = tree->FindNodeItem(box, nullptr, true);
+    ASSERT_NE(item, nullptr);
+    KcWorldTreeItem* object = tree->GetWorldTreeItem(item);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetElement(), static_cast<const KcDrawingNode*>(box));
+    EXPECT_EQ(object, reinterpret_cast<KcWorldTreeItem*>(tree->GetItemData(item)));
+    items.push_back(item);
+  }
+  SetWindowLongPtrA(tree->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(data_spy::g_previous));
+  // The check above asked once per box itself.
+  EXPECT_LT(data_spy::g_dataAsked, kBoxes + 20);
+  // One deleted by the control: its object goes with it.
+  tree->DeleteItem(items.back());
+  EXPECT_EQ(tree->GetWorldTreeItem(items.back()), nullptr);
+  document->UpdateAllViewsAndFrames(nullptr, HintProjectClosing, document);
+  for (HTREEITEM item : items) EXPECT_EQ(tree->GetWorldTreeItem(item), nullptr);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

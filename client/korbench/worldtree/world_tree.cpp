@@ -194,6 +194,7 @@ int KcWorldTree::GetIconIndex(HTREEITEM item, UINT state) {
 
 KcWorldTreeItem* KcWorldTree::GetWorldTreeItem(HTREEITEM item) const {
   if (item == nullptr || GetSafeHwnd() == nullptr) return nullptr;
+  if (const auto known = m_objects.find(item); known != m_objects.end()) return known->second;
   return reinterpret_cast<KcWorldTreeItem*>(GetItemData(item));
 }
 
@@ -394,9 +395,11 @@ void KcWorldTree::Index(HTREEITEM item, KcWorldTreeItem* object) {
   if (keys.first != nullptr) m_index.emplace(keys.first, item);
   if (keys.second != nullptr && keys.second != keys.first) m_index.emplace(keys.second, item);
   m_keys[item] = keys;
+  m_objects[item] = object;
 }
 
 void KcWorldTree::Unindex(HTREEITEM item) {
+  m_objects.erase(item);
   const auto keys = m_keys.find(item);
   if (keys == m_keys.end()) return;
   for (const void* key : {keys->second.first, keys->second.second}) {
@@ -414,7 +417,10 @@ void KcWorldTree::Unindex(HTREEITEM item) {
 void KcWorldTree::Unindex(const std::unordered_set<HTREEITEM>& items) {
   if (items.empty()) return;
   std::erase_if(m_index, [&items](const auto& entry) { return items.count(entry.second) != 0; });
-  for (HTREEITEM item : items) m_keys.erase(item);
+  for (HTREEITEM item : items) {
+    m_keys.erase(item);
+    m_objects.erase(item);
+  }
 }
 
 void KcWorldTree::ReindexItem(KcWorldTreeItem* item) {
@@ -1159,6 +1165,7 @@ void KcWorldTree::OnGetDispInfo(NMHDR* notify, LRESULT* result) {
 
 void KcWorldTree::OnDeleteItem(NMHDR* notify, LRESULT* result) {
   auto* info = reinterpret_cast<NMTREEVIEW*>(notify);
+  m_objects.erase(info->itemOld.hItem);
   if (m_removedItems != nullptr)
     m_removedItems->insert(info->itemOld.hItem);
   else

@@ -398,6 +398,10 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   // each item's keys.
   std::unordered_multimap<const void*, HTREEITEM> m_index;
   std::unordered_map<HTREEITEM, std::pair<const void*, const void*>> m_keys;
+  // The object of each indexed item, as its item data holds it, so that a
+  // walk over the tree asks the control for none; an item leaves it as soon
+  // as the control deletes it.
+  std::unordered_map<HTREEITEM, KcWorldTreeItem*> m_objects;
   // While a world's items go: they leave the index together at the end.
   std::unordered_set<HTREEITEM>* m_removedItems = nullptr;
   // A rejected name's retry: the text, the item and whether one is pending.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/gdi/tests/test_colors.h"
 
@@ -376,6 +377,40 @@ TEST(Pixels, SetAndGetRoundTripAndGradientsRunBetweenTheirColours) {
   EXPECT_EQ(canvas.At(50, 9), kWhite);
   GRADIENT_RECT bad{0, 7};
   EXPECT_FALSE(GradientFill(dc, v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+// A pixel is set or read only inside the clip and the surface, tested by
+// the point alone: a tool bar fading its disabled buttons pixel by pixel
+// builds no clip region per pixel.
+TEST(Pixels, SettingAndReadingPixelsHonourTheClipWithoutBuildingItsRegion) {
+  Canvas canvas(40, 30);
+  HDC dc = canvas.dc();
+  // Two boxes: (5,5)-(15,15) and (20,10)-(30,20).
+  HRGN clip = CreateRectRgn(5, 5, 15, 15);
+  HRGN second = CreateRectRgn(20, 10, 30, 20);
+  CombineRgn(clip, clip, second, RGN_OR);
+  SelectClipRgn(dc, clip);
+  DeleteObject(second);
+  DeleteObject(clip);
+  const unsigned long before = ClipRegionsBuilt();
+  struct Case {
+    int x, y;
+    bool inside;
+  };
+  const Case cases[] = {{5, 5, true},   {14, 14, true}, {15, 5, false},  {4, 5, false},  {5, 15, false},
+                        {20, 10, true}, {29, 19, true}, {17, 12, false}, {30, 12, false}, {25, 9, false},
+                        {-1, 0, false}, {40, 12, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetPixel(dc, c.x, c.y, kRed), c.inside ? kRed : CLR_INVALID) << c.x << "," << c.y;
+    EXPECT_EQ(GetPixel(dc, c.x, c.y), c.inside ? kRed : CLR_INVALID) << c.x << "," << c.y;
+    EXPECT_EQ(PtVisible(dc, c.x, c.y), c.inside ? TRUE : FALSE) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(ClipRegionsBuilt(), before);
+  SelectClipRgn(dc, nullptr);
+  for (const Case& c : cases) {
+    if (c.x < 0 || c.x >= 40) continue;
+    EXPECT_EQ(canvas.At(c.x, c.y), c.inside ? kRed : kWhite) << c.x << "," << c.y;
+  }
 }
 
 TEST(HugeCoordinates, DrawingFarBeyondTheSurfaceStaysBounded) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +68,66 @@ TEST(ResourceTableReader, ReadsStringsFromStringTables) {
   ASSERT_TRUE(table);
   EXPECT_EQ(table->FindString(1), "hi");
   for (UINT missing : {0u, 2u, 15u, 17u, 0x10001u}) EXPECT_FALSE(table->FindString(missing)) << missing;
+}
+
+// A table of integer-keyed resources, each entry (type, name, language)
+// holding one byte of data, in the order given.
+std::vector<BYTE> IntegerTable(const std::vector<std::array<DWORD, 3>>& entries) {
+  std::vector<BYTE> bytes = {'K', 'R', 'E', 'S', 1, 0, 0, 0};
+  const auto put = [&bytes](DWORD value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<BYTE>(value >> shift));
+  };
+  put(static_cast<DWORD>(entries.size()));
+  const DWORD data = static_cast<DWORD>(12 + 20 * entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    for (DWORD field : entries[i]) put(field);
+    put(data + static_cast<DWORD>(i));
+    put(1);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) bytes.push_back(static_cast<BYTE>(i));
+  return bytes;
+}
+
+// A look-up by integer type and name compares only the entries of that
+// resource, however large the table (a resource library holds thousands),
+// and chooses among its languages as the whole-table walk does: the
+// language asked for, else the neutral one, else the first in the table.
+TEST(ResourceTableReader, ALookUpByIdsComparesOnlyTheEntriesOfItsResource) {
+  std::vector<std::array<DWORD, 3>> entries;
+  for (DWORD name = 1; name <= 3000; ++name) entries.push_back({6, name, 0});
+  const size_t german = entries.size();
+  entries.push_back({10, 7, 0x0407});
+  const size_t neutral = entries.size();
+  entries.push_back({10, 7, 0});
+  const size_t english = entries.size();
+  entries.push_back({10, 7, 0x0409});
+  const size_t onlyFrench = entries.size();
+  entries.push_back({10, 8, 0x040C});
+  const std::vector<BYTE> bytes = IntegerTable(entries);
+  auto table = ResourceTableReader::Open(bytes);
+  ASSERT_TRUE(table);
+  const auto at = [&bytes](std::optional<std::span<const BYTE>> data) {
+    return data ? static_cast<int>(data->data() - bytes.data()) : -1;
+  };
+  const int data = static_cast<int>(12 + 20 * entries.size());
+  const unsigned long before = ResourceTableReader::EntriesCompared();
+  struct Case {
+    WORD type, name;
+    LANGID language;
+    int expected;  // the entry whose data is found, -1 none
+  } cases[] = {
+      {10, 7, 0x0407, static_cast<int>(german)}, {10, 7, 0x0409, static_cast<int>(english)},
+      {10, 7, 0x0410, static_cast<int>(neutral)}, {10, 8, 0x0407, static_cast<int>(onlyFrench)},
+      {10, 9, 0, -1},  {6, 2999, 0, 2998}, {7, 1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(at(table->Find(ResourceName::Id(c.type), ResourceName::Id(c.name), c.language)),
+              c.expected < 0 ? -1 : data + c.expected)
+        << c.type << "/" << c.name << " in " << c.language;
+  }
+  EXPECT_LE(ResourceTableReader::EntriesCompared() - before, 10u);
+  // A text name still finds nothing among integer names, by a walk.
+  EXPECT_FALSE(table->Find(ResourceName::Id(6), ResourceName::Text("1"), 0));
 }
 
 // Damages to the table: at `offset`, the bytes are replaced.

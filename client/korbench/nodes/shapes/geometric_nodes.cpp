@@ -23,6 +23,7 @@
 #include "gpk/objects/picture_obj.h"
 #include "gpk/objects/polygon_obj.h"
 #include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/class_info.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/file_format_exception.h"
 #include "resources/sharedres/viewer.h"
@@ -78,9 +79,10 @@ void SerializeShapeVersion(CArchive& ar, Convert convert) {
 
 void KcEllipseNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 32; }
 
+// Copies of the class's cached descriptions, as the rectangle's are.
 bool KcEllipseNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
-  KcEllipseObj::GetPropertySet(infos);
+  AppendClassDescriptionCopies(KcEllipseObj::GetClassInfoStatic(), infos);
   return true;
 }
 
@@ -101,9 +103,10 @@ KcRoundRectNode::KcRoundRectNode() : KcRectangleNode(IDS_ROUND_RECT_NODE_NAME) {
 
 void KcRoundRectNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 38; }
 
+// Copies of the class's cached descriptions, as the rectangle's are.
 bool KcRoundRectNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
-  KcRoundRectObj::GetPropertySet(infos);
+  AppendClassDescriptionCopies(KcRoundRectObj::GetClassInfoStatic(), infos);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/class_info.h"
 
 namespace {
 
@@ -30,9 +31,15 @@ bool KcGraphicNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->Visit
 
 void KcRectangleNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = kRectangleClass; }
 
+// A box shape's class descriptions are the same for every node of its
+// class, so each node copies the class's cached set instead of building it
+// from the class's table again (string loads, a default object and its pen
+// and brush): a design view showing a thousand rectangles builds the set
+// once. Copies, not shared references, since a node's descriptions can be
+// changed (a rectangle graph hides its boundary's place and size).
 bool KcRectangleNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
-  KcRectangleObj::GetPropertySet(infos);
+  AppendClassDescriptionCopies(KcRectangleObj::GetClassInfoStatic(), infos);
   return true;
 }
 

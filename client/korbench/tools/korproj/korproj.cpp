@@ -806,7 +806,8 @@ int RunFileCommand(const std::string& command, std::vector<std::string> words) {
   if (done && (command == "saveas" || command == "convert")) done = script->SaveAs(words[1].c_str());
   if (done && dump) script->Dump();
   if (done && nodes) script->DumpNodes();
-  std::cout << (done ? "ok" : "failed") << "\n";
+  // Flushed at once: a program timing the open watches for this line.
+  std::cout << (done ? "ok" : "failed") << std::endl;
   return done ? 0 : 1;
 }
 
