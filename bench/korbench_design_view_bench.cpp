@@ -77,6 +77,32 @@
 // in turn costs about 40 % more per row than reading one (they no longer
 // stay in the first-level cache between uses), and a pixel set after the
 // fill costs about what a 32-byte store does.
+// Rows written by 32-byte stores alone (a run's ends by one unaligned
+// store each, a pattern turned in a register, the writers chosen once, no
+// stack stores per row) and kept rows copied at the destination's
+// alignment. perf: the empty erase is pixman's SSE2 fill (aligned 16-byte
+// movaps, 128 bytes a turn), not string stores. Old and new binaries in
+// turn, medians of 30 runs of 0.05 s with the two benchmarks interleaved at
+// random, thread CPU:
+//   load 27-32  before 1.116x, 1.164x, 1.150x, 1.082x, 1.136x, 1.121x
+//               after  1.089x, 1.087x, 1.059x, 1.044x, 1.081x, 1.093x,
+//                      1.025x, 0.974x
+//   Instructions per erase (bench/count_instructions.sh, min_time 0.01):
+//   1.50 M -> 0.99 M (the fill 0.84 M on the image library's generic path).
+//   Aim 1x: not held; the erase is within a few per cent of it.
+// The floor on this machine, the same bench with the grid's rows replaced
+// (pictures wrong, cost only; load 30-33, two runs each):
+//   every row filled (1584 x 1184, 32-byte stores)   0.95x, 0.96x
+//   every row copied from one hot aligned kept row   1.03x, 0.96x
+//   every row by rep movsb from that row             1.14x, 1.41x
+//   every row by rep stosd                           1.01x, 1.05x
+//   the recipes without the pixels set over them     1.00x, 0.99x
+// So the rows' fills and copies alone already cost about the empty erase
+// (a copied row a little more than a filled one); the pixels set over them
+// (18 or 35 in half the rows at this zoom) cost the last few per cent, each
+// store about what a 32-byte store costs. The kept row here
+// happened to sit at the destination's alignment before (a 16-byte mismatch
+// costs a copied row about a tenth in a separate test).
 // At zoom 8 the grid step for that zoom makes a major cell of 0.83 screen
 // inch, so ten subdivisions show; the view's step rule gives a major cell
 // of 0.5 to 1.3 screen inches, never the 1.5 to 2 inches of twenty.

@@ -12,9 +12,11 @@
 // the caller draws through the context instead.
 //
 // FillPixels, FillPatternPixels and CopyPixels write a row with the widest
-// stores the processor offers.
+// stores the processor offers; AlignedPixelRows keeps rows to copy so that
+// each copy's loads are aligned as its stores are.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,5 +58,42 @@ void FillPixels(uint32_t* to, int count, uint32_t pixel);
 void FillPatternPixels(uint32_t* to, int count, const uint32_t (&pattern)[8], int phase);
 // Copies `count` pixels; the two runs do not overlap.
 void CopyPixels(uint32_t* to, const uint32_t* from, int count);
+
+// Rows of pixels kept to be copied into images. CopyPixels aligns its wide
+// stores; a source at another address modulo 32 bytes makes every other
+// load straddle two cache lines, and a row copied so costs a tenth more
+// than one whose source lines up. So each row is handed out from a copy
+// laid at the alignment of the place it goes to; the copy for each of the
+// eight alignments is made when it is first asked for (one, when every
+// destination row starts at the same alignment).
+class AlignedPixelRows {
+ public:
+  // Keeps `count` rows of `width` pixels, laid one after the other in
+  // `rows`, and drops the copies made for the rows before.
+  void Assign(const uint32_t* rows, int width, int count);
+  // Pixel `column` of row `row`, at the same address modulo 32 bytes as `to`.
+  const uint32_t* At(int row, int column, const uint32_t* to) {
+    // Pixel `column` must fall on `to`'s alignment, so the row starts that
+    // many pixels before it.
+    const int shift = static_cast<int>((reinterpret_cast<uintptr_t>(to) / sizeof(uint32_t) - column) & 7);
+    const uint32_t* first = m_first[shift] != nullptr ? m_first[shift] : Lay(shift);
+    return first + static_cast<size_t>(row) * m_pitch + column;
+  }
+  // How many aligned copies of the rows have been made since Assign.
+  int CopiesMade() const { return m_copiesMade; }
+
+ private:
+  // Makes the copy whose rows start `shift` pixels past a 32-byte boundary.
+  const uint32_t* Lay(int shift);
+
+  std::vector<uint32_t> m_rows;
+  int m_width = 0;
+  int m_count = 0;
+  int m_pitch = 0;  // pixels from one row of a copy to the next, a multiple of 8
+  // Per alignment (in pixels, 0-7), the copy and the first pixel of its first row.
+  std::array<std::vector<uint32_t>, 8> m_copies;
+  std::array<const uint32_t*, 8> m_first{};
+  int m_copiesMade = 0;
+};
 
 }  // namespace korvane::gdi

@@ -203,7 +203,7 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
     if (!repeats[index]) others.push_back(index);
   }
   std::stable_sort(others.begin(), others.end(), [&dots](int a, int b) { return dots[a] > dots[b]; });
-  m_kept.clear();
+  std::vector<uint32_t> kept;  // the rows kept whole, one after the other
   m_recipes.clear();
   m_patches.clear();
   std::vector<int> recipeOf(count, -1);
@@ -227,28 +227,29 @@ bool KcDesignGrid::BuildRows(const std::vector<KsLine>& lines, COLORREF backgrou
     const uint32_t* row = rowAt(index);
     KsRowRecipe recipe;
     int fewest = dots[index];
-    for (int kept = 0; kept < static_cast<int>(m_kept.size() / width); ++kept) {
-      const uint32_t* from = m_kept.data() + static_cast<size_t>(kept) * width;
+    for (int keptRow = 0; keptRow < static_cast<int>(kept.size() / width); ++keptRow) {
+      const uint32_t* from = kept.data() + static_cast<size_t>(keptRow) * width;
       int differ = 0;
       for (int x = 0; x < width; ++x) differ += row[x] != from[x] ? 1 : 0;
       if (differ < fewest) {
         fewest = differ;
         recipe.base = CopyBase;
-        recipe.kept = kept;
+        recipe.kept = keptRow;
       }
     }
     if (fewest * kPatchSpacing > width) {
       recipe.base = CopyBase;
-      recipe.kept = static_cast<int>(m_kept.size() / width);
-      m_kept.insert(m_kept.end(), row, row + width);
+      recipe.kept = static_cast<int>(kept.size() / width);
+      kept.insert(kept.end(), row, row + width);
     }
     recipe.firstPatch = m_patches.size();
-    const uint32_t* from = recipe.base == CopyBase ? m_kept.data() + static_cast<size_t>(recipe.kept) * width : nullptr;
+    const uint32_t* from = recipe.base == CopyBase ? kept.data() + static_cast<size_t>(recipe.kept) * width : nullptr;
     for (int x = 0; x < width; ++x)
       if (row[x] != (from != nullptr ? from[x] : back)) m_patches.push_back({x, row[x]});
     add(index, recipe);
   }
   for (int& index : m_rowOf) index = recipeOf[sameAs[index]];
+  m_kept.Assign(kept.data(), width, static_cast<int>(kept.size() / width));
   m_rowsLines = lines;
   m_rowsBackground = background;
   m_rowsSize = size;
@@ -284,7 +285,9 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
   const korvane::gdi::PixelView& pixels = target.View();
   const POINT offset = target.Offset();
   const uint32_t back = PixelOf(background);
-  const int width = client.Width();
+  // Counted in locals, so that the loop stores little but pixels.
+  long written = 0;
+  long copied = 0;
   for (const RECT& rect : target.WritableRects(client)) {
     const int count = rect.right - rect.left;
     const int column = rect.left - offset.x;
@@ -299,10 +302,12 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
         case PatternBase:
           korvane::gdi::FillPatternPixels(to, count, recipe.pattern, column);
           break;
-        case CopyBase:
-          korvane::gdi::CopyPixels(to, m_kept.data() + static_cast<size_t>(recipe.kept) * width + column, count);
-          m_pixelsCopied += count;
+        case CopyBase: {
+          // From the kept row's copy at this row's alignment.
+          korvane::gdi::CopyPixels(to, m_kept.At(recipe.kept, column, to), count);
+          copied += count;
           break;
+        }
       }
       // The row's own pixels within the run, set while its lines are still
       // in the cache.
@@ -311,8 +316,10 @@ bool KcDesignGrid::EraseWithGrid(CDC* dc) {
       if (column > 0) patch = std::lower_bound(patch, last, column, [](const KsPatch& p, int x) { return p.x < x; });
       for (; patch != last && patch->x < end; ++patch) to[patch->x - column] = patch->pixel;
     }
-    m_pixelsWritten += static_cast<long>(count) * (rect.bottom - rect.top);
+    written += static_cast<long>(count) * (rect.bottom - rect.top);
   }
+  m_pixelsWritten = written;
+  m_pixelsCopied = copied;
   return true;
 }
 

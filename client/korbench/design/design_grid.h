@@ -27,6 +27,7 @@
 #include "gpk/canvas/world_geometry.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_objects.h"
+#include "platform/gdi/dc_pixels.h"
 
 class CDC;
 class KcDesignView;
@@ -60,10 +61,13 @@ class KcDesignGrid {
   // fills and draws the lines through the context).
   bool EraseWithGrid(CDC* dc);
   // How often the rows have been made, how many pixels the last erase
-  // wrote, and how many of those it copied from the row kept whole.
+  // wrote, how many of those it copied from the rows kept whole, and how
+  // many copies of those rows, each at one address alignment, the copying
+  // has made since the rows were made.
   int GetRowBuilds() const { return m_rowBuilds; }
   long GetPixelsWritten() const { return m_pixelsWritten; }
   long GetPixelsCopied() const { return m_pixelsCopied; }
+  int GetKeptRowCopies() const { return m_kept.CopiesMade(); }
   // The pattern brush of a kind for the background, cached per kind and
   // direction while the background stays the same; null when it cannot be
   // made.
@@ -130,7 +134,7 @@ class KcDesignGrid {
   // whole and copied, as few rows as can be, so that they stay in the
   // processor's cache while the erase writes the view.
   static constexpr int kPatchSpacing = 32;
-  std::vector<uint32_t> m_kept;
+  korvane::gdi::AlignedPixelRows m_kept;
   std::vector<KsRowRecipe> m_recipes;
   std::vector<KsPatch> m_patches;
   // The recipe of each client row, and what they were made for.

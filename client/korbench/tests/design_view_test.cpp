@@ -247,6 +247,10 @@ TEST_F(DesignViewTest, TheGridErasesWithTheLinesPictureFromRowsMadeAgainOnlyWhen
         EXPECT_EQ(m_view->GetGrid()->GetPixelsWritten(), client.Width() * client.Height());
         EXPECT_GT(m_view->GetGrid()->GetPixelsCopied(), 0) << zoom << " " << shift;
         EXPECT_LE(m_view->GetGrid()->GetPixelsCopied() * 2, m_view->GetGrid()->GetPixelsWritten()) << zoom << " " << shift;
+        // Copied from the kept rows laid at the picture's alignment: one
+        // copy for the picture of each erase (its rows share an alignment).
+        EXPECT_GE(m_view->GetGrid()->GetKeptRowCopies(), 1) << zoom << " " << shift;
+        EXPECT_LE(m_view->GetGrid()->GetKeptRowCopies(), erase + 1) << zoom << " " << shift;
         // The second erase of the same view reads the rows kept.
         if (erase == 1) {
           EXPECT_EQ(m_view->GetGrid()->GetRowBuilds(), builds) << zoom << " " << shift;

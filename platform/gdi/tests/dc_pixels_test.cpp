@@ -142,5 +142,34 @@ TEST(PixelRows, FillAndCopyWriteExactlyTheirRunAtEveryAlignment) {
     }
 }
 
+TEST(PixelRows, AKeptRowIsHandedOutAtTheAlignmentOfWhereItGoesFromOneCopyPerAlignment) {
+  constexpr int kWidth = 37;
+  constexpr int kCount = 3;
+  std::vector<uint32_t> rows(kWidth * kCount);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint32_t>(i * 2654435761u);
+  AlignedPixelRows kept;
+  kept.Assign(rows.data(), kWidth, kCount);
+  EXPECT_EQ(kept.CopiesMade(), 0);
+  std::vector<uint32_t> image(256);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int at = 0; at < 16; ++at)
+      for (const int column : {0, 3, 8, 36})
+        for (int row = 0; row < kCount; ++row) {
+          const uint32_t* to = image.data() + at;
+          const uint32_t* from = kept.At(row, column, to);
+          ASSERT_EQ((reinterpret_cast<uintptr_t>(from) - reinterpret_cast<uintptr_t>(to)) % 32, 0u)
+              << at << " " << column << " " << row;
+          for (int x = column; x < kWidth; ++x)
+            ASSERT_EQ(from[x - column], rows[row * kWidth + x]) << at << " " << column << " " << row << " " << x;
+        }
+  // Sixteen places of eight alignments, asked for twice over: each copy is
+  // made once.
+  EXPECT_EQ(kept.CopiesMade(), 8);
+  kept.Assign(rows.data() + kWidth, kWidth, 1);
+  EXPECT_EQ(kept.CopiesMade(), 0) << "new rows drop the copies of the old";
+  EXPECT_EQ(kept.At(0, 5, image.data())[0], rows[kWidth + 5]);
+  EXPECT_EQ(kept.CopiesMade(), 1);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
 }  // namespace korvane::gdi::test
