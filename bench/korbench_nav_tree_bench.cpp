@@ -65,10 +65,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/instruction_count.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -80,6 +82,7 @@
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/props/field_variant.h"
+#include "gpk/props/property_type.h"
 #include "gpk/props/variable.h"
 #include "platform/user/modal_responder.h"
 
@@ -115,6 +118,17 @@ void AddParameter(KcDrawing* scene, const char* name) {
   parameter->Release();
 }
 
+// The wormhole's Region is the lookup of Speed ("=Speed"), as the linking
+// tool writes it, so that the chart draws a parameter link from the scene's
+// Speed row to the wormhole's Region row.
+void PassSpeedAsRegion(KcWormholeNode* wormhole, KcDrawing* destination) {
+  KcVariable* region = destination->GetParameter("Region");
+  KcProperty* property = region != nullptr ? wormhole->GetSettings()->GetParameterProperty(region) : nullptr;
+  if (property == nullptr) return;
+  KcFunction* lookup = KcFunctionParser::CreateLookup("Speed", FieldTypeToPropertyType(region->GetDataType()));
+  if (lookup != nullptr) property->SetValue(CreatePropertyValueForFunction(lookup));
+}
+
 // The studio and the world, made once.
 struct World {
   World() : scope(answers), app("korbench_nav_tree_bench") {
@@ -141,8 +155,7 @@ struct World {
       auto* wormhole = new KcWormholeNode(scenes[s + 1]);
       wormhole->SetName("W");
       scenes[s]->GetLevelAt(0)->AddNode(wormhole);
-      if (KcPropertyBag* settings = wormhole->GetSettings())
-        if (KcProperty* region = settings->FindProperty("Region")) region->SetValueText("=Speed");
+      PassSpeedAsRegion(wormhole, scenes[s + 1]);
       wormhole->Release();
     }
     for (KcDrawing* scene : scenes) scene->Release();
