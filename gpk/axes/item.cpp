@@ -144,8 +144,8 @@ KcGraphicObj* KcItem::GetObj(const char* name) const {
 
 KcGraphicObj* KcItem::FindObj(LPCTSTR key) const {
   KcGlyph* glyph = nullptr;
-  if (!m_bounded->GetLookupTable()->Lookup(key, glyph)) return nullptr;
-  return dynamic_cast<KcGraphicObj*>(glyph);
+  if (!m_bounded->GetLookupTable()->Lookup(key, glyph) || glyph == nullptr) return nullptr;
+  return glyph->AsGraphicObj();
 }
 
 void KcItem::RemoveObj(const CString& name) {
