@@ -26,7 +26,9 @@
 #include "platform/afx/cstring.h"
 
 class KcBoundedObj;
+class KcBoundedTextObj;
 class KcCompositeObj;
+class KcConnectionPointObj;
 class KcDrawing;
 class KcDrawingNode;
 class KcEllipseObj;
@@ -35,6 +37,7 @@ class KcNavItemInfo;
 class KcNavTree;
 class KcParamDependencyDLP;
 class KcPropertyBag;
+class KcRectangleObj;
 class KcVariableDLP;
 
 // The execution context of a chart's rows: a registry of a row's glyphs by
@@ -226,6 +229,12 @@ class KcNavItem : public KcCanvasTreeItem {
 
   TPtrList<KcNavTextBox>* m_parameters;
   TPtrList<KcNavTextBox>* m_columns;
+  // The glyphs "box", "atpt" and "ttl", kept here as every layout places
+  // them (the item's glyph table holds their references; only
+  // CreateItemObj puts them there).
+  KcRectangleObj* m_body = nullptr;
+  KcConnectionPointObj* m_attach = nullptr;
+  KcBoundedTextObj* m_title = nullptr;
   KcWPoint m_offset;
   KcNavItemInfo* m_info;
   KcWBox m_layoutBox;
