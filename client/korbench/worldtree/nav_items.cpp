@@ -365,10 +365,11 @@ void KcNavItem::UpdateSeparator() {
   KcCompositeObj* composite = GetComposite();
   if (composite == nullptr) return;
   const bool wanted = !m_parameters->IsEmpty() && !m_columns->IsEmpty();
-  KcGraphicObj* separator = GetObj("sep");
+  KcGraphicObj* separator = m_separator;
   if (wanted == (separator != nullptr)) return;
   if (!wanted) {
     if (composite->GetObjects() != nullptr) composite->GetObjects()->Remove(separator);
+    m_separator = nullptr;
     RemoveObj("sep");
     return;
   }
@@ -391,6 +392,7 @@ void KcNavItem::UpdateSeparator() {
     objects->AddTail(line);
   line->SetParent(composite);
   AddObj("sep", line);
+  m_separator = line;
   line->Release();
 }
 
@@ -460,7 +462,7 @@ void KcNavItem::UpdateItemObj() {
     if (KcCompositeObj* group = row->GetGroup()) group->UpdateCompositeBox();
   };
   for (POSITION position = m_parameters->GetHeadPosition(); position != nullptr;) layRow(m_parameters->GetNext(position));
-  if (auto* separator = dynamic_cast<KcLineObj*>(GetObj("sep")); separator != nullptr && p > 0) {
+  if (KcLineObj* separator = m_separator; separator != nullptr && p > 0) {
     const double y = shown.top() - kTitleHeight - kGap - ((p - 1) * (kRowSpace + kRowHeight) + kGap + kRowHeight);
     const KcWPoint from(shown.left(), y);
     const KcWPoint to(shown.right(), y);

@@ -33,6 +33,7 @@ class KcDrawing;
 class KcDrawingNode;
 class KcEllipseObj;
 class KcGraphicObj;
+class KcLineObj;
 class KcNavItemInfo;
 class KcNavTree;
 class KcParamDependencyDLP;
@@ -229,12 +230,14 @@ class KcNavItem : public KcCanvasTreeItem {
 
   TPtrList<KcNavTextBox>* m_parameters;
   TPtrList<KcNavTextBox>* m_columns;
-  // The glyphs "box", "atpt" and "ttl", kept here as every layout places
-  // them (the item's glyph table holds their references; only
-  // CreateItemObj puts them there).
+  // The glyphs "box", "atpt", "ttl" and "sep", kept here as every layout
+  // places them (the item's glyph table holds their references; only
+  // CreateItemObj puts the first three there, only UpdateSeparator puts or
+  // takes the separator).
   KcRectangleObj* m_body = nullptr;
   KcConnectionPointObj* m_attach = nullptr;
   KcBoundedTextObj* m_title = nullptr;
+  KcLineObj* m_separator = nullptr;
   KcWPoint m_offset;
   KcNavItemInfo* m_info;
   KcWBox m_layoutBox;
