@@ -58,6 +58,30 @@
 //   instructions (0.99x). Aim 3x not held: the text objects' layout (about
 //   a quarter: fonts selected, metrics and lines measured per text), the
 //   items' glyphs and their allocation, and the path look-ups remain.
+// - the world's wormholes now pass Speed as a lookup (the old fixture set no
+//   formula, so no link was made), 150 links at 300 scenes: 433.5 M
+//   instructions beside 57.3 M (7.57x) with the old code. After the placing
+//   context's kept text layouts (a name laid out once at a size is not
+//   measured again: 329 of 10,313 texts measured), glyph look-ups by a name
+//   written in the code without a string, named glyphs told graphic
+//   objects without a cast, layout-record keys made from the names without
+//   the dotted path, ASCII names compared in place, the child button and
+//   an item's body, connection point, title and separator kept at hand
+//   (load 30-38, the same session): 312.7 M beside 54.2 M (5.77x; the
+//   plain layout also gained from the look-ups and the button); at 40
+//   scenes 56.9 M beside 7.15 M (7.96x, old fixture and code) to 42.5 M
+//   beside 6.76 M (6.29x). CPU medians of five runs (load 8): 138 ms beside
+//   31.0 ms before, 114 ms beside 25.5 ms after (both about 4.5x). Hover
+//   28.3 K beside 29.4 K instructions (0.96x). Aim 3x not held, and not
+//   within reach of this object model: making each item's glyphs and
+//   placing them (KcNavItem::CreateItemObj: composite, body,
+//   connection point, title text with its border, rows, buttons, the
+//   texts' placing included) costs 177 M alone, 3.3x the whole plain
+//   layout, before the layout itself (layered placing and connectors, about
+//   41 M, the same work as the plain tree's) and the wormholes' and data
+//   sets' visits with their layout records (about 71 M, 39 M of it the
+//   records). Of the 177 M, placing the texts is 58 M (1.07x the plain
+//   layout), making the objects and their glyph tables the rest.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,10 +89,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/instruction_count.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -80,6 +106,7 @@
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/props/field_variant.h"
+#include "gpk/props/property_type.h"
 #include "gpk/props/variable.h"
 #include "platform/user/modal_responder.h"
 
@@ -115,6 +142,17 @@ void AddParameter(KcDrawing* scene, const char* name) {
   parameter->Release();
 }
 
+// The wormhole's Region is the lookup of Speed ("=Speed"), as the linking
+// tool writes it, so that the chart draws a parameter link from the scene's
+// Speed row to the wormhole's Region row.
+void PassSpeedAsRegion(KcWormholeNode* wormhole, KcDrawing* destination) {
+  KcVariable* region = destination->GetParameter("Region");
+  KcProperty* property = region != nullptr ? wormhole->GetSettings()->GetParameterProperty(region) : nullptr;
+  if (property == nullptr) return;
+  KcFunction* lookup = KcFunctionParser::CreateLookup("Speed", FieldTypeToPropertyType(region->GetDataType()));
+  if (lookup != nullptr) property->SetValue(CreatePropertyValueForFunction(lookup));
+}
+
 // The studio and the world, made once.
 struct World {
   World() : scope(answers), app("korbench_nav_tree_bench") {
@@ -141,8 +179,7 @@ struct World {
       auto* wormhole = new KcWormholeNode(scenes[s + 1]);
       wormhole->SetName("W");
       scenes[s]->GetLevelAt(0)->AddNode(wormhole);
-      if (KcPropertyBag* settings = wormhole->GetSettings())
-        if (KcProperty* region = settings->FindProperty("Region")) region->SetValueText("=Speed");
+      PassSpeedAsRegion(wormhole, scenes[s + 1]);
       wormhole->Release();
     }
     for (KcDrawing* scene : scenes) scene->Release();

@@ -42,6 +42,18 @@ KcCanvasTreeItem::KcCanvasTreeItem(KcCanvasTree* tree, const CString& name)
 }
 
 int KcCanvasTreeItem::CompareNames(const CString& a, const CString& b) {
+  // Names are mostly ASCII: compared by their upper-case bytes without
+  // copies while both are; the first other byte in either sends both
+  // names through the whole mapping. Both stop at a zero byte, as strcmp.
+  for (const char *l = a.GetString(), *r = b.GetString();; ++l, ++r) {
+    const auto x = static_cast<unsigned char>(*l);
+    const auto y = static_cast<unsigned char>(*r);
+    if ((x | y) >= 0x80) break;
+    const int upperX = x >= 'a' && x <= 'z' ? x - ('a' - 'A') : x;
+    const int upperY = y >= 'a' && y <= 'z' ? y - ('a' - 'A') : y;
+    if (upperX != upperY) return upperX < upperY ? -1 : 1;
+    if (upperX == 0) return 0;
+  }
   CString left(a);
   CString right(b);
   left.MakeUpper();

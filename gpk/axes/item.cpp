@@ -1,6 +1,7 @@
 #include "gpk/axes/item.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "gpk/canvas/transforms.h"
@@ -16,9 +17,10 @@ namespace {
 // asks for it.
 class LookupKey {
  public:
-  explicit LookupKey(const CString& name) {
-    const char* text = name.GetString();
-    const int length = name.GetLength();
+  explicit LookupKey(const CString& name) : LookupKey(name.GetString(), name.GetLength()) {}
+  // A name given as characters is read without a string of its own.
+  explicit LookupKey(const char* name) : LookupKey(name, static_cast<int>(std::strlen(name))) {}
+  LookupKey(const char* text, int length) {
     if (length < kShort &&
         std::none_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
       for (int i = 0; i < length; ++i)
@@ -26,7 +28,7 @@ class LookupKey {
       m_short[length] = '\0';
       m_key = m_short;
     } else {
-      m_long = name;
+      m_long = CString(text, length);
       m_long.MakeUpper();
       m_key = m_long.GetString();
     }
@@ -132,9 +134,18 @@ bool KcItem::AddObj(const CString& name, KcGraphicObj* object) {
 
 KcGraphicObj* KcItem::GetObj(const CString& name) const {
   if (m_bounded == nullptr || m_bounded->GetLookupTable() == nullptr) return nullptr;
+  return FindObj(LookupKey(name));
+}
+
+KcGraphicObj* KcItem::GetObj(const char* name) const {
+  if (m_bounded == nullptr || m_bounded->GetLookupTable() == nullptr || name == nullptr) return nullptr;
+  return FindObj(LookupKey(name));
+}
+
+KcGraphicObj* KcItem::FindObj(LPCTSTR key) const {
   KcGlyph* glyph = nullptr;
-  if (!m_bounded->GetLookupTable()->Lookup(LookupKey(name), glyph)) return nullptr;
-  return dynamic_cast<KcGraphicObj*>(glyph);
+  if (!m_bounded->GetLookupTable()->Lookup(key, glyph) || glyph == nullptr) return nullptr;
+  return glyph->AsGraphicObj();
 }
 
 void KcItem::RemoveObj(const CString& name) {

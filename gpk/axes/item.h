@@ -58,6 +58,9 @@ class KcItem {
   bool AddObj(const CString& name, KcGraphicObj* object);
   // No reference added; null when the name has none.
   KcGraphicObj* GetObj(const CString& name) const;
+  // The same for a name written in the code ("box"), without making a
+  // string of it: items look their glyphs up at every layout.
+  KcGraphicObj* GetObj(const char* name) const;
   void RemoveObj(const CString& name);
 
  protected:
@@ -67,6 +70,9 @@ class KcItem {
   virtual ~KcItem();
 
  private:
+  // The glyph under the table key (an upper-case name).
+  KcGraphicObj* FindObj(LPCTSTR key) const;
+
   std::atomic<ULONG> m_refCount{1};
   KcTransform* m_transform = nullptr;
   KcBoundedObj* m_bounded = nullptr;

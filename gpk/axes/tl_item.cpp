@@ -379,7 +379,7 @@ KcConnectionPointObj* KcTLItem::GetPrevSibConnectionObj(const KcConnectionPointO
 
 bool KcTLItem::GetChildButtonPos(KcWPoint&) const { return false; }
 
-KcGraphicObj* KcTLItem::GetChildButton() const { return GetObj(m_buttonToken); }
+KcGraphicObj* KcTLItem::GetChildButton() const { return m_button; }
 
 bool KcTLItem::AddChildButton() {
   m_buttonWanted = true;
@@ -397,6 +397,7 @@ bool KcTLItem::CreateChildButton() {
     picture->Release();
     return false;
   }
+  m_button = picture;
   picture->SetFixedSize(true);
   AttachToComposite(picture);
   ULONG_PTR cookie = 0;
@@ -415,6 +416,7 @@ void KcTLItem::RemoveChildButton() {
   if (button == nullptr) return;
   m_sink.UnadviseAll();
   DetachFromComposite(button);
+  m_button = nullptr;
   RemoveObj(m_buttonToken);
 }
 

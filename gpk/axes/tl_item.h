@@ -209,6 +209,10 @@ class KcTLItem : public KcItem {
   KcTLItem* m_firstChild = nullptr;
   KcTLItem* m_lastChild = nullptr;
   bool m_buttonWanted = false;
+  // The button glyph under m_buttonToken, kept here as every layout asks for
+  // it; the glyph table holds its reference. Only CreateChildButton and
+  // RemoveChildButton put or take the token.
+  KcGraphicObj* m_button = nullptr;
 };
 
 // A walk over tree items.

@@ -34,6 +34,7 @@ class CDC;
 class CDWordArray;
 class CRgn;
 class KcGlyphVisitor;
+class KcGraphicObj;
 class KcShapeOutline;
 class KcVariableDLP;
 
@@ -145,6 +146,9 @@ class KcGlyph : public KcPropertyTarget {
   virtual bool Traverse(KcGlyphVisitor* visitor) = 0;
   // The child with the name; false in the base.
   virtual bool GetChildGlyph(const CString& name, KcGlyph** child) const;
+  // The glyph as a graphic object, null for the other kinds (links): told
+  // without a cast, as tables of named glyphs are read at every layout.
+  virtual KcGraphicObj* AsGraphicObj() { return nullptr; }
 
   // ------------------------------------------------------------- styling
   virtual void SetLineColor(COLORREF color) = 0;

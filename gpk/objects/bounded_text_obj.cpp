@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
@@ -68,7 +71,61 @@ CSize MeasureText(CDC* dc, const CString& text, int length) {
   return CSize(size.cx, size.cy);
 }
 
+thread_local uint64_t t_layoutsMeasured = 0;
+
+// The layouts kept in a context (KcBoundedTextObj::KeepLayoutsIn): by what
+// decides a layout, its lines with positions from the inner box's top-left
+// corner, the block's size and the font's ascent.
+class KcKeptTextLayouts : public KcPropertyContextData {
+ public:
+  struct Layout {
+    KcTextLineList lines;
+    CSize block;
+    int ascent = 0;
+  };
+
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG refs = --m_refs;
+    if (refs == 0) delete this;
+    return refs;
+  }
+
+  const Layout* Find(const std::string& key) const {
+    const auto found = m_layouts.find(key);
+    return found != m_layouts.end() ? &found->second : nullptr;
+  }
+  void Keep(std::string key, Layout layout) {
+    // A context that lays out texts without end does not keep them all.
+    if (m_layouts.size() >= kMostKept) m_layouts.clear();
+    m_layouts.emplace(std::move(key), std::move(layout));
+  }
+
+  static const void* Key() {
+    static const char key = 0;
+    return &key;
+  }
+
+ private:
+  static constexpr size_t kMostKept = 4096;
+  ULONG m_refs = 1;
+  std::unordered_map<std::string, Layout> m_layouts;
+};
+
+void AppendBytes(std::string& key, const void* data, size_t size) {
+  key.append(static_cast<const char*>(data), size);
+}
+
 }  // namespace
+
+void KcBoundedTextObj::KeepLayoutsIn(KcPropertyContext& context) {
+  if (context.GetContextData(KcKeptTextLayouts::Key(), nullptr)) return;
+  auto* layouts = new KcKeptTextLayouts;
+  context.SetContextData(KcKeptTextLayouts::Key(), layouts);
+  layouts->Release();
+}
+
+uint64_t KcBoundedTextObj::LayoutsMeasured() { return t_layoutsMeasured; }
 
 KcBoundedTextObj::KcBoundedTextObj(KcGraphicCanvas* canvas)
     : KcGraphicObj(canvas), m_fontSize(m_font.GetSize()) {
@@ -258,17 +315,72 @@ CSize KcBoundedTextObj::GetTextLines(CDC* dc, KcTextLineList& lines,
 }
 
 bool KcBoundedTextObj::ComputeTextBox(CDC* dc) {
-  if (dc == nullptr) return false;
-  TCanvasObjectRef<KcCanvasFont> font(GetCreateFont());
-  CFont* oldFont = font.get() != nullptr ? dc->SelectObject(font.get()) : nullptr;
-  m_lines.clear();
-  TEXTMETRIC metrics{};
-  dc->GetTextMetrics(&metrics);
-  const CSize block = GetTextLines(dc, m_lines, metrics);
+  return ComputeTextBox(dc, nullptr);
+}
 
+std::string KcBoundedTextObj::LayoutKey(int fontSize, const KcSBox& innerDevice) const {
+  const CString& text = m_text.GetValue();
+  const CString& face = m_font.GetFaceName();
+  std::string key;
+  key.reserve(size_t(text.GetLength() + face.GetLength()) + 48);
+  const int numbers[] = {text.GetLength(),         face.GetLength(),         fontSize,
+                         int(innerDevice.width()), int(innerDevice.height()), m_horzAlign,
+                         m_vertAlign};
+  AppendBytes(key, numbers, sizeof numbers);
+  const bool flags[] = {m_font.GetBold(),      m_font.GetItalic(),     m_font.GetUnderline(),
+                        m_font.GetStrikeOut(), m_fitWidth.GetValue(), m_fitHeight.GetValue()};
+  AppendBytes(key, flags, sizeof flags);
+  AppendBytes(key, &m_canvas, sizeof m_canvas);
+  key.append(text.GetString(), size_t(text.GetLength()));
+  key.append(face.GetString(), size_t(face.GetLength()));
+  return key;
+}
+
+bool KcBoundedTextObj::ComputeTextBox(CDC* dc, KcPropertyContext* context) {
+  if (dc == nullptr) return false;
   KcWBox inner;
   GetInnerTextBox(inner);
   const KcSBox innerDevice = ToDevice(inner);
+  KcKeptTextLayouts* kept = nullptr;
+  if (KcPropertyContextData* data = nullptr;
+      context != nullptr && m_canvas != nullptr && context->GetContextData(KcKeptTextLayouts::Key(), &data)) {
+    // The context holds its own reference.
+    kept = static_cast<KcKeptTextLayouts*>(data);
+    data->Release();
+  }
+  std::string key;
+  const KcKeptTextLayouts::Layout* layout = nullptr;
+  if (kept != nullptr) {
+    key = LayoutKey(GetFontSizeDP(), innerDevice);
+    layout = kept->Find(key);
+  }
+  TEXTMETRIC metrics{};
+  CSize block;
+  CFont* oldFont = nullptr;
+  TCanvasObjectRef<KcCanvasFont> font(layout == nullptr ? GetCreateFont() : nullptr);
+  if (layout != nullptr) {
+    m_lines = layout->lines;
+    for (KcTextLine& line : m_lines) {
+      line.x += innerDevice.left();
+      line.y += innerDevice.top();
+    }
+    block = layout->block;
+    metrics.tmAscent = layout->ascent;
+  } else {
+    ++t_layoutsMeasured;
+    oldFont = font.get() != nullptr ? dc->SelectObject(font.get()) : nullptr;
+    m_lines.clear();
+    dc->GetTextMetrics(&metrics);
+    block = GetTextLines(dc, m_lines, metrics);
+    if (kept != nullptr) {
+      KcKeptTextLayouts::Layout made{m_lines, block, int(metrics.tmAscent)};
+      for (KcTextLine& line : made.lines) {
+        line.x -= innerDevice.left();
+        line.y -= innerDevice.top();
+      }
+      kept->Keep(std::move(key), std::move(made));
+    }
+  }
   const KcSBox box = ToDevice(m_textBox);
   int width = box.width();
   int height = box.height();
@@ -340,7 +452,7 @@ void KcBoundedTextObj::OnPropertiesComplete(KcPropertyContext* context) {
     CDC dc;
     const HDC attribute = context->GetAttribDC();
     if (attribute != nullptr && dc.Attach(attribute)) {
-      m_layoutValid = ComputeTextBox(&dc);
+      m_layoutValid = ComputeTextBox(&dc, context);
       dc.Detach();
     }
   }

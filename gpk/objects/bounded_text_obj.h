@@ -15,6 +15,9 @@
 // 16 visible, 17 tool tip, 2 the border group, 0 the font group "Font".
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "gpk/objects/font_obj.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/objects/text_line.h"
@@ -112,6 +115,18 @@ class KcBoundedTextObj : public KcGraphicObj {
   static void GetPropertySet(KcPropertyInfoDLP* list);
   static KiClassInfo* GetClassInfoStatic();
 
+  // Lets the texts laid out in the context keep their layouts there: a text
+  // whose words, font, device size of its inner box, fitting and alignment
+  // were laid out before in the context takes the lines found then, moved to
+  // its own box, without selecting its font or measuring anything. A chart
+  // of many boxes that repeat a few names places them all in one context.
+  // Only for a context whose information context (and so the measures of a
+  // font) stays the same while it lives.
+  static void KeepLayoutsIn(KcPropertyContext& context);
+  // How many layouts of this thread measured their text on a device
+  // context (the ones a context's kept layouts answered are not counted).
+  static uint64_t LayoutsMeasured();
+
  protected:
   ~KcBoundedTextObj() override;
 
@@ -120,6 +135,11 @@ class KcBoundedTextObj : public KcGraphicObj {
   // puts it, the width and height from the world size at the canvas's scale,
   // rounded once, so that they do not depend on the viewpoint.
   KcSBox ToDevice(const KcWBox& box) const;
+  // Lays out as ComputeTextBox does, taking and keeping the layout in the
+  // context's kept layouts when it has them.
+  bool ComputeTextBox(CDC* dc, KcPropertyContext* context);
+  // What decides the lines of a layout, as a key of the kept layouts.
+  std::string LayoutKey(int fontSize, const KcSBox& innerDevice) const;
   bool SetMargin(KcPropertyContext* context, const CString& identifier, LONG dispId,
                  KcFieldVariant& value, KcSFFloat& margin);
 

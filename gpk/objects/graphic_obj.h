@@ -87,6 +87,7 @@ class KcGraphicObj : public KcGlyph {
   using KcGlyph::Traverse;
   // Visits the object and, after it, its links in list order.
   bool Traverse(KcGlyphVisitor* visitor) override;
+  KcGraphicObj* AsGraphicObj() override { return this; }
   void SetLineColor(COLORREF color) override;
   void SetLineType(KeLineType type) override;
   void SetLineWidth(double width) override;

@@ -221,6 +221,76 @@ TEST(WrappedText, EveryLineMeasuresItsTextWithoutTheBlanksAfterIt) {
   }
 }
 
+// In a context that keeps layouts, a text laid out before with the same
+// words, font, inner box size, fitting and alignment takes the lines found
+// then, moved to its own box, without measuring; any of those changed is
+// measured. Every text comes out as in a context of its own.
+TEST(WrappedText, AContextKeepingLayoutsMeasuresEachLayoutOnce) {
+  Ref<KcGraphicCanvas> canvas = MakeTestCanvas(600, 600);
+  CollectingContext keeping;
+  KcBoundedTextObj::KeepLayoutsIn(keeping);
+  KcBoundedTextObj::KeepLayoutsIn(keeping);  // a second call keeps the same
+  struct Case {
+    const char* text;
+    double x, width;
+    bool bold, fitWidth;
+    int horzAlign;
+    bool measured;
+  };
+  const Case cases[] = {
+      {"A text that wraps over lines", 1, 1.5, false, false, TextAlignCenter, true},
+      // Elsewhere: the same layout.
+      {"A text that wraps over lines", 3.25, 1.5, false, false, TextAlignCenter, false},
+      {"A text that wraps over line", 1, 1.5, false, false, TextAlignCenter, true},
+      {"A text that wraps over lines", 1, 1.2, false, false, TextAlignCenter, true},
+      {"A text that wraps over lines", 1, 1.5, true, false, TextAlignCenter, true},
+      {"A text that wraps over lines", 1, 1.5, false, true, TextAlignCenter, true},
+      {"A text that wraps over lines", 1, 1.5, false, false, TextAlignRight, true},
+      {"A text that wraps over lines", 2, 1.2, false, false, TextAlignCenter, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.x) + " width " + std::to_string(c.width));
+    auto place = [&](KcBoundedTextObj* label, KcPropertyContext* context) {
+      label->OnPropertiesBegin(context);
+      Set(*label, context, KcBoundedTextObj::TextDispId, [&](KcFieldVariant& v) { v.SetString(c.text); });
+      Set(*label, context, KcBoundedTextObj::LocationDispId,
+          [&](KcFieldVariant& v) { v.SetPoint(KcWPoint(c.x, 2)); });
+      Set(*label, context, KcBoundedTextObj::WidthDispId, [&](KcFieldVariant& v) { v.SetFloat(c.width); });
+      Set(*label, context, KcBoundedTextObj::FitWidthDispId, [&](KcFieldVariant& v) { v.SetBoolean(c.fitWidth); });
+      label->SetHorzAlignment(c.horzAlign);
+      label->SetVertAlignment(TextAlignMiddle);
+      label->GetTextFont().SetBold(c.bold);
+      label->OnPropertiesComplete(context);
+    };
+    Ref<KcBoundedTextObj> kept(new KcBoundedTextObj(canvas));
+    const uint64_t before = KcBoundedTextObj::LayoutsMeasured();
+    place(kept, &keeping);
+    EXPECT_EQ(KcBoundedTextObj::LayoutsMeasured() - before, c.measured ? 1u : 0u);
+    Ref<KcBoundedTextObj> alone(new KcBoundedTextObj(canvas));
+    CollectingContext own;
+    place(alone, &own);
+    ASSERT_EQ(kept->GetLines().size(), alone->GetLines().size());
+    EXPECT_GT(kept->GetLines().size(), c.fitWidth ? 0u : 1u);
+    for (size_t line = 0; line < kept->GetLines().size(); ++line) {
+      const KcTextLine& a = kept->GetLines()[line];
+      const KcTextLine& b = alone->GetLines()[line];
+      EXPECT_EQ(std::string(a.m_text), std::string(b.m_text));
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+      EXPECT_EQ(a.m_size.cx, b.m_size.cx);
+      EXPECT_EQ(a.m_size.cy, b.m_size.cy);
+    }
+    KcWBox keptBox, aloneBox;
+    kept->GetTextBoxBorder(keptBox);
+    alone->GetTextBoxBorder(aloneBox);
+    EXPECT_DOUBLE_EQ(keptBox.left(), aloneBox.left());
+    EXPECT_DOUBLE_EQ(keptBox.right(), aloneBox.right());
+    EXPECT_DOUBLE_EQ(keptBox.top(), aloneBox.top());
+    EXPECT_DOUBLE_EQ(keptBox.bottom(), aloneBox.bottom());
+  }
+  EXPECT_TRUE(keeping.errors.empty());
+}
+
 // A fitted text measures the same wherever the view stands: its margins end
 // between pixels, and corners rounded against the viewpoint would make the
 // box a pixel taller or shorter after a move of half a unit.

@@ -2,6 +2,8 @@
 // forest built from rows (cycles refused), dropping long and deep forests,
 // the visible order, focus, selection, opening and closing, hit tests, and
 // the canvas tree's name order and clicks.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -328,6 +330,24 @@ std::string ChildNames(KcCanvasTreeItem* parent) {
   for (KcCanvasTreeItem* child = parent->GetFirstChild(); child != nullptr; child = child->GetNextSib())
     names += std::string(child->GetName().GetString()) + " ";
   return names;
+}
+
+// Names compare as their upper-case forms do byte by byte, whether both
+// are ASCII (compared in place) or not.
+TEST(CanvasTreeTest, NamesCompareAsTheirUpperCaseForms) {
+  auto sign = [](int value) { return (value > 0) - (value < 0); };
+  const char* names[] = {"a", "B", "b", "_x", "ax", "Zeta", "zetas", "abc", "ABC", "", "\xc3\xa4rger", "\xc3\x84rger",
+                         "arger", "\xc3\xa9", "f", "a\xc3\xa9", "A\xc3\x89", "a[", "A{"};
+  for (const char* left : names)
+    for (const char* right : names) {
+      CString upperLeft(left);
+      CString upperRight(right);
+      upperLeft.MakeUpper();
+      upperRight.MakeUpper();
+      EXPECT_EQ(sign(KcCanvasTreeItem::CompareNames(left, right)),
+                sign(std::strcmp(upperLeft.GetString(), upperRight.GetString())))
+          << "[" << left << "] [" << right << "]";
+    }
 }
 
 TEST(CanvasTreeTest, NameOrderAndClicks) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -293,6 +294,50 @@ TEST_F(NavChart, ItemsPlaceTheirTextsInTheChartsOneContextAsInTheirOwn) {
   tree->Relayout();
   EXPECT_EQ(&tree->GetPlacingContext(), placing);
   EXPECT_EQ(tree->GetPlacingContext().GetAttribDC(), measuring);
+}
+
+// The chart's texts repeat a few names (every scene's data sets): each name
+// is measured once at each size, the rest take the layout the chart's
+// placing context kept.
+TEST_F(NavChart, EachTextOfTheChartIsMeasuredOnceAtEachSize) {
+  ASSERT_TRUE(made);
+  KcDrawing* first = Scene("Scene1");
+  ASSERT_NE(first, nullptr);
+  KcDrawing* second = document->CreateDrawing("Scene2");
+  document->AddDrawing(second);
+  second->Release();
+  for (KcDrawing* scene : {first, second}) {
+    ASSERT_NE(document->InsertParameter(scene, "Speed", false), nullptr);
+    for (const char* name : {"Data1", "Data2", "Data3"}) {
+      auto* data = new KcDataSetNode;
+      data->SetName(name);
+      scene->GetLevelAt(0)->AddNode(data);
+      data->Release();
+    }
+  }
+  const uint64_t before = KcBoundedTextObj::LayoutsMeasured();
+  ASSERT_TRUE(tree->Build(document));
+  korvane::nav::OpenEveryItemOnce(tree);
+  const uint64_t measured = KcBoundedTextObj::LayoutsMeasured() - before;
+  std::set<std::string> distinct;
+  size_t texts = 0;
+  for (KcTLItem* base = tree->FindFirst(); base != nullptr; base = tree->FindNext(base)) {
+    auto* item = static_cast<KcNavItem*>(base);
+    if (auto* title = dynamic_cast<KcBoundedTextObj*>(item->GetObj("ttl"))) {
+      ++texts;
+      distinct.insert("title " + std::string(title->GetText()));
+    }
+    for (const TPtrList<KcNavTextBox>* rows : {&item->GetParameterBoxes(), &item->GetColumnBoxes()})
+      for (POSITION position = rows->GetHeadPosition(); position != nullptr;) {
+        KcNavTextBox* row = rows->GetNext(position);
+        ++texts;
+        distinct.insert(std::string(row->HasInputDot() ? "in " : "") + (row->HasOutputDot() ? "out " : "") +
+                        std::string(row->GetName()));
+      }
+  }
+  ASSERT_GE(texts, 12u) << "the general level, two scenes, six data sets and their rows";
+  EXPECT_LT(distinct.size(), texts);
+  EXPECT_EQ(measured, distinct.size());
 }
 
 // A row's glyphs are found by name in a table of a few buckets that its

@@ -293,13 +293,12 @@ void KcNavItem::MoveItemTo(KcPropertyContext*, double x, double y) {
 }
 
 void KcNavItem::SetName(const CString& name) {
-  if (auto* title = dynamic_cast<KcBoundedTextObj*>(GetObj("ttl"))) title->SetText(name);
+  if (m_title != nullptr) m_title->SetText(name);
   KcCanvasTreeItem::SetName(name);
 }
 
 KcGraphicObj* KcNavItem::GetLinkEndObj() const {
-  KcGraphicObj* point = GetObj("atpt");
-  return point != nullptr ? point : GetItemObj();
+  return m_attach != nullptr ? m_attach : GetItemObj();
 }
 
 KcGraphicObj* KcNavItem::CreateItemObj() {
@@ -337,6 +336,9 @@ KcGraphicObj* KcNavItem::CreateItemObj() {
     AddObj("atpt", attach);
     AddObj("ttl", title);
     if (title->GetBorder() != nullptr) AddObj("ttlbx", title->GetBorder());
+    m_body = body;
+    m_attach = attach;
+    m_title = title;
     body->Release();
     attach->Release();
     title->Release();
@@ -363,10 +365,11 @@ void KcNavItem::UpdateSeparator() {
   KcCompositeObj* composite = GetComposite();
   if (composite == nullptr) return;
   const bool wanted = !m_parameters->IsEmpty() && !m_columns->IsEmpty();
-  KcGraphicObj* separator = GetObj("sep");
+  KcGraphicObj* separator = m_separator;
   if (wanted == (separator != nullptr)) return;
   if (!wanted) {
     if (composite->GetObjects() != nullptr) composite->GetObjects()->Remove(separator);
+    m_separator = nullptr;
     RemoveObj("sep");
     return;
   }
@@ -389,6 +392,7 @@ void KcNavItem::UpdateSeparator() {
     objects->AddTail(line);
   line->SetParent(composite);
   AddObj("sep", line);
+  m_separator = line;
   line->Release();
 }
 
@@ -429,15 +433,15 @@ void KcNavItem::UpdateItemObj() {
   KcNavTree* tree = GetNavTree();
   std::optional<KcPropertyContext> own;
   KcPropertyContext& context = tree != nullptr ? tree->GetPlacingContext() : own.emplace();
-  if (auto* body = dynamic_cast<KcRectangleObj*>(GetObj("box")))
+  if (KcRectangleObj* body = m_body)
     nav_items::PlaceBoxShape(context, body, KcWPoint(centre, (shown.top() + shown.bottom()) / 2), kItemWidth, height);
-  if (auto* attach = dynamic_cast<KcConnectionPointObj*>(GetObj("atpt"))) {
+  if (KcConnectionPointObj* attach = m_attach) {
     KcWPoint world;
     const KcWPoint inches(centre, shown.top());
     GetCanvas()->InchesToWorldPoint(&inches, &world, false);
     attach->SetWorldLocation(&world);
   }
-  if (auto* title = dynamic_cast<KcBoundedTextObj*>(GetObj("ttl")))
+  if (KcBoundedTextObj* title = m_title)
     nav_items::PlaceText(context, title, KcWPoint(centre, shown.top() - kTitleHeight / 2), kItemWidth, kTitleHeight,
                          GetName(), face, 10, RGB(255, 255, 255));
   auto layRow = [&](KcNavTextBox* row) {
@@ -458,7 +462,7 @@ void KcNavItem::UpdateItemObj() {
     if (KcCompositeObj* group = row->GetGroup()) group->UpdateCompositeBox();
   };
   for (POSITION position = m_parameters->GetHeadPosition(); position != nullptr;) layRow(m_parameters->GetNext(position));
-  if (auto* separator = dynamic_cast<KcLineObj*>(GetObj("sep")); separator != nullptr && p > 0) {
+  if (KcLineObj* separator = m_separator; separator != nullptr && p > 0) {
     const double y = shown.top() - kTitleHeight - kGap - ((p - 1) * (kRowSpace + kRowHeight) + kGap + kRowHeight);
     const KcWPoint from(shown.left(), y);
     const KcWPoint to(shown.right(), y);
@@ -616,7 +620,7 @@ void KcNavItem::SetOffset(const KcWPoint& offset, bool store) {
 }
 
 void KcNavItem::StoreOffset() {
-  auto* body = dynamic_cast<KcRectangleObj*>(GetObj("box"));
+  KcRectangleObj* body = m_body;
   KcGraphicCanvas* canvas = GetCanvas();
   if (body == nullptr || canvas == nullptr) return;
   const KcWBox& inner = body->GetInnerBox();
@@ -628,7 +632,7 @@ void KcNavItem::StoreOffset() {
 }
 
 void KcNavItem::ApplyOffset() {
-  auto* body = dynamic_cast<KcRectangleObj*>(GetObj("box"));
+  KcRectangleObj* body = m_body;
   KcGraphicCanvas* canvas = GetCanvas();
   KcGraphicObj* object = GetItemObj();
   if (body == nullptr || canvas == nullptr || object == nullptr) return;

@@ -26,15 +26,19 @@
 #include "platform/afx/cstring.h"
 
 class KcBoundedObj;
+class KcBoundedTextObj;
 class KcCompositeObj;
+class KcConnectionPointObj;
 class KcDrawing;
 class KcDrawingNode;
 class KcEllipseObj;
 class KcGraphicObj;
+class KcLineObj;
 class KcNavItemInfo;
 class KcNavTree;
 class KcParamDependencyDLP;
 class KcPropertyBag;
+class KcRectangleObj;
 class KcVariableDLP;
 
 // The execution context of a chart's rows: a registry of a row's glyphs by
@@ -226,6 +230,14 @@ class KcNavItem : public KcCanvasTreeItem {
 
   TPtrList<KcNavTextBox>* m_parameters;
   TPtrList<KcNavTextBox>* m_columns;
+  // The glyphs "box", "atpt", "ttl" and "sep", kept here as every layout
+  // places them (the item's glyph table holds their references; only
+  // CreateItemObj puts the first three there, only UpdateSeparator puts or
+  // takes the separator).
+  KcRectangleObj* m_body = nullptr;
+  KcConnectionPointObj* m_attach = nullptr;
+  KcBoundedTextObj* m_title = nullptr;
+  KcLineObj* m_separator = nullptr;
   KcWPoint m_offset;
   KcNavItemInfo* m_info;
   KcWBox m_layoutBox;

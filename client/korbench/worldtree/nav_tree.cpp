@@ -21,6 +21,7 @@
 #include "gpk/links/link_obj.h"
 #include "gpk/links/link_obj_list.h"
 #include "gpk/links/spline_link_obj.h"
+#include "gpk/objects/bounded_text_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
 #include "datapak/ui_utilities.h"
@@ -193,7 +194,12 @@ bool KcNavTree::ItemHasChildren(const KcNavItem* item) {
 }
 
 KcPropertyContext& KcNavTree::GetPlacingContext() {
-  if (m_placing == nullptr) m_placing = std::make_unique<KcPropertyContext>();
+  if (m_placing == nullptr) {
+    m_placing = std::make_unique<KcPropertyContext>();
+    // Most of the chart's texts repeat a few names (every data set of a
+    // scene, every scene shown again under a wormhole).
+    KcBoundedTextObj::KeepLayoutsIn(*m_placing);
+  }
   return *m_placing;
 }
 

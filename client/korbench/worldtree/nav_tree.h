@@ -104,7 +104,8 @@ class KcNavTree : public KcOrgTree {
   // the chart, so that its display information context (a surface of its
   // own) is made once, not once per text of every item. Each text selects
   // its font into the context and takes it out again, and its transform
-  // stack stays empty.
+  // stack stays empty. The context keeps the texts' layouts, so a name laid
+  // out once at a size is not measured again.
   KcPropertyContext& GetPlacingContext();
 
   // KcTreeObj::PointToItem's answer (the first item of the visible order

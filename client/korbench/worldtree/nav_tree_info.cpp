@@ -107,7 +107,7 @@ CString KcNavItemInfo::GetPathString() const {
   CString path;
   bool first = true;
   for (POSITION position = m_path.GetHeadPosition(); position != nullptr; first = false) {
-    if (!first) path += ".";
+    if (!first) path += '.';
     path += m_path.GetNext(position)->GetName();
   }
   return path;
@@ -180,15 +180,40 @@ KcNavTreeInfo::KcLookupBatch::~KcLookupBatch() {
   if (m_layout != nullptr && --m_layout->m_batches == 0) m_layout->DropIndex();
 }
 
-std::string KcNavTreeInfo::IndexKey(const CString& path) {
-  const std::string_view text(path.GetString(), static_cast<size_t>(path.GetLength()));
+void KcNavTreeInfo::AppendIndexKey(std::string& key, const CString& text) {
+  const std::string_view part(text.GetString(), static_cast<size_t>(text.GetLength()));
   // Paths are mostly ASCII, whose lower-case form changes A to Z alone:
   // lowered here in place rather than mapped one character at a time.
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    return korvane::Utf8ToLower(text);
-  std::string key(text);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  if (std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    key += korvane::Utf8ToLower(part);
+    return;
+  }
+  const size_t start = key.size();
+  key += part;
+  for (size_t at = start; at < key.size(); ++at)
+    if (key[at] >= 'A' && key[at] <= 'Z') key[at] = static_cast<char>(key[at] + ('a' - 'A'));
+}
+
+std::string KcNavTreeInfo::IndexKey(const KcPropertyBagDLP& path) {
+  // The key of the objects' names joined with ".", made without the joined
+  // string: each name is lowered on its own, as the lower-case form maps
+  // character by character and the dot stays.
+  std::string key;
+  for (POSITION position = path.GetHeadPosition(); position != nullptr;) {
+    if (!key.empty()) key += '.';
+    AppendIndexKey(key, path.GetNext(position)->GetName());
+  }
+  return key;
+}
+
+std::string KcNavTreeInfo::IndexKey(const KcNavItemInfo& record) {
+  std::string key;
+  bool first = true;
+  record.ForEachStepName([&](const CString& name) {
+    if (!first) key += '.';
+    first = false;
+    AppendIndexKey(key, name);
+  });
   return key;
 }
 
@@ -204,7 +229,7 @@ void KcNavTreeInfo::ExtendIndex(int steps) const {
     KcNavItemInfo* record = m_records->GetNext(position);
     const int count = record->GetStepCount();
     if (count <= m_indexedSteps || count > steps) continue;
-    const auto [found, added] = m_index.try_emplace(IndexKey(record->GetPathString()), IndexEntry{place, record});
+    const auto [found, added] = m_index.try_emplace(IndexKey(*record), IndexEntry{place, record});
     if (!added && found->second.place > place) found->second = IndexEntry{place, record};
   }
   m_indexedSteps = steps;
@@ -253,13 +278,14 @@ void KcNavTreeInfo::DropUnresolved() {
 }
 
 KcNavItemInfo* KcNavTreeInfo::FindItemInfo(const KcPropertyBagDLP& path) const {
-  const CString wanted = KcPropertyBag::MakeObjectPath(path, false);
   if (m_batches > 0) {
+    const std::string key = IndexKey(path);
     // Each step but the first adds a dot; names may hold more.
-    ExtendIndex(static_cast<int>(std::count(wanted.GetString(), wanted.GetString() + wanted.GetLength(), '.')) + 1);
-    const auto found = m_index.find(IndexKey(wanted));
+    ExtendIndex(static_cast<int>(std::count(key.begin(), key.end(), '.')) + 1);
+    const auto found = m_index.find(key);
     return found != m_index.end() ? found->second.record : nullptr;
   }
+  const CString wanted = KcPropertyBag::MakeObjectPath(path, false);
   for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
     KcNavItemInfo* record = m_records->GetNext(position);
     if (record->GetPathString().CompareNoCase(wanted) == 0) return record;
@@ -275,7 +301,7 @@ KcNavItemInfo* KcNavTreeInfo::CreateItemInfo(const KcPropertyBagDLP& path) {
     // A later record of the same path stays behind the first, as in the
     // list; a record longer than the index holds is read when it grows.
     if (record->GetStepCount() <= m_indexedSteps)
-      m_index.try_emplace(IndexKey(record->GetPathString()),
+      m_index.try_emplace(IndexKey(*record),
                           IndexEntry{static_cast<size_t>(m_records->GetCount()) - 1, record});
     return record;
   } catch (const std::bad_alloc&) {

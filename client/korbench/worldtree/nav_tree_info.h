@@ -63,6 +63,11 @@ class KcNavItemInfo {
   void CopyFrom(const KcNavItemInfo& other);
   // The steps' current names joined with ".".
   CString GetPathString() const;
+  // Calls `visit` with each step's current name, in order.
+  template <class Visit>
+  void ForEachStepName(Visit visit) const {
+    for (POSITION position = m_path.GetHeadPosition(); position != nullptr;) visit(m_path.GetNext(position)->GetName());
+  }
   // Binds each step to the project's object of its name: the first to a
   // top-level scene, each later one to a child of the object before. False
   // at the first name not found (the steps before keep their new bindings).
@@ -145,8 +150,13 @@ class KcNavTreeInfo {
 
  private:
   // The index's key of a path string: its lower-case form, equal for two
-  // paths exactly when they compare equal with case ignored.
-  static std::string IndexKey(const CString& path);
+  // paths exactly when they compare equal with case ignored. Made from the
+  // objects' names (the dotted path they make) or a record's steps, without
+  // the joined string.
+  static std::string IndexKey(const KcPropertyBagDLP& path);
+  static std::string IndexKey(const KcNavItemInfo& record);
+  // Appends the text's lower-case form.
+  static void AppendIndexKey(std::string& key, const CString& text);
   void DropIndex();
   // Indexes the records of more than m_indexedSteps and at most `steps`
   // steps, keeping each key's first record in list order.
