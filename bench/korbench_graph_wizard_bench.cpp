@@ -10,9 +10,13 @@
 //   shown the same way is beside them, to tell the wizard's share from the
 //   view's. Each measured region's instructions are counted under
 //   callgrind (bench/count_instructions.sh).
+//   floor: what any wizard that shows its pages must spend, in parts: its
+//   windows alone (step 2 to Finish with nothing built, and step 2
+//   cancelled at once), and the insert of a graph built beforehand with
+//   the design view's objects made for it, without the paint.
 //   paint: each scene run as kvscene render runs it (the studio started and
 //   the connection opened each time), with its 10,000 rows, to the first
-//   complete picture. Aim: at most 1.1x.
+//   complete picture, its instructions counted as well. Aim: at most 1.1x.
 // The sample database is made by korworld beside the benchmark.
 //
 // Figures (bench preset, thread CPU, medians, 8 cores shared with other
@@ -59,6 +63,34 @@
 //   is left in the wizard's run: new window surfaces made zeroed and then
 //   filled (about a fifth), the view's paint, resource look-ups through the
 //   module chain (about a twelfth), the pages' controls and frames.
+//   Then: each thread remembers the module found per resource, new window
+//   surfaces are made over memory nothing clears (each pixel written
+//   once), the view makes an inserted graph's objects in place also in a
+//   level without shapes (the bench's new scene was compiled whole at the
+//   next paint), an insertion repaints only the new objects and the
+//   selection they replace, and a few grip squares make their region band
+//   by band instead of over a grid of the whole selection's box.
+//   Instructions per region, main then this change (same session; with
+//   the sample database, whose absence changes nothing here):
+//     scripted build and insert (the aim's baseline) 0.540 / 0.524 M;
+//     wizard, step 2 to Finish, built, inserted, shown
+//                                     14.64 / 9.54 M (27.1x / 18.2x);
+//     scripted, inserted and shown    4.05 / 2.61 M;
+//     floor: sheet at step 2 cancelled at once     6.00 / 3.61 M (6.9x);
+//            step 2 to Finish, nothing built      10.13 / 6.71 M (12.8x);
+//            insert with the view's objects, unpainted 0.61 / 0.63 M.
+//   So a wizard that shows its two pages, builds, inserts and has the view
+//   make the objects spends at least 6.71 + 0.52 + 0.63 = 7.86 M (15x)
+//   before any paint; even a sheet cancelled at step 2 is 6.9x. Aim 3x
+//   (1.57 M) cannot be held by a wizard that shows real pages: their
+//   windows alone would have to cost under 0.42 M, a sixteenth of today.
+//   Like for like, the wizard is 3.7x the scripted build inserted and
+//   shown. What the windows spend now: each control's surface made,
+//   whitened, its frame painted, erased and painted (text layout, frames,
+//   buttons, the list views), the sheet activated over the studio.
+//   paint: 499.98 / 487.49 M scripted, 500.15 / 494.68 M wizard:
+//   1.000x / 1.015x (aim 1.1x, held).
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -86,18 +118,21 @@ namespace {
 
 // Step 2 goes on with the chosen (first) query; the scatter's step takes X
 // and Y and finishes.
+// With cancelAtStep2 the wizard is cancelled as soon as step 2 shows.
 class WizardAnswers : public korvane::ModalResponder {
  public:
   std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
   std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
     using korvane::DialogControlValue;
-    if (dialog.templateId == IDD_GRWIZ_STEP2) return korvane::DialogAnswer{{}, ID_WIZNEXT};
+    if (dialog.templateId == IDD_GRWIZ_STEP2) return korvane::DialogAnswer{{}, cancelAtStep2 ? IDCANCEL : ID_WIZNEXT};
     if (dialog.templateId == IDD_GRWIZ_SCATTER_CHART)
       return korvane::DialogAnswer{
           {DialogControlValue::Text(IDC_GRWIZ_X_VALUE, "X"), DialogControlValue::Text(IDC_GRWIZ_Y_VALUE, "Y")},
           ID_WIZFINISH};
     return korvane::DialogAnswer{{}, IDCANCEL};
   }
+
+  bool cancelAtStep2 = false;
 };
 
 struct Fixture {
@@ -204,6 +239,11 @@ class DesignView {
     korvane::DispatchPendingMessages();
     m_view->UpdateWindow();
   }
+  // The view's objects for what it shows, made now when an update left
+  // them to the next paint (without painting).
+  void MakeContent() {
+    if (!m_view->HasValidContent()) m_view->RefreshContent();
+  }
   void Clear() {
     m_view->SetLevel(nullptr);
     korvane::DispatchPendingMessages();
@@ -247,36 +287,72 @@ void BM_ScriptedScatterBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptedScatterBuild)->Unit(benchmark::kMillisecond);
 
-// A new scene shown in the design view; then (timed) the graph built,
-// inserted as the studio inserts it and the view painted with it.
-void InsertShown(benchmark::State& state, const char* name, bool scripted) {
+// What a run over a shown scene measures.
+enum class Measured {
+  BuildInsertPaint,  // the graph built, inserted and the view painted with it
+  InsertOnly,        // a graph built beforehand inserted and the view's objects made, unpainted
+  WizardFinished,    // the wizard from step 2 to Finish, nothing built
+  WizardCancelled,   // the wizard opened at step 2 and cancelled at once
+};
+
+// The studio's wizard run over the document as the factory runs it; true
+// when it finished.
+bool RunWizardAlone(Fixture& fixture) {
+  std::unique_ptr<KiGraphWizard> wizard(KiGraphWizard::Create(nullptr, &fixture.document, 1, 1, 1));
+  if (wizard == nullptr) return false;
+  wizard->SetFactory(&fixture.factory);
+  return wizard->DoModal() == KiGraphWizard::kFinish;
+}
+
+// A new scene shown in the design view; then (timed) what `measured` says.
+void InsertShown(benchmark::State& state, const char* name, bool scripted, Measured measured = Measured::BuildInsertPaint) {
   Fixture& fixture = TheFixture();
   const Studio studio;
   // Made after the studio, whose wizard maker it stands in for.
   std::optional<KcScriptedGraphWizardMaker> maker;
   if (scripted) maker.emplace("XY", Fill);
   DesignView view(fixture.document);
+  fixture.answers.cancelAtStep2 = measured == Measured::WizardCancelled;
   InstructionCount count(std::string(name) + "ScatterInsertShown");
   for (auto _ : state) {
     state.PauseTiming();
     KcDrawing* scene = fixture.NewScene(name);
     view.Show(scene);
+    KcDrawingNode* built = nullptr;
+    if (measured == Measured::InsertOnly) built = fixture.factory.CreateNode(&fixture.document, scene->GetLevelAt(0));
     state.ResumeTiming();
-    bool inserted = false;
+    bool done = false;
     {
       const InstructionCount::Region region(count);
-      inserted = fixture.InsertInto(fixture.factory, scene);
-      view.Paint();
+      switch (measured) {
+        case Measured::BuildInsertPaint:
+          done = fixture.InsertInto(fixture.factory, scene);
+          view.Paint();
+          break;
+        case Measured::InsertOnly:
+          done = built != nullptr && fixture.document.InsertShape(scene->GetLevelAt(0), built, nullptr, nullptr,
+                                                                   nullptr, nullptr);
+          view.MakeContent();
+          break;
+        case Measured::WizardFinished:
+          done = RunWizardAlone(fixture);
+          break;
+        case Measured::WizardCancelled:
+          done = !RunWizardAlone(fixture);
+          break;
+      }
     }
     state.PauseTiming();
+    if (built != nullptr) built->Release();
     view.Clear();
     fixture.Drop(scene);
     state.ResumeTiming();
-    if (!inserted) {
-      state.SkipWithError("nothing built");
+    if (!done) {
+      state.SkipWithError("the run did not end as asked");
       break;
     }
   }
+  fixture.answers.cancelAtStep2 = false;
 }
 
 // The scripted build, inserted and shown as the wizard's is (for
@@ -288,6 +364,23 @@ BENCHMARK(BM_ScriptedScatterBuildAndRebuild)->Unit(benchmark::kMillisecond);
 // into the scene the design view shows, and the view painted with it.
 void BM_WizardScatterBuild(benchmark::State& state) { InsertShown(state, "Wizard", false); }
 BENCHMARK(BM_WizardScatterBuild)->Unit(benchmark::kMillisecond);
+
+// The floor of any wizard that shows its pages, in parts: the wizard's
+// windows alone (step 2 to Finish, and step 2 cancelled at once), and the
+// insert of a graph built beforehand with the view's objects made for it,
+// without the paint.
+void BM_WizardWindowsFinished(benchmark::State& state) {
+  InsertShown(state, "WindowsFinished", false, Measured::WizardFinished);
+}
+BENCHMARK(BM_WizardWindowsFinished)->Unit(benchmark::kMillisecond);
+void BM_WizardWindowsCancelled(benchmark::State& state) {
+  InsertShown(state, "WindowsCancelled", false, Measured::WizardCancelled);
+}
+BENCHMARK(BM_WizardWindowsCancelled)->Unit(benchmark::kMillisecond);
+void BM_ScatterInsertWithoutPaint(benchmark::State& state) {
+  InsertShown(state, "InsertOnly", true, Measured::InsertOnly);
+}
+BENCHMARK(BM_ScatterInsertWithoutPaint)->Unit(benchmark::kMillisecond);
 
 // The scene run with its 10,000 rows to the first complete picture.
 void Paint(benchmark::State& state, bool wizard) {
@@ -306,9 +399,16 @@ void Paint(benchmark::State& state, bool wizard) {
     state.SkipWithError("nothing built");
     return;
   }
-  const RenderOptions options = korvane::bench::PictureOptions(800, 600, -0.5, -0.5, 3.5, 2.5);
-  korvane::bench::PaintTimed(state, fixture.document, scene, options,
-                             fixture.folder + (wizard ? "/wizard.png" : "/scripted.png"));
+  RenderOptions options = korvane::bench::PictureOptions(800, 600, -0.5, -0.5, 3.5, 2.5);
+  options.connections.assign({{"Demo", "KorvaneDemo"}});
+  const std::string png = fixture.folder + (wizard ? "/wizard.png" : "/scripted.png");
+  // The first run opens what later runs find open, as PaintTimed does.
+  if (!RenderScene(fixture.document, scene, options, png)) state.SkipWithError("the scene did not show");
+  InstructionCount count(wizard ? "WizardScatterPaint" : "ScriptedScatterPaint");
+  for (auto _ : state) {
+    const InstructionCount::Region region(count);
+    if (!RenderScene(fixture.document, scene, options, png)) state.SkipWithError("the scene did not show");
+  }
   fixture.Drop(scene);
 }
 void BM_ScriptedScatterPaint(benchmark::State& state) { Paint(state, false); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -84,10 +85,13 @@ HMODULE ClassLibraryModule() {
   return module;
 }
 
+std::atomic<unsigned long> g_chainSearches{0};
+
 // The current resource module first (by its own handle: null stands for the
 // program), then the chain, then the class library's own module.
 template <class Has>
 HINSTANCE FindInChain(Has has) {
+  ++g_chainSearches;
   const HINSTANCE current = AfxGetResourceHandle() != nullptr ? AfxGetResourceHandle() : GetModuleHandleA(nullptr);
   if (has(current)) return current;
   for (HMODULE module : ResourceChain::Instance().SearchOrder()) {
@@ -95,6 +99,52 @@ HINSTANCE FindInChain(Has has) {
   }
   if (const HMODULE own = ClassLibraryModule(); own != nullptr && has(own)) return own;
   return nullptr;
+}
+
+// What a thread found, per key, while the chain and the current resource
+// module stay as they were: a module's resources do not change while it is
+// loaded, and a library that joins or leaves the chain changes its
+// generation.
+template <class Key, class Hash = std::hash<Key>>
+class FoundModules {
+ public:
+  // The module found for the key, searched with `search` when not known.
+  template <class Search>
+  HINSTANCE Find(const Key& key, Search search) {
+    const unsigned generation = ResourceChain::Instance().GetGeneration();
+    const HINSTANCE current = AfxGetResourceHandle();
+    if (m_generation != generation || m_current != current) {
+      m_modules.clear();
+      m_generation = generation;
+      m_current = current;
+    }
+    if (const auto known = m_modules.find(key); known != m_modules.end()) return known->second;
+    const HINSTANCE module = search();
+    m_modules.emplace(key, module);
+    return module;
+  }
+
+ private:
+  unsigned m_generation = ~0u;
+  HINSTANCE m_current = nullptr;
+  std::unordered_map<Key, HINSTANCE, Hash> m_modules;
+};
+
+// A resource's type and name as one key: each an id ("#" and its number)
+// or a text ("$" and the text).
+std::string ResourceKey(LPCTSTR lpszName, LPCTSTR lpszType) {
+  std::string key;
+  for (LPCTSTR part : {lpszType, lpszName}) {
+    if (IS_INTRESOURCE(part)) {
+      key += '#';
+      key += std::to_string(reinterpret_cast<ULONG_PTR>(part));
+    } else {
+      key += '$';
+      key += part;
+    }
+    key += '\0';
+  }
+  return key;
 }
 
 }  // namespace
@@ -126,34 +176,24 @@ int korvane::afx::CountChainLinks(HMODULE hModule) {
   return ResourceChain::Instance().CountLibrariesOf(hModule);
 }
 
+unsigned long korvane::afx::ResourceChainSearches() { return g_chainSearches.load(); }
+
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
-  const HINSTANCE found =
-      FindInChain([&](HMODULE module) { return FindResourceA(module, lpszName, lpszType) != nullptr; });
-  return found != nullptr ? found : AfxGetResourceHandle();
+  // Each thread keeps the module found per resource: every dialog, page,
+  // button picture and menu asks again for the same few.
+  thread_local FoundModules<std::string> found;
+  const HINSTANCE module = found.Find(ResourceKey(lpszName, lpszType), [&] {
+    return FindInChain([&](HMODULE candidate) { return FindResourceA(candidate, lpszName, lpszType) != nullptr; });
+  });
+  return module != nullptr ? module : AfxGetResourceHandle();
 }
 
 HINSTANCE AfxFindStringResourceHandle(UINT nID) {
-  // Each thread keeps the module found per string id, as long as the chain
-  // and the current resource module stay: reports load the same strings
-  // many thousand times.
-  struct Found {
-    unsigned generation = ~0u;
-    HINSTANCE current = nullptr;
-    std::unordered_map<UINT, HINSTANCE> modules;
-  };
-  thread_local Found found;
-  const unsigned generation = ResourceChain::Instance().GetGeneration();
-  const HINSTANCE current = AfxGetResourceHandle();
-  if (found.generation != generation || found.current != current) {
-    found.modules.clear();
-    found.generation = generation;
-    found.current = current;
-  }
-  if (const auto known = found.modules.find(nID); known != found.modules.end()) return known->second;
-  const HINSTANCE module =
-      FindInChain([nID](HMODULE candidate) { return korvane::LoadResourceString(candidate, nID).has_value(); });
-  found.modules.emplace(nID, module);
-  return module;
+  // Reports load the same strings many thousand times.
+  thread_local FoundModules<UINT> found;
+  return found.Find(nID, [nID] {
+    return FindInChain([nID](HMODULE candidate) { return korvane::LoadResourceString(candidate, nID).has_value(); });
+  });
 }
 
 HINSTANCE AfxLoadLibrary(LPCTSTR lpszModuleName) {

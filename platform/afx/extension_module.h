@@ -45,8 +45,9 @@ class CDynLinkLibrary : public CObject {
   BOOL m_bSystem;
 };
 
-// The module that holds the resource: the current resource module when it
-// has it, else the first library of the chain that has it (system libraries
+// The module that holds the resource (each thread remembers what it found
+// until the chain or the current resource module changes): the current
+// resource module when it has it, else the first library of the chain that has it (system libraries
 // last), else the class library's own module when it has it (its strings:
 // prompts, the idle prompt, indicator names), else the current resource
 // module.
@@ -58,6 +59,9 @@ namespace korvane::afx {
 
 // How many CDynLinkLibrary objects of the library the chain holds now.
 int CountChainLinks(HMODULE hModule);
+// How many times this process has searched the modules for a resource or a
+// string (a look-up a thread already made is answered without a search).
+unsigned long ResourceChainSearches();
 
 }  // namespace korvane::afx
 

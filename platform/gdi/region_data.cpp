@@ -1,7 +1,10 @@
 #include "platform/gdi/region_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "platform/gdi/region_parity_grid.h"
 
 namespace korvane::gdi {
 
@@ -84,6 +87,8 @@ std::vector<Span> NormaliseSpans(std::vector<Span> spans) {
   return out;
 }
 
+std::atomic<unsigned long long> g_parityGridCells{0};
+
 // Upright rectangles by ALTERNATE, the grips of a selection being the case
 // that counts: a pixel lies inside when an odd number of them cover its
 // centre, as the general scan finds. Their edges toggle a grid over their
@@ -123,7 +128,47 @@ bool UprightRectanglesByParity(const POINT* points, const INT* counts, int polyg
     return true;
   }
   const long long width = maxX - minX + 1, height = maxY - minY;
+  // A few rectangles over a wide box (the eight grips around a selected
+  // object): between two rows where a rectangle begins or ends the spans
+  // stay the same, so each such band is read off the rectangles across it.
+  const long long bands = 2 * static_cast<long long>(boxes.size());
+  if (bands * static_cast<long long>(boxes.size()) < width * height) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(bands));
+    for (const Box& box : boxes) rows.insert(rows.end(), {box.top, box.bottom});
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<int> edges;
+    std::vector<Span> spans;
+    for (size_t band = 0; band + 1 < rows.size(); ++band) {
+      const int top = rows[band];
+      edges.clear();
+      for (const Box& box : boxes)
+        if (box.top <= top && top < box.bottom) edges.insert(edges.end(), {box.left, box.right});
+      std::sort(edges.begin(), edges.end());
+      // An edge toggles the inside; edges at one x toggle it by their parity.
+      spans.clear();
+      bool inside = false;
+      int from = 0;
+      for (size_t e = 0; e < edges.size();) {
+        size_t same = e;
+        while (same < edges.size() && edges[same] == edges[e]) ++same;
+        if ((same - e) % 2 == 1) {
+          inside = !inside;
+          if (inside)
+            from = edges[e];
+          else
+            spans.push_back({from, edges[e]});
+        }
+        e = same;
+      }
+      builder.AddBand(top, rows[band + 1], spans);
+    }
+    *out = builder.Take();
+    return true;
+  }
   if (width * height > kGridLimit) return false;
+  g_parityGridCells += static_cast<unsigned long long>(width * height);
   const size_t stride = static_cast<size_t>(width);
   std::vector<unsigned char> toggles(stride * static_cast<size_t>(height), 0);
   for (const Box& box : boxes)
@@ -153,6 +198,8 @@ bool UprightRectanglesByParity(const POINT* points, const INT* counts, int polyg
 }
 
 }  // namespace
+
+unsigned long long ParityGridCells() { return g_parityGridCells.load(); }
 
 void RegionBuilder::AddBand(int top, int bottom, std::vector<Span> spans) {
   std::erase_if(spans, [](const Span& s) { return s.right <= s.left; });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,13 +36,36 @@ void WhitenBeyond(cairo_t* cr, SIZE kept, int width, int height) {
   cairo_fill(cr);
 }
 
+std::atomic<unsigned long> g_clearedSurfaces{0};
+
+cairo_user_data_key_t kPixelsKey;
+
+// An image surface over pixels of its own that nothing has cleared (cairo
+// clears the pixels it allocates itself, which the caller then writes over
+// anyway); one cairo made when that memory cannot be had.
+cairo_surface_t* UnclearedSurface(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  void* pixels = stride > 0 ? std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height)) : nullptr;
+  if (pixels != nullptr) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                                   CAIRO_FORMAT_RGB24, width, height, stride);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_set_user_data(surface, &kPixelsKey, pixels, std::free) == CAIRO_STATUS_SUCCESS)
+      return surface;
+    cairo_surface_destroy(surface);
+    std::free(pixels);
+  }
+  ++g_clearedSurfaces;
+  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+}
+
 // A new surface whose pixels are white, except the top-left `kept` part
 // of `keep` (when given), which takes keep's pixels: each pixel is
 // written once.
 cairo_surface_t* NewSurface(int width, int height, cairo_surface_t* keep = nullptr, SIZE kept = {}) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* surface = UnclearedSurface(width, height);
   cairo_t* cr = cairo_create(surface);
   if (!keep) kept = {};
   kept.cx = std::min<int>(kept.cx, width);
@@ -117,6 +141,7 @@ void FitSurface(Window& window) {
 }
 
 unsigned long WindowSurfacesMade() { return g_surfacesMade.load(); }
+unsigned long WindowSurfacesCleared() { return g_clearedSurfaces.load(); }
 
 PixelArea PixelAreaOf(Window& window) {
   Window* owner = &window;

@@ -25,8 +25,12 @@ PixelArea PixelAreaOf(Window& window);
 // outlives a shrink and a grow back within it, so a window sized down and
 // up again (a frame made, then placed) keeps one surface.
 void FitSurface(Window& window);
-// How many window surfaces this process has made.
+// How many window surfaces this process has made; and how many new
+// surfaces (window surfaces, composed pictures) were made over pixels
+// cleared before they were written, which happens only when memory of the
+// surface's own cannot be had: a new pixel is written once, white or kept.
 unsigned long WindowSurfacesMade();
+unsigned long WindowSurfacesCleared();
 
 // A device context on the window's client area (whole: the whole window),
 // with its origin at the area's top-left corner and, when given, the clip.

@@ -709,6 +709,10 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
       auto* hint = dynamic_cast<KcHintInsAxlShape*>(pHint);
       if (hint == nullptr) return;
       if (hint->GetLevel() == m_level) {
+        // Where the selection shows now: the inserted nodes take its place.
+        // (Grips not rebuilt since the last change may not be the ones shown.)
+        const bool selectionShown = m_gripsValid;
+        const CRect unselected = SelectionScreenArea();
         EmptySelection();
         // Plain shapes inserted or deleted change their own objects only.
         KcDrawingNodeDLP inserted;
@@ -717,15 +721,25 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
           inserted.AddTail(hint->GetInserted().GetNext(position));
         for (POSITION position = hint->GetDeleted().GetHeadPosition(); position != nullptr;)
           deleted.AddTail(hint->GetDeleted().GetNext(position));
-        const bool inPlace = AddOrRemoveNodeObjects(inserted, deleted);
+        CRect made;
+        const bool inPlace = AddOrRemoveNodeObjects(inserted, deleted, &made);
         for (POSITION position = inserted.GetHeadPosition(); position != nullptr;)
           m_selection.AddTail(inserted.GetNext(position));
         OnSelectionListChanged();
         ++m_selectionCounter;
-        if (!inPlace)
+        if (!inPlace) {
           Refresh();
-        else if (!IsInactive() && GetSafeHwnd() != nullptr)
-          Invalidate(TRUE);
+        } else if (!IsInactive() && GetSafeHwnd() != nullptr) {
+          // An insertion draws again only the new objects and the old
+          // selection; a deletion, or a scroll range that grew, the whole
+          // window.
+          if (made.IsRectEmpty() || !selectionShown) {
+            Invalidate(TRUE);
+          } else {
+            InvalidateRect(&made, TRUE);
+            if (!unselected.IsRectEmpty()) InvalidateRect(&unselected, TRUE);
+          }
+        }
         return;
       }
       bool axisDeleted = false;

@@ -545,12 +545,20 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   // put in their places in the level's composite), or of nodes just
   // deleted from it (taken out), in place of a compile of the whole level;
   // false, with nothing changed, when that does not apply (one list only).
-  bool AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, const KcDrawingNodeDLP& deleted);
+  // With `madeArea`, an insertion gives the screen area of the objects it made
+  // (with room for their pens, selection and grips), or an empty one when
+  // the canvas's scroll range grew and the whole window must be drawn.
+  bool AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, const KcDrawingNodeDLP& deleted,
+                              CRect* madeArea = nullptr);
+  // The screen area of the selection's boxes and grips, with room for the
+  // highlight's pens; empty without a selection.
+  CRect SelectionScreenArea() const;
   // Whether the shown scene is the level's, compiled and not covered by
   // the in-place editor.
   bool CanRefreshInPlace() const;
-  // The boxes and the canvas after objects of the composite changed.
-  void EndPartialRefresh(KcCompositeObj* composite);
+  // The boxes and the canvas after objects of the composite changed; true
+  // when the canvas's scroll range had to grow for them.
+  bool EndPartialRefresh(KcCompositeObj* composite);
   void ReleaseSceneObject();
   void EmptySelection();
   // Tells the selection node that the selection list changed its entries.

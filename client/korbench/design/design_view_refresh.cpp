@@ -47,6 +47,10 @@
 namespace {
 namespace design_view_refresh {
 
+// Room around an object's screen box for its pens, its selection box and
+// the grips around it.
+constexpr int kSelectionMargin = 14;
+
 // A compile context that counts its reports and shows none: a refused
 // shortcut is followed by the full compile, which reports them once.
 class KcQuietCompileContext : public KcCompileSceneContext {
@@ -173,8 +177,7 @@ namespace design_view_refresh {
 KcCompositeObj* LevelCompositeForPartialRefresh(KcGraphicObj* root, KcDrawingLevel* level, KcSceneObj* scene,
                                                 std::unordered_set<const KcDrawingNode*>& topLevel) {
   auto* composite = dynamic_cast<KcCompositeObj*>(root);
-  if (composite == nullptr || composite->GetObjects() == nullptr ||
-      composite->GetGlyphName().CompareNoCase(level->GetLastCompositeName()) != 0)
+  if (composite == nullptr || composite->GetGlyphName().CompareNoCase(level->GetLastCompositeName()) != 0)
     return nullptr;
   if (LevelHasDependentNodes(level->GetChildren(), topLevel) || SceneHasConnections(scene)) return nullptr;
   return composite;
@@ -311,12 +314,33 @@ bool KcDesignView::CanRefreshInPlace() const {
          !IsEditingInPlace();
 }
 
-void KcDesignView::EndPartialRefresh(KcCompositeObj* composite) {
+bool KcDesignView::EndPartialRefresh(KcCompositeObj* composite) {
   composite->UpdateCompositeBox();
   m_sceneObject->UpdateCompositeBox();
-  m_pCanvas->AccommodateObj(m_sceneObject);
+  const bool grown = m_pCanvas->AccommodateObj(m_sceneObject);
   m_gripsValid = false;
   ++m_partialRefreshCount;
+  return grown;
+}
+
+CRect KcDesignView::SelectionScreenArea() const {
+  CRect area;
+  if (m_pCanvas == nullptr) return area;
+  for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
+    const KcGlyph* glyph = FindNodeGlyph(m_selection.GetNext(position));
+    if (glyph == nullptr) continue;
+    KcSBox screen;
+    m_pCanvas->Convert(glyph->get_bbox(), screen);
+    CRect box = screen;
+    box.NormalizeRect();
+    box.InflateRect(design_view_refresh::kSelectionMargin, design_view_refresh::kSelectionMargin);
+    area.UnionRect(&area, &box);
+  }
+  for (POSITION position = m_grips.GetHeadPosition(); position != nullptr;) {
+    CRect square;
+    if (m_grips.GetNext(position)->GetScreenRect(&square)) area.UnionRect(&area, &square);
+  }
+  return area;
 }
 
 bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
@@ -324,7 +348,7 @@ bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
   if (nodes.IsEmpty() || !CanRefreshInPlace()) return false;
   std::unordered_set<const KcDrawingNode*> topLevel;
   KcCompositeObj* composite = LevelCompositeForPartialRefresh(GetRootGlyph(), m_level, m_sceneObject, topLevel);
-  if (composite == nullptr) return false;
+  if (composite == nullptr || composite->GetObjects() == nullptr) return false;
 
   // Each edited node's object now, and its statements, before anything is
   // changed.
@@ -379,12 +403,17 @@ bool KcDesignView::RebuildNodeObjects(const KcDrawingNodeDLP& nodes) {
   return true;
 }
 
-bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, const KcDrawingNodeDLP& deleted) {
+bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, const KcDrawingNodeDLP& deleted,
+                                          CRect* madeArea) {
   using namespace design_view_refresh;
   if (inserted.IsEmpty() == deleted.IsEmpty() || !CanRefreshInPlace()) return false;
   std::unordered_set<const KcDrawingNode*> topLevel;
   KcCompositeObj* composite = LevelCompositeForPartialRefresh(GetRootGlyph(), m_level, m_sceneObject, topLevel);
   if (composite == nullptr) return false;
+  // The composite of a level without shapes has no list yet: an insertion
+  // gives it one.
+  const KcGraphicObjDLP none;
+  if (composite->GetObjects() == nullptr && (!deleted.IsEmpty() || !composite->SetChildObjects(&none))) return false;
   KcGraphicObjDLP& parts = *composite->GetObjects();
 
   if (!deleted.IsEmpty()) {
@@ -414,6 +443,7 @@ bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, cons
     }
     m_glyphIndex.Clear();
     EndPartialRefresh(composite);
+    if (madeArea != nullptr) madeArea->SetRectEmpty();
     return true;
   }
 
@@ -482,6 +512,23 @@ bool KcDesignView::AddOrRemoveNodeObjects(const KcDrawingNodeDLP& inserted, cons
     UpdateLookupTables(m_sceneObject, nullptr, glyph, key);
   }
   m_glyphIndex.Clear();
-  EndPartialRefresh(composite);
+  const bool grown = EndPartialRefresh(composite);
+  if (madeArea != nullptr) {
+    // What the new objects cover on the screen, with room for their pens,
+    // their selection and its grips.
+    madeArea->SetRectEmpty();
+    for (KcGraphicObj* object : grown ? std::vector<KcGraphicObj*>{} : objects) {
+      KcWBox full;
+      object->GetFullBoundingBox(&full, false);
+      for (const KcWBox& box : {full, object->get_bbox()}) {
+        KcSBox screen;
+        m_pCanvas->Convert(box, screen);
+        CRect rect = screen;
+        rect.NormalizeRect();
+        rect.InflateRect(kSelectionMargin, kSelectionMargin);
+        madeArea->UnionRect(madeArea, &rect);
+      }
+    }
+  }
   return true;
 }

@@ -70,6 +70,18 @@ std::string Flags(const KcGraphicObj* object) {
   return flags;
 }
 
+// The window's picture as PNG bytes.
+std::string Picture(KcDesignView* view) {
+  // A name of this process's own: test programs of other trees run beside it.
+  const std::string path = testing::TempDir() + "design_refresh_" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(korvane::SaveWindowAsPng(view->GetSafeHwnd(), path.c_str()));
+  std::ifstream file(path, std::ios::binary);
+  std::string png(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>{});
+  std::remove(path.c_str());
+  EXPECT_FALSE(png.empty());
+  return png;
+}
+
 Shown Show(KcDesignView* view) {
   Shown shown;
   view->RefreshCanvas();
@@ -99,15 +111,45 @@ Shown Show(KcDesignView* view) {
       KcGlyph* hit = view->GetCanvas()->GetGlyph(KcSPoint(x, y), nullptr);
       shown.hits.push_back(hit != nullptr ? std::string(hit->GetGlyphName()) : "-");
     }
-  // A name of this process's own: test programs of other trees run beside it.
-  const std::string path = testing::TempDir() + "design_refresh_" + std::to_string(getpid()) + ".png";
-  EXPECT_TRUE(korvane::SaveWindowAsPng(view->GetSafeHwnd(), path.c_str()));
-  std::ifstream file(path, std::ios::binary);
-  shown.png.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  EXPECT_FALSE(shown.png.empty());
+  shown.png = Picture(view);
   return shown;
 }
+
+// Scatter graphs over X and Y of the sample's orders (query "Q", added to
+// the document), built as the graph wizard's Finish builds them.
+class ScatterGraphs {
+ public:
+  explicit ScatterGraphs(KcProjectDoc* document) : m_document(document) {
+    auto* query = new KcQuery("Q");
+    query->SetConnectionName("Demo");
+    query->SetSql("SELECT X, Y FROM Orders");
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    document->AddQuery(query);
+    query->Release();
+    EXPECT_TRUE(m_factory.CreateOptions(&m_records));
+    auto* record = m_records.Find<KcPointChartOption>();
+    EXPECT_NE(record, nullptr);
+    if (record == nullptr) return;
+    record->m_xColumn = "X";
+    record->m_yColumn = "Y";
+  }
+
+  // A new graph for the level (a reference for the caller), not inserted.
+  KcDrawingNode* Make(KcDrawingLevel* level) {
+    auto* link = new KcQueryLinkNode;
+    link->SetDocument(m_document);
+    link->SetQueryByName("Q");
+    KcDrawingNode* graph = m_factory.BuildGraph(m_document, link, level);
+    link->Release();
+    return graph;
+  }
+
+ private:
+  KcProjectDoc* m_document;
+  KcScatterChartFactory m_factory;
+  KcGrWizOptionDLP m_records;
+};
 
 class DesignRefresh : public ProjectFixture {
  protected:
@@ -400,31 +442,68 @@ TEST_F(DesignRefresh, DeletingAllOfAGroupsChildrenTakesACompositeButLeavesAPanel
 
 namespace KORVANE_FILE_NAMESPACE {
 
+// An insertion has the window draw again only what changed: the new
+// objects with their selection and grips, and the selection they take the
+// place of. The window then shows what drawing it whole shows.
+TEST_F(DesignRefresh, AnInsertionDrawsAgainOnlyTheNewObjectsAndTheSelectionTheyReplace) {
+  ScatterGraphs graphs(document);
+  const auto makeGraph = [&] { return graphs.Make(level); };
+  const struct {
+    const char* what;
+    std::function<KcDrawingNode*()> make;
+    int mostPixels;  // of the 400 x 300 drawn again
+  } cases[] = {
+      {"rectangle", [] { return KcRectangleNodeFactory::CreateRectangleNode(nullptr, 0.9, -0.3, 0.4, 0.3, RGB(200, 30, 30)); },
+       kWidth * kHeight / 6},
+      {"scatter graph", makeGraph, kWidth * kHeight * 3 / 4},
+  };
+  for (const auto& c : cases) {
+    Compiled();
+    KcDrawingNodeDLP selected;
+    selected.AddTail(Node("Box0"));
+    view->SetSelection(&selected, false);
+    view->UpdateWindow();
+    KcDrawingNode* node = c.make();
+    ASSERT_NE(node, nullptr) << c.what;
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr)) << c.what;
+    CRgn update;
+    ASSERT_TRUE(update.CreateRectRgn(0, 0, 0, 0));
+    view->GetUpdateRgn(&update);
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) drawn += update.PtInRegion(x, y) ? 1 : 0;
+    EXPECT_GT(drawn, 0) << c.what;
+    EXPECT_LE(drawn, c.mostPixels) << c.what;
+    // The new object and the old selection's grips are drawn again.
+    for (KcDrawingNode* shown : {node, Node("Box0")}) {
+      KcGlyph* glyph = view->FindNodeGlyph(shown);
+      ASSERT_NE(glyph, nullptr) << c.what;
+      KcSBox screen;
+      view->GetCanvas()->Convert(glyph->get_bbox(), screen);
+      CRect box = screen;
+      box.NormalizeRect();
+      for (const CPoint& corner : {box.TopLeft(), box.BottomRight(), box.CenterPoint()})
+        EXPECT_TRUE(update.PtInRegion(corner.x, corner.y)) << c.what;
+    }
+    view->UpdateWindow();
+    const std::string drawnAgain = Picture(view);
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    EXPECT_TRUE(drawnAgain == Picture(view)) << c.what << ": the window differs from one drawn whole";
+    ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail())) << c.what;
+    node->Release();
+  }
+  GetStudioCommandMgr()->AddCommand(nullptr);
+}
+
 // A scatter graph inserted into the shown level (as the graph wizard's
 // Finish inserts it), then the insertion undone and redone: each insertion
 // makes only the graph's objects (its frame, axes and data set under it);
 // the deletion compiles the level whole (the graph's data set watches the
 // scene until the scene goes). The view shows what a full compile shows.
 TEST_F(DesignRefresh, AGraphInsertedOrTakenOutMakesOrDropsOnlyItsOwnObjects) {
-  auto* query = new KcQuery("Q");
-  query->SetConnectionName("Demo");
-  query->SetSql("SELECT X, Y FROM Orders");
-  query->SetSqlMode(true);
-  query->GetDiagram()->SetValid(false);
-  document->AddQuery(query);
-  query->Release();
-  KcScatterChartFactory factory;
-  KcGrWizOptionDLP records;
-  ASSERT_TRUE(factory.CreateOptions(&records));
-  auto* record = records.Find<KcPointChartOption>();
-  ASSERT_NE(record, nullptr);
-  record->m_xColumn = "X";
-  record->m_yColumn = "Y";
-  auto* link = new KcQueryLinkNode;
-  link->SetDocument(document);
-  link->SetQueryByName("Q");
-  KcDrawingNode* graph = factory.BuildGraph(document, link, level);
-  link->Release();
+  ScatterGraphs graphs(document);
+  KcDrawingNode* graph = graphs.Make(level);
   ASSERT_NE(graph, nullptr);
   Compiled();
   struct Step {
@@ -459,6 +538,44 @@ TEST_F(DesignRefresh, AGraphInsertedOrTakenOutMakesOrDropsOnlyItsOwnObjects) {
     EXPECT_TRUE(refreshed.png == compiled.png) << step.what;
     previous = compiled;
   }
+  graph->Release();
+  GetStudioCommandMgr()->AddCommand(nullptr);
+}
+
+// A graph inserted into a level without shapes yet (a new scene, as the
+// Graphs palette and Insert Graph meet it) makes only its own objects too,
+// and the view then shows what a full compile shows.
+TEST_F(DesignRefresh, AGraphInsertedIntoAnEmptyLevelMakesOnlyItsOwnObjects) {
+  document->RemoveView(view);
+  host.DestroyWindow();
+  auto* empty = new KcDrawing;
+  empty->SetName("Empty");
+  document->AddDrawing(empty);
+  auto* emptyLevel = new KcDrawingLevel(empty);
+  empty->AppendLevel(emptyLevel, false);
+  emptyLevel->Release();
+  empty->Release();
+  scene = Scene("Empty");
+  ASSERT_EQ(scene, empty);
+  level = scene->GetLevelAt(0);
+  view = OpenView(host);
+  ASSERT_NE(view, nullptr);
+  ScatterGraphs graphs(document);
+  KcDrawingNode* graph = graphs.Make(level);
+  ASSERT_NE(graph, nullptr);
+  const Shown before = Show(view);
+  const int compiles = view->GetPopulateCount();
+  const int partial = view->GetPartialRefreshCount();
+  ASSERT_TRUE(document->InsertShape(level, graph, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(view->GetPartialRefreshCount(), partial + 1);
+  const Shown refreshed = Show(view);
+  EXPECT_EQ(view->GetPopulateCount(), compiles);
+  EXPECT_NE(refreshed.objects, before.objects);
+  const Shown compiled = Compiled();
+  EXPECT_EQ(refreshed.objects, compiled.objects);
+  EXPECT_EQ(refreshed.hits, compiled.hits);
+  EXPECT_EQ(refreshed.names, compiled.names);
+  EXPECT_TRUE(refreshed.png == compiled.png);
   graph->Release();
   GetStudioCommandMgr()->AddCommand(nullptr);
 }

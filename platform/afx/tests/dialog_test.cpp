@@ -98,6 +98,35 @@ TEST_F(Dialogs, TheResourceChainHoldsTheDialogTemplates) {
   EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(9), RT_DIALOG), AfxGetResourceHandle());
 }
 
+// A thread asks the modules once per resource; a library that joins the
+// chain, or another current resource module, makes it ask again.
+TEST_F(Dialogs, AResourceFoundOnceIsFoundAgainWithoutASearchUntilTheChainChanges) {
+  const auto searches = [] { return korvane::afx::ResourceChainSearches(); };
+  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(IDD_PRINT), RT_DIALOG), m_resources.hModule);
+  const unsigned long before = searches();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(IDD_PRINT), RT_DIALOG), m_resources.hModule);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(9), RT_DIALOG), AfxGetResourceHandle());
+  }
+  EXPECT_EQ(searches(), before + 1) << "only the missing template was searched for";
+
+  // The same library once more at the front of the chain: found there.
+  AFX_EXTENSION_MODULE again;
+  ASSERT_TRUE(AfxInitExtensionModule(again, m_resources.hModule));
+  auto* link = new CDynLinkLibrary(again);
+  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(IDD_PRINT), RT_DIALOG), m_resources.hModule);
+  EXPECT_EQ(searches(), before + 2);
+  delete link;
+  // Another current resource module: the library's templates are found
+  // again, each with a search.
+  const HINSTANCE current = AfxGetResourceHandle();
+  AfxSetResourceHandle(m_resources.hModule);
+  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(IDD_PRINT), RT_DIALOG), m_resources.hModule);
+  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(9), RT_DIALOG), m_resources.hModule) << "the current one";
+  EXPECT_EQ(searches(), before + 4);
+  AfxSetResourceHandle(current);
+}
+
 TEST_F(Dialogs, AModalDialogExchangesItsDataAndEndsWithOk) {
   CopiesDialog dialog;
   Responder responder;

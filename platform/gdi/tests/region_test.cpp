@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/region_data.h"
+#include "platform/gdi/region_parity_grid.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace korvane::gdi::test {
@@ -209,6 +210,36 @@ TEST(RegionShapes, UprightRectanglesByAlternateFillThePixelsAnOddNumberCover) {
   apartCounts.push_back(4);
   const RegionData far = RegionData::FromPolygons(apart.data(), apartCounts.data(), n + 1, ALTERNATE);
   EXPECT_TRUE(RegionData::Combine(far, RegionData::FromRect(5000, 5000, 5007, 5007), RGN_DIFF) == region);
+}
+
+// A selection's eight grips around a wide box: the pixels an odd number of
+// the squares cover (two pairs overlap, one square is there twice), read
+// band by band without a grid over the whole box.
+TEST(RegionShapes, AFewUprightRectanglesOverAWideBoxNeedNoGrid) {
+  std::vector<POINT> points;
+  std::vector<INT> counts;
+  std::vector<RECT> squares;
+  for (const POINT corner : std::vector<POINT>{{0, 0}, {200, 0}, {400, 0}, {0, 150}, {400, 150}, {0, 300},
+                                               {200, 300}, {400, 300}, {3, 3}, {404, 302}, {200, 300}}) {
+    const RECT square{corner.x - 3, corner.y - 3, corner.x + 4, corner.y + 4};
+    squares.push_back(square);
+    points.insert(points.end(), {{square.left, square.top}, {square.right, square.top},
+                                 {square.right, square.bottom}, {square.left, square.bottom}});
+    counts.push_back(4);
+  }
+  const unsigned long long cells = korvane::gdi::ParityGridCells();
+  const RegionData region =
+      RegionData::FromPolygons(points.data(), counts.data(), static_cast<int>(counts.size()), ALTERNATE);
+  EXPECT_EQ(korvane::gdi::ParityGridCells(), cells);
+  int wrong = 0;
+  for (int y = -5; y < 310; ++y)
+    for (int x = -5; x < 410; ++x) {
+      int covered = 0;
+      for (const RECT& square : squares)
+        covered += square.left <= x && x < square.right && square.top <= y && y < square.bottom ? 1 : 0;
+      if (region.Contains(x, y) != (covered % 2 == 1) && ++wrong <= 5) ADD_FAILURE() << x << "," << y;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(RegionShapes, EllipsesAndRoundedRectanglesLoseTheirCorners) {

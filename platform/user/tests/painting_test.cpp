@@ -163,8 +163,12 @@ TEST_F(Painting, ScrollingMovesThePixelsAndInvalidatesWhatIsUncovered) {
 }
 
 // A grown window keeps its pixels at the top-left corner; the new strips at
-// the right, at the bottom and in the corner are white until painted.
+// the right, at the bottom and in the corner are white until painted. Its
+// new surfaces (and the pictures composed of it) are written once, never
+// cleared first.
 TEST_F(Painting, AGrownWindowKeepsItsPixelsAndTheNewPartIsWhite) {
+  const unsigned long made = korvane::user::WindowSurfacesMade();
+  const unsigned long cleared = korvane::user::WindowSurfacesCleared();
   HWND window = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 80});
   Pump();
   FillClient(window, 0, 0, 100, 80, kRed);
@@ -179,6 +183,8 @@ TEST_F(Painting, AGrownWindowKeepsItsPixelsAndTheNewPartIsWhite) {
   SetWindowPos(window, nullptr, 0, 0, 60, 200, quiet);  // narrower and taller
   EXPECT_EQ(PixelOfWindow(window, 59, 79), kRed);
   EXPECT_EQ(PixelOfWindow(window, 30, 150), kWhite);
+  EXPECT_GE(korvane::user::WindowSurfacesMade(), made + 3);
+  EXPECT_EQ(korvane::user::WindowSurfacesCleared(), cleared);
 }
 
 // A window shrunk and grown back keeps its surface: what it kept shows,
