@@ -73,13 +73,14 @@
 //   them again (with malloc and free, over a tenth of the samples); now the
 //   context keeps the lists and copies them only for a statement that asks.
 //   Processor time per load 4.06-4.39 s before, 3.69-3.88 s after (about
-//   10 % less); LoadComplete 3.3-4.3 s either way, x_fetch 9x-16x (the
-//   fetch 265-453 ms).
+//   10 % less; at load 40, 3.52 s before, 2.83 s after); LoadComplete
+//   3.3-5.9 s either way, x_fetch 9x-20x (the fetch 263-453 ms).
 // - BM_Floor_CanvasPlacesAndDrawsTheSameRows, the floor: the same 100,000
 //   rows as composites of one rectangle placed on a plain canvas view and
 //   drawn once take 112 ms to place and 246 ms to draw beside a 282 ms fetch
-//   (load 13): 1.27x the fetch before any statement runs, and a single
-//   redraw of the rows five times the 50 ms stall. In instructions: 832 M
+//   at load 13 (86 and 322 ms beside 424 ms at load 40): 0.96x-1.27x the
+//   fetch before any statement runs, and a single redraw of the rows five
+//   to six times the 50 ms stall. In instructions: 832 M
 //   for the floor, 1,257 M for the whole kbquery process (start-up
 //   included). So the stall aim cannot be held while one tick draws every
 //   row (a redraw of the whole scene, or of any area all the rows meet), and
@@ -339,6 +340,15 @@ LoadTimes Reload(KcRuntimeView* view) {
   return times;
 }
 
+// kbquery's fetch of the same rows, from its request to its final batch.
+double FetchMs(const LiteSource& source) {
+  const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
+      "env ODBCSYSINI=" + source.folder.string() + " ODBCINI=" + (source.folder / "odbc.ini").string() +
+      " KORVANE_HOME=" + (source.folder / "home").string() + " " + kBin +
+      "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" + kSelectAll + "\" 2>/dev/null");
+  return Ms(fetch.Last(" final ") - fetch.First(" issue "));
+}
+
 void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   static LiteSource source;
   const bench_studio::Studio studio;
@@ -365,12 +375,7 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
     longestMessage = std::max(longestMessage, last.longestMessage);
     state.SetIterationTime(last.toLoadComplete / 1000.0);
   }
-  // kbquery's fetch of the same rows, from its request to its final batch.
-  const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
-      "env ODBCSYSINI=" + source.folder.string() + " ODBCINI=" + (source.folder / "odbc.ini").string() +
-      " KORVANE_HOME=" + (source.folder / "home").string() + " " + kBin +
-      "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" + kSelectAll + "\" 2>/dev/null");
-  const double fetchMs = Ms(fetch.Last(" final ") - fetch.First(" issue "));
+  const double fetchMs = FetchMs(source);
   state.counters["fetch_ms"] = fetchMs;
   state.counters["x_fetch"] = fetchMs > 0 ? last.toLoadComplete / fetchMs : 0;
   state.counters["load_complete_ms"] = last.toLoadComplete;
@@ -468,11 +473,7 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
     state.ResumeTiming();
   }
   host.DestroyWindow();
-  const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
-      "env ODBCSYSINI=" + source.folder.string() + " ODBCINI=" + (source.folder / "odbc.ini").string() +
-      " KORVANE_HOME=" + (source.folder / "home").string() + " " + kBin +
-      "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" + kSelectAll + "\" 2>/dev/null");
-  const double fetchMs = Ms(fetch.Last(" final ") - fetch.First(" issue "));
+  const double fetchMs = FetchMs(source);
   state.counters["fetch_ms"] = fetchMs;
   state.counters["place_ms"] = place;
   state.counters["draw_ms"] = draw;
