@@ -58,6 +58,34 @@
 // the rows of data sets whose statements read more than their own columns,
 // or whose graph's scales moved, need it; placing the rows copies each data
 // set's series into every batch's context.
+//
+// Then (old program and new in turn, load 19-30, three loads each):
+// - The partial redraw: a new row's composite had no box when a pass took
+//   it into the redrawn area (its data set's box is the graph's frame, so
+//   the scene's box update never reaches the rows), so the area was an 8 x 8
+//   square round the scene's origin whatever the rows; each composite's box
+//   is now computed first. It changes nothing here: each row's rectangle
+//   itself has an empty box at the origin (no bar shows in the picture), so
+//   every redraw meets all the placed rows, and the longest tick stays a
+//   redraw of all of them: 504-612 ms before, 556-592 ms after.
+// - The series: every batch's context (and every 64-row step of the
+//   re-read) copied the data set's placed rows into its series and released
+//   them again (with malloc and free, over a tenth of the samples); now the
+//   context keeps the lists and copies them only for a statement that asks.
+//   Processor time per load 4.06-4.39 s before, 3.69-3.88 s after (about
+//   10 % less; at load 40, 3.52 s before, 2.83 s after); LoadComplete
+//   3.3-5.9 s either way, x_fetch 9x-20x (the fetch 263-453 ms).
+// - BM_Floor_CanvasPlacesAndDrawsTheSameRows, the floor: the same 100,000
+//   rows as composites of one rectangle placed on a plain canvas view and
+//   drawn once take 112 ms to place and 246 ms to draw beside a 282 ms fetch
+//   at load 13 (86 and 322 ms beside 424 ms at load 40): 0.96x-1.27x the
+//   fetch before any statement runs, and a single redraw of the rows five
+//   to six times the 50 ms stall. In instructions: 832 M
+//   for the floor, 1,257 M for the whole kbquery process (start-up
+//   included). So the stall aim cannot be held while one tick draws every
+//   row (a redraw of the whole scene, or of any area all the rows meet), and
+//   1.5x leaves the statements, data sets and passes a quarter of the
+//   fetch's time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -67,9 +95,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "bench/instruction_count.h"
 #include "bench/studio_world.h"
 #include "bench/timed_run.h"
 #include "client/korbench/design/runtime_view.h"
@@ -86,6 +117,12 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "gpk/canvas/display_list.h"
+#include "gpk/canvas/glyph_visitor.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/composite_obj.h"
+#include "gpk/objects/rectangle_obj.h"
+#include "winext/views/canvas_view.h"
 #include "common/dblink/conn_info.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
@@ -303,6 +340,15 @@ LoadTimes Reload(KcRuntimeView* view) {
   return times;
 }
 
+// kbquery's fetch of the same rows, from its request to its final batch.
+double FetchMs(const LiteSource& source) {
+  const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
+      "env ODBCSYSINI=" + source.folder.string() + " ODBCINI=" + (source.folder / "odbc.ini").string() +
+      " KORVANE_HOME=" + (source.folder / "home").string() + " " + kBin +
+      "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" + kSelectAll + "\" 2>/dev/null");
+  return Ms(fetch.Last(" final ") - fetch.First(" issue "));
+}
+
 void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   static LiteSource source;
   const bench_studio::Studio studio;
@@ -329,12 +375,7 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
     longestMessage = std::max(longestMessage, last.longestMessage);
     state.SetIterationTime(last.toLoadComplete / 1000.0);
   }
-  // kbquery's fetch of the same rows, from its request to its final batch.
-  const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
-      "env ODBCSYSINI=" + source.folder.string() + " ODBCINI=" + (source.folder / "odbc.ini").string() +
-      " KORVANE_HOME=" + (source.folder / "home").string() + " " + kBin +
-      "/kbquery fetch --dsn KvLite --batch 100 --limit 0 \"" + kSelectAll + "\" 2>/dev/null");
-  const double fetchMs = Ms(fetch.Last(" final ") - fetch.First(" issue "));
+  const double fetchMs = FetchMs(source);
   state.counters["fetch_ms"] = fetchMs;
   state.counters["x_fetch"] = fetchMs > 0 ? last.toLoadComplete / fetchMs : 0;
   state.counters["load_complete_ms"] = last.toLoadComplete;
@@ -345,6 +386,101 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   state.counters["width_formulas"] = world.FormulasSet();
 }
 BENCHMARK(BM_CompletionOfTenDataObjects)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The boxes of the rows' rectangles on a loaded canvas, each once (a row
+// is a composite holding its rectangle, and the walk meets it twice).
+class RowBoxCollector : public KcGlyphVisitor {
+ public:
+  RowBoxCollector() : KcGlyphVisitor(true) {}
+  bool VisitGraphicObj(KcGraphicObj* object) override {
+    auto* row = dynamic_cast<KcCompositeObj*>(object);
+    if (row == nullptr || typeid(*row) != typeid(KcCompositeObj) || row->GetObjects() == nullptr) return true;
+    for (POSITION position = row->GetObjects()->GetHeadPosition(); position != nullptr;)
+      if (auto* box = dynamic_cast<KcRectangleObj*>(row->GetObjects()->GetNext(position)))
+        if (seen.insert(box).second) boxes.push_back(box->get_bbox());
+    return true;
+  }
+  std::vector<KcWBox> boxes;
+
+ private:
+  std::unordered_set<const KcRectangleObj*> seen;
+};
+
+class FloorView : public KcCanvasView {
+  DECLARE_DYNCREATE(FloorView)
+};
+IMPLEMENT_DYNCREATE(FloorView, KcCanvasView)
+
+// The floor under the completion: what the run-time canvas, as the viewer
+// uses it, spends on the same rows without the scene's statements, the data
+// sets or the passes: a composite holding a rectangle of the row's box per
+// row, added to the canvas of a 900 x 700 view and given room
+// (AccommodateObj), then the view redrawn once, beside kbquery's fetch of
+// the same rows. Counters: "place_ms", "draw_ms" (one redraw of every row,
+// the least a tick that redraws the whole scene stalls), "floor_ms" their
+// sum, "x_fetch" the floor over the fetch.
+void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
+  static LiteSource source;
+  const bench_studio::Studio studio;
+  std::vector<KcWBox> boxes;
+  {
+    CompletionWorld world;
+    if (!world.IsReady() || !Reload(world.View()).complete) {
+      state.SkipWithError("the scene did not run");
+      return;
+    }
+    RowBoxCollector collector;
+    world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
+    boxes = std::move(collector.boxes);
+  }
+  if (static_cast<int>(boxes.size()) != kRows) {
+    state.SkipWithError(("the loaded scene showed " + std::to_string(boxes.size()) + " rows").c_str());
+    return;
+  }
+  CWnd host;
+  host.CreateEx(0, AfxRegisterWndClass(0), "Floor", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0);
+  auto* view = static_cast<FloorView*>(RUNTIME_CLASS(FloorView)->CreateObject());
+  view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &host, 1, nullptr);
+  korvane::DispatchPendingMessages();
+  KcStdCanvas* canvas = view->GetCanvas();
+  double place = 0;
+  double draw = 0;
+  InstructionCount instructions("CanvasFloor");
+  for (auto _ : state) {
+    std::optional<InstructionCount::Region> region(instructions);
+    const Clock::time_point start = Clock::now();
+    for (const KcWBox& box : boxes) {
+      auto* rectangle = new KcRectangleObj(canvas);
+      rectangle->SetInnerBoxWorld(box);
+      auto* children = new KcGraphicObjDLP;
+      children->AddTail(rectangle);
+      rectangle->Release();
+      auto* row = new KcCompositeObj(canvas, children);
+      row->UpdateCompositeBox();
+      canvas->AddObj(row);
+      canvas->AccommodateObj(row);
+      row->Release();
+    }
+    const Clock::time_point placed = Clock::now();
+    view->RefreshCanvas();
+    const Clock::time_point drawn = Clock::now();
+    region.reset();
+    place = Ms(placed - start);
+    draw = Ms(drawn - placed);
+    state.SetIterationTime((place + draw) / 1000.0);
+    state.PauseTiming();
+    canvas->RemoveAll();
+    state.ResumeTiming();
+  }
+  host.DestroyWindow();
+  const double fetchMs = FetchMs(source);
+  state.counters["fetch_ms"] = fetchMs;
+  state.counters["place_ms"] = place;
+  state.counters["draw_ms"] = draw;
+  state.counters["floor_ms"] = place + draw;
+  state.counters["x_fetch"] = fetchMs > 0 ? (place + draw) / fetchMs : 0;
+}
+BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -498,14 +498,16 @@ class SeriesRows : public ::testing::Test {
     row->Release();
     return context;
   }
+  // The context copies the series when it is asked for, so the list
+  // outlives this call.
   void Series(std::vector<const char*> values) {
-    KcRowContextDLP rows;
+    m_series.RemoveAll();
     for (const char* value : values) {
       KcRowContext* row = NewRow(value);
-      rows.AddTail(row);
+      m_series.AddTail(row);
       row->Release();
     }
-    ctx.SetSeriesRowList(&rows, false);
+    ctx.SetSeriesRowList(&m_series, false);
     m_current = NewRow("0");
     ctx.PushRowContext(m_current, false);
   }
@@ -520,6 +522,7 @@ class SeriesRows : public ::testing::Test {
   TestContext ctx;
   KcDataObj* m_dataSet = nullptr;
   KcRowContext* m_current = nullptr;
+  KcRowContextDLP m_series;
 };
 
 TEST_F(SeriesRows, FiveRowsArriveInListOrder) {

@@ -2,6 +2,7 @@
 // host's worker threads and placed on the test's user-interface thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "axl/stmts/axl_stmt.h"
 #include "axl/stmts/create_method.h"
 #include "axl/tests/test_host.h"
+#include "axl/world/axl_context.h"
 #include "axl/world/data_set_obj.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/query_obj.h"
@@ -61,9 +63,31 @@ class BarStmt : public KcAxlStmt {
   bool m_readWidth;
 };
 
-KcCGMethod* BarMethod(bool readWidth) {
+// For each row whose statements asked for the series: its length, and how
+// many rows did not stand at their point number in it.
+std::vector<int> seriesLengths;
+int seriesMisplaced = 0;
+
+// Asks for the series, as an aggregate over it does.
+class SeriesProbeStmt : public KcAxlStmt {
+ public:
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new SeriesProbeStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    const KcRowContextDLP* series = ctx->GetSeriesRowList();
+    seriesLengths.push_back(series != nullptr ? static_cast<int>(series->GetCount()) : -1);
+    KcRowContext* current = ctx->GetRowContextStack()->GetTail();
+    POSITION position = series != nullptr ? series->FindIndex(ctx->GetPointNumber()) : nullptr;
+    if (position == nullptr || series->GetAt(position) != current) ++seriesMisplaced;
+  }
+  void Layout(KcAxlContext*) override {}
+  void Serialize(CArchive&) override {}
+};
+
+KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false) {
   auto* statements = new KcAxlStmtDLP;
   statements->AddTail(new BarStmt(readWidth));
+  if (probeSeries) statements->AddTail(new SeriesProbeStmt);
   return new KcSimpleCGM("bars", statements, "Bar");
 }
 
@@ -107,7 +131,7 @@ class DataSets : public ::testing::Test {
   // A data set of the query under a graph, initialised and completed.
   KcDataSetObj* Make(const char* select, KcGraphObj* graph, bool withHost = true, const char* spatial = "") {
     auto* query = new KcQueryObj("Numbers", "conn", nullptr, select, nullptr, nullptr, nullptr, spatial, "");
-    KcCGMethod* method = BarMethod(readWidth);
+    KcCGMethod* method = BarMethod(readWidth, probeSeries);
     auto* dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
     method->Release();
     query->Release();
@@ -161,6 +185,7 @@ class DataSets : public ::testing::Test {
   std::vector<KcDataSetObj*> dataSets;
   std::vector<KcGraphObj*> graphs;
   bool readWidth = true;
+  bool probeSeries = false;
 };
 
 TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
@@ -182,6 +207,34 @@ TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
   EXPECT_EQ(host->queuedRows - queuedByHost, 3);
   EXPECT_EQ(host->itemsAdded, 1000);
   EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
+}
+
+// A batch's statements get the data set's series (the rows placed before
+// and the batch) without a copy of it: placing a thousand rows and updating
+// them copies no series row while no statement asks for the series; one
+// that asks gets each batch's series once, every row at its point number.
+TEST_F(DataSets, ABatchCopiesItsSeriesOnlyWhenAStatementAsksForIt) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  const long long before = KcAxlContext::SeriesRowsCopied();
+  host->Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(KcAxlContext::SeriesRowsCopied(), before);
+
+  probeSeries = true;
+  seriesLengths.clear();
+  seriesMisplaced = 0;
+  KcDataSetObj* probed = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  host->Drain();
+  ASSERT_EQ(probed->GetCompletedRows().GetCount(), 1000);
+  ASSERT_EQ(seriesLengths.size(), 1000u);
+  for (int length : {256, 512, 768})
+    EXPECT_EQ(std::count(seriesLengths.begin(), seriesLengths.end(), length), 256) << length;
+  EXPECT_EQ(std::count(seriesLengths.begin(), seriesLengths.end(), 1000), 232);
+  EXPECT_EQ(seriesMisplaced, 0);
+  EXPECT_EQ(KcAxlContext::SeriesRowsCopied() - before, 256 + 512 + 768 + 1000);
 }
 
 // A host that slices its passes by time lets a pass place batch after batch

@@ -1,5 +1,6 @@
 #include "axl/world/axl_context.h"
 
+#include <atomic>
 #include <memory>
 
 #include "axl/world/display_mgr.h"
@@ -798,11 +799,49 @@ void KcAxlContext::PopCellsetContext(bool transform) {
   PopIdentifierSet();
 }
 
+namespace {
+std::atomic<long long> g_seriesRowsCopied{0};
+}  // namespace
+
+long long KcAxlContext::SeriesRowsCopied() { return g_seriesRowsCopied.load(); }
+
+KcRowContextDLP* KcAxlContext::GetSeriesRowList() const {
+  if (m_seriesRows == nullptr || m_seriesRowSources.empty()) return m_seriesRows;
+  try {
+    for (const auto& [rows, count] : m_seriesRowSources) {
+      INT_PTR left = count;
+      for (POSITION position = rows->GetHeadPosition(); position != nullptr && left > 0; --left)
+        m_seriesRows->AddTail(rows->GetNext(position));
+      g_seriesRowsCopied += count - left;
+    }
+  } catch (CMemoryException* e) {
+    e->Delete();
+    const_cast<KcAxlContext*>(this)->ReportOutOfMemory();
+  }
+  m_seriesRowSources.clear();
+  return m_seriesRows;
+}
+
 void KcAxlContext::SetSeriesRowList(const KcRowContextDLP* rows, bool append) {
-  SetSeriesList(m_seriesRows, rows, append);
+  if (rows == nullptr || !append) m_seriesRowSources.clear();
+  if (rows == nullptr) {
+    if (m_seriesRows != nullptr) m_seriesRows->RemoveAll();
+    return;
+  }
+  try {
+    if (m_seriesRows == nullptr) m_seriesRows = new KcRowContextDLP;
+    if (!append) m_seriesRows->RemoveAll();
+    m_seriesRowSources.emplace_back(rows, rows->GetCount());
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ReportOutOfMemory();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
 }
 
 void KcAxlContext::ClearSeriesRowList() {
+  m_seriesRowSources.clear();
   if (m_seriesRows != nullptr) m_seriesRows->RemoveAll();
 }
 

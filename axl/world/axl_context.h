@@ -11,6 +11,9 @@
 // thread only. Hosts derive from it and answer the pure operations.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "axl/functions/function.h"
 #include "axl/world/cellset_context.h"
 #include "axl/world/data_obj.h"
@@ -190,9 +193,16 @@ class KcAxlContext : public KcPropertyContext {
   void PushCellsetContext(KcCellsetContext* position, bool transform);
   void PopCellsetContext(bool transform);
 
-  KcRowContextDLP* GetSeriesRowList() const { return m_seriesRows; }
+  // The rows a statement's aggregates run over. Setting the series keeps
+  // the lists it names, each as far as it reaches then, and copies them
+  // only when the series is first asked for: most batches never ask, and
+  // the data set's list of placed rows is long. A named list must outlive
+  // the context and may only grow at its end meanwhile.
+  KcRowContextDLP* GetSeriesRowList() const;
   void SetSeriesRowList(const KcRowContextDLP* rows, bool append);
   void ClearSeriesRowList();
+  // Series rows copied by every context so far (work counted for tests).
+  static long long SeriesRowsCopied();
   KcCellsetContextDLP* GetSeriesCellsetList() const { return m_seriesCellsets; }
   void SetSeriesCellsetList(const KcCellsetContextDLP* positions, bool append);
   void ClearSeriesCellsetList();
@@ -250,7 +260,10 @@ class KcAxlContext : public KcPropertyContext {
   CString m_mostRecentPropertyAction;
   KcWormholeObjDLP* m_wormholes = nullptr;
   KcRowContextDLP* m_rowContexts = nullptr;
+  // The series copied so far, and the lists still to copy after it, each
+  // with its length when it was named.
   KcRowContextDLP* m_seriesRows = nullptr;
+  mutable std::vector<std::pair<const KcRowContextDLP*, INT_PTR>> m_seriesRowSources;
   KcIdentifierSetDLP* m_identifierSets = nullptr;
   KcGraphObjHDP* m_graphs = nullptr;
   KcGraphObjDLP* m_graphStack = nullptr;

@@ -22,6 +22,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/graphic_obj.h"
 #include "platform/kernel/busy_register.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
@@ -450,6 +451,11 @@ void KcRuntimeView::PlacePendingGlyphs() {
     KcGlyph* glyph = m_pendingGlyphs.GetNext(position);
     auto* canvas = dynamic_cast<KcStdCanvas*>(glyph->GetCanvas());
     if (canvas == nullptr || canvas->GetHostWindow() == nullptr) continue;
+    // A new row's composite has no box until it is computed here (its data
+    // set's box is its graph's frame, so the scene's update never reaches
+    // it); an invisible glyph adds nothing to draw.
+    auto* object = dynamic_cast<KcGraphicObj*>(glyph);
+    if (object != nullptr && object->UpdateCompositeBox() == 0) continue;
     const bool extended = canvas->AccommodateObj(glyph);
     if (canvas != m_pCanvas) continue;
     // A canvas whose scroll ranges grew is drawn whole.

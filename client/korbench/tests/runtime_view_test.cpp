@@ -36,6 +36,7 @@
 #include "datapak/row.h"
 #include "datapak/row_info.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/composite_obj.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/kernel/busy_register.h"
@@ -361,7 +362,9 @@ struct SystemClockAgain {
   ~SystemClockAgain() { korvane::SetClock(nullptr); }
 };
 
-// One bar per row, side by side across the area, of seven heights.
+// One bar per row, side by side across the area, of seven heights; each
+// row's glyph is a composite holding its bar, as a compiled row template
+// makes it.
 class RowBarStmt : public KcAxlStmt {
  public:
   explicit RowBarStmt(const KcWBox& area) : m_area(area) {}
@@ -373,8 +376,12 @@ class RowBarStmt : public KcAxlStmt {
     const double step = m_area.width() / 1000;
     const double x = m_area.left() + point * step;
     bar->SetInnerBoxWorld(KcWBox(x, m_area.bottom(), x + step, m_area.bottom() + m_area.height() * (point % 7 + 1) / 7));
-    ctx->PutGlyph("Bar", bar);
+    auto* children = new KcGraphicObjDLP;
+    children->AddTail(bar);
     bar->Release();
+    auto* row = new KcCompositeObj(ctx->GetCanvas(), children);
+    ctx->PutGlyph("Bar", row);
+    row->Release();
   }
   void Layout(KcAxlContext*) override {}
   void Serialize(CArchive&) override {}
@@ -400,8 +407,8 @@ KcRowDLP* NumberedRows(int first, int count) {
 }
 
 // A thousand rows delivered in batches of 100 take several completion
-// passes of a row slice each: every pass draws its new bars as a whole
-// redraw would, the view stays busy until the last row is placed, the rows
+// passes of a row slice each: every pass draws its new bars' area alone,
+// as a whole redraw would draw it, the view stays busy until the last row is placed, the rows
 // keep their order, and LoadComplete fires once, after the last pass.
 TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadCompleteFiresOnceAfterThem) {
   EXPECT_FALSE(m_view->IsBusy());
@@ -451,23 +458,42 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   worker.join();
   ASSERT_EQ(dataSet->GetPendingRowCount(), 1000);
 
-  // The first pass draws its bars over the picture before it.
+  // The first pass draws its bars over the picture before it, and only
+  // their area: the picture is saved with nothing left to paint, so it
+  // shows what the pass drew; a pixel marked far right of the new bars
+  // keeps its mark.
   korvane::test::ScopedTestFolder folder;
+  const HWND window = m_view->GetSafeHwnd();
+  ::ValidateRect(window, nullptr);
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("before.png").c_str()));
+  KcSBox frameOnScreen;
+  canvas->Convert(area, frameOnScreen);
+  const CPoint mark(frameOnScreen.right() - 3, (frameOnScreen.top() + frameOnScreen.bottom()) / 2);
+  constexpr COLORREF kMark = RGB(255, 0, 255);
+  {
+    CClientDC dc(m_view);
+    dc.SetPixel(mark, kMark);
+  }
   m_view->RunCompletionPass();
   const int afterFirst = static_cast<int>(dataSet->GetCompletedRows().GetCount());
   EXPECT_GT(afterFirst, 0);
   EXPECT_LT(afterFirst, 1000);
-  ASSERT_TRUE(korvane::SaveWindowAsPng(m_view->GetSafeHwnd(), folder.File("passed.png").c_str()));
+  EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("passed.png").c_str()));
   m_view->RefreshCanvas();
-  ASSERT_TRUE(korvane::SaveWindowAsPng(m_view->GetSafeHwnd(), folder.File("whole.png").c_str()));
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("whole.png").c_str()));
+  korvane::test::Picture before;
   korvane::test::Picture passed;
   korvane::test::Picture whole;
+  ASSERT_TRUE(before.Load(folder.File("before.png")));
   ASSERT_TRUE(passed.Load(folder.File("passed.png")));
   ASSERT_TRUE(whole.Load(folder.File("whole.png")));
-  EXPECT_TRUE(korvane::test::Differences(passed, whole).empty());
-  int dark = 0;
-  for (uint32_t pixel : whole.pixels) dark += (pixel & 0xFFFFFF) == 0 ? 1 : 0;
-  EXPECT_GT(dark, 100);
+  EXPECT_EQ(passed.At(mark.x, mark.y), 0xFF00FFu);
+  // Apart from the mark, the pass's picture is the whole redraw's, and its
+  // bars changed more than a hundred pixels of the one before it.
+  const auto changed = korvane::test::Differences(passed, whole);
+  EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{mark.x, mark.y}}));
+  EXPECT_GT(korvane::test::Differences(before, passed).size(), 100u);
 
   int passes = 1;
   while (m_view->IsBusy() && passes < 100) {
