@@ -33,9 +33,24 @@
 //   At load 14-16, two rounds: after 126 / 123 ms wall (113 / 111 ms CPU)
 //   beside the baseline's 56.9 / 49.8 ms wall in the same runs (2.2x,
 //   2.5x); before 161 / 161 ms wall (140 / 146 ms CPU).
-// Aim: at most 3x the baseline: held in those runs; against the 38-42 ms
-// the baseline takes on a quieter machine it is 3.0-3.3x, at the edge. Peak
-// rise 17.1 MB beside the 22.3 MB world file (0.77x, aim 2.5x): held.
+//   later, before the cuts below   259.5 M (the compile 179.1 M,
+//                            publishing 51.1 M, the world's release 29.2 M)
+//   + statements in pooled slots, one object factory per glyph type
+//                            207.5 M
+//   + object names kept by the nodes, a level's list in blocks sized to it
+//                            183.8 M
+//   + scene directory look-ups without a token per entry
+//                            181.2 M (-30.2 %; the compile 116.7 M, the
+//                            release 13.8 M, publishing 50.5 M)
+//   CPU, old and new in turn, six rounds at load 24-33 (8 cores shared,
+//   a test run beside): medians 134.6 ms before, 101.7 ms after; the
+//   baseline's 80.8 ms wall / 17.5 ms CPU at that load (wall swung
+//   123-449 ms and says nothing).
+// Aim: at most 3x the baseline: before these cuts 3.2-4.4x wall on a quiet
+// machine (125-154 ms beside 35-39 ms); a quarter less CPU puts it at
+// about 2.5-3.4x there, at the edge. Peak rise 17.1 MB beside the 22.3 MB
+// world file (0.77x, aim 2.5x): held; in one loaded session 28.7 MB before
+// and 22.6 MB after (1.0x).
 #include <fcntl.h>
 #include <unistd.h>
 
