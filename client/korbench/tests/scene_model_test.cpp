@@ -640,18 +640,25 @@ TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
   scene->Release();
 }
 
+// A scene "Main" whose first level holds the rectangles prefix0, prefix1 ...
+// (the caller holds the reference).
+KcDrawing* SceneOfRectangles(int count, const std::string& prefix) {
+  auto* scene = new KcDrawing("Main");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  for (int i = 0; i < count; ++i) {
+    KcRectangleNode* shape = Rectangle((prefix + std::to_string(i)).c_str());
+    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+    shape->Release();
+  }
+  return scene;
+}
+
 // A walk over a level of shapes side by side pushes and pops each on the
 // visitor's node stack without an allocation per shape.
 TEST(SceneCompile, AWalkPushesShapesWithoutAnAllocationEach) {
   if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
-  auto* scene = new KcDrawing("Main");
-  KcDrawingLevel* level = scene->GetLevelAt(0);
   constexpr int kShapes = 100;
-  for (int i = 0; i < kShapes; ++i) {
-    KcRectangleNode* shape = Rectangle(("R" + std::to_string(i)).c_str());
-    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
-    shape->Release();
-  }
+  KcDrawing* scene = SceneOfRectangles(kShapes, "R");
   long long allocations = 0;
   {
     KcDrawingVisitor walk(0);
@@ -669,14 +676,9 @@ TEST(SceneCompile, AWalkPushesShapesWithoutAnAllocationEach) {
 // nodes in blocks sized to the level, and object names are kept, not made.
 TEST(SceneCompile, ALevelOfShapesCompilesWithAboutOneHeapBlockPerShape) {
   if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
-  auto* scene = new KcDrawing("Main");
-  KcDrawingLevel* level = scene->GetLevelAt(0);
   constexpr int kShapes = 200;
-  for (int i = 0; i < kShapes; ++i) {
-    KcRectangleNode* shape = Rectangle(("The Box " + std::to_string(i)).c_str());
-    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
-    shape->Release();
-  }
+  KcDrawing* scene = SceneOfRectangles(kShapes, "The Box ");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
   // The first compile builds the shapes' descriptions.
   KcCGMethod* first = scene->Compile(1, nullptr, level, nullptr);
   ASSERT_NE(first, nullptr);
