@@ -437,6 +437,21 @@ TEST(SceneLevels, BoundariesOfNewAndPastedLevels) {
 
 // --------------------------------------------------------------- compiling
 
+// The composite takes the first number that no node of the level bears as
+// its name, case ignored (white space counts).
+TEST(SceneCompile, TheCompositeTakesTheFirstNumberNoNodeOfTheLevelHas) {
+  auto* scene = new KcDrawing("V2");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  for (const char* name : {"composite1", "Box", "COMPOSITE2", "\u00c9mile", "Composite 3", "composite4"})
+    AddRectangle(level, name, {});
+  KcCGMethod* method = scene->Compile(1, nullptr, nullptr);
+  auto* simple = dynamic_cast<KcSimpleCGM*>(method);
+  ASSERT_NE(simple, nullptr);
+  EXPECT_EQ(std::string(simple->GetReturnObjectId()), "Composite3");
+  method->Release();
+  scene->Release();
+}
+
 TEST(SceneCompile, RunModeWritesEachEntryUnderItsLocator) {
   auto* scene = new KcDrawing("V2");
   KcDrawingLevel* level = scene->GetLevelAt(0);
