@@ -40,10 +40,13 @@
 //   + object names kept by the nodes, a level's list in blocks sized to it
 //                            183.8 M
 //   + scene directory look-ups without a token per entry
-//                            181.2 M (-30.2 %; the compile 116.7 M, the
+//                            181.2 M
+//   + a level's composite name looked for among the nodes whose names
+//     could begin as the composite word does
+//                            178.5 M (-31.2 %; the compile 114.1 M, the
 //                            release 13.8 M, publishing 50.5 M)
-//   CPU, old and new in turn, six rounds at load 24-33 (8 cores shared,
-//   a test run beside): medians 134.6 ms before, 101.7 ms after; the
+//   CPU, old and new (at 181.2 M) in turn, six rounds at load 24-33 (a
+//   test run beside): medians 134.6 ms before, 101.7 ms after; the
 //   baseline's 80.8 ms wall / 17.5 ms CPU at that load (wall swung
 //   123-449 ms and says nothing).
 // Aim: at most 3x the baseline: before these cuts 3.2-4.4x wall on a quiet
