@@ -49,9 +49,13 @@
 //   test run beside): medians 134.6 ms before, 101.7 ms after; the
 //   baseline's 80.8 ms wall / 17.5 ms CPU at that load (wall swung
 //   123-449 ms and says nothing).
-// Aim: at most 3x the baseline: before these cuts 3.2-4.4x wall on a quiet
-// machine (125-154 ms beside 35-39 ms); a quarter less CPU puts it at
-// about 2.5-3.4x there, at the edge. Peak rise 17.1 MB beside the 22.3 MB
+//   Old and new (at 178.5 M) in turn, eleven rounds at load 4-14: wall
+//   medians 116.9 ms before, 101.6 ms after (CPU 106.4 / 92.5 ms) beside
+//   the baseline's 43.7 ms wall (16.2 ms CPU): 2.7x before, 2.3x after;
+//   the five rounds at load 4-6 alone: 105.1 / 99.1 ms beside 38.0 ms
+//   (2.8x, 2.6x).
+// Aim: at most 3x the baseline: held in those runs (earlier quiet runs of
+// the old code gave 3.2-4.4x, 125-154 ms beside 35-39 ms). Peak rise 17.1 MB beside the 22.3 MB
 // world file (0.77x, aim 2.5x): held; in one loaded session 28.7 MB before
 // and 22.6 MB after (1.0x).
 #include <fcntl.h>
