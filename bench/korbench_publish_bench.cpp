@@ -33,9 +33,31 @@
 //   At load 14-16, two rounds: after 126 / 123 ms wall (113 / 111 ms CPU)
 //   beside the baseline's 56.9 / 49.8 ms wall in the same runs (2.2x,
 //   2.5x); before 161 / 161 ms wall (140 / 146 ms CPU).
-// Aim: at most 3x the baseline: held in those runs; against the 38-42 ms
-// the baseline takes on a quieter machine it is 3.0-3.3x, at the edge. Peak
-// rise 17.1 MB beside the 22.3 MB world file (0.77x, aim 2.5x): held.
+//   later, before the cuts below   259.5 M (the compile 179.1 M,
+//                            publishing 51.1 M, the world's release 29.2 M)
+//   + statements in pooled slots, one object factory per glyph type
+//                            207.5 M
+//   + object names kept by the nodes, a level's list in blocks sized to it
+//                            183.8 M
+//   + scene directory look-ups without a token per entry
+//                            181.2 M
+//   + a level's composite name looked for among the nodes whose names
+//     could begin as the composite word does
+//                            178.5 M (-31.2 %; the compile 114.1 M, the
+//                            release 13.8 M, publishing 50.5 M)
+//   CPU, old and new (at 181.2 M) in turn, six rounds at load 24-33 (a
+//   test run beside): medians 134.6 ms before, 101.7 ms after; the
+//   baseline's 80.8 ms wall / 17.5 ms CPU at that load (wall swung
+//   123-449 ms and says nothing).
+//   Old and new (at 178.5 M) in turn, eleven rounds at load 4-14: wall
+//   medians 116.9 ms before, 101.6 ms after (CPU 106.4 / 92.5 ms) beside
+//   the baseline's 43.7 ms wall (16.2 ms CPU): 2.7x before, 2.3x after;
+//   the five rounds at load 4-6 alone: 105.1 / 99.1 ms beside 38.0 ms
+//   (2.8x, 2.6x).
+// Aim: at most 3x the baseline: held in those runs (earlier quiet runs of
+// the old code gave 3.2-4.4x, 125-154 ms beside 35-39 ms). Peak rise 17.1 MB beside the 22.3 MB
+// world file (0.77x, aim 2.5x): held; in one loaded session 28.7 MB before
+// and 22.6 MB after (1.0x).
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -33,6 +33,8 @@ template <class Derived, class Node, class Count>
 class TOwnedList : public TPtrList<Node>, public KcXMLizer {
  public:
   TOwnedList() = default;
+  // Nodes taken from the heap that many at a time.
+  explicit TOwnedList(int blockSize) : TPtrList<Node>(blockSize) {}
   // Copies the pointers, not the elements.
   TOwnedList(const TOwnedList& other) = default;
   ~TOwnedList() override { this->RemoveAll(); }

@@ -14,6 +14,7 @@
 #include "axl/stmts/sql_stmt.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
+#include "axl/stmts/statement_storage.h"
 #include "gpk/props/file_format_exception.h"
 
 namespace {
@@ -101,6 +102,20 @@ class StatementDepthGuard {
 };
 
 }  // namespace
+
+void* KcAxlStmt::operator new(std::size_t size) { return axl_stmts::KcStatementStorage::Allocate(size); }
+
+void* KcAxlStmt::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return axl_stmts::KcStatementStorage::Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void KcAxlStmt::operator delete(void* storage, std::size_t size) noexcept {
+  axl_stmts::KcStatementStorage::Free(storage, size);
+}
 
 void KcAxlStmt::StoreXML(KcXMLArchive&) const {}
 

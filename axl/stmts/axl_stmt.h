@@ -14,6 +14,8 @@
 // archive's end-of-file exception) and leaks nothing.
 #pragma once
 
+#include <new>
+
 #include "axl/functions/owned_list.h"
 #include "datapak/ptr_list.h"
 #include "datapak/xml_archive.h"
@@ -90,6 +92,12 @@ class KcAxlStmt : public KcXMLizer {
 
   KcAxlStmt& operator=(const KcAxlStmt&) { return *this; }
 
+  // Statements live in the statement storage's slots (a delete passes the
+  // size of the statement's own class).
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* storage, std::size_t size) noexcept;
+
   // Nothing in the base.
   void StoreXML(KcXMLArchive& archive) const override;
   virtual ~KcAxlStmt() = default;
@@ -134,6 +142,9 @@ CArchive& operator>>(CArchive& ar, KcAxlStmt*& statement);
 // before the list (DeleteAll). Its count is 32-bit.
 class KcAxlStmtDLP : public TOwnedList<KcAxlStmtDLP, KcAxlStmt, int> {
  public:
+  KcAxlStmtDLP() = default;
+  // Nodes taken from the heap that many at a time (a long list's).
+  explicit KcAxlStmtDLP(int blockSize) : TOwnedList(blockSize) {}
   // One element "statement" per statement.
   void StoreXML(KcXMLArchive& archive) const override;
 };

@@ -117,7 +117,7 @@ void KcStmtAlign::Serialize(CArchive& ar) {
 // --------------------------------------------------------- create graphic
 
 KcStmtCreateGraphic::KcStmtCreateGraphic(const CString& objectId, KeGlyphType type)
-    : m_objectId(objectId), m_factory(new KcObjectFactory(type)) {}
+    : m_objectId(objectId), m_factory(KcObjectFactory::Shared(type)) {}
 
 KcStmtCreateGraphic::KcStmtCreateGraphic(const CString& objectId, KcGraphicFactory* factory)
     : m_objectId(objectId), m_factory(factory) {
@@ -167,7 +167,7 @@ KcStmtCreateComposite::KcStmtCreateComposite() : m_objectIds(new KcStringDLP) {}
 KcStmtCreateComposite::KcStmtCreateComposite(const CString& resultId, KcStringDLP* objectIds, KeGlyphType type)
     : m_resultId(resultId),
       m_objectIds(objectIds != nullptr ? objectIds : new KcStringDLP),
-      m_factory(new KcObjectFactory(type)) {}
+      m_factory(KcObjectFactory::Shared(type)) {}
 
 KcStmtCreateComposite::KcStmtCreateComposite(const KcStmtCreateComposite& other)
     : KcAxlStmt(other),

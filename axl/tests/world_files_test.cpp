@@ -197,6 +197,32 @@ TEST(SceneRecords, VersionsAndRoundTrip) {
   scene->Release();
 }
 
+// A directory look-up answers as comparing each entry's name or token with
+// the name, case ignored, would: for names with and without white space,
+// of ASCII alone or not, of equal and of different lengths.
+TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
+  const char* names[] = {"Back Office", "Sales Map", "Scene1", "Scene12", "Caf\u00e9", "\u00c9T\u00c9", "\u212a", "a b"};
+  KcSceneInfoDLP infos;
+  for (const char* name : names) {
+    auto* info = new KcSceneInfo(name, false, nullptr);
+    infos.AddTail(info);
+    info->Release();
+  }
+  const char* queries[] = {"scene12", "SCENE1", "scene123", "backoffice", "back office", "BACK OFFICE", "caf\u00c9",
+                           "\u00e9t\u00e9", "k", "K", "ab", "a b", "Scene1 ", "", "Sales  Map"};
+  for (const char* query : queries) {
+    for (const bool byToken : {true, false}) {
+      KcSceneInfo* expected = nullptr;
+      for (POSITION position = infos.GetHeadPosition(); position != nullptr && expected == nullptr;) {
+        KcSceneInfo* info = infos.GetNext(position);
+        const CString own = byToken ? KcSceneInfo::CreateTokenName(info->GetName()) : info->GetName();
+        if (own.CompareNoCase(query) == 0) expected = info;
+      }
+      EXPECT_EQ(infos.GetScene(query, byToken), expected) << query << (byToken ? " by token" : " by name");
+    }
+  }
+}
+
 TEST(SceneRecords, ScenesAndInfosByToken) {
   KcSceneInfoDLP infos;
   auto* hidden = new KcSceneInfo("Back Office", true, nullptr);

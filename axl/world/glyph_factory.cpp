@@ -86,6 +86,26 @@ KcGlyphFactory* KcGlyphFactory::CreateFactory(int factoryType) {
   return factoryType == ObjectFactory ? new KcObjectFactory : nullptr;
 }
 
+KcObjectFactory* KcObjectFactory::Shared(KeGlyphType type) {
+  // One factory per type number, made on first use and held for the
+  // process; a type outside the table gets a factory of its own.
+  constexpr int kTypes = CrosstabObj + 1;
+  static std::atomic<KcObjectFactory*> shared[kTypes];
+  const int index = static_cast<int>(type);
+  if (index < 0 || index >= kTypes) return new KcObjectFactory(type);
+  KcObjectFactory* factory = shared[index].load(std::memory_order_acquire);
+  if (factory == nullptr) {
+    auto* made = new KcObjectFactory(type);
+    if (shared[index].compare_exchange_strong(factory, made, std::memory_order_acq_rel)) {
+      factory = made;
+    } else {
+      made->Release();
+    }
+  }
+  factory->AddRef();
+  return factory;
+}
+
 CString KcObjectFactory::szGetType(int type) {
   for (const GlyphTypeName& entry : kTypeNames)
     if (entry.type == type) return entry.name;

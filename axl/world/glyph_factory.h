@@ -71,6 +71,12 @@ class KcObjectFactory : public KcGraphicFactory {
   explicit KcObjectFactory(KeGlyphType type) : m_glyphType(type) {}
   KcObjectFactory(const KcObjectFactory& other) = default;
 
+  // The factory of the type that the statements a compile makes share, with
+  // one reference for the caller: a factory is never changed once made (a
+  // factory read from an archive is a new one), and its record is its type
+  // alone, so each statement writes the bytes its own factory would.
+  static KcObjectFactory* Shared(KeGlyphType type);
+
   // "glyphType", then the type's "properties" and "events" when it makes an
   // object.
   void StoreXML(KcXMLArchive& archive) const override;

@@ -263,11 +263,39 @@ void KcSceneDLP::Serialize(CArchive& ar) {
   SerializeList<KcScene>(ar, *this, 5, [] { return new KcScene; });
 }
 
+namespace {
+
+bool SceneNameIsAscii(const CString& text) {
+  const char* bytes = text.GetString();
+  for (int i = 0, length = text.GetLength(); i < length; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
+}
+
+// Whether the entry's name, or its token (its name without white space),
+// equals the name without regard to case. A token is made only for a name
+// that holds white space, and two texts of ASCII alone are compared only
+// when their lengths agree: a directory look-up passes every entry.
+bool SceneInfoMatches(const KcSceneInfo& info, const CString& name, bool nameAscii, bool byToken) {
+  const CString& own = info.GetName();
+  if (byToken) {
+    const char* text = own.GetString();
+    for (int i = 0, length = own.GetLength(); i < length; ++i) {
+      const char c = text[i];
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return info.GetTokenName().CompareNoCase(name) == 0;
+    }
+  }
+  if (nameAscii && own.GetLength() != name.GetLength() && SceneNameIsAscii(own)) return false;
+  return own.CompareNoCase(name) == 0;
+}
+
+}  // namespace
+
 KcSceneInfo* KcSceneInfoDLP::GetScene(const CString& name, bool byToken) const {
+  const bool nameAscii = SceneNameIsAscii(name);
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcSceneInfo* info = GetNext(position);
-    if (info == nullptr) continue;
-    if ((byToken ? info->GetTokenName() : info->GetName()).CompareNoCase(name) == 0) return info;
+    if (info != nullptr && SceneInfoMatches(*info, name, nameAscii, byToken)) return info;
   }
   return nullptr;
 }

@@ -93,7 +93,10 @@ CString MakeObjectName(const CString& name) {
 }
 
 KcDrawingNode::KcDrawingNode(UINT defaultNameId) : KcPropertyBag(defaultNameId) {
-  if (defaultNameId != 0) m_name.LoadString(defaultNameId);
+  if (defaultNameId == 0) return;
+  CString name;
+  name.LoadString(defaultNameId);
+  TakeName(name);
 }
 
 KcDrawingNode::KcDrawingNode(const KcDrawingNode& other)
@@ -101,7 +104,10 @@ KcDrawingNode::KcDrawingNode(const KcDrawingNode& other)
   SetName(other.m_name);
 }
 
-CString KcDrawingNode::GetObjectName() const { return MakeObjectName(m_name); }
+void KcDrawingNode::TakeName(const CString& name) {
+  m_name = name;
+  m_objectName = MakeObjectName(name);
+}
 
 void KcDrawingNode::Serialize(CArchive& ar) {
   KcPropertyBag::Serialize(ar);
@@ -110,7 +116,9 @@ void KcDrawingNode::Serialize(CArchive& ar) {
     return;
   }
   if (korvane::ReadArchiveWord(ar) != kNodeRecordVersion) ThrowSceneFormatError();
-  korvane::ReadArchiveString(ar, m_name);
+  CString name;
+  korvane::ReadArchiveString(ar, name);
+  TakeName(name);
 }
 
 void KcDrawingNode::SetDefaultNameId(UINT id, bool rename) {
@@ -172,13 +180,13 @@ bool KcDrawingNode::CompileProperties(KcCompileSceneContext* context) {
 // first, joined by ".") are rewritten, and the group hears of the change.
 void KcDrawingNode::SetName(const CString& name) {
   if (m_name.IsEmpty()) {
-    m_name = name;
+    TakeName(name);
     return;
   }
   const CString oldName = m_name;
   const bool differs = oldName != name;
   if (!differs && FindPropertyById(kNamePropertyId) != nullptr) return;
-  m_name = name;
+  TakeName(name);
   if (KcPropertyInfo* info = FindPropertyInfo(kNamePropertyId)) {
     if (m_parent != nullptr) info->SetPublic(false);
     SetTextPropertyByInfo(info, name);

@@ -135,8 +135,9 @@ class KcDrawingNode : public KcPropertyBag {
   virtual bool SetHorzAlignment(int) { return false; }
   virtual bool SetVertAlignment(int) { return false; }
 
-  // The name without white space: the name formulas and statements use.
-  CString GetObjectName() const;
+  // The name without white space: the name formulas and statements use
+  // (kept beside the name; a compile asks for it several times per node).
+  const CString& GetObjectName() const { return m_objectName; }
   void SetNameFromStringId(UINT id);
   KcGroupNode* GetParent() const { return m_parent; }
   void SetParent(KcGroupNode* parent) { m_parent = parent; }
@@ -166,7 +167,11 @@ class KcDrawingNode : public KcPropertyBag {
   const KcDrawingNodeDLP* GetLevelNodes() const;
 
  private:
+  // The name and the object name made from it.
+  void TakeName(const CString& name);
+
   CString m_name;
+  CString m_objectName;
   KcProjectDoc* m_document = nullptr;
   KcPropertyBag* m_owner = nullptr;
   KcGroupNode* m_parent = nullptr;

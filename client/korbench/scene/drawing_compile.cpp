@@ -3,6 +3,7 @@
 // method for one level, else one range per level bounded by the top bound
 // and the transition points) and the event methods of the scene and its
 // shapes. Any error counted in a context means no method.
+#include <algorithm>
 #include <memory>
 
 #include "axl/stmts/create_method.h"
@@ -133,12 +134,22 @@ KcCGMethod* KcDrawing::CompileProperties(int runMode, KcCompileSceneContext* par
 
 KcCGMethod* KcDrawing::CompileLevel(int runMode, KcCompileSceneContext* parent, KcDrawingLevel* level,
                                     const CStringArray* axisNames) {
-  KcCompileSceneContext context(runMode, 1);
+  // A level compiles to a few statements per node: its list takes its nodes
+  // from the heap in blocks sized to the level, not ten at a time.
+  const INT_PTR nodes = level->GetChildren().GetCount();
+  const int blockSize = static_cast<int>(std::clamp<INT_PTR>(3 * nodes + 4, 10, 256));
+  const auto dropStatements = [](KcAxlStmtDLP* list) {
+    list->DeleteAll();
+    delete list;
+  };
+  std::unique_ptr<KcAxlStmtDLP, decltype(dropStatements)> statements(new KcAxlStmtDLP(blockSize), dropStatements);
+  KcCompileSceneContext context(runMode, 1, statements.get());
   if (parent != nullptr) context.AttachParent(parent);
   const CStringArray none;
   if (!level->CompileAxes(&context, axisNames != nullptr ? *axisNames : none) || context.GetErrorCount() > 0)
     return nullptr;
-  return new KcSimpleCGM(GetObjectName(), context.TakeStatements(), level->GetLastCompositeName());
+  context.TakeStatements();
+  return new KcSimpleCGM(GetObjectName(), statements.release(), level->GetLastCompositeName());
 }
 
 KcCGMethod* KcDrawing::Compile(int runMode, KcCompileSceneContext* parent, KcDrawingLevel* level,

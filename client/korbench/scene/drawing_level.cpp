@@ -102,17 +102,33 @@ class KcGetChildNodes : public KcDrawingVisitor {
 
 // Gathers the nodes of a level's children that a name may clash with: the
 // children and every node below them, but none of the scenes they embed.
+// Given an ASCII letter, only the nodes whose names could begin with it
+// once in lower case (an ASCII first byte that lowers to it, or a first
+// byte outside ASCII) are kept: names of a stem that starts with the letter
+// are looked for, and most nodes' names start otherwise.
 class KcLevelNodeNamesVisitor : public KcDrawingVisitor {
  public:
-  explicit KcLevelNodeNamesVisitor(std::vector<const KcDrawingNode*>* nodes) : KcDrawingVisitor(1), m_nodes(nodes) {}
+  explicit KcLevelNodeNamesVisitor(std::vector<const KcDrawingNode*>* nodes, char firstLetter = 0)
+      : KcDrawingVisitor(1), m_nodes(nodes), m_first(LowerAscii(firstLetter)) {
+    if (!((m_first >= 'a' && m_first <= 'z'))) m_first = 0;
+  }
 
   bool VisitNode(KcDrawingNode* node) override {
-    if (GetDrawingStack().IsEmpty()) m_nodes->push_back(node);
+    if (!GetDrawingStack().IsEmpty()) return true;
+    if (m_first != 0) {
+      const CString name = node->GetName();
+      const auto first = static_cast<unsigned char>(name.IsEmpty() ? 0 : name[0]);
+      if (!name.IsEmpty() && first < 0x80 && LowerAscii(static_cast<char>(first)) != m_first) return true;
+    }
+    m_nodes->push_back(node);
     return true;
   }
 
  private:
+  static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
   std::vector<const KcDrawingNode*>* m_nodes;
+  char m_first;
 };
 
 // Each node's entry in the level's axis map: the first entry that holds it
@@ -893,7 +909,8 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   // MakeNumberedName gives it; each candidate is looked for among the nodes
   // rather than every name gathered into a set first.
   std::vector<const KcDrawingNode*> allNodes;
-  KcLevelNodeNamesVisitor gather(&allNodes);
+  allNodes.reserve(static_cast<size_t>(m_children.GetCount()));
+  KcLevelNodeNamesVisitor gather(&allNodes, word.IsEmpty() ? 0 : word[0]);
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
     if (!m_children.GetNext(position)->Accept(&gather)) break;
   const CString compositeName = MakeObjectName(MakeUniqueName(word, KeNumbering::Node, [&](const CString& candidate) {

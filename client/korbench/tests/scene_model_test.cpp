@@ -363,6 +363,39 @@ TEST(SceneNaming, ObjectNamesAreMadeInOneAllocation) {
   }
 }
 
+// A node keeps its object name beside its name, whichever way the name is
+// set (made with its default, named, renamed, copied, read): asking for it
+// makes nothing, where making it would copy a long name each time.
+TEST(SceneNaming, ANodeKeepsItsObjectNameThroughEveryWayItsNameIsSet) {
+  auto* node = new KcRectangleNode;
+  EXPECT_FALSE(node->GetName().IsEmpty());
+  EXPECT_EQ(node->GetObjectName(), MakeObjectName(node->GetName()));
+  node->SetName("The Rectangle With A Long Name");
+  EXPECT_EQ(std::string(node->GetObjectName()), "TheRectangleWithALongName");
+  node->SetName("The Renamed Rectangle Of Long Name");
+  EXPECT_EQ(std::string(node->GetObjectName()), "TheRenamedRectangleOfLongName");
+  KcDrawingNode* copy = node->Clone();
+  EXPECT_EQ(std::string(copy->GetObjectName()), "TheRenamedRectangleOfLongName");
+  const Bytes bytes = Store([&](CArchive& ar) { node->Serialize(ar); });
+  auto* read = new KcRectangleNode;
+  Load(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+  EXPECT_EQ(std::string(read->GetObjectName()), "TheRenamedRectangleOfLongName");
+  if (axl_test::HeapMeter::Available()) {
+    long long allocations = 0;
+    size_t length = 0;
+    {
+      axl_test::HeapMeter count;
+      for (int i = 0; i < 10; ++i) length += static_cast<size_t>(read->GetObjectName().GetLength());
+      allocations = count.Allocations();
+    }
+    EXPECT_EQ(length, 10 * std::string("TheRenamedRectangleOfLongName").size());
+    EXPECT_EQ(allocations, 0);
+  }
+  read->Release();
+  copy->Release();
+  node->Release();
+}
+
 // ----------------------------------------------------------- levels of detail
 
 TEST(SceneLevels, BoundariesOfNewAndPastedLevels) {
@@ -403,6 +436,21 @@ TEST(SceneLevels, BoundariesOfNewAndPastedLevels) {
 }
 
 // --------------------------------------------------------------- compiling
+
+// The composite takes the first number that no node of the level bears as
+// its name, case ignored (white space counts).
+TEST(SceneCompile, TheCompositeTakesTheFirstNumberNoNodeOfTheLevelHas) {
+  auto* scene = new KcDrawing("V2");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  for (const char* name : {"composite1", "Box", "COMPOSITE2", "\u00c9mile", "Composite 3", "composite4"})
+    AddRectangle(level, name, {});
+  KcCGMethod* method = scene->Compile(1, nullptr, nullptr);
+  auto* simple = dynamic_cast<KcSimpleCGM*>(method);
+  ASSERT_NE(simple, nullptr);
+  EXPECT_EQ(std::string(simple->GetReturnObjectId()), "Composite3");
+  method->Release();
+  scene->Release();
+}
 
 TEST(SceneCompile, RunModeWritesEachEntryUnderItsLocator) {
   auto* scene = new KcDrawing("V2");
@@ -607,18 +655,25 @@ TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
   scene->Release();
 }
 
+// A scene "Main" whose first level holds the rectangles prefix0, prefix1 ...
+// (the caller holds the reference).
+KcDrawing* SceneOfRectangles(int count, const std::string& prefix) {
+  auto* scene = new KcDrawing("Main");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  for (int i = 0; i < count; ++i) {
+    KcRectangleNode* shape = Rectangle((prefix + std::to_string(i)).c_str());
+    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+    shape->Release();
+  }
+  return scene;
+}
+
 // A walk over a level of shapes side by side pushes and pops each on the
 // visitor's node stack without an allocation per shape.
 TEST(SceneCompile, AWalkPushesShapesWithoutAnAllocationEach) {
   if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
-  auto* scene = new KcDrawing("Main");
-  KcDrawingLevel* level = scene->GetLevelAt(0);
   constexpr int kShapes = 100;
-  for (int i = 0; i < kShapes; ++i) {
-    KcRectangleNode* shape = Rectangle(("R" + std::to_string(i)).c_str());
-    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
-    shape->Release();
-  }
+  KcDrawing* scene = SceneOfRectangles(kShapes, "R");
   long long allocations = 0;
   {
     KcDrawingVisitor walk(0);
@@ -627,6 +682,36 @@ TEST(SceneCompile, AWalkPushesShapesWithoutAnAllocationEach) {
     allocations = count.Allocations();
   }
   EXPECT_LT(allocations, kShapes / 10);
+  scene->Release();
+}
+
+// A level of shapes compiles with about one heap block per shape (its name
+// in the composite's list): the statements take the statement storage's
+// slots, shapes of one type share their factory, the level's list takes its
+// nodes in blocks sized to the level, and object names are kept, not made.
+TEST(SceneCompile, ALevelOfShapesCompilesWithAboutOneHeapBlockPerShape) {
+  if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  constexpr int kShapes = 200;
+  KcDrawing* scene = SceneOfRectangles(kShapes, "The Box ");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  // The first compile builds the shapes' descriptions.
+  KcCGMethod* first = scene->Compile(1, nullptr, level, nullptr);
+  ASSERT_NE(first, nullptr);
+  first->Release();
+  long long allocations = 0;
+  KcCGMethod* method = nullptr;
+  {
+    axl_test::HeapMeter count;
+    method = scene->Compile(1, nullptr, level, nullptr);
+    allocations = count.Allocations();
+  }
+  const auto* simple = dynamic_cast<const KcSimpleCGM*>(method);
+  ASSERT_NE(simple, nullptr);
+  // A creation, a begin and an end of properties per shape, and the rest.
+  EXPECT_GE(simple->GetStatements()->GetCount(), 3 * kShapes);
+  EXPECT_GE(simple->GetStatements()->GetBlockSize(), 64);
+  EXPECT_LT(allocations, kShapes * 3 / 2);
+  method->Release();
   scene->Release();
 }
 
