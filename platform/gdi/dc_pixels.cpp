@@ -41,6 +41,20 @@ inline int PixelsToBoundary(const uint32_t* to) {
   return static_cast<int>((32 - reinterpret_cast<uintptr_t>(to) % 32) % 32 / sizeof(uint32_t));
 }
 
+// Writes `value` over to[i..] with aligned 32-byte stores (`to + i` on a
+// boundary) while eight pixels are left; answers where it stopped.
+__attribute__((target("avx2"), always_inline)) inline int StoreAlignedVectors(uint32_t* to, int i, int count,
+                                                                              __m256i value) {
+  for (; i + 32 <= count; i += 32) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 8), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 16), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 24), value);
+  }
+  for (; i + 8 <= count; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
+  return i;
+}
+
 __attribute__((target("avx2"))) void FillPatternAvx2(uint32_t* to, int count, const uint32_t (&pattern)[8],
                                                      int phase) {
   if (count < 8) {
@@ -51,13 +65,7 @@ __attribute__((target("avx2"))) void FillPatternAvx2(uint32_t* to, int count, co
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), TurnedPattern(whole, phase));
   int i = PixelsToBoundary(to);
   const __m256i value = TurnedPattern(whole, phase + i);
-  for (; i + 32 <= count; i += 32) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 8), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 16), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 24), value);
-  }
-  for (; i + 8 <= count; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
+  i = StoreAlignedVectors(to, i, count, value);
   if (i < count)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + count - 8), TurnedPattern(whole, phase + count - 8));
 }
@@ -70,13 +78,7 @@ __attribute__((target("avx2"))) void FillAvx2(uint32_t* to, int count, uint32_t 
   const __m256i value = _mm256_set1_epi32(static_cast<int>(pixel));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
   int i = PixelsToBoundary(to);
-  for (; i + 32 <= count; i += 32) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 8), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 16), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 24), value);
-  }
-  for (; i + 8 <= count; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), value);
+  i = StoreAlignedVectors(to, i, count, value);
   if (i < count) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + count - 8), value);
 }
 
