@@ -1,9 +1,10 @@
 // A scene run with its data in the studio's run-time view: 100,000 rows of
 // an SQLite table shown by 10 data objects (each a data set whose query
-// selects a tenth of the rows, every row a rectangle whose width follows
-// its value), through the view's 100 ms completion pass, beside kbquery's
-// fetch of the same 100,000 rows through the studio's data-request manager
-// (batches of 100, no row limit) in the same run.
+// selects a tenth of the rows, every row a bar on its graph's axes, placed
+// up the Y axis by n, its width following x), through the view's 100 ms
+// completion pass, beside kbquery's fetch of the same 100,000 rows through
+// the studio's data-request manager (batches of 100, no row limit) in the
+// same run.
 //
 // Each iteration reloads the scene (Reload, which drops the query caches,
 // so every row is fetched again) and handles the view's messages until the
@@ -86,6 +87,26 @@
 //   row (a redraw of the whole scene, or of any area all the rows meet), and
 //   1.5x leaves the statements, data sets and passes a quarter of the
 //   fetch's time.
+//
+// Then the fixture was mended: its rows' rectangles had no place (a box
+// shape without a location is not placed, and a designer's rectangle always
+// has one), so every bar had an empty box at (0,0), none was drawn and the
+// figures above are of unplaced rows. Each bar now has a location formula,
+// pt((x / 100000 + 0.01) / 2, n / 100000), so that it starts at the Y axis
+// and climbs it with n; the bench stops with an error unless every row's
+// bar has a box. Old fixture and new in turn, load 3-5:
+// - LoadComplete 2.11 / 2.17 s before, 5.95 / 5.95 s after, beside fetches
+//   of 279 / 229 and 199 / 220 ms (x_fetch 7.6x / 9.5x before, 30x / 27x
+//   after); the longest tick 421 / 354 ms before, 573 / 623 ms after.
+// - The floor: drawing the rows once 121 ms before (nothing to draw), 431 ms
+//   after; placing them 36 / 37 ms; 0.39x the fetch before, 1.41x after.
+// - Where the time goes now (perf, the new fixture): placing rows 56 % of
+//   the samples, of which 43 points re-run the placed rows' statements:
+//   the rows arrive in order of n, so the Y axis's autoscale moves its
+//   limits during the load, and each move re-runs every placed row of the
+//   graph's data sets and redraws the whole canvas (the axis is visible);
+//   drawing 32 %. So the floor's redraw of every row is 8.6x the 50 ms
+//   stall, and its place and draw alone 1.4x the fetch.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -230,8 +251,12 @@ class CompletionWorld {
       }
       graph->AddDataSet(data, nullptr);
       KcDrawingLevel* rows = rowScene->GetLevelAt(0);
+      // The row's bar as a designer draws one on the graph's axes (0 to 1
+      // each way): placed (a rectangle without a place is not drawn), its
+      // width following x from the Y axis and its height up the Y axis by n.
       auto* box = new KcRectangleNode;
       box->SetName("Box" + name);
+      box->SetLocation(KcDimension(0.5), KcDimension(0.5));
       box->SetNumberProperty(3, 0.05);
       {
         KcFactoryParser parser(&m_document, link);
@@ -239,6 +264,7 @@ class CompletionWorld {
         for (const char* column : {"n", "label", "x"}) columns.Append(new CString(column));
         parser.AddColumns(columns);
         m_formulas += parser.SetPropertyFormulaById(box, 2, "x / 100000 + 0.01") ? 1 : 0;
+        m_formulas += parser.SetPropertyFormulaById(box, 1, "pt((x / 100000 + 0.01) / 2, n / 100000)") ? 1 : 0;
         while (!columns.IsEmpty()) delete columns.RemoveHead();
       }
       rows->AddNode(box, axes[0], axes[1]);
@@ -292,6 +318,25 @@ class CompletionWorld {
   bool m_ready = false;
   int m_formulas = 0;
   int m_graphs = 0;
+};
+
+// The boxes of the rows' rectangles on a loaded canvas, each once (a row
+// is a composite holding its rectangle, and the walk meets it twice).
+class RowBoxCollector : public KcGlyphVisitor {
+ public:
+  RowBoxCollector() : KcGlyphVisitor(true) {}
+  bool VisitGraphicObj(KcGraphicObj* object) override {
+    auto* row = dynamic_cast<KcCompositeObj*>(object);
+    if (row == nullptr || typeid(*row) != typeid(KcCompositeObj) || row->GetObjects() == nullptr) return true;
+    for (POSITION position = row->GetObjects()->GetHeadPosition(); position != nullptr;)
+      if (auto* box = dynamic_cast<KcRectangleObj*>(row->GetObjects()->GetNext(position)))
+        if (seen.insert(box).second) boxes.push_back(box->get_bbox());
+    return true;
+  }
+  std::vector<KcWBox> boxes;
+
+ private:
+  std::unordered_set<const KcRectangleObj*> seen;
 };
 
 // What one load took on the user-interface thread.
@@ -362,6 +407,17 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
     state.SkipWithError("the first load did not complete");
     return;
   }
+  // Every row's bar is placed (a bar without a box would leave the
+  // redraws nothing to draw).
+  RowBoxCollector placed;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&placed);
+  const auto unplaced = std::count_if(placed.boxes.begin(), placed.boxes.end(),
+                                      [](const KcWBox& box) { return box.width() <= 0 || box.height() <= 0; });
+  if (static_cast<int>(placed.boxes.size()) != kRows || unplaced != 0) {
+    state.SkipWithError((std::to_string(placed.boxes.size()) + " rows shown, " + std::to_string(unplaced) +
+                         " of them without a box").c_str());
+    return;
+  }
   LoadTimes last;
   double longestTick = 0;
   double longestMessage = 0;
@@ -386,25 +442,6 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   state.counters["width_formulas"] = world.FormulasSet();
 }
 BENCHMARK(BM_CompletionOfTenDataObjects)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The boxes of the rows' rectangles on a loaded canvas, each once (a row
-// is a composite holding its rectangle, and the walk meets it twice).
-class RowBoxCollector : public KcGlyphVisitor {
- public:
-  RowBoxCollector() : KcGlyphVisitor(true) {}
-  bool VisitGraphicObj(KcGraphicObj* object) override {
-    auto* row = dynamic_cast<KcCompositeObj*>(object);
-    if (row == nullptr || typeid(*row) != typeid(KcCompositeObj) || row->GetObjects() == nullptr) return true;
-    for (POSITION position = row->GetObjects()->GetHeadPosition(); position != nullptr;)
-      if (auto* box = dynamic_cast<KcRectangleObj*>(row->GetObjects()->GetNext(position)))
-        if (seen.insert(box).second) boxes.push_back(box->get_bbox());
-    return true;
-  }
-  std::vector<KcWBox> boxes;
-
- private:
-  std::unordered_set<const KcRectangleObj*> seen;
-};
 
 class FloorView : public KcCanvasView {
   DECLARE_DYNCREATE(FloorView)
