@@ -54,10 +54,36 @@
 //   the baseline's 43.7 ms wall (16.2 ms CPU): 2.7x before, 2.3x after;
 //   the five rounds at load 4-6 alone: 105.1 / 99.1 ms beside 38.0 ms
 //   (2.8x, 2.6x).
-// Aim: at most 3x the baseline: held in those runs (earlier quiet runs of
-// the old code gave 3.2-4.4x, 125-154 ms beside 35-39 ms). Peak rise 17.1 MB beside the 22.3 MB
+//   Those runs were loaded, which slowed the baseline more than the
+//   publish: on a quiet machine the 178.5 M binary gave 99-111 ms beside
+//   25.7-30.7 ms (3.5-3.9x).
+//   + archive writes inline into the buffer (the fixed widths, a text's
+//     prefix and bytes)
+//                            168.7 M
+//   + a composite's ids in one array, not a heap string each
+//                            149.3 M
+//   + a scene's libraries listed once by its resource, not walked again
+//                            147.2 M
+//   + a level whose children share one axis entry compiled from its own
+//     list, uncopied
+//                            141.2 M
+//   + a one-entry axis map's entries found by a cursor along its nodes,
+//     without the table sorted by node
+//                            128.7 M (-27.9 %; the compile 81.3 M,
+//                            publishing 38.9 M, the release 8.4 M)
+//   Old (178.5 M, the lead's binary) and new in turn, wall medians of the
+//   five rounds at load 1.5-2.0: 101.5 ms before, 76.3 ms after (73.7-104.0;
+//   CPU 98.3 / 71.0 ms) beside the baseline's 26.9 ms over those ten runs
+//   (24.5-33.5): 3.8x before, 2.8x after; new over its own run's baseline
+//   2.6-3.9x, median 3.0x. At 141.2 M, five rounds at load 1.8-2.1: 74.5 ms
+//   beside 26.7 ms (2.8x; CPU 69.7 ms): the last cut's 12.5 M instructions
+//   did not show in wall or CPU. Four more rounds at load up to 9: 78-94 ms
+//   after, 99-124 ms before.
+// Aim: at most 3x the baseline: held by the medians at a quiet load (2.8x),
+// but with no margin run by run (earlier quiet runs of the old code gave
+// 3.2-4.4x, 125-154 ms beside 35-39 ms). Peak rise 17.1 MB beside the 22.3 MB
 // world file (0.77x, aim 2.5x): held; in one loaded session 28.7 MB before
-// and 22.6 MB after (1.0x).
+// and 22.6 MB after (1.0x); at 128.7 M, 12.6 MB (0.56x).
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -162,29 +162,40 @@ void KcStmtCreateGraphic::Serialize(CArchive& ar) {
 
 // ------------------------------------------------------- create composite
 
-KcStmtCreateComposite::KcStmtCreateComposite() : m_objectIds(new KcStringDLP) {}
+KcStmtCreateComposite::KcStmtCreateComposite() = default;
 
 KcStmtCreateComposite::KcStmtCreateComposite(const CString& resultId, KcStringDLP* objectIds, KeGlyphType type)
-    : m_resultId(resultId),
-      m_objectIds(objectIds != nullptr ? objectIds : new KcStringDLP),
-      m_factory(KcObjectFactory::Shared(type)) {}
+    : m_resultId(resultId), m_factory(KcObjectFactory::Shared(type)) {
+  if (objectIds == nullptr) return;
+  m_objectIds.reserve(static_cast<size_t>(objectIds->GetCount()));
+  for (POSITION position = objectIds->GetHeadPosition(); position != nullptr;) {
+    const CString* id = objectIds->GetNext(position);
+    if (id == nullptr) break;
+    m_objectIds.push_back(*id);
+  }
+  DeleteIds(objectIds);
+}
+
+KcStmtCreateComposite::KcStmtCreateComposite(const CString& resultId, std::vector<CString>&& objectIds,
+                                             KeGlyphType type)
+    : m_resultId(resultId), m_objectIds(std::move(objectIds)), m_factory(KcObjectFactory::Shared(type)) {}
 
 KcStmtCreateComposite::KcStmtCreateComposite(const KcStmtCreateComposite& other)
     : KcAxlStmt(other),
       m_resultId(other.m_resultId),
-      m_objectIds(new KcStringDLP(*other.m_objectIds)),
+      m_objectIds(other.m_objectIds),
       m_factory(other.m_factory) {
   Hold(m_factory);
 }
 
-KcStmtCreateComposite::~KcStmtCreateComposite() {
-  DeleteIds(m_objectIds);
-  Drop(m_factory);
-}
+KcStmtCreateComposite::~KcStmtCreateComposite() { Drop(m_factory); }
 
 void KcStmtCreateComposite::StoreXML(KcXMLArchive& archive) const {
   archive.Store("m_resultId", m_resultId);
-  archive.Store("m_objectIds", *m_objectIds);
+  // The ids' element as a string list writes it.
+  KcStringDLP ids;
+  for (const CString& id : m_objectIds) ids.AddTail(const_cast<CString*>(&id));
+  archive.Store("m_objectIds", ids);
   archive.Store("m_factory", static_cast<const KcXMLizer*>(m_factory));
 }
 
@@ -192,12 +203,10 @@ void KcStmtCreateComposite::Perform(KcAxlContext* ctx) {
   if (ctx == nullptr || m_factory == nullptr) return;
   KcGraphicObjDLP parts;
   KcLinkObjDLP links;
-  for (POSITION position = m_objectIds->GetHeadPosition(); position != nullptr;) {
-    const CString* id = m_objectIds->GetNext(position);
-    if (id == nullptr) continue;
-    KcGlyph* glyph = ctx->GetGlyph(*id);
+  for (const CString& id : m_objectIds) {
+    KcGlyph* glyph = ctx->GetGlyph(id);
     if (glyph == nullptr) {
-      ctx->ReportMissingObject(*id);
+      ctx->ReportMissingObject(id);
     } else if (auto* object = dynamic_cast<KcGraphicObj*>(glyph)) {
       parts.AddTail(object);
     } else if (auto* link = dynamic_cast<KcLinkObj*>(glyph)) {
@@ -226,13 +235,22 @@ void KcStmtCreateComposite::Layout(KcAxlContext* ctx) {
 void KcStmtCreateComposite::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     korvane::WriteArchiveWord(ar, kCompositeVersion);
-    ar << m_resultId << *m_objectIds << static_cast<const KcGlyphFactory*>(m_factory);
+    // The ids in the string list's form: a 32-bit count, then each string.
+    ar << m_resultId << static_cast<DWORD>(m_objectIds.size());
+    for (const CString& id : m_objectIds) ar << id;
+    ar << static_cast<const KcGlyphFactory*>(m_factory);
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
   if (version != kAxlStoredVersion && version != kCompositeVersion) AfxThrowUserException();
   korvane::ReadArchiveString(ar, m_resultId);
-  ReadIds(ar, m_objectIds);
+  KcStringDLP* read = nullptr;
+  ReadIds(ar, read);
+  std::vector<CString> ids;
+  ids.reserve(static_cast<size_t>(read->GetCount()));
+  for (POSITION position = read->GetHeadPosition(); position != nullptr;) ids.push_back(*read->GetNext(position));
+  DeleteIds(read);
+  m_objectIds = std::move(ids);
   KcGlyphFactory* factory = nullptr;
   if (version == kCompositeVersion) {
     ar >> factory;

@@ -24,6 +24,8 @@
 //   CompleteInfoObj  256: object id
 #pragma once
 
+#include <vector>
+
 #include "axl/controls/control_factory.h"
 #include "axl/stmts/axl_stmt.h"
 #include "axl/world/axis_factory.h"
@@ -94,8 +96,12 @@ class KcStmtCreateGraphic : public KcAxlStmt {
 class KcStmtCreateComposite : public KcAxlStmt {
  public:
   KcStmtCreateComposite();
-  // Adopts the id list.
+  // Adopts the id list (its strings up to the first null; the list and its
+  // strings are freed).
   KcStmtCreateComposite(const CString& resultId, KcStringDLP* objectIds, KeGlyphType type);
+  // Takes the ids as they stand: a level's composite names every node of the
+  // level, so its ids live in one array rather than a string each.
+  KcStmtCreateComposite(const CString& resultId, std::vector<CString>&& objectIds, KeGlyphType type);
   KcStmtCreateComposite(const KcStmtCreateComposite& other);
   KcStmtCreateComposite& operator=(const KcStmtCreateComposite&) = delete;
   ~KcStmtCreateComposite() override;
@@ -110,12 +116,12 @@ class KcStmtCreateComposite : public KcAxlStmt {
   void Layout(KcAxlContext* ctx) override;
   void Serialize(CArchive& ar) override;
 
-  const KcStringDLP* GetObjectIds() const { return m_objectIds; }
+  const std::vector<CString>& GetObjectIds() const { return m_objectIds; }
   KcGlyphFactory* GetFactory() const { return m_factory; }
 
  private:
   CString m_resultId;
-  KcStringDLP* m_objectIds;
+  std::vector<CString> m_objectIds;
   KcGlyphFactory* m_factory = nullptr;
 };
 

@@ -122,13 +122,7 @@ void CArchive::EnsureRead(void* lpBuf, UINT nCount) {
   if (Read(lpBuf, nCount) != nCount) ThrowArchive(CArchiveException::endOfFile);
 }
 
-void CArchive::Write(const void* lpBuf, UINT nMax) {
-  // Most writes are a few bytes that fit in the buffer.
-  if (nMax <= m_nBufSize - m_nBufCur && IsStoring()) {
-    if (nMax > 0) std::memcpy(m_lpBuf + m_nBufCur, lpBuf, nMax);
-    m_nBufCur += nMax;
-    return;
-  }
+void CArchive::WriteThrough(const void* lpBuf, UINT nMax) {
   CheckStoring();
   const BYTE* pSrc = static_cast<const BYTE*>(lpBuf);
   if (nMax >= m_nBufSize) {
@@ -147,36 +141,11 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
 }
 
 template <class T>
-CArchive& CArchive::WriteValue(T value) {
-  // A value that fits in the buffer is copied there as one store.
-  if (sizeof value <= m_nBufSize - m_nBufCur && IsStoring()) {
-    std::memcpy(m_lpBuf + m_nBufCur, &value, sizeof value);
-    m_nBufCur += sizeof value;
-    return *this;
-  }
-  Write(&value, sizeof value);
-  return *this;
-}
-
-template <class T>
 CArchive& CArchive::ReadValue(T& value) {
   EnsureRead(&value, sizeof value);
   return *this;
 }
 
-CArchive& CArchive::operator<<(BYTE by) { return WriteValue(by); }
-CArchive& CArchive::operator<<(WORD w) { return WriteValue(w); }
-CArchive& CArchive::operator<<(DWORD dw) { return WriteValue(dw); }
-CArchive& CArchive::operator<<(int i) { return WriteValue(static_cast<int32_t>(i)); }
-CArchive& CArchive::operator<<(short w) { return WriteValue(w); }
-CArchive& CArchive::operator<<(char ch) { return WriteValue(ch); }
-CArchive& CArchive::operator<<(bool b) { return WriteValue(static_cast<BYTE>(b ? 1 : 0)); }
-CArchive& CArchive::operator<<(float f) { return WriteValue(f); }
-CArchive& CArchive::operator<<(double d) { return WriteValue(d); }
-CArchive& CArchive::operator<<(long long ll) { return WriteValue(static_cast<int64_t>(ll)); }
-CArchive& CArchive::operator<<(unsigned long long ull) {
-  return WriteValue(static_cast<uint64_t>(ull));
-}
 CArchive& CArchive::operator<<(LPCTSTR lpsz) { return *this << CString(lpsz); }
 
 CArchive& CArchive::operator>>(BYTE& by) { return ReadValue(by); }
@@ -292,19 +261,6 @@ std::string ReadBytes(CArchive& ar, size_t nBytes) {
 }
 
 }  // namespace
-
-CArchive& operator<<(CArchive& ar, const CString& string) {
-  const DWORD nLength = static_cast<DWORD>(string.GetLength());
-  if (nLength < 0xFF) {
-    ar << static_cast<BYTE>(nLength);
-  } else if (nLength < 0xFFFE) {
-    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(nLength);
-  } else {
-    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << nLength;
-  }
-  ar.Write(string.GetString(), nLength);
-  return ar;
-}
 
 CArchive& operator>>(CArchive& ar, CString& string) {
   BYTE bLength;

@@ -22,6 +22,7 @@
 // to a loading archive readOnly and reading from a storing one writeOnly.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -66,7 +67,16 @@ class CArchive {
   // data); EnsureRead raises endOfFile unless all nCount bytes are there.
   UINT Read(void* lpBuf, UINT nMax);
   void EnsureRead(void* lpBuf, UINT nCount);
-  void Write(const void* lpBuf, UINT nMax);
+  // A world's records are mostly writes of a few bytes, so bytes that fit in
+  // the buffer are copied there inline; the rest go through WriteThrough.
+  void Write(const void* lpBuf, UINT nMax) {
+    if (nMax <= m_nBufSize - m_nBufCur && IsStoring()) {
+      if (nMax > 0) std::memcpy(m_lpBuf + m_nBufCur, lpBuf, nMax);
+      m_nBufCur += nMax;
+      return;
+    }
+    WriteThrough(lpBuf, nMax);
+  }
 
   // Lines of text. WriteString writes the text as it stands (no line end is
   // added). ReadString reads up to a line feed, drops the line end ("\n" or
@@ -92,17 +102,18 @@ class CArchive {
   UINT GetObjectSchema();
   void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
 
-  CArchive& operator<<(BYTE by);
-  CArchive& operator<<(WORD w);
-  CArchive& operator<<(DWORD dw);  // also UINT and unsigned
-  CArchive& operator<<(int i);     // also LONG: 32 bits
-  CArchive& operator<<(short w);
-  CArchive& operator<<(char ch);
-  CArchive& operator<<(bool b);  // one byte, 0 or 1
-  CArchive& operator<<(float f);
-  CArchive& operator<<(double d);
-  CArchive& operator<<(long long ll);
-  CArchive& operator<<(unsigned long long ull);
+  // Fixed-width values, inline like Write's buffered path.
+  CArchive& operator<<(BYTE by) { return WriteValue(by); }
+  CArchive& operator<<(WORD w) { return WriteValue(w); }
+  CArchive& operator<<(DWORD dw) { return WriteValue(dw); }  // also UINT and unsigned
+  CArchive& operator<<(int i) { return WriteValue(static_cast<int32_t>(i)); }  // also LONG: 32 bits
+  CArchive& operator<<(short w) { return WriteValue(w); }
+  CArchive& operator<<(char ch) { return WriteValue(ch); }
+  CArchive& operator<<(bool b) { return WriteValue(static_cast<BYTE>(b ? 1 : 0)); }  // one byte, 0 or 1
+  CArchive& operator<<(float f) { return WriteValue(f); }
+  CArchive& operator<<(double d) { return WriteValue(d); }
+  CArchive& operator<<(long long ll) { return WriteValue(static_cast<int64_t>(ll)); }
+  CArchive& operator<<(unsigned long long ull) { return WriteValue(static_cast<uint64_t>(ull)); }
   CArchive& operator<<(LPCTSTR lpsz);  // the string form
   CArchive& operator<<(long) = delete;
   CArchive& operator<<(unsigned long) = delete;
@@ -126,8 +137,20 @@ class CArchive {
   void* m_pDocument = nullptr;
 
  private:
+  // A value that fits in the buffer is copied there as one store.
   template <class T>
-  CArchive& WriteValue(T value);
+  CArchive& WriteValue(T value) {
+    if (sizeof value <= m_nBufSize - m_nBufCur && IsStoring()) {
+      std::memcpy(m_lpBuf + m_nBufCur, &value, sizeof value);
+      m_nBufCur += sizeof value;
+      return *this;
+    }
+    WriteThrough(&value, sizeof value);
+    return *this;
+  }
+  // Write's path for bytes that do not fit in the buffer, or for a loading
+  // archive (which it refuses).
+  void WriteThrough(const void* lpBuf, UINT nMax);
   template <class T>
   CArchive& ReadValue(T& value);
   void CheckStoring();
@@ -156,8 +179,20 @@ class CArchive {
   std::vector<LoadEntry> m_loadArray;
 };
 
-// Texts in the string form (see above).
-CArchive& operator<<(CArchive& ar, const CString& string);
+// Texts in the string form (see above); a short text's prefix and bytes go
+// inline into the buffer.
+inline CArchive& operator<<(CArchive& ar, const CString& string) {
+  const DWORD nLength = static_cast<DWORD>(string.GetLength());
+  if (nLength < 0xFF) {
+    ar << static_cast<BYTE>(nLength);
+  } else if (nLength < 0xFFFE) {
+    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(nLength);
+  } else {
+    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << nLength;
+  }
+  ar.Write(string.GetString(), nLength);
+  return ar;
+}
 CArchive& operator>>(CArchive& ar, CString& string);
 
 // Objects with their class records.

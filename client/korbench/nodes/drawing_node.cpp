@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/creation_stmts.h"
@@ -352,12 +353,13 @@ bool CompileNodeList(KcDrawingNodeDLP& nodes, KcCompileSceneContext* context) {
 }
 
 KcStmtCreateComposite* CreateCompositeStatement(const KcDrawingNodeDLP& nodes, const CString& name, int kind) {
-  auto* names = new KcStringDLP;
+  std::vector<CString> names;
+  names.reserve(static_cast<size_t>(nodes.GetCount()));
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     const KcDrawingNode* node = nodes.GetNext(position);
-    if (node->StandsInComposite()) names->AddTail(new CString(node->GetObjectName()));
+    if (node->StandsInComposite()) names.push_back(node->GetObjectName());
   }
-  return new KcStmtCreateComposite(name, names, static_cast<KeGlyphType>(kind));
+  return new KcStmtCreateComposite(name, std::move(names), static_cast<KeGlyphType>(kind));
 }
 
 void FlattenComposites(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out) {

@@ -531,8 +531,8 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
             path, [&](CString& bytes, CString* text) { return resource.GetFileBytes(path, bytes, text); }, &scenes,
             inScratch, error))
       return failed(error, path);
-    KsStringList sceneLibraries;
-    scene->GetRequiredLibraries(sceneLibraries);
+    // The scene's resource listed its libraries when it took the scene.
+    const KcStringDLP& sceneLibraries = resource.GetLibList();
     for (POSITION at = sceneLibraries.GetHeadPosition(); at != nullptr;) {
       const CString& name = *sceneLibraries.GetNext(at);
       bool known = false;

@@ -132,12 +132,37 @@ class KcLevelNodeNamesVisitor : public KcDrawingVisitor {
 };
 
 // Each node's entry in the level's axis map: the first entry that holds it
-// (as FindByNode answers), from one array sorted by node.
+// (as FindByNode answers), from one array sorted by node when it is needed.
 class KsEntryOfNode {
  public:
-  explicit KsEntryOfNode(const KcAxisLocatorMapDLP& map) {
-    for (POSITION position = map.GetHeadPosition(); position != nullptr;) {
-      KcAxisLocatorMap* entry = map.GetNext(position);
+  explicit KsEntryOfNode(const KcAxisLocatorMapDLP& map) : m_map(map) {
+    if (map.GetCount() == 1) {
+      m_only = map.GetHead();
+      m_cursor = m_only->m_nodes.GetHeadPosition();
+    }
+  }
+
+  // A map of one entry, asked for its nodes in their own order (as a level's
+  // children mostly are), answers from a cursor along them; any other
+  // question sorts the pairs once and looks the node up among them.
+  KcAxisLocatorMap* Find(const KcDrawingNode* node) {
+    if (m_cursor != nullptr && m_only->m_nodes.GetAt(m_cursor) == node) {
+      m_only->m_nodes.GetNext(m_cursor);
+      return m_only;
+    }
+    if (!m_sorted) Sort();
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), Pair(node, nullptr), ByNode);
+    return found != m_entries.end() && found->first == node ? found->second : nullptr;
+  }
+
+ private:
+  using Pair = std::pair<const KcDrawingNode*, KcAxisLocatorMap*>;
+  static bool ByNode(const Pair& a, const Pair& b) { return std::less<const KcDrawingNode*>()(a.first, b.first); }
+
+  void Sort() {
+    m_sorted = true;
+    for (POSITION position = m_map.GetHeadPosition(); position != nullptr;) {
+      KcAxisLocatorMap* entry = m_map.GetNext(position);
       for (POSITION node = entry->m_nodes.GetHeadPosition(); node != nullptr;)
         m_entries.emplace_back(entry->m_nodes.GetNext(node), entry);
     }
@@ -148,15 +173,10 @@ class KsEntryOfNode {
                     m_entries.end());
   }
 
-  KcAxisLocatorMap* Find(const KcDrawingNode* node) const {
-    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), Pair(node, nullptr), ByNode);
-    return found != m_entries.end() && found->first == node ? found->second : nullptr;
-  }
-
- private:
-  using Pair = std::pair<const KcDrawingNode*, KcAxisLocatorMap*>;
-  static bool ByNode(const Pair& a, const Pair& b) { return std::less<const KcDrawingNode*>()(a.first, b.first); }
-
+  const KcAxisLocatorMapDLP& m_map;
+  KcAxisLocatorMap* m_only = nullptr;
+  POSITION m_cursor = nullptr;
+  bool m_sorted = false;
   std::vector<Pair> m_entries;
 };
 
@@ -922,32 +942,50 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   // A run-mode compile compiles every child: the composite holds them all.
   KcDrawingNodeDLP compiled;
   if (designEntry == nullptr) {
-    const KsEntryOfNode entries(m_axisMap);
+    KsEntryOfNode entries(m_axisMap);
+    std::vector<KcAxisLocatorMap*> entryOfChild;
+    entryOfChild.reserve(static_cast<size_t>(m_children.GetCount()));
+    for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+      entryOfChild.push_back(entries.Find(m_children.GetNext(position)));
     KcAxisLocatorMap* batchEntry = nullptr;
     KcDrawingNodeDLP batch;
     bool open = false;
-    auto flush = [&]() {
-      if (batch.IsEmpty()) return true;
+    auto flush = [&](KcDrawingNodeDLP& nodes) {
+      if (nodes.IsEmpty()) return true;
       if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
       KcStmtSetActiveLocator* set =
           batchEntry != nullptr ? batchEntry->CreateSetActiveLocator() : new KcStmtSetActiveLocator();
       if (!context->AddStatement(set)) return false;
       open = true;
-      const bool done = CompileNodeList(batch, context);
+      return CompileNodeList(nodes, context);
+    };
+    auto flushBatch = [&]() {
+      const bool done = flush(batch);
       batch.RemoveAll();
       return done;
     };
-    for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
-      KcDrawingNode* child = m_children.GetNext(position);
-      KcAxisLocatorMap* entry = entries.Find(child);
-      if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
-        if (!flush()) return false;
-        batchEntry = entry;
+    // Children of one entry make one batch: mostly every child of the level
+    // shares one, and the level's own list is compiled uncopied.
+    const bool oneEntry = !entryOfChild.empty() && entryOfChild.front() != nullptr &&
+                          std::all_of(entryOfChild.begin(), entryOfChild.end(),
+                                      [&](const KcAxisLocatorMap* entry) { return entry == entryOfChild.front(); });
+    if (oneEntry) {
+      batchEntry = entryOfChild.front();
+      if (!flush(m_children)) return false;
+    } else {
+      size_t index = 0;
+      for (POSITION position = m_children.GetHeadPosition(); position != nullptr; ++index) {
+        KcDrawingNode* child = m_children.GetNext(position);
+        KcAxisLocatorMap* entry = entryOfChild[index];
+        if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
+          if (!flushBatch()) return false;
+          batchEntry = entry;
+        }
+        batch.AddTail(child);
+        if (entry == nullptr && !flushBatch()) return false;
       }
-      batch.AddTail(child);
-      if (entry == nullptr && !flush()) return false;
+      if (!flushBatch()) return false;
     }
-    if (!flush()) return false;
     if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
   } else {
     std::unordered_set<const KcDrawingNode*> shown;

@@ -16,9 +16,10 @@ inline std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
     const auto* composite = dynamic_cast<const KcStmtCreateComposite*>(statements->GetNext(position));
     if (composite == nullptr) continue;
     std::string line = "(";
-    for (POSITION at = composite->GetObjectIds()->GetHeadPosition(); at != nullptr;) {
-      line += std::string(*composite->GetObjectIds()->GetNext(at));
-      if (at != nullptr) line += ",";
+    const std::vector<CString>& ids = composite->GetObjectIds();
+    for (size_t at = 0; at < ids.size(); ++at) {
+      if (at > 0) line += ",";
+      line += std::string(ids[at]);
     }
     const auto* factory = dynamic_cast<const KcObjectFactory*>(composite->GetFactory());
     lines.push_back(line + ") " + std::to_string(factory != nullptr ? static_cast<int>(factory->GetGlyphType()) : -1));

@@ -685,11 +685,14 @@ TEST(SceneCompile, AWalkPushesShapesWithoutAnAllocationEach) {
   scene->Release();
 }
 
-// A level of shapes compiles with about one heap block per shape (its name
-// in the composite's list): the statements take the statement storage's
-// slots, shapes of one type share their factory, the level's list takes its
-// nodes in blocks sized to the level, and object names are kept, not made.
-TEST(SceneCompile, ALevelOfShapesCompilesWithAboutOneHeapBlockPerShape) {
+// A level of shapes compiles with far fewer heap blocks than it has shapes:
+// the statements take the statement storage's slots, shapes of one type
+// share their factory, the level's list takes its nodes in blocks sized to
+// the level, object names are kept, not made, the level's composite holds
+// its members' names in one array, and children that share one axis entry
+// are compiled from the level's own list, their entry found by a cursor
+// along it (no sorted table).
+TEST(SceneCompile, ALevelOfShapesCompilesWithFarFewerHeapBlocksThanShapes) {
   if (!axl_test::HeapMeter::Available()) GTEST_SKIP() << "no allocation hooks in this build";
   constexpr int kShapes = 200;
   KcDrawing* scene = SceneOfRectangles(kShapes, "The Box ");
@@ -710,7 +713,7 @@ TEST(SceneCompile, ALevelOfShapesCompilesWithAboutOneHeapBlockPerShape) {
   // A creation, a begin and an end of properties per shape, and the rest.
   EXPECT_GE(simple->GetStatements()->GetCount(), 3 * kShapes);
   EXPECT_GE(simple->GetStatements()->GetBlockSize(), 64);
-  EXPECT_LT(allocations, kShapes * 3 / 2);
+  EXPECT_LT(allocations, kShapes / 10);
   method->Release();
   scene->Release();
 }
