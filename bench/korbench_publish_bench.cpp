@@ -71,6 +71,9 @@
 //     without the table sorted by node
 //                            128.7 M (-27.9 %; the compile 81.3 M,
 //                            publishing 38.9 M, the release 8.4 M)
+//   + the object's name looked for among the top-level descriptions by
+//     length first, its own loop beside the dotted names' walk
+//                            124.5 M (that look 10.3 M -> 6.4 M)
 //   Old (178.5 M, the lead's binary) and new in turn, wall medians of the
 //   five rounds at load 1.5-2.0: 101.5 ms before, 76.3 ms after (73.7-104.0;
 //   CPU 98.3 / 71.0 ms) beside the baseline's 26.9 ms over those ten runs

@@ -40,18 +40,22 @@ bool IsPathNameOf(const CString& name, const KcPropertyInfo* description) {
 // name) is looked for among the top-level descriptions alone.
 bool IsCompiledPathName(const CString& name, const KcPropertyInfoDLP* descriptions) {
   const std::string_view text(name.GetString(), static_cast<size_t>(name.GetLength()));
-  const bool dotted = text.find('.') != std::string_view::npos;
+  if (text.find('.') == std::string_view::npos) {
+    // A name without a dot is the path name of a description without a
+    // group above it alone: the object's name is asked about per object, so
+    // the length, which mostly differs, is compared first.
+    for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
+      const KcPropertyInfo* description = descriptions->GetNext(position);
+      const CString& own = description->GetName();
+      if (static_cast<size_t>(own.GetLength()) != text.size()) continue;
+      if (description->GetDispId() < 0 || description->GetParent() != nullptr) continue;
+      if (text == std::string_view(own.GetString(), text.size())) return true;
+    }
+    return false;
+  }
   for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
     const KcPropertyInfo* description = descriptions->GetNext(position);
     if (description->GetDispId() < 0) continue;
-    if (!dotted) {
-      // A name without a dot is the path name of a description without a
-      // group above it alone: the object's name is asked about per object.
-      if (description->GetParent() != nullptr) continue;
-      const CString& own = description->GetName();
-      if (text == std::string_view(own.GetString(), static_cast<size_t>(own.GetLength()))) return true;
-      continue;
-    }
     const KcPropertyInfoDLP* members = description->GetChildren();
     if (members != nullptr && IsCompiledPathName(name, members)) return true;
     if (IsPathNameOf(name, description)) return true;
