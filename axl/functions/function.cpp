@@ -20,8 +20,6 @@ WORD ReadArchiveWord(CArchive& ar) {
   return value;
 }
 
-void WriteArchiveWord(CArchive& ar, WORD value) { ar << value; }
-
 void ExpectArchiveVersion(CArchive& ar, WORD accepted) {
   if (ReadArchiveWord(ar) != accepted) AfxThrowUserException();
 }

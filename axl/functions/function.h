@@ -134,11 +134,6 @@ class KcFunctionDLP : public TOwnedList<KcFunctionDLP, KcFunction, WORD> {
 typedef TPtrListIterator<KcFunction> KcFunctionDLPiter;
 
 namespace korvane {
-// The archive's 16-bit words as the function and statement records use them.
-WORD ReadArchiveWord(CArchive& ar);
-void WriteArchiveWord(CArchive& ar, WORD value);
-// Reads a version word; any value but `accepted` raises the user exception.
-void ExpectArchiveVersion(CArchive& ar, WORD accepted);
 // Deletes the texts of a list that owns them and empties it.
 inline void DeleteStrings(KcStringDLP& list) {
   while (!list.IsEmpty()) delete list.RemoveHead();

@@ -17,8 +17,11 @@
 #include "datapak/xml_archive.h"
 
 namespace korvane {
+// The archive's 16-bit words as the function and statement records use them.
 WORD ReadArchiveWord(CArchive& ar);
-void WriteArchiveWord(CArchive& ar, WORD value);
+// Inline: every record begins with one, and most are a few bytes more.
+inline void WriteArchiveWord(CArchive& ar, WORD value) { ar << value; }
+// Reads a version word; any value but `accepted` raises the user exception.
 void ExpectArchiveVersion(CArchive& ar, WORD accepted);
 }  // namespace korvane
 

@@ -27,7 +27,8 @@ constexpr UINT kMinBufferSize = 128;
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pFile(pFile),
       m_nMode(nMode),
-      m_nBufSize(static_cast<UINT>(std::max<int>(nBufSize, kMinBufferSize))) {
+      m_nBufSize(static_cast<UINT>(std::max<int>(nBufSize, kMinBufferSize))),
+      m_nStoreEnd((nMode & load) != 0 ? 0 : m_nBufSize) {
   if (lpBuf != nullptr && nBufSize >= static_cast<int>(kMinBufferSize)) {
     m_lpBuf = static_cast<BYTE*>(lpBuf);
   } else {
@@ -138,6 +139,17 @@ void CArchive::WriteThrough(const void* lpBuf, UINT nMax) {
     pSrc += nCopy;
     nMax -= nCopy;
   }
+}
+
+void CArchive::WriteTextThrough(const char* lpText, UINT nLength) {
+  if (nLength < 0xFF) {
+    *this << static_cast<BYTE>(nLength);
+  } else if (nLength < 0xFFFE) {
+    *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(nLength);
+  } else {
+    *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(nLength);
+  }
+  Write(lpText, nLength);
 }
 
 template <class T>

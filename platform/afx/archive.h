@@ -102,6 +102,21 @@ class CArchive {
   UINT GetObjectSchema();
   void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
 
+  // A text in the string form (see above). A short text that fits in the
+  // buffer, the common case in a world's records, takes one check and goes
+  // inline: its one-byte prefix, then its bytes.
+  void WriteText(const char* lpText, UINT nLength) {
+    const UINT nCur = m_nBufCur;
+    if (nLength < 0xFF && nCur + nLength < m_nStoreEnd) {
+      m_nBufCur = nCur + nLength + 1;
+      BYTE* at = m_lpBuf + nCur;
+      at[0] = static_cast<BYTE>(nLength);
+      CopyShortText(at + 1, lpText, nLength);
+      return;
+    }
+    WriteTextThrough(lpText, nLength);
+  }
+
   // Fixed-width values, inline like Write's buffered path.
   CArchive& operator<<(BYTE by) { return WriteValue(by); }
   CArchive& operator<<(WORD w) { return WriteValue(w); }
@@ -140,7 +155,7 @@ class CArchive {
   // A value that fits in the buffer is copied there as one store.
   template <class T>
   CArchive& WriteValue(T value) {
-    if (sizeof value <= m_nBufSize - m_nBufCur && IsStoring()) {
+    if (m_nBufCur + sizeof value <= m_nStoreEnd) {
       std::memcpy(m_lpBuf + m_nBufCur, &value, sizeof value);
       m_nBufCur += sizeof value;
       return *this;
@@ -151,6 +166,35 @@ class CArchive {
   // Write's path for bytes that do not fit in the buffer, or for a loading
   // archive (which it refuses).
   void WriteThrough(const void* lpBuf, UINT nMax);
+  // WriteText's path for the other texts: the prefix as the length needs it,
+  // then the bytes through Write.
+  void WriteTextThrough(const char* lpText, UINT nLength);
+  // Copies fewer than 255 bytes; up to 32 by a few overlapping loads and
+  // stores, without a call.
+  static void CopyShortText(BYTE* to, const char* from, UINT n) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+    } else if (n >= 16) {
+      CopyOverlapping<16>(to, from, n);
+    } else if (n >= 8) {
+      CopyOverlapping<8>(to, from, n);
+    } else if (n >= 4) {
+      CopyOverlapping<4>(to, from, n);
+    } else if (n > 0) {
+      to[0] = static_cast<BYTE>(from[0]);
+      to[n / 2] = static_cast<BYTE>(from[n / 2]);
+      to[n - 1] = static_cast<BYTE>(from[n - 1]);
+    }
+  }
+  // n bytes, W <= n <= 2W: the first W and the last W.
+  template <UINT W>
+  static void CopyOverlapping(BYTE* to, const char* from, UINT n) {
+    BYTE head[W], tail[W];
+    std::memcpy(head, from, W);
+    std::memcpy(tail, from + n - W, W);
+    std::memcpy(to, head, W);
+    std::memcpy(to + n - W, tail, W);
+  }
   template <class T>
   CArchive& ReadValue(T& value);
   void CheckStoring();
@@ -166,6 +210,9 @@ class CArchive {
   BYTE* m_lpBuf;
   UINT m_nBufSize;
   UINT m_nBufCur = 0;  // next byte to read or write
+  // Storing: the buffer's size; loading: 0, so that no inline write fits and
+  // each goes to WriteThrough, which refuses it.
+  UINT m_nStoreEnd;
   UINT m_nBufMax = 0;  // loading: end of the bytes read ahead
   UINT m_nObjectSchema = static_cast<UINT>(-1);
   // Storing: index of each object and class written. Loading: the classes and
@@ -179,18 +226,9 @@ class CArchive {
   std::vector<LoadEntry> m_loadArray;
 };
 
-// Texts in the string form (see above); a short text's prefix and bytes go
-// inline into the buffer.
+// Texts in the string form (see above).
 inline CArchive& operator<<(CArchive& ar, const CString& string) {
-  const DWORD nLength = static_cast<DWORD>(string.GetLength());
-  if (nLength < 0xFF) {
-    ar << static_cast<BYTE>(nLength);
-  } else if (nLength < 0xFFFE) {
-    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(nLength);
-  } else {
-    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << nLength;
-  }
-  ar.Write(string.GetString(), nLength);
+  ar.WriteText(string.GetString(), static_cast<UINT>(string.GetLength()));
   return ar;
 }
 CArchive& operator>>(CArchive& ar, CString& string);
