@@ -42,9 +42,12 @@ class TOwnedList : public TPtrList<Node>, public KcXMLizer {
   TOwnedList(const TOwnedList& other) = default;
   ~TOwnedList() override { this->RemoveAll(); }
 
-  // Deletes every element and empties the list.
+  // Deletes every element, then empties the list at once: a compiled
+  // world's lists hold tens of thousands of statements, and unlinking their
+  // nodes one at a time cost more than deleting them.
   void DeleteAll() {
-    while (!this->IsEmpty()) delete this->RemoveHead();
+    for (POSITION position = this->GetHeadPosition(); position != nullptr;) delete this->GetNext(position);
+    this->RemoveAll();
   }
 
   // A new list of deep copies; null, with every copy made deleted, when one

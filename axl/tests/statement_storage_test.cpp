@@ -88,4 +88,32 @@ TEST(StatementStorage, CreationStatementsOfOneTypeShareOneFactoryAndWriteItsByte
   EXPECT_EQ(Store([&](CArchive& ar) { first.Serialize(ar); }), Store([&](CArchive& ar) { own.Serialize(ar); }));
 }
 
+// A statement that notes how many statements its list still holds when it
+// is deleted.
+class KsWatchedStmt : public KcStmtBeginProperties {
+ public:
+  KsWatchedStmt(const KcAxlStmtDLP& list, std::vector<INT_PTR>& seen)
+      : KcStmtBeginProperties("Box"), m_list(list), m_seen(seen) {}
+  ~KsWatchedStmt() override { m_seen.push_back(m_list.GetCount()); }
+
+ private:
+  const KcAxlStmtDLP& m_list;
+  std::vector<INT_PTR>& m_seen;
+};
+
+TEST(StatementStorage, AListDeletesItsStatementsBeforeItGivesBackItsNodesAtOnce) {
+  KcAxlStmtDLP list;
+  std::vector<INT_PTR> seen;
+  for (int i = 0; i < 3; ++i) list.AddTail(new KsWatchedStmt(list, seen));
+  list.DeleteAll();
+  // No node was unlinked on its own: each statement went with all three
+  // nodes still there.
+  EXPECT_EQ(seen, (std::vector<INT_PTR>{3, 3, 3}));
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.GetHeadPosition(), nullptr);
+  list.AddTail(new KcStmtBeginProperties("Again"));
+  EXPECT_EQ(list.GetCount(), 1);
+  list.DeleteAll();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

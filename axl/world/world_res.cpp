@@ -183,6 +183,14 @@ bool KcWorldRes::WriteArchiveFile(const CString& path, bool confirmOverwrite, CS
 
 bool KcWorldRes::ArchiveBytes(const CString& path, CString& bytes, CString* error,
                               void (*serialize)(void* object, CArchive& ar), void* object) {
+  return ArchiveInto(path, error, serialize, object, [&](const void* data, UINT size) {
+    bytes = CString(static_cast<const char*>(data), static_cast<int>(size));
+    return true;
+  });
+}
+
+bool KcWorldRes::ArchiveInto(const CString& path, CString* error, void (*serialize)(void* object, CArchive& ar),
+                             void* object, const KcBytesTaker& take) {
   CMemFile memory;
   try {
     CArchive ar(&memory, CArchive::store, kArchiveBuffer);
@@ -194,11 +202,9 @@ bool KcWorldRes::ArchiveBytes(const CString& path, CString& bytes, CString* erro
     e->Delete();
     return false;
   }
-  const ULONGLONG length = memory.GetLength();
-  BYTE* data = memory.Detach();
-  bytes = CString(reinterpret_cast<const char*>(data), static_cast<int>(length));
-  free(data);
-  return true;
+  const auto length = static_cast<UINT>(memory.GetLength());
+  std::unique_ptr<BYTE, decltype(&free)> data(memory.Detach(), &free);
+  return take(data.get(), length);
 }
 
 bool KcWorldRes::ReadArchiveFile(const CString& path, CString* error, void (*serialize)(void* object, CArchive& ar),
@@ -480,6 +486,12 @@ bool KcSceneRes::GetFileBytes(const CString& path, CString& bytes, CString* erro
   if (error != nullptr) error->Empty();
   if (m_scene == nullptr) return false;
   return ArchiveBytes(path, bytes, error, &SerializeResource<KcSceneRes>, this);
+}
+
+bool KcSceneRes::PassFileBytes(const CString& path, CString* error, const KcBytesTaker& take) {
+  if (error != nullptr) error->Empty();
+  if (m_scene == nullptr) return false;
+  return ArchiveInto(path, error, &SerializeResource<KcSceneRes>, this, take);
 }
 
 // ------------------------------------------------------------ stock data

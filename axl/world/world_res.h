@@ -22,6 +22,8 @@
 // write leaves the old file and the object as they were.
 #pragma once
 
+#include <functional>
+
 #include "axl/world/scene.h"
 #include "axl/world/viewer_class.h"
 #include "datapak/string_hash_dictionary.h"
@@ -58,6 +60,13 @@ class KcWorldRes {
   // (naming the path) for a caught exception.
   static bool ArchiveBytes(const CString& path, CString& bytes, CString* error,
                            void (*serialize)(void* object, CArchive& ar), void* object);
+  // Takes bytes where they lie; false when it could not use them.
+  using KcBytesTaker = std::function<bool(const void* data, UINT size)>;
+  // The same, with the bytes handed to `take` in the memory they were made
+  // in, for a container that writes them at once: no copy is made. False as
+  // ArchiveBytes, or when `take` is false.
+  static bool ArchiveInto(const CString& path, CString* error, void (*serialize)(void* object, CArchive& ar),
+                          void* object, const KcBytesTaker& take);
 
  protected:
   // Asks the question of OpenFileForWrite when the file exists; true to go on.
@@ -172,6 +181,8 @@ class KcSceneRes : public KcWorldRes, public KcXMLizer {
   // False without a scene.
   bool WriteFile(const CString& path, KeFormat format, bool confirmOverwrite, CString* error = nullptr);
   bool GetFileBytes(const CString& path, CString& bytes, CString* error) override;
+  // Those bytes handed to `take` where they are made (see ArchiveInto).
+  bool PassFileBytes(const CString& path, CString* error, const KcBytesTaker& take);
   void Serialize(CArchive& ar);
   // "m_libList", "m_scene".
   void StoreXML(KcXMLArchive& archive) const override;

@@ -132,6 +132,20 @@ class KsPartWriter {
     return false;
   }
 
+  // The part that `make` hands, where it lies in memory, to the entry at
+  // the path of the world file; false with the error text (empty when there
+  // is none to give).
+  bool PutMade(const CString& path,
+               const std::function<bool(const KcWorldRes::KcBytesTaker& take, CString* error)>& make,
+               CString& error) {
+    error.Empty();
+    CString writeError;
+    const bool made =
+        make([&](const void* data, UINT size) { return PutHeld(path, data, size, writeError); }, &error);
+    if (!writeError.IsEmpty()) error = writeError;
+    return made;
+  }
+
   // The part made by `make` at the path; false with the error text (empty
   // when there is none to give).
   bool Put(const CString& path, const std::function<bool(CString& bytes, CString* error)>& make, KcBlobDLP* list,
@@ -527,10 +541,19 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     const CString path = partFolder + scene->GetName() + extension;
     status(IDS_COMPILING_SCENE, scene->GetName(), path);
     CString error;
-    if (!writer.Put(
-            path, [&](CString& bytes, CString* text) { return resource.GetFileBytes(path, bytes, text); }, &scenes,
-            inScratch, error))
-      return failed(error, path);
+    // A world file takes the scene's bytes from the memory they are made in.
+    const bool put =
+        writer.IntoWorldFile()
+            ? writer.PutMade(
+                  path,
+                  [&](const KcWorldRes::KcBytesTaker& take, CString* text) {
+                    return resource.PassFileBytes(path, text, take);
+                  },
+                  error)
+            : writer.Put(
+                  path, [&](CString& bytes, CString* text) { return resource.GetFileBytes(path, bytes, text); },
+                  &scenes, inScratch, error);
+    if (!put) return failed(error, path);
     // The scene's resource listed its libraries when it took the scene.
     const KcStringDLP& sceneLibraries = resource.GetLibList();
     for (POSITION at = sceneLibraries.GetHeadPosition(); at != nullptr;) {
