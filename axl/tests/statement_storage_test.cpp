@@ -1,7 +1,8 @@
 // Statement storage: released statements' slots are handed out again (on
-// their thread, and after the thread that released them ends), and the
+// their thread, and after the thread that released them ends), the
 // creation statements of one glyph type share one factory and write the
-// bytes a factory of their own would.
+// bytes a factory of their own would, and a list deletes its statements
+// before it gives back its nodes, all at once.
 #include <gtest/gtest.h>
 
 #include <set>

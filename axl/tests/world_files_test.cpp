@@ -415,6 +415,45 @@ TEST(SceneFiles, RoundTripAndRefusals) {
   EXPECT_FALSE(KcSceneRes().WriteFile(again.c_str(), KcWorldRes::binary, false));
 }
 
+// A container that writes a scene's bytes at once is handed them where the
+// archive made them: the same bytes as GetFileBytes, without the heap block
+// of a copy.
+TEST(SceneFiles, BytesArePassedWhereTheyAreMadeWithoutACopy) {
+  KcScene* scene = MakeScene("Scene1");
+  KcSceneRes resource(scene);
+  scene->Release();
+  std::vector<BYTE> copied;
+  std::vector<BYTE> passed;
+  long long copyBlocks = 0;
+  long long passBlocks = 0;
+  {
+    axl_test::HeapMeter meter;
+    CString bytes;
+    ASSERT_TRUE(resource.GetFileBytes("Scene1.scn", bytes, nullptr));
+    copyBlocks = meter.Allocations();
+    copied.assign(bytes.GetString(), bytes.GetString() + bytes.GetLength());
+  }
+  // Made before counting starts: the taker's own block is not the pass's.
+  const axl_test::HeapMeter* running = nullptr;
+  const KcWorldRes::KcBytesTaker take = [&](const void* data, UINT size) {
+    passBlocks = running->Allocations();
+    passed.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    return true;
+  };
+  {
+    axl_test::HeapMeter meter;
+    running = &meter;
+    ASSERT_TRUE(resource.PassFileBytes("Scene1.scn", nullptr, take));
+  }
+  EXPECT_EQ(passed, copied);
+  EXPECT_GT(copied.size(), 16u);  // longer than a short string holds in place
+  if (axl_test::HeapMeter::Available()) {
+    EXPECT_EQ(passBlocks, copyBlocks - 1);
+  }
+  // A taker that cannot use the bytes fails the pass.
+  EXPECT_FALSE(resource.PassFileBytes("Scene1.scn", nullptr, [](const void*, UINT) { return false; }));
+}
+
 TEST(StockImageFiles, OnlyRegularFilesOfAtMost32MiB) {
   korvane::test::ScopedTestFolder folder;
   const std::string png = folder.Path() + "/logo.png";

@@ -77,6 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
                       StringFormCase{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
                       StringFormCase{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
 
+// Short texts, which go inline when they fit, of every length up to past
+// the pieces they are copied by, placed so that they end just before, at
+// and just past the end of the archive's buffer: the prefix and every byte
+// come out in order, and what follows them too.
+TEST(StringForm, ShortTextsAroundTheEndOfTheBufferKeepEveryByte) {
+  constexpr size_t kBuffer = 4096;  // the archive's default buffer
+  for (size_t length = 0; length <= 40; ++length) {
+    Bytes bytes(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<BYTE>('A' + (length + 3 * i) % 26);
+    const CString text(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(length));
+    for (size_t room = 0; room <= length + 2; ++room) {
+      const Bytes lead(kBuffer - room, 0x5A);
+      const Bytes stored = Store([&](CArchive& ar) {
+        ar.Write(lead.data(), static_cast<UINT>(lead.size()));
+        ar << text << WORD(0xBEEF);
+      });
+      const Bytes expected = Concat(Concat(lead, Concat({static_cast<BYTE>(length)}, bytes)), {0xEF, 0xBE});
+      ASSERT_EQ(stored, expected) << length << " bytes with room for " << room;
+    }
+  }
+}
+
 TEST(StringForm, KeepsUtf8BytesAndZeroBytes) {
   const char raw[] = {'a', '\0', 'b', '\xC3', '\xA9'};
   const CString text(raw, 5);
