@@ -1,5 +1,6 @@
 #include "axl/stmts/statement_storage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -21,6 +22,8 @@ constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = 16;
 constexpr std::size_t kLargest = kStep * kClasses;
 constexpr std::size_t kBlockBytes = 16 * 1024;
+// Slots carved at once onto an empty list.
+constexpr std::size_t kCarveRun = 32;
 
 // A free slot: the link to the next free slot of its size.
 struct Slot {
@@ -85,7 +88,10 @@ struct ThreadLists {
   unsigned char* next = nullptr;
   unsigned char* end = nullptr;
 
-  Slot* Carve(std::size_t sizeClass) {
+  // Carves a run of slots of the size from the block (a new block when the
+  // rest is too small) onto the list, so that the next allocations of the
+  // size take the list's quick path.
+  void CarveInto(FreeList& list, std::size_t sizeClass) {
     const std::size_t bytes = SlotBytes(sizeClass);
     if (next == nullptr || static_cast<std::size_t>(end - next) < bytes) {
       auto* block = static_cast<unsigned char*>(::operator new(kBlockBytes));
@@ -103,11 +109,15 @@ struct ThreadLists {
       next = block;
       end = block + kBlockBytes;
     }
-    auto* slot = reinterpret_cast<Slot*>(next);
-    next += bytes;
-    KC_UNPOISON(slot, bytes);
-    g_carved.fetch_add(1, std::memory_order_relaxed);
-    return slot;
+    const std::size_t count = std::min(kCarveRun, static_cast<std::size_t>(end - next) / bytes);
+    // Pushed last first, so that they are handed out in address order.
+    for (std::size_t i = count; i-- > 0;) {
+      Slot* slot = reinterpret_cast<Slot*>(next + i * bytes);
+      KC_UNPOISON(slot, sizeof(Slot));
+      list.Push(slot, bytes);
+    }
+    next += count * bytes;
+    g_carved.fetch_add(count, std::memory_order_relaxed);
   }
 
   // Hands the lists to the depot.
@@ -157,9 +167,9 @@ Slot* TakeFromDepot(FreeList& into, std::size_t sizeClass) {
   return into.Pop(SlotBytes(sizeClass));
 }
 
-}  // namespace
-
-void* KcStatementStorage::Allocate(std::size_t size) {
+// Allocate's and Free's paths for everything but a slot of the thread's own
+// lists: kept out of line, so that the common case saves no registers.
+[[gnu::noinline]] void* AllocateSlowly(std::size_t size) {
   if (size == 0) size = 1;
   if (size > kLargest) return ::operator new(size);
   const std::size_t sizeClass = (size - 1) / kStep;
@@ -174,10 +184,11 @@ void* KcStatementStorage::Allocate(std::size_t size) {
   FreeList& list = mine->lists[sizeClass];
   if (Slot* slot = list.Pop(SlotBytes(sizeClass))) return slot;
   if (Slot* slot = TakeFromDepot(list, sizeClass)) return slot;
-  return mine->Carve(sizeClass);
+  mine->CarveInto(list, sizeClass);
+  return list.Pop(SlotBytes(sizeClass));
 }
 
-void KcStatementStorage::Free(void* storage, std::size_t size) noexcept {
+[[gnu::noinline]] void FreeSlowly(void* storage, std::size_t size) noexcept {
   if (storage == nullptr) return;
   if (size == 0) size = 1;
   if (size > kLargest) {
@@ -195,6 +206,31 @@ void KcStatementStorage::Free(void* storage, std::size_t size) noexcept {
     return;
   }
   mine->lists[sizeClass].Push(slot, SlotBytes(sizeClass));
+}
+
+}  // namespace
+
+void* KcStatementStorage::Allocate(std::size_t size) {
+  // Sizes 1 to kLargest (0 wraps past it), from the thread's list when it
+  // holds a slot.
+  if (size - 1 < kLargest) {
+    const std::size_t sizeClass = (size - 1) / kStep;
+    if (ThreadLists* mine = t_mine) {
+      if (Slot* slot = mine->lists[sizeClass].Pop(SlotBytes(sizeClass))) return slot;
+    }
+  }
+  return AllocateSlowly(size);
+}
+
+void KcStatementStorage::Free(void* storage, std::size_t size) noexcept {
+  if (storage != nullptr && size - 1 < kLargest) {
+    if (ThreadLists* mine = t_mine) {
+      const std::size_t sizeClass = (size - 1) / kStep;
+      mine->lists[sizeClass].Push(static_cast<Slot*>(storage), SlotBytes(sizeClass));
+      return;
+    }
+  }
+  FreeSlowly(storage, size);
 }
 
 std::size_t KcStatementStorage::CarvedSlots() { return g_carved.load(std::memory_order_relaxed); }

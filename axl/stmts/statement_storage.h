@@ -5,7 +5,7 @@
 // released world's chunks have been merged again; so statements take their
 // storage from free lists of fixed-size slots instead: one list per size
 // (in steps of 16 bytes, up to 256) and thread, carved from blocks taken
-// from the heap and kept for the process. A released statement's slot goes
+// from the heap and kept for the process, a run of slots at a time. A released statement's slot goes
 // onto the list of the thread that releases it; a thread that ends hands its
 // lists to the process, and a thread whose list is empty takes those first.
 // Larger statements use the heap. Under AddressSanitizer a free slot is

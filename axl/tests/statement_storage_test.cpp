@@ -77,6 +77,25 @@ TEST(StatementStorage, AThreadThatEndsHandsItsReleasedSlotsOn) {
   Release(made);
 }
 
+// A thread whose list of a size is empty, with none left to take from the
+// threads that ended, carves a run of slots onto it at once: the next
+// allocations of the size carve nothing.
+TEST(StatementStorage, AnEmptyListIsStockedWithARunOfSlotsAtOnce) {
+  std::thread([] {
+    constexpr std::size_t kSize = 256;
+    std::vector<void*> taken;
+    std::size_t carved = KcStatementStorage::CarvedSlots();
+    while (KcStatementStorage::CarvedSlots() == carved) taken.push_back(KcStatementStorage::Allocate(kSize));
+    const std::size_t run = KcStatementStorage::CarvedSlots() - carved;
+    EXPECT_GT(run, 1u);
+    carved = KcStatementStorage::CarvedSlots();
+    for (std::size_t i = 1; i < run; ++i) taken.push_back(KcStatementStorage::Allocate(kSize));
+    EXPECT_EQ(KcStatementStorage::CarvedSlots(), carved);
+    EXPECT_EQ(std::set<void*>(taken.begin(), taken.end()).size(), taken.size());
+    for (void* slot : taken) KcStatementStorage::Free(slot, kSize);
+  }).join();
+}
+
 TEST(StatementStorage, CreationStatementsOfOneTypeShareOneFactoryAndWriteItsBytes) {
   KcStmtCreateGraphic first("A", RectangleObj);
   KcStmtCreateGraphic second("B", RectangleObj);
