@@ -1,5 +1,6 @@
 #include "axl/world/glyph_factory.h"
 
+#include <cstring>
 #include <memory>
 
 #include "axl/controls/option_group_obj.h"
@@ -24,6 +25,8 @@
 #include "gpk/props/property_info.h"
 
 namespace {
+
+constexpr WORD kObjectFactoryVersion = 0x0100;
 
 struct GlyphTypeName {
   int type;
@@ -172,11 +175,11 @@ bool KcObjectFactory::SetChildObjects(KcGraphicObj* object, const KcGraphicObjDL
 
 void KcObjectFactory::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
+    korvane::WriteArchiveWord(ar, kObjectFactoryVersion);
     ar << static_cast<int32_t>(m_glyphType);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
+  korvane::ExpectArchiveVersion(ar, kObjectFactoryVersion);
   int32_t type = -1;
   ar >> type;
   m_glyphType = static_cast<KeGlyphType>(type);
@@ -219,13 +222,28 @@ void KcObjectFactory::StoreXML(KcXMLArchive& archive) const {
   glyph->Release();
 }
 
+void KcGlyphFactory::Store(CArchive& ar) const {
+  ar << static_cast<short>(GetFactoryType());
+  const_cast<KcGlyphFactory*>(this)->Serialize(ar);
+}
+
+void KcObjectFactory::Store(CArchive& ar) const {
+  BYTE record[8];
+  const auto type = static_cast<short>(ObjectFactory);
+  const WORD version = kObjectFactoryVersion;
+  const auto glyphType = static_cast<int32_t>(m_glyphType);
+  std::memcpy(record, &type, 2);
+  std::memcpy(record + 2, &version, 2);
+  std::memcpy(record + 4, &glyphType, 4);
+  ar.Write(record, sizeof record);
+}
+
 CArchive& operator<<(CArchive& ar, const KcGlyphFactory* factory) {
   if (factory == nullptr) {
     ar << static_cast<short>(KcGlyphFactory::NoFactory);
     return ar;
   }
-  ar << static_cast<short>(factory->GetFactoryType());
-  const_cast<KcGlyphFactory*>(factory)->Serialize(ar);
+  factory->Store(ar);
   return ar;
 }
 

@@ -36,6 +36,9 @@ class KcGlyphFactory : public KcXMLizer {
   virtual KcGlyphFactory* Clone() const = 0;
   virtual void Serialize(CArchive& ar) = 0;
   virtual KeFactoryType GetFactoryType() const = 0;
+  // Stores the factory's reference: its type, then its record (what
+  // operator<< writes).
+  virtual void Store(CArchive& ar) const;
   // Asked of a glyph made for the purpose without a canvas; false when the
   // factory makes none.
   virtual bool GetEventDispIds(CDWordArray& dispIds);
@@ -65,7 +68,7 @@ class KcGraphicFactory : public KcGlyphFactory {
   KcGraphicFactory(const KcGraphicFactory& other) = default;
 };
 
-class KcObjectFactory : public KcGraphicFactory {
+class KcObjectFactory final : public KcGraphicFactory {
  public:
   KcObjectFactory() = default;
   explicit KcObjectFactory(KeGlyphType type) : m_glyphType(type) {}
@@ -84,6 +87,9 @@ class KcObjectFactory : public KcGraphicFactory {
   KcGlyphFactory* Clone() const override { return new KcObjectFactory(*this); }
   void Serialize(CArchive& ar) override;
   KeFactoryType GetFactoryType() const override { return ObjectFactory; }
+  // Its type, version and glyph type written at once: every creation
+  // statement stores one.
+  void Store(CArchive& ar) const override;
   // A composite type takes the list as the object's children; a straight or
   // right-angle connection point takes it as its link label (one child as
   // itself, several in a new composite). False for the other types.

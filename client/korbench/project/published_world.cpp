@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "axl/functions/function_library.h"
 #include "axl/world/scene.h"
@@ -202,14 +203,14 @@ bool CanOpenFileForReading(const CString& path) {
 void ShowStatus(UINT id, const CString& text) { AddOutputMessage(FormatStudioText(id, text), OutputInformation); }
 
 bool IsPublishableName(const CString& name) {
-  CString trimmed = name;
-  trimmed.Trim();
-  if (trimmed.IsEmpty() || name.GetAt(0) == '.') return false;
-  for (int i = 0; i < name.GetLength(); ++i) {
-    const char ch = name.GetAt(i);
+  // One pass: no separator or zero byte, and something besides the white
+  // space that trimming would take (one-byte characters all).
+  bool printable = false;
+  for (const char ch : std::string_view(name.GetString(), static_cast<size_t>(name.GetLength()))) {
     if (ch == '/' || ch == '\\' || ch == '\0') return false;
+    printable = printable || std::string_view(" \t\n\v\f\r").find(ch) == std::string_view::npos;
   }
-  return true;
+  return printable && name.GetAt(0) != '.';
 }
 
 KcPublishScratchFolder::KcPublishScratchFolder() {

@@ -27,6 +27,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_services.h"
+#include "client/korbench/project/published_world.h"
 #include "platform/kernel/tests/file_text.h"
 #include "winext/app/internet_session.h"
 #include "client/korbench/project/web_page.h"
@@ -111,6 +112,23 @@ class Publishing : public ::testing::Test {
   const std::string& m_shop = s_shop;
   const std::string& m_bad = s_bad;
 };
+
+// A name becomes a part's file name only when the file stays in the part
+// folder: something besides white space, no separator or zero byte, no
+// leading dot.
+TEST(PublishableNames, StayInThePartFolder) {
+  const struct {
+    const char* name;
+    int length;
+    bool publishable;
+  } cases[] = {
+      {"Main", 4, true},     {"a b", 3, true},    {" .x", 3, true},   {"x.y", 3, true},  {"", 0, false},
+      {" \t\r\n\v\f", 6, false}, {".", 1, false}, {"..", 2, false}, {".x", 2, false}, {"a/b", 3, false},
+      {"a\\b", 3, false},  {"a\0b", 3, false}, {"../evil", 7, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsPublishableName(CString(c.name, c.length)), c.publishable) << '"' << std::string(c.name, c.length) << '"';
+}
 
 TEST_F(Publishing, TheCompileReportsLeftOutScenesAndRegistersImagesFirst) {
   const auto shop = Tool("korproj", "compile " + m_shop);
