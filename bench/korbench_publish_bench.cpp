@@ -82,6 +82,28 @@
 //   beside 26.7 ms (2.8x; CPU 69.7 ms): the last cut's 12.5 M instructions
 //   did not show in wall or CPU. Four more rounds at load up to 9: 78-94 ms
 //   after, 99-124 ms before.
+//   later, before the cuts below   124.5 M (the compile 77.3 M, publishing
+//                            38.8 M, the world's release 8.4 M)
+//   + a short text written with one fits-in-buffer check and its bytes by
+//     overlapping loads and stores, a record's version word inline
+//                            115.5 M
+//   + a statement list's nodes given back at once, a scene's bytes written
+//     into the world file from the memory its archive made them in
+//                            111.3 M
+//   + statement slots taken and given back on a path that saves no
+//     registers, an empty slot list stocked with a run of 32
+//                            106.6 M
+//   + an object factory's reference in one write, a publishable name
+//     checked in one pass
+//                            104.9 M (-15.7 %; the compile 73.8 M,
+//                            publishing 25.5 M, the release 5.6 M)
+//   Old (124.5 M) and new (104.9 M) in turn, pinned to one core, five
+//   rounds at load 7.6-11.9 (test runs beside): wall medians 111 ms before,
+//   104 ms after (CPU 97.4 / 88.8 ms) beside the baseline's 63.1 ms wall
+//   over those ten runs (49.8-76.5; 17.0-19.8 ms CPU): at that load the
+//   baseline's wall swells more than the publish's and the ratio says
+//   little. An earlier five rounds at load 7-12 of old and new at 111.3 M:
+//   100 / 89.3 ms beside 33.7 ms (3.0x, 2.7x).
 // Aim: at most 3x the baseline: held by the medians at a quiet load (2.8x),
 // but with no margin run by run (earlier quiet runs of the old code gave
 // 3.2-4.4x, 125-154 ms beside 35-39 ms). Peak rise 17.1 MB beside the 22.3 MB
