@@ -103,7 +103,8 @@
 //   over those ten runs (49.8-76.5; 17.0-19.8 ms CPU): at that load the
 //   baseline's wall swells more than the publish's and the ratio says
 //   little. An earlier five rounds at load 7-12 of old and new at 111.3 M:
-//   100 / 89.3 ms beside 33.7 ms (3.0x, 2.7x).
+//   100 / 89.3 ms beside 33.7 ms (3.0x, 2.7x). Peak rise 12.5-12.6 MB in
+//   every run of both (0.56x the world file).
 // Aim: at most 3x the baseline: held by the medians at a quiet load (2.8x),
 // but with no margin run by run (earlier quiet runs of the old code gave
 // 3.2-4.4x, 125-154 ms beside 35-39 ms). Peak rise 17.1 MB beside the 22.3 MB
