@@ -102,7 +102,9 @@
 //   104 ms after (CPU 97.4 / 88.8 ms) beside the baseline's 63.1 ms wall
 //   over those ten runs (49.8-76.5; 17.0-19.8 ms CPU): at that load the
 //   baseline's wall swells more than the publish's and the ratio says
-//   little. An earlier five rounds at load 7-12 of old and new at 111.3 M:
+//   little; five more rounds at load 9-12 gave medians of 105 / 106 ms
+//   (80.6-109 / 89.1-115): no difference shows through such a load. An
+//   earlier five rounds at load 7-12 of old and new at 111.3 M:
 //   100 / 89.3 ms beside 33.7 ms (3.0x, 2.7x). Peak rise 12.5-12.6 MB in
 //   every run of both (0.56x the world file).
 // Aim: at most 3x the baseline: held by the medians at a quiet load (2.8x),
