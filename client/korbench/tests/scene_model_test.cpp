@@ -616,10 +616,14 @@ TEST(SceneCompile, ShapesWithoutEventsMakeNoPathsForEventMethods) {
   scene->Release();
 }
 
-// A rectangle that counts the visits it is walked through.
+// A rectangle that counts the visits it is walked through. Counting is a
+// visit of its own, so it is no plain shape unless a test makes it one to
+// see whether a walk passes basic shapes by.
 class KcCountedRectangle : public KcRectangleNode {
  public:
   int visits = 0;
+  bool plain = false;
+  bool IsPlainShape() const override { return plain; }
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override {
@@ -652,6 +656,43 @@ TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
   ASSERT_NE(methods, nullptr);
   delete methods;
   for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 1) << shape->GetName().GetString();
+  scene->Release();
+}
+
+// A level's compile and its scene's event methods walk no basic shape
+// that answers no event: the composite's name is still the first one free
+// (Composite1 is taken), and the shapes, once no plain shapes, are walked.
+TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods) {
+  auto* scene = new KcDrawing("Main");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  std::vector<KcCountedRectangle*> shapes;
+  for (const char* name : {"Composite1", "Box1", "Box2"}) {
+    auto* shape = new KcCountedRectangle;
+    shape->SetName(name);
+    shape->plain = true;
+    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+    shape->Release();
+    shapes.push_back(shape);
+  }
+  for (KcCountedRectangle* shape : shapes) shape->visits = 0;
+  KcCGMethod* method = scene->Compile(1, nullptr, nullptr);
+  auto* simple = dynamic_cast<KcSimpleCGM*>(method);
+  ASSERT_NE(simple, nullptr);
+  EXPECT_EQ(std::string(simple->GetReturnObjectId()), "Composite2");
+  method->Release();
+  KcEventMethodDLP* methods = scene->GetEventMethods(1);
+  ASSERT_NE(methods, nullptr);
+  EXPECT_TRUE(methods->IsEmpty());
+  delete methods;
+  for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 0) << shape->GetName().GetString();
+
+  for (KcCountedRectangle* shape : shapes) shape->plain = false;
+  method = scene->Compile(1, nullptr, nullptr);
+  ASSERT_NE(method, nullptr);
+  method->Release();
+  methods = scene->GetEventMethods(1);
+  delete methods;
+  for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 2) << shape->GetName().GetString();
   scene->Release();
 }
 
