@@ -275,18 +275,29 @@ bool SceneNameIsAscii(const CString& text) {
 // Whether the entry's name, or its token (its name without white space),
 // equals the name without regard to case. A token is made only for a name
 // that holds white space, and two texts of ASCII alone are compared only
-// when their lengths agree: a directory look-up passes every entry.
+// when their lengths agree, byte by byte in lower case: a directory
+// look-up passes every entry, so one pass over the entry's name tells
+// both whether it holds white space and whether it is ASCII.
 bool SceneInfoMatches(const KcSceneInfo& info, const CString& name, bool nameAscii, bool byToken) {
   const CString& own = info.GetName();
-  if (byToken) {
-    const char* text = own.GetString();
-    for (int i = 0, length = own.GetLength(); i < length; ++i) {
-      const char c = text[i];
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return info.GetTokenName().CompareNoCase(name) == 0;
-    }
+  const char* text = own.GetString();
+  const int length = own.GetLength();
+  bool ascii = true;
+  for (int i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (byToken && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))
+      return info.GetTokenName().CompareNoCase(name) == 0;
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
   }
-  if (nameAscii && own.GetLength() != name.GetLength() && SceneNameIsAscii(own)) return false;
-  return own.CompareNoCase(name) == 0;
+  if (!nameAscii || !ascii) return own.CompareNoCase(name) == 0;
+  if (length != name.GetLength()) return false;
+  const char* other = name.GetString();
+  for (int i = 0; i < length; ++i) {
+    const char a = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    const char b = other[i] >= 'A' && other[i] <= 'Z' ? static_cast<char>(other[i] - 'A' + 'a') : other[i];
+    if (a != b) return false;
+  }
+  return true;
 }
 
 }  // namespace
