@@ -199,7 +199,8 @@ TEST(SceneRecords, VersionsAndRoundTrip) {
 
 // A directory look-up answers as comparing each entry's name or token with
 // the name, case ignored, would: for names with and without white space,
-// of ASCII alone or not, of equal and of different lengths.
+// of ASCII alone or not, of equal and of different lengths, and so does
+// the directory read back.
 TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
   const char* names[] = {"Back Office", "Sales Map", "Scene1", "Scene12", "Caf\u00e9", "\u00c9T\u00c9", "\u212a", "a b"};
   KcSceneInfoDLP infos;
@@ -209,7 +210,12 @@ TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
     info->Release();
   }
   const char* queries[] = {"scene12", "SCENE1", "scene123", "backoffice", "back office", "BACK OFFICE", "caf\u00c9",
-                           "\u00e9t\u00e9", "k", "K", "ab", "a b", "Scene1 ", "", "Sales  Map"};
+                           "\u00e9t\u00e9", "k", "K", "ab", "a b", "Scene1 ", "", "Sales  Map",
+                           "backoffic", "BackOfficeS", "SALESMAP", "a", "abc"};
+  const Bytes stored = Store([&](CArchive& ar) { infos.Serialize(ar); });
+  KcSceneInfoDLP read;
+  Load(stored, [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetCount(), infos.GetCount());
   for (const char* query : queries) {
     for (const bool byToken : {true, false}) {
       KcSceneInfo* expected = nullptr;
@@ -219,6 +225,10 @@ TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
         if (own.CompareNoCase(query) == 0) expected = info;
       }
       EXPECT_EQ(infos.GetScene(query, byToken), expected) << query << (byToken ? " by token" : " by name");
+      const KcSceneInfo* again = read.GetScene(query, byToken);
+      EXPECT_EQ(again != nullptr ? std::string(again->GetName()) : std::string(),
+                expected != nullptr ? std::string(expected->GetName()) : std::string())
+          << query << (byToken ? " by token" : " by name") << ", read back";
     }
   }
 }
