@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +232,33 @@ TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
           << query << (byToken ? " by token" : " by name") << ", read back";
     }
   }
+  // The look-up compares in place the names it knows to be ASCII without
+  // white space, and tokens of ASCII names without making them: a directory
+  // of long names with white space looked up by token allocates nothing.
+  for (const KcSceneInfoDLP* list : {&infos, &read})
+    for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+      const KcSceneInfo* info = list->GetNext(position);
+      const std::string name(info->GetName());
+      const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t' && c != '\n' && c != '\r';
+      });
+      EXPECT_EQ(info->IsPlainAsciiName(), plain) << name;
+    }
+  if (!axl_test::HeapMeter::Available()) return;
+  KcSceneInfoDLP spaced;
+  for (int i = 0; i < 20; ++i) {
+    auto* info = new KcSceneInfo(("Quarterly sales by region " + std::to_string(i)).c_str(), false, nullptr);
+    spaced.AddTail(info);
+    info->Release();
+  }
+  const CString wanted("quarterlysalesbyregion19");
+  long long allocations = 0;
+  {
+    axl_test::HeapMeter count;
+    EXPECT_EQ(spaced.GetScene(wanted, true), spaced.GetTail());
+    allocations = count.Allocations();
+  }
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(SceneRecords, ScenesAndInfosByToken) {
