@@ -34,7 +34,9 @@ class KcDrawingNode : public KcPropertyBag {
   // copy stands in no group.
   KcDrawingNode(const KcDrawingNode& other);
 
-  CString GetName() const override { return m_name; }
+  CString GetName() const final { return m_name; }
+  // The name, uncopied: for walks that only look at it.
+  const CString& GetNodeName() const { return m_name; }
   // Stores the id; with rename the node takes the id's string as its name.
   void SetDefaultNameId(UINT id, bool rename) override;
   // Accepts every value but a name the node has already or that clashes

@@ -116,7 +116,7 @@ class KcLevelNodeNamesVisitor : public KcDrawingVisitor {
   bool VisitNode(KcDrawingNode* node) override {
     if (!GetDrawingStack().IsEmpty()) return true;
     if (m_first != 0) {
-      const CString name = node->GetName();
+      const CString& name = node->GetNodeName();
       const auto first = static_cast<unsigned char>(name.IsEmpty() ? 0 : name[0]);
       if (!name.IsEmpty() && first < 0x80 && LowerAscii(static_cast<char>(first)) != m_first) return true;
     }
@@ -940,7 +940,7 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   const CString compositeName = MakeObjectName(MakeUniqueName(word, KeNumbering::Node, [&](const CString& candidate) {
     const std::string key = KcNameSet::Key(candidate);
     return std::any_of(allNodes.begin(), allNodes.end(),
-                       [&](const KcDrawingNode* node) { return HasNameKey(node->GetName(), key); });
+                       [&](const KcDrawingNode* node) { return HasNameKey(node->GetNodeName(), key); });
   }));
 
   // A run-mode compile compiles every child: the composite holds them all.
