@@ -70,10 +70,11 @@ class KcDrawingNode : public KcPropertyBag {
   virtual bool StandsInComposite() const { return IsShape() || IsLink(); }
   virtual bool IsGroup() const { return false; }
   // Whether a walk meets the node alone and through VisitGraphicNode, with
-  // nothing below it and nothing done beside the visit: a basic shape. A
-  // walk that needs nothing of such a shape passes it by (see
-  // KcDrawingVisitor::Walk), so a class that visits otherwise or holds
-  // nodes or scenes answers false.
+  // nothing below it and nothing done beside the visit: a basic shape, a
+  // shape and neither a logic node nor a link. A walk that needs nothing of
+  // such a shape passes it by (see KcDrawingVisitor::Walk), and a compile
+  // asks it no more about its kind, so a class that visits otherwise or
+  // holds nodes or scenes answers false.
   virtual bool IsPlainShape() const { return false; }
   // Appends the nodes this one refers to (each with a reference); false
   // for a node that refers to none.

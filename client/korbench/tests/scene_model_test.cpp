@@ -623,7 +623,17 @@ class KcCountedRectangle : public KcRectangleNode {
  public:
   int visits = 0;
   bool plain = false;
+  // How often it was asked whether it is a logic node or a link.
+  mutable int kindQuestions = 0;
   bool IsPlainShape() const override { return plain; }
+  bool IsLogic() const override {
+    ++kindQuestions;
+    return KcRectangleNode::IsLogic();
+  }
+  bool IsLink() const override {
+    ++kindQuestions;
+    return KcRectangleNode::IsLink();
+  }
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override {
@@ -660,8 +670,10 @@ TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
 }
 
 // A level's compile and its scene's event methods walk no basic shape
-// that answers no event: the composite's name is still the first one free
-// (Composite1 is taken), and the shapes, once no plain shapes, are walked.
+// that answers no event, and the compile asks a basic shape nothing more
+// about its kind: the composite's name is still the first one free
+// (Composite1 is taken), and the shapes, once no plain shapes, are walked
+// and asked.
 TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods) {
   auto* scene = new KcDrawing("Main");
   KcDrawingLevel* level = scene->GetLevelAt(0);
@@ -674,7 +686,7 @@ TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods)
     shape->Release();
     shapes.push_back(shape);
   }
-  for (KcCountedRectangle* shape : shapes) shape->visits = 0;
+  for (KcCountedRectangle* shape : shapes) shape->visits = shape->kindQuestions = 0;
   KcCGMethod* method = scene->Compile(1, nullptr, nullptr);
   auto* simple = dynamic_cast<KcSimpleCGM*>(method);
   ASSERT_NE(simple, nullptr);
@@ -684,7 +696,10 @@ TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods)
   ASSERT_NE(methods, nullptr);
   EXPECT_TRUE(methods->IsEmpty());
   delete methods;
-  for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 0) << shape->GetName().GetString();
+  for (const KcCountedRectangle* shape : shapes) {
+    EXPECT_EQ(shape->visits, 0) << shape->GetName().GetString();
+    EXPECT_EQ(shape->kindQuestions, 0) << shape->GetName().GetString();
+  }
 
   for (KcCountedRectangle* shape : shapes) shape->plain = false;
   method = scene->Compile(1, nullptr, nullptr);
@@ -692,7 +707,10 @@ TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods)
   method->Release();
   methods = scene->GetEventMethods(1);
   delete methods;
-  for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 2) << shape->GetName().GetString();
+  for (const KcCountedRectangle* shape : shapes) {
+    EXPECT_EQ(shape->visits, 2) << shape->GetName().GetString();
+    EXPECT_GT(shape->kindQuestions, 0) << shape->GetName().GetString();
+  }
   scene->Release();
 }
 
