@@ -9,11 +9,6 @@ KcDrawingVisitor::KcDrawingVisitor(BYTE traversalMode) : m_traversalMode(travers
 
 KcDrawingVisitor::~KcDrawingVisitor() = default;
 
-bool KcDrawingVisitor::Walk(KcDrawingNode* node) {
-  if (m_passesPlainShapes && node->IsPlainShape() && PassesBy(static_cast<KcShapeNode*>(node))) return true;
-  return node->Accept(this);
-}
-
 bool KcDrawingVisitor::PassesBy(KcShapeNode*) { return false; }
 
 bool KcDrawingVisitor::ShouldVisitDestination(KcShapeNode*) { return false; }

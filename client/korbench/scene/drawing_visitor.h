@@ -88,8 +88,14 @@ class KcDrawingVisitor {
 
   virtual BYTE GetTraversalMode() const { return m_traversalMode; }
   // The node's Accept, or true at once for a plain shape (see
-  // KcDrawingNode::IsPlainShape) that the visitor passes by.
-  bool Walk(KcDrawingNode* node);
+  // KcDrawingNode::IsPlainShape) that the visitor passes by. A template
+  // only so that it is made inline where the node classes are known (the
+  // levels' and groups' walks), Node being KcDrawingNode.
+  template <class Node>
+  bool Walk(Node* node) {
+    if (m_passesPlainShapes && node->IsPlainShape() && PassesBy(static_cast<KcShapeNode*>(node))) return true;
+    return node->Accept(this);
+  }
   // Whether a wormhole node's destination scene is walked; false here.
   virtual bool ShouldVisitDestination(KcShapeNode* wormhole);
   virtual bool VisitPropertyBag(KcPropertyBag* object);
