@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -199,7 +200,8 @@ TEST(SceneRecords, VersionsAndRoundTrip) {
 
 // A directory look-up answers as comparing each entry's name or token with
 // the name, case ignored, would: for names with and without white space,
-// of ASCII alone or not, of equal and of different lengths.
+// of ASCII alone or not, of equal and of different lengths, and so does
+// the directory read back.
 TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
   const char* names[] = {"Back Office", "Sales Map", "Scene1", "Scene12", "Caf\u00e9", "\u00c9T\u00c9", "\u212a", "a b"};
   KcSceneInfoDLP infos;
@@ -209,7 +211,12 @@ TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
     info->Release();
   }
   const char* queries[] = {"scene12", "SCENE1", "scene123", "backoffice", "back office", "BACK OFFICE", "caf\u00c9",
-                           "\u00e9t\u00e9", "k", "K", "ab", "a b", "Scene1 ", "", "Sales  Map"};
+                           "\u00e9t\u00e9", "k", "K", "ab", "a b", "Scene1 ", "", "Sales  Map",
+                           "backoffic", "BackOfficeS", "SALESMAP", "a", "abc"};
+  const Bytes stored = Store([&](CArchive& ar) { infos.Serialize(ar); });
+  KcSceneInfoDLP read;
+  Load(stored, [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetCount(), infos.GetCount());
   for (const char* query : queries) {
     for (const bool byToken : {true, false}) {
       KcSceneInfo* expected = nullptr;
@@ -219,8 +226,39 @@ TEST(SceneRecords, ADirectoryLookUpAnswersAsComparingEveryEntryWould) {
         if (own.CompareNoCase(query) == 0) expected = info;
       }
       EXPECT_EQ(infos.GetScene(query, byToken), expected) << query << (byToken ? " by token" : " by name");
+      const KcSceneInfo* again = read.GetScene(query, byToken);
+      EXPECT_EQ(again != nullptr ? std::string(again->GetName()) : std::string(),
+                expected != nullptr ? std::string(expected->GetName()) : std::string())
+          << query << (byToken ? " by token" : " by name") << ", read back";
     }
   }
+  // The look-up compares in place the names it knows to be ASCII without
+  // white space, and tokens of ASCII names without making them: a directory
+  // of long names with white space looked up by token allocates nothing.
+  for (const KcSceneInfoDLP* list : {&infos, &read})
+    for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+      const KcSceneInfo* info = list->GetNext(position);
+      const std::string name(info->GetName());
+      const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t' && c != '\n' && c != '\r';
+      });
+      EXPECT_EQ(info->IsPlainAsciiName(), plain) << name;
+    }
+  if (!axl_test::HeapMeter::Available()) return;
+  KcSceneInfoDLP spaced;
+  for (int i = 0; i < 20; ++i) {
+    auto* info = new KcSceneInfo(("Quarterly sales by region " + std::to_string(i)).c_str(), false, nullptr);
+    spaced.AddTail(info);
+    info->Release();
+  }
+  const CString wanted("quarterlysalesbyregion19");
+  long long allocations = 0;
+  {
+    axl_test::HeapMeter count;
+    EXPECT_EQ(spaced.GetScene(wanted, true), spaced.GetTail());
+    allocations = count.Allocations();
+  }
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(SceneRecords, ScenesAndInfosByToken) {

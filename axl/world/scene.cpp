@@ -1,6 +1,8 @@
 #include "axl/world/scene.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "axl/functions/add_in_core.h"
@@ -188,25 +190,88 @@ void KcScene::StoreXML(KcXMLArchive& archive) const {
 
 // ----------------------------------------------------------- scene info
 
+namespace {
+
+bool SceneNameIsAscii(const CString& text) {
+  const char* bytes = text.GetString();
+  for (int i = 0, length = text.GetLength(); i < length; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the ASCII name equals the entry's name without its white space,
+// case ignored, compared in place; empty when the entry's name holds a byte
+// outside ASCII before the answer is known.
+std::optional<bool> TokenEqualsAscii(const CString& own, const CString& name) {
+  const char* text = own.GetString();
+  const char* other = name.GetString();
+  const int length = own.GetLength();
+  const int otherLength = name.GetLength();
+  int at = 0;
+  for (int i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    if (IsBlank(c)) continue;
+    if (at == otherLength || LowerAscii(c) != LowerAscii(other[at])) return false;
+    ++at;
+  }
+  return at == otherLength;
+}
+
+// Whether the entry's name, or its token (its name without white space),
+// equals the name without regard to case. A directory look-up passes every
+// entry, so ASCII texts are compared in place, byte by byte in lower case:
+// an entry whose name is ASCII without white space (its own token, as the
+// entry notes when its name is set) against an ASCII name only when their
+// lengths agree, and a token without being made.
+bool SceneInfoMatches(const KcSceneInfo& info, const CString& name, bool nameAscii, bool byToken) {
+  const CString& own = info.GetName();
+  if (nameAscii && info.IsPlainAsciiName()) {
+    const int length = own.GetLength();
+    if (length != name.GetLength()) return false;
+    const char* text = own.GetString();
+    const char* other = name.GetString();
+    for (int i = 0; i < length; ++i)
+      if (LowerAscii(text[i]) != LowerAscii(other[i])) return false;
+    return true;
+  }
+  if (byToken && std::any_of(own.GetString(), own.GetString() + own.GetLength(), IsBlank)) {
+    if (nameAscii)
+      if (const std::optional<bool> equal = TokenEqualsAscii(own, name)) return *equal;
+    return info.GetTokenName().CompareNoCase(name) == 0;
+  }
+  return own.CompareNoCase(name) == 0;
+}
+
+}  // namespace
+
 KcSceneInfo::KcSceneInfo(const CString& name, bool hidden, const KcViewpointDLP* viewpoints)
     : m_name(name), m_hidden(hidden) {
+  NoteName();
   UpdateViewpointList(viewpoints);
 }
 
-// A directory lookup makes the token of every entry it passes: a name
-// without white space is its own token, and any other is copied once.
+void KcSceneInfo::NoteName() {
+  const char* text = m_name.GetString();
+  m_plainAsciiName = SceneNameIsAscii(m_name) && std::none_of(text, text + m_name.GetLength(), IsBlank);
+}
+
+// A name without white space is its own token; any other is copied once.
 CString KcSceneInfo::CreateTokenName(const CString& name) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   const char* text = name.GetString();
   const int length = name.GetLength();
   int kept = 0;
   for (int i = 0; i < length; ++i)
-    if (!isBlank(text[i])) ++kept;
+    if (!IsBlank(text[i])) ++kept;
   if (kept == length) return name;
   std::string token;
   token.reserve(static_cast<size_t>(kept));
   for (int i = 0; i < length; ++i)
-    if (!isBlank(text[i])) token += text[i];
+    if (!IsBlank(text[i])) token += text[i];
   return CString(token.data(), static_cast<int>(token.size()));
 }
 
@@ -227,6 +292,7 @@ void KcSceneInfo::Serialize(CArchive& ar) {
   }
   korvane::ExpectArchiveVersion(ar, kListVersion);
   korvane::ReadArchiveString(ar, m_name);
+  NoteName();
   BYTE hidden = 0;
   ar >> hidden;
   m_hidden = hidden != 0;
@@ -262,34 +328,6 @@ void KcSceneDLP::Serialize(CArchive& ar) {
   // A scene record takes at least its version, a name and a create method.
   SerializeList<KcScene>(ar, *this, 5, [] { return new KcScene; });
 }
-
-namespace {
-
-bool SceneNameIsAscii(const CString& text) {
-  const char* bytes = text.GetString();
-  for (int i = 0, length = text.GetLength(); i < length; ++i)
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-  return true;
-}
-
-// Whether the entry's name, or its token (its name without white space),
-// equals the name without regard to case. A token is made only for a name
-// that holds white space, and two texts of ASCII alone are compared only
-// when their lengths agree: a directory look-up passes every entry.
-bool SceneInfoMatches(const KcSceneInfo& info, const CString& name, bool nameAscii, bool byToken) {
-  const CString& own = info.GetName();
-  if (byToken) {
-    const char* text = own.GetString();
-    for (int i = 0, length = own.GetLength(); i < length; ++i) {
-      const char c = text[i];
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return info.GetTokenName().CompareNoCase(name) == 0;
-    }
-  }
-  if (nameAscii && own.GetLength() != name.GetLength() && SceneNameIsAscii(own)) return false;
-  return own.CompareNoCase(name) == 0;
-}
-
-}  // namespace
 
 KcSceneInfo* KcSceneInfoDLP::GetScene(const CString& name, bool byToken) const {
   const bool nameAscii = SceneNameIsAscii(name);

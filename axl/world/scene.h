@@ -118,6 +118,8 @@ class KcSceneInfo : public KcXMLizer, public TAxlRefCounted<KcSceneInfo> {
 
   static CString CreateTokenName(const CString& name);
   const CString& GetName() const { return m_name; }
+  // Whether the name is ASCII without white space (so its own token).
+  bool IsPlainAsciiName() const { return m_plainAsciiName; }
   bool IsHidden() const { return m_hidden; }
   CString GetTokenName() const { return CreateTokenName(m_name); }
   KcViewpointDLP* GetViewpointList() { return &m_viewpoints; }
@@ -134,7 +136,11 @@ class KcSceneInfo : public KcXMLizer, public TAxlRefCounted<KcSceneInfo> {
   KcSceneInfo() = default;
 
  private:
+  // Notes whether the name just set is plain ASCII.
+  void NoteName();
+
   CString m_name;
+  bool m_plainAsciiName = true;
   bool m_hidden = false;
   KcViewpointDLP m_viewpoints;
 };

@@ -342,12 +342,19 @@ bool CopyNodeList(KcDrawingNodeDLP& target, const KcDrawingNodeDLP& source) {
 
 bool CompileNodeList(KcDrawingNodeDLP& nodes, KcCompileSceneContext* context) {
   context->PushNodeList(&nodes);
-  for (bool (KcDrawingNode::*kind)() const : {&KcDrawingNode::IsShape, &KcDrawingNode::IsLogic, &KcDrawingNode::IsLink}) {
-    for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
-      KcDrawingNode* node = nodes.GetNext(position);
-      if ((node->*kind)() && !node->Compile(context)) return false;
-    }
+  // Shapes, then logic nodes, then links, each kind in list order. A basic
+  // shape is a shape alone, so only the other nodes are asked about their
+  // kinds and met again by the later rounds.
+  std::vector<KcDrawingNode*> others;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    const bool plain = node->IsPlainShape();
+    if (!plain) others.push_back(node);
+    if ((plain || node->IsShape()) && !node->Compile(context)) return false;
   }
+  for (bool (KcDrawingNode::*kind)() const : {&KcDrawingNode::IsLogic, &KcDrawingNode::IsLink})
+    for (KcDrawingNode* node : others)
+      if ((node->*kind)() && !node->Compile(context)) return false;
   context->PopNodeList();
   return true;
 }

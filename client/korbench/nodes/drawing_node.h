@@ -34,7 +34,9 @@ class KcDrawingNode : public KcPropertyBag {
   // copy stands in no group.
   KcDrawingNode(const KcDrawingNode& other);
 
-  CString GetName() const override { return m_name; }
+  CString GetName() const final { return m_name; }
+  // The name, uncopied: for walks that only look at it.
+  const CString& GetNodeName() const { return m_name; }
   // Stores the id; with rename the node takes the id's string as its name.
   void SetDefaultNameId(UINT id, bool rename) override;
   // Accepts every value but a name the node has already or that clashes
@@ -67,6 +69,13 @@ class KcDrawingNode : public KcPropertyBag {
   // composite holds by name: shapes and links that compile to one.
   virtual bool StandsInComposite() const { return IsShape() || IsLink(); }
   virtual bool IsGroup() const { return false; }
+  // Whether a walk meets the node alone and through VisitGraphicNode, with
+  // nothing below it and nothing done beside the visit: a basic shape, a
+  // shape and neither a logic node nor a link. A walk that needs nothing of
+  // such a shape passes it by (see KcDrawingVisitor::Walk), and a compile
+  // asks it no more about its kind, so a class that visits otherwise or
+  // holds nodes or scenes answers false.
+  virtual bool IsPlainShape() const { return false; }
   // Appends the nodes this one refers to (each with a reference); false
   // for a node that refers to none.
   virtual bool GetReferencedNodes(KcDrawingNodeDLP* nodes) const;

@@ -86,17 +86,17 @@ const KcProperty* FindPropertyOf(const KcPropertyDLP& properties, const KcProper
 }  // namespace
 
 bool KcPropertyBag::CompilePropertyBlock(const CString& objectName, KcCompileSceneContext* context) {
-  const KcPropertyInfoDLP* descriptions = GetPropertyInfos();
+  const auto compile = [&](const KcPropertyInfoDLP* descriptions) {
+    context->AddStatement(new KcStmtBeginProperties(objectName));
+    CompilePropertyStatements(objectName, descriptions, context);
+    context->AddStatement(new KcStmtEndProperties(objectName));
+    return true;
+  };
+  if (const KcPropertyInfoDLP* descriptions = GetPropertyInfos()) return compile(descriptions);
+  // Only an object without descriptions of its own needs a list made here.
   KcPropertyInfoDLP classDescriptions;
-  if (descriptions == nullptr) {
-    if (!FillPropertyInfos(&classDescriptions)) return false;
-    if (classDescriptions.IsEmpty()) return true;
-    descriptions = &classDescriptions;
-  }
-  context->AddStatement(new KcStmtBeginProperties(objectName));
-  CompilePropertyStatements(objectName, descriptions, context);
-  context->AddStatement(new KcStmtEndProperties(objectName));
-  return true;
+  if (!FillPropertyInfos(&classDescriptions)) return false;
+  return classDescriptions.IsEmpty() || compile(&classDescriptions);
 }
 
 bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const KcPropertyInfoDLP* descriptions,

@@ -28,13 +28,6 @@ KcAxlStmtDLP* KcCompileSceneContext::TakeStatements() {
   return statements;
 }
 
-bool KcCompileSceneContext::AddStatement(KcAxlStmt* statement) {
-  if (statement == nullptr) return false;
-  EnsureStatementList();
-  m_statements->AddTail(statement);
-  return true;
-}
-
 int KcCompileSceneContext::ReportWarning(const CString& text) {
   Report(text, &KcCompileSceneContext::ReportWarning, OutputWarning);
   return ++m_warningCount;

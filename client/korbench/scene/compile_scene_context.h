@@ -41,7 +41,12 @@ class KcCompileSceneContext {
   KcAxlStmtDLP* TakeStatements();
   // Appends the statement (which the list's holder deletes); false, with
   // nothing appended, for null.
-  bool AddStatement(KcAxlStmt* statement);
+  bool AddStatement(KcAxlStmt* statement) {
+    if (statement == nullptr) return false;
+    if (m_statements == nullptr) EnsureStatementList();
+    m_statements->AddTail(statement);
+    return true;
+  }
   // Reports go to the parent from now on; a parent inside a table puts
   // this context inside one too, at row and cell 0.
   void AttachParent(KcCompileSceneContext* parent);

@@ -20,6 +20,7 @@
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/component_info.h"
+#include "gpk/props/class_info.h"
 #include "gpk/props/field_variant.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "platform/afx/win_thread.h"
@@ -271,9 +272,12 @@ KcPropertyBag* KcDrawing::FindChild(const CString& name) const {
   return nullptr;
 }
 
+// A scene's class descriptions are the same for every scene, so each scene
+// copies the class's cached set rather than building it again from the
+// class's table (string loads and a default scene object with its brush).
 bool KcDrawing::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
-  KcSceneObj::GetPropertySet(infos);
+  AppendClassDescriptionCopies(KcSceneObj::GetClassInfoStatic(), infos);
   if (KcPropertyInfo* adHocJumps = infos->FindInfo(KcSceneObj::AllowAdHocJumpsDispId))
     adHocJumps->SetSupportDynamicValues(false);
   return true;

@@ -34,7 +34,9 @@ KcNftn* CopyOf(const KcNftn* function) {
 class KcGetObjectMethodsVisitor : public KcDrawingVisitor {
  public:
   KcGetObjectMethodsVisitor(const KcDrawingLevelDLP& levels, KcEventMethodDLP* methods, KcCompileSceneContext* context)
-      : KcDrawingVisitor(0), m_levels(levels), m_methods(methods), m_context(context) {}
+      : KcDrawingVisitor(0), m_levels(levels), m_methods(methods), m_context(context) {
+    PassPlainShapes();
+  }
 
   bool VisitShapeNode(KcShapeNode* node) override {
     // Most shapes answer no event: their path is not made.
@@ -52,6 +54,10 @@ class KcGetObjectMethodsVisitor : public KcDrawingVisitor {
   bool VisitGroupNode(KcShapeNode* node) override { return VisitShapeNode(node); }
   bool VisitGraphicNode(KcShapeNode* node) override { return VisitShapeNode(node); }
   bool VisitCompositeNode(KcShapeNode* node) override { return VisitShapeNode(node); }
+
+ protected:
+  // A basic shape without events is not even walked.
+  bool PassesBy(KcShapeNode* shape) override { return shape->GetMethodSources().IsEmpty(); }
 
  private:
   // The index of the current level among the scene's levels, or -1 for a

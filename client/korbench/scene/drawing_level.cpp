@@ -116,13 +116,17 @@ class KcLevelNodeNamesVisitor : public KcDrawingVisitor {
   bool VisitNode(KcDrawingNode* node) override {
     if (!GetDrawingStack().IsEmpty()) return true;
     if (m_first != 0) {
-      const CString name = node->GetName();
+      const CString& name = node->GetNodeName();
       const auto first = static_cast<unsigned char>(name.IsEmpty() ? 0 : name[0]);
       if (!name.IsEmpty() && first < 0x80 && LowerAscii(static_cast<char>(first)) != m_first) return true;
     }
     m_nodes->push_back(node);
     return true;
   }
+
+  // Gathers from the child and what lies below it; a basic shape's walk
+  // would only visit it, so it is visited at once.
+  bool Gather(KcDrawingNode* child) { return child->IsPlainShape() ? VisitNode(child) : child->Accept(this); }
 
  private:
   static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -275,10 +279,10 @@ bool KcDrawingLevel::Accept(KcDrawingVisitor* visitor) {
   bool goOn = visitor->VisitLevel(this);
   if (goOn && m_drawing != nullptr) {
     for (POSITION position = m_drawing->GetSceneNodes().GetHeadPosition(); goOn && position != nullptr;)
-      goOn = m_drawing->GetSceneNodes().GetNext(position)->Accept(visitor);
+      goOn = visitor->Walk(m_drawing->GetSceneNodes().GetNext(position));
   }
   for (POSITION position = m_children.GetHeadPosition(); goOn && position != nullptr;)
-    goOn = m_children.GetNext(position)->Accept(visitor);
+    goOn = visitor->Walk(m_children.GetNext(position));
   visitor->PopLevel();
   return goOn;
 }
@@ -932,11 +936,11 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   allNodes.reserve(static_cast<size_t>(m_children.GetCount()));
   KcLevelNodeNamesVisitor gather(&allNodes, word.IsEmpty() ? 0 : word[0]);
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
-    if (!m_children.GetNext(position)->Accept(&gather)) break;
+    if (!gather.Gather(m_children.GetNext(position))) break;
   const CString compositeName = MakeObjectName(MakeUniqueName(word, KeNumbering::Node, [&](const CString& candidate) {
     const std::string key = KcNameSet::Key(candidate);
     return std::any_of(allNodes.begin(), allNodes.end(),
-                       [&](const KcDrawingNode* node) { return HasNameKey(node->GetName(), key); });
+                       [&](const KcDrawingNode* node) { return HasNameKey(node->GetNodeName(), key); });
   }));
 
   // A run-mode compile compiles every child: the composite holds them all.

@@ -9,6 +9,8 @@ KcDrawingVisitor::KcDrawingVisitor(BYTE traversalMode) : m_traversalMode(travers
 
 KcDrawingVisitor::~KcDrawingVisitor() = default;
 
+bool KcDrawingVisitor::PassesBy(KcShapeNode*) { return false; }
+
 bool KcDrawingVisitor::ShouldVisitDestination(KcShapeNode*) { return false; }
 bool KcDrawingVisitor::VisitPropertyBag(KcPropertyBag*) { return true; }
 

@@ -19,7 +19,9 @@
 //   VisitTableNode, VisitCrosstabNode            -> VisitGraphNode
 //
 // Links and logic nodes only call their visit, without pushing; shape nodes
-// push themselves on the node stack. A data node walks its template scene
+// push themselves on the node stack. Levels and groups walk what they hold
+// through Walk: a visitor that passes plain shapes by (a basic shape whose
+// visit would do nothing for it) is spared their pushes and visits. A data node walks its template scene
 // after its own visit; a wormhole walks its settings node in traversal
 // mode 1 and its destination scene only when ShouldVisitDestination agrees
 // and the scene is not on the scene stack, so cyclic wormholes end.
@@ -85,6 +87,15 @@ class KcDrawingVisitor {
   virtual ~KcDrawingVisitor();
 
   virtual BYTE GetTraversalMode() const { return m_traversalMode; }
+  // The node's Accept, or true at once for a plain shape (see
+  // KcDrawingNode::IsPlainShape) that the visitor passes by. A template
+  // only so that it is made inline where the node classes are known (the
+  // levels' and groups' walks), Node being KcDrawingNode.
+  template <class Node>
+  bool Walk(Node* node) {
+    if (m_passesPlainShapes && node->IsPlainShape() && PassesBy(static_cast<KcShapeNode*>(node))) return true;
+    return node->Accept(this);
+  }
   // Whether a wormhole node's destination scene is walked; false here.
   virtual bool ShouldVisitDestination(KcShapeNode* wormhole);
   virtual bool VisitPropertyBag(KcPropertyBag* object);
@@ -130,11 +141,19 @@ class KcDrawingVisitor {
   // Whether the scene is on the scene stack.
   bool IsDrawingOnStack(const KcDrawing* drawing) const { return m_drawings.Contains(drawing); }
 
+ protected:
+  // From now on Walk asks PassesBy about each plain shape.
+  void PassPlainShapes() { m_passesPlainShapes = true; }
+  // Whether the shape's visit would answer true having done nothing; false
+  // here.
+  virtual bool PassesBy(KcShapeNode* shape);
+
  private:
   TVisitorStack<KcDrawing> m_drawings;
   TVisitorStack<KcDrawingLevel> m_levels;
   TVisitorStack<KcShapeNode> m_nodes;
   BYTE m_traversalMode;
+  bool m_passesPlainShapes = false;
 };
 
 // The base of the visitors that need the path from a scene down to one

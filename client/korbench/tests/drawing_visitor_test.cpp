@@ -212,14 +212,18 @@ TEST_F(ProjectPath, TraversePathWalksTheProjectsScenes) {
   EXPECT_EQ(all.GetCount(), 2);
 }
 
-// A rectangle that counts the walks that reach it.
+// A rectangle that counts the walks that reach it. Counting walks it
+// otherwise than a basic shape, so it is no plain shape unless a test makes
+// it one to see whether a walk passes basic shapes by.
 class WalkCountingRectangle : public KcRectangleNode {
  public:
   bool Accept(KcDrawingVisitor* visitor) override {
     ++visits;
     return KcRectangleNode::Accept(visitor);
   }
+  bool IsPlainShape() const override { return plain; }
   int visits = 0;
+  bool plain = false;
 };
 
 // The world the walk-counting tests look through: the first scene holds the
@@ -248,6 +252,27 @@ CountedWorld MakeCountedWorld(KcProjectDoc* document) {
   world.data->Release();
   world.nested = world.data->GetTemplate();
   return world;
+}
+
+// Every scene of the world, the one nested in a data set too, is gathered
+// without walking a basic shape, which holds none; the counting rectangle,
+// once no plain shape, is walked.
+TEST_F(ProjectPath, AllScenesAreGatheredWithoutWalkingBasicShapes) {
+  ASSERT_TRUE(made);
+  const CountedWorld world = MakeCountedWorld(document);
+  ASSERT_NE(world.nested, nullptr);
+  world.counted->plain = true;
+  world.counted->visits = 0;
+  KcDrawingDLP all;
+  document->GetAllDrawings(&all);
+  ASSERT_EQ(all.GetCount(), 3);
+  EXPECT_NE(all.Find(world.nested), nullptr);
+  EXPECT_EQ(world.counted->visits, 0) << "a basic shape was walked for the scenes it holds";
+  world.counted->plain = false;
+  KcDrawingDLP again;
+  document->GetAllDrawings(&again);
+  EXPECT_EQ(again.GetCount(), 3);
+  EXPECT_EQ(world.counted->visits, 1);
 }
 
 // A restored scene frame finds its scene by the recorded path: a top-level

@@ -20,6 +20,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "gpk/props/class_info.h"
 #include "platform/user/message_box.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -616,10 +617,24 @@ TEST(SceneCompile, ShapesWithoutEventsMakeNoPathsForEventMethods) {
   scene->Release();
 }
 
-// A rectangle that counts the visits it is walked through.
+// A rectangle that counts the visits it is walked through. Counting is a
+// visit of its own, so it is no plain shape unless a test makes it one to
+// see whether a walk passes basic shapes by.
 class KcCountedRectangle : public KcRectangleNode {
  public:
   int visits = 0;
+  bool plain = false;
+  // How often it was asked whether it is a logic node or a link.
+  mutable int kindQuestions = 0;
+  bool IsPlainShape() const override { return plain; }
+  bool IsLogic() const override {
+    ++kindQuestions;
+    return KcRectangleNode::IsLogic();
+  }
+  bool IsLink() const override {
+    ++kindQuestions;
+    return KcRectangleNode::IsLink();
+  }
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override {
@@ -653,6 +668,109 @@ TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
   delete methods;
   for (const KcCountedRectangle* shape : shapes) EXPECT_EQ(shape->visits, 1) << shape->GetName().GetString();
   scene->Release();
+}
+
+// A level's compile and its scene's event methods walk no basic shape
+// that answers no event, and the compile asks a basic shape nothing more
+// about its kind: the composite's name is still the first one free
+// (Composite1 is taken), and the shapes, once no plain shapes, are walked
+// and asked.
+TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods) {
+  auto* scene = new KcDrawing("Main");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  std::vector<KcCountedRectangle*> shapes;
+  for (const char* name : {"Composite1", "Box1", "Box2"}) {
+    auto* shape = new KcCountedRectangle;
+    shape->SetName(name);
+    shape->plain = true;
+    level->InsertNode(shape, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+    shape->Release();
+    shapes.push_back(shape);
+  }
+  for (KcCountedRectangle* shape : shapes) shape->visits = shape->kindQuestions = 0;
+  KcCGMethod* method = scene->Compile(1, nullptr, nullptr);
+  auto* simple = dynamic_cast<KcSimpleCGM*>(method);
+  ASSERT_NE(simple, nullptr);
+  EXPECT_EQ(std::string(simple->GetReturnObjectId()), "Composite2");
+  method->Release();
+  KcEventMethodDLP* methods = scene->GetEventMethods(1);
+  ASSERT_NE(methods, nullptr);
+  EXPECT_TRUE(methods->IsEmpty());
+  delete methods;
+  for (const KcCountedRectangle* shape : shapes) {
+    EXPECT_EQ(shape->visits, 0) << shape->GetName().GetString();
+    EXPECT_EQ(shape->kindQuestions, 0) << shape->GetName().GetString();
+  }
+
+  for (KcCountedRectangle* shape : shapes) shape->plain = false;
+  method = scene->Compile(1, nullptr, nullptr);
+  ASSERT_NE(method, nullptr);
+  method->Release();
+  methods = scene->GetEventMethods(1);
+  delete methods;
+  for (const KcCountedRectangle* shape : shapes) {
+    EXPECT_EQ(shape->visits, 2) << shape->GetName().GetString();
+    EXPECT_GT(shape->kindQuestions, 0) << shape->GetName().GetString();
+  }
+  scene->Release();
+}
+
+// Whether two description trees agree in everything a description tells.
+void ExpectSameDescriptions(const KcPropertyInfoDLP& made, const KcPropertyInfoDLP& built, const std::string& where) {
+  ASSERT_EQ(made.GetCount(), built.GetCount()) << where;
+  for (POSITION a = made.GetHeadPosition(), b = built.GetHeadPosition(); a != nullptr && b != nullptr;) {
+    const KcPropertyInfo* mine = made.GetNext(a);
+    const KcPropertyInfo* theirs = built.GetNext(b);
+    const std::string name = where + "/" + std::string(theirs->GetName());
+    EXPECT_EQ(std::string(mine->GetName()), std::string(theirs->GetName())) << name;
+    EXPECT_EQ(mine->GetDispId(), theirs->GetDispId()) << name;
+    EXPECT_EQ(mine->GetFieldType(), theirs->GetFieldType()) << name;
+    EXPECT_EQ(mine->GetVarType(), theirs->GetVarType()) << name;
+    EXPECT_EQ(mine->IsPublic(), theirs->IsPublic()) << name;
+    EXPECT_EQ(mine->IsDispatchData(), theirs->IsDispatchData()) << name;
+    EXPECT_EQ(mine->IsAboutData(), theirs->IsAboutData()) << name;
+    ASSERT_EQ(mine->GetDefaultValue() != nullptr, theirs->GetDefaultValue() != nullptr) << name;
+    if (mine->GetDefaultValue() != nullptr) {
+      EXPECT_TRUE(mine->GetDefaultValue()->Equals(theirs->GetDefaultValue())) << name;
+    }
+    // Ad hoc jumps take no formula in a scene.
+    const bool dynamic = theirs->GetSupportDynamicValues() && theirs->GetDispId() != KcSceneObj::AllowAdHocJumpsDispId;
+    EXPECT_EQ(mine->GetSupportDynamicValues(), dynamic) << name;
+    const KcPropertyInfoDLP none;
+    ExpectSameDescriptions(mine->GetChildren() != nullptr ? *mine->GetChildren() : none,
+                           theirs->GetChildren() != nullptr ? *theirs->GetChildren() : none, name);
+  }
+}
+
+// A scene's descriptions, after its own name, are the scene class's as its
+// table builds them afresh, each scene holding copies of its own: a change
+// to one scene's leaves another's and the class's as they were.
+TEST(SceneCompile, AScenesDescriptionsAreItsClasssOwnCopies) {
+  auto* first = new KcDrawing("Main");
+  auto* second = new KcDrawing("Other");
+  KcPropertyInfoDLP built;
+  KcSceneObj::GetPropertySet(&built);
+  for (KcDrawing* scene : {first, second}) {
+    const KcPropertyInfoDLP* infos = scene->GetPropertyInfos();
+    ASSERT_NE(infos, nullptr);
+    ASSERT_GT(infos->GetCount(), 1);
+    EXPECT_EQ(std::string(infos->GetHead()->GetName()), "Name");
+    KcPropertyInfoDLP classes;
+    for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+      KcPropertyInfo* info = infos->GetNext(position);
+      if (info != infos->GetHead()) classes.AddTail(info);
+    }
+    ExpectSameDescriptions(classes, built, std::string(scene->GetName()));
+  }
+  KcPropertyInfo* mine = first->GetPropertyInfos()->FindInfo(KcSceneObj::BkColorDispId);
+  ASSERT_NE(mine, nullptr);
+  mine->SetPublic(!mine->IsPublic());
+  EXPECT_NE(second->GetPropertyInfos()->FindInfo(KcSceneObj::BkColorDispId)->IsPublic(), mine->IsPublic());
+  KcPropertyInfoDLP shared;
+  KcSceneObj::GetClassInfoStatic()->GetPropertySet(&shared);
+  EXPECT_NE(shared.FindInfo(KcSceneObj::BkColorDispId)->IsPublic(), mine->IsPublic());
+  first->Release();
+  second->Release();
 }
 
 // A scene "Main" whose first level holds the rectangles prefix0, prefix1 ...

@@ -68,7 +68,7 @@ bool KcGroupNode::Accept(KcDrawingVisitor* visitor) {
   visitor->PushNode(this);
   bool goOn = VisitWith(visitor);
   for (POSITION position = m_children.GetHeadPosition(); goOn && position != nullptr;)
-    goOn = m_children.GetNext(position)->Accept(visitor);
+    goOn = visitor->Walk(m_children.GetNext(position));
   visitor->PopNode();
   return goOn;
 }

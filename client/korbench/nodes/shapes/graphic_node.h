@@ -21,6 +21,8 @@ class KcGraphicNode : public KcShapeNode {
   bool CreateStatement(KcCompileSceneContext* context) override;
   // The glyph type the node creates.
   virtual int GetGraphicKind() const = 0;
+  // A basic shape's walk is its push, VisitGraphicNode and its pop.
+  bool IsPlainShape() const override { return true; }
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
