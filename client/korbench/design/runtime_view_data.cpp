@@ -412,20 +412,24 @@ void KcRuntimeView::RunCompletionPass() {
 
 void KcRuntimeView::PlaceQueuedRows() {
   // The first queued object places a batch at least; the slice decides how
-  // many more objects and rounds over those that queued again. Objects the
-  // slice leaves out keep their place at the head of the queue, ahead of
-  // those that placed rows.
+  // many more objects and rounds over those that queued again: another
+  // object starts only while the slice has room for the dearest object of
+  // the pass so far. Objects the slice leaves out keep their place at the
+  // head of the queue, ahead of those that placed rows.
   bool placed = false;
+  ULONGLONG dearest = 0;
   do {
     TRefPtrList<KcDataObj> taken;
     TakeAll(m_rowsQueue, taken);
     for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
-      if (placed && !HasRowPassTimeLeft()) {
+      const ULONGLONG began = ::GetTickCount64();
+      if (placed && (!HasRowPassTimeLeft() || began + dearest > m_rowSliceEnd)) {
         PutBackFirst(m_rowsQueue, taken, position);
         return;
       }
       taken.GetNext(position)->ProcessPendingRows();
       placed = true;
+      dearest = std::max(dearest, ::GetTickCount64() - began);
     }
   } while (!m_rowsQueue.IsEmpty() && HasRowPassTimeLeft());
 }

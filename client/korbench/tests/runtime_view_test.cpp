@@ -585,33 +585,41 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
   EXPECT_EQ(strips.GetMarkedCount(), 1);
 }
 
-// A data object that records when a pass asks it for its rows.
+// A data object that records when a pass asks it for its rows, which take
+// it 8 ms of the manual clock.
 class RecordingDataObj : public KcDataBindObj {
  public:
-  RecordingDataObj(const char* name, KcGraphicCanvas* canvas, std::vector<std::string>* served)
-      : KcDataBindObj(name, canvas), m_served(served) {}
+  RecordingDataObj(const char* name, KcGraphicCanvas* canvas, korvane::ManualClock* clock,
+                   std::vector<std::string>* served)
+      : KcDataBindObj(name, canvas), m_clock(clock), m_served(served) {}
   bool ProcessPendingRows() override {
     m_served->push_back(std::string(GetName()));
+    m_clock->Advance(8);
     return true;
   }
 
  private:
+  korvane::ManualClock* m_clock;
   std::vector<std::string>* m_served;
 };
 
-// A pass places the rows of as many queued data objects as its row slice
-// allows, the first always; the others keep their place at the head of the
-// queue and go first in the next pass.
-TEST_F(RuntimeViewTest, APassServesTheQueuedDataObjectsItsSliceAllowsAndTheRestGoFirstNext) {
+// A pass places the rows of as many queued data objects as its 25 ms row
+// slice has room for, judged by the dearest object of the pass so far, the
+// first always; the others keep their place at the head of the queue and
+// go first in the next pass.
+TEST_F(RuntimeViewTest, APassServesTheQueuedDataObjectsItsSliceHasRoomForAndTheRestGoFirstNext) {
+  const SystemClockAgain restore;
+  auto clock = std::make_shared<korvane::ManualClock>();
+  clock->Advance(1000);
+  korvane::SetClock(clock);
+  m_view->RunCompletionPass();
   std::vector<std::string> served;
   std::vector<KcDataObj*> objects;
-  for (const char* name : {"A", "B", "C", "D", "E"}) objects.push_back(new RecordingDataObj(name, m_view->GetCanvas(), &served));
-  const SystemClockAgain restore;
-  korvane::SetClock(std::make_shared<SteppingClock>());
+  for (const char* name : {"A", "B", "C", "D", "E"})
+    objects.push_back(new RecordingDataObj(name, m_view->GetCanvas(), clock.get(), &served));
   for (KcDataObj* object : objects) m_view->QueuePendingRows(object);
+  // At 24 ms a fourth object would end the pass at 32.
   m_view->RunCompletionPass();
-  // The slice (25 ms of a clock that moves 10 ms at each reading) ends
-  // after three objects.
   EXPECT_EQ(served, (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_TRUE(m_view->IsDataPending());
   m_view->QueuePendingRows(objects[0]);
