@@ -124,10 +124,17 @@
 // - load_complete_ms 8.79 / 7.27 / 7.15 s before, 8.01 / 6.23 / 7.50 s
 //   after; x_fetch 34x / 20x / 24x before, 22x / 18x / 22x after (the fetch
 //   256-363 ms).
+// - Then a cell that new glyphs met since its cost was measured only
+//   starts a run (it no longer joins one on its old cost); in turn at load
+//   11-12: longest_tick_ms 1004 / 940 / 1013 before, 86 / 77 / 71 after;
+//   load_complete_ms 11.3 / 10.2 / 9.3 s before, 11.3 / 8.8 / 4.9 s after;
+//   x_fetch 37x / 26x / 34x before, 40x / 37x / 14x after (the fetch
+//   242-389 ms).
 // The stall aim is not held: one batch of one data object (in the data
-// set, not the view) and one cell of this scene (about 1,600 overlapping
-// bars) each cost about the 50 ms alone on this machine; smaller cells
-// would walk a graph's rows more often for every whole redraw.
+// set, not the view) and one cell of this scene (up to about 1,700
+// overlapping bars: 16,667 met one 16-pixel strip across the ten graphs)
+// each cost about the 50 ms alone on this machine; smaller cells would walk
+// a graph's rows more often for every whole redraw.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

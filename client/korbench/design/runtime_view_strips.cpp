@@ -13,6 +13,7 @@ void KcRedrawStrips::Follow(const CRect& client, const KcWBox& shown) {
   const auto cells = static_cast<size_t>(m_columns) * static_cast<size_t>((height + kStripHeight - 1) / kStripHeight);
   m_marks.assign(cells, false);
   m_costs.assign(cells, -1.0);
+  m_grown.assign(cells, false);
   m_lastCost = 0;
   m_lastCount = 0;
   m_marked = 0;
@@ -39,6 +40,7 @@ void KcRedrawStrips::Mark(const CRect& client, const KcWBox& shown, const CRect&
   for (int row = firstRow; row <= lastRow; ++row)
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const int cell = row * m_columns + column;
+      m_grown[cell] = true;
       if (m_marks[cell]) continue;
       m_marks[cell] = true;
       ++m_marked;
@@ -63,7 +65,11 @@ bool KcRedrawStrips::TakeRun(const CRect& client, const KcWBox& shown, double bu
   const int count = CellCount();
   int start = m_next % count;
   while (!m_marks[start]) start = (start + 1) % count;
-  double cost = m_costs[start] >= 0 ? m_costs[start] : m_lastCost;
+  double cost = m_costs[start];
+  if (cost < 0)
+    cost = m_lastCost;
+  else if (m_grown[start])
+    cost = std::max(cost, m_lastCost);
   if (!first && cost > budget) return false;
   // The run stays within the start's strip.
   const int rowEnd = (start / m_columns + 1) * m_columns;
@@ -72,7 +78,7 @@ bool KcRedrawStrips::TakeRun(const CRect& client, const KcWBox& shown, double bu
   // the run stops at half the budget; it takes at most twice as many cells
   // of unknown cost as the last run held.
   int unknown = m_costs[start] >= 0 ? 0 : 1;
-  for (; end < rowEnd && m_marks[end]; ++end) {
+  for (; end < rowEnd && m_marks[end] && !m_grown[end]; ++end) {
     const bool known = m_costs[end] >= 0;
     const double next = known ? m_costs[end] : m_lastCost;
     if (2 * (cost + next) > budget || (!known && unknown >= 2 * m_lastCount)) break;
@@ -93,6 +99,7 @@ void KcRedrawStrips::NoteRunCost(double milliseconds) {
   if (m_runCount <= 0) return;
   const double each = milliseconds / m_runCount;
   std::fill(m_costs.begin() + m_runFirst, m_costs.begin() + m_runFirst + m_runCount, each);
+  std::fill(m_grown.begin() + m_runFirst, m_grown.begin() + m_runFirst + m_runCount, false);
   m_lastCost = each;
   m_lastCount = m_runCount;
 }

@@ -39,7 +39,10 @@ class KcRedrawStrips {
   // or unless `first` when the next one does not fit. A cell whose cost is
   // not known counts as dear as the last run's cells (its neighbours most
   // often), and a run holds at most twice as many such cells as the last
-  // run held. `run` is the rectangle to draw.
+  // run held. A cell that Mark met since it was drawn (new glyphs came) may
+  // have grown dearer by any amount: it only starts a run, counted as dear
+  // as its last cost or the last run's cells. `run` is the rectangle to
+  // draw.
   bool TakeRun(const CRect& client, const KcWBox& shown, double budget, bool first, CRect& run);
   // What drawing the last run took, spread over its cells.
   void NoteRunCost(double milliseconds);
@@ -56,8 +59,9 @@ class KcRedrawStrips {
   // Row by row, strip after strip.
   std::vector<bool> m_marks;
   // Milliseconds, below 0 while not known; the last run's per cell and its
-  // length.
+  // length; the cells Mark met since they were last drawn.
   std::vector<double> m_costs;
+  std::vector<bool> m_grown;
   double m_lastCost = 0;
   int m_lastCount = 0;
   int m_marked = 0;

@@ -583,6 +583,21 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
   strips.Clear();
   strips.Mark(client, shown, CRect(0, 0, 1, 1));
   EXPECT_EQ(strips.GetMarkedCount(), 1);
+
+  // A cell that new glyphs met since its cost was measured only starts a
+  // run.
+  KcRedrawStrips grown;
+  grown.MarkAll(client, shown);
+  for (int cell = 0; cell < 12; ++cell) {
+    ASSERT_TRUE(grown.TakeRun(client, shown, 0, true, run));
+    grown.NoteRunCost(1);
+  }
+  grown.MarkAll(client, shown);
+  grown.Mark(client, shown, CRect(40, 0, 41, 1));
+  ASSERT_TRUE(grown.TakeRun(client, shown, 100, true, run));
+  EXPECT_EQ(run, CRect(0, 0, 32, 16));
+  ASSERT_TRUE(grown.TakeRun(client, shown, 100, true, run));
+  EXPECT_EQ(run, CRect(32, 0, 100, 16));
 }
 
 // A data object that records when a pass asks it for its rows, which take
