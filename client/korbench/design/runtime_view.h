@@ -14,15 +14,15 @@
 // kRowSlice milliseconds at most; while rows remain the timer comes back at
 // once rather than after 100 ms, so that a load follows its fetch and the
 // user's input still comes between two passes. A change of the view's
-// canvas marks the strips of the client area it meets (the new glyphs' area
+// canvas marks the cells of the client area it meets (the new glyphs' area
 // when nothing else changed, else all of them; KcRedrawStrips), and each
-// pass draws only as many marked strips as fit kDrawSlice milliseconds,
-// coming back at once while strips wait, so that a redraw of a large scene
+// pass draws only as many marked cells as fit kDrawSlice milliseconds,
+// coming back at once while cells wait, so that a redraw of a large scene
 // is spread over passes rather than stalling one. While rows arrive the
 // canvas is marked and drawn once per 100 ms (less often when that takes
 // more than a fifth of it), and the scene re-reads its properties once the
 // data is in. While rows wait, caches fetch, canvases wait for their redraw
-// or strips for their drawing the view is in the busy register ("run-time
+// or cells for their drawing the view is in the busy register ("run-time
 // view"), so a script's wait for idleness waits for its data and a whole
 // picture.
 //
@@ -77,8 +77,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // period of the timer while rows remain queued after a pass.
   static constexpr ULONGLONG kRowSlice = 25;
   static constexpr UINT kCatchUpPeriod = 0;
-  // The time a completion pass spends drawing marked strips, in
-  // milliseconds (one run of strips at least).
+  // The time a completion pass spends drawing marked cells, in
+  // milliseconds (one run of cells at least).
   static constexpr ULONGLONG kDrawSlice = 20;
   static constexpr int kHistoryLimit = 16;
   // The Back drop-down's most items.
@@ -213,7 +213,7 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void RefreshCanvas(KcGraphicCanvas* canvas, bool reread) override;
   // A whole redraw, which leaves no strip waiting.
   void RefreshCanvas() override;
-  // Strips of the client area that wait for their drawing.
+  // Cells of the client area that wait for their drawing.
   int GetWaitingStripCount() const { return m_strips.GetMarkedCount(); }
   void OnWormholeWndCreated(KcGraphicCanvas* canvas) override;
   void OnWormholeWndDestroyed(KcGraphicCanvas* canvas) override;
@@ -302,14 +302,14 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void PlaceQueuedRows();
   // The scene objects of the canvases to update re-read their properties.
   void RereadScenes();
-  // Marks the strips of the view's own canvas to draw again: those of the
+  // Marks the cells of the view's own canvas to draw again: those of the
   // new glyphs' area, or all of them.
   void MarkOwnCanvas(bool extended);
-  // Draws marked strips for kDrawSlice, ending by the pass's row slice and
+  // Draws marked cells for kDrawSlice, ending by the pass's row slice and
   // a drawing slice after its start at the latest (one run at least); true
   // when none is left.
   bool DrawWaitingStrips(ULONGLONG passStart);
-  // Timer 1 at its normal period, or at once while rows remain queued.
+  // Timer 1 at its normal period, or at once while rows or cells wait.
   void SetCatchingUp(bool catchingUp);
   void StopRows(KcDataObj* dataObject);
   HCURSOR WaitCursor();

@@ -3,7 +3,7 @@
 // the user-interface thread processes queued rows and cellsets (rows for a
 // slice of time, coming back at once while more wait), places new glyphs,
 // re-reads properties once the data is in, marks each changed canvas for
-// its redraw once per period, draws the view's marked strips for a slice
+// its redraw once per period, draws the view's marked cells for a slice
 // of time and (re)starts the scene refresh timers once its picture is
 // whole. Also the busy test behind Reload and Cancel (which fires
 // LoadComplete once per load), the refresh ticks and the reset that stops
@@ -486,7 +486,7 @@ bool KcRuntimeView::DrawWaitingStrips(ULONGLONG passStart) {
   // would draw.
   const ULONGLONG end = std::min(now + kDrawSlice, passStart + kRowSlice + kDrawSlice);
   CRect run;
-  // One run at least, then as many as the strips' costs say fit the slice.
+  // One run at least, then as many as the cells' costs say fit the slice.
   for (bool first = true; first || now < end; first = false) {
     const double left = now < end ? static_cast<double>(end - now) : 0.0;
     if (!m_strips.TakeRun(client, shown, left, first, run)) break;
