@@ -107,6 +107,34 @@
 //   graph's data sets and redraws the whole canvas (the axis is visible);
 //   drawing 32 %. So the floor's redraw of every row is 8.6x the 50 ms
 //   stall, and its place and draw alone 1.4x the fetch.
+//
+// Then the redraws were made progressive (old program and new in turn,
+// three runs each, load 2.4-4.1): a change marks the cells
+// (32 x 16 pixels) of the view it meets and a pass draws only the runs of
+// marked cells that fit a 20 ms drawing slice; the drawing layer draws a
+// shape only inside the clip's box (a 16-pixel strip across the view had
+// cost 120-210 ms, nearly a whole redraw, its bars' outlines walked in full
+// and a clip region combined per bar); a pass starts another data object's
+// rows only while its slice has room for the dearest one so far.
+// - longest_tick_ms 817 / 739 / 1068 before, 68 / 67 / 93 after (a probe
+//   at load 8-10: the longest passes are now one data object's first batch
+//   of rows, 50-73 ms, a single cell of 25-42 ms where a graph's bars
+//   crowd, and runs of cells whose last cost was measured before their bars
+//   came, 48-85 ms);
+// - load_complete_ms 8.79 / 7.27 / 7.15 s before, 8.01 / 6.23 / 7.50 s
+//   after; x_fetch 34x / 20x / 24x before, 22x / 18x / 22x after (the fetch
+//   256-363 ms).
+// - Then a cell that new glyphs met since its cost was measured only
+//   starts a run (it no longer joins one on its old cost); in turn at load
+//   11-12: longest_tick_ms 1004 / 940 / 1013 before, 86 / 77 / 71 after;
+//   load_complete_ms 11.3 / 10.2 / 9.3 s before, 11.3 / 8.8 / 4.9 s after;
+//   x_fetch 37x / 26x / 34x before, 40x / 37x / 14x after (the fetch
+//   242-389 ms).
+// The stall aim is not held: one batch of one data object (in the data
+// set, not the view) and one cell of this scene (up to about 1,700
+// overlapping bars: 16,667 met one 16-pixel strip across the ten graphs)
+// each cost about the 50 ms alone on this machine; smaller cells would walk
+// a graph's rows more often for every whole redraw.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -172,6 +172,9 @@ ShapeRenderer::ShapeRenderer(DeviceContext& dc, const RECT& bounds) : m_dc(dc) {
     m_area = Intersect(m_area, RECT{0, 0, cairo_image_surface_get_width(dc.Surface()),
                                     cairo_image_surface_get_height(dc.Surface())});
   }
+  // Nothing outside the clip can change: a shape beyond it draws nothing, and
+  // its lines are walked only where the clip lets them through.
+  if (dc.State().clip) m_area = Intersect(m_area, dc.State().clip->Box());
   if (m_area.right <= m_area.left || m_area.bottom <= m_area.top) return;
   if (rop != R2_COPYPEN && dc.HasPixels()) {
     m_scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_area.right - m_area.left,
@@ -202,7 +205,12 @@ ShapeRenderer::~ShapeRenderer() {
 
 const RegionData& ShapeRenderer::Clip() {
   if (!m_clipKnown) {
-    m_clip = RegionData::Combine(m_dc.EffectiveClip(), RegionData::FromRect(m_area), RGN_AND);
+    // The area lies within the device and the clip's box, so without a clip
+    // or with a one-box clip (a part of a window drawn again) it is the clip.
+    const std::optional<RegionData>& own = m_dc.State().clip;
+    m_clip = !own || own->Complexity() == SIMPLEREGION
+                 ? RegionData::FromRect(m_area)
+                 : RegionData::Combine(m_dc.EffectiveClip(), RegionData::FromRect(m_area), RGN_AND);
     const std::vector<Band>& bands = m_clip.Bands();
     m_clipIsBox = bands.size() == 1 && bands[0].spans.size() == 1;
     if (m_clipIsBox) {

@@ -13,13 +13,18 @@
 // plus 2, the scene's refresh interval in seconds). A pass places rows for
 // kRowSlice milliseconds at most; while rows remain the timer comes back at
 // once rather than after 100 ms, so that a load follows its fetch and the
-// user's input still comes between two passes. While rows arrive the view's
-// canvas is redrawn once per 100 ms (less often when a redraw takes more
-// than a fifth of that), over the new glyphs only when nothing else
-// changed, and the scene re-reads its properties once the data is in.
-// While rows wait, caches fetch or canvases wait for their redraw the view
-// is in the busy register ("run-time view"), so a script's wait for
-// idleness waits for its data.
+// user's input still comes between two passes. A change of the view's
+// canvas marks the cells of the client area it meets (the new glyphs' area
+// when nothing else changed, else all of them; KcRedrawStrips), and each
+// pass draws only as many marked cells as fit kDrawSlice milliseconds,
+// coming back at once while cells wait, so that a redraw of a large scene
+// is spread over passes rather than stalling one. While rows arrive the
+// canvas is marked and drawn once per 100 ms (less often when that takes
+// more than a fifth of it), and the scene re-reads its properties once the
+// data is in. While rows wait, caches fetch, canvases wait for their redraw
+// or cells for their drawing the view is in the busy register ("run-time
+// view"), so a script's wait for idleness waits for its data and a whole
+// picture.
 //
 // Locks: `m_pendingLock` guards the pending glyphs and is taken before the
 // lock of a canvas list; the queues and the cache list are locked alone.
@@ -29,6 +34,7 @@
 
 #include "axl/world/nav_state.h"
 #include "client/korbench/design/drawing_view.h"
+#include "client/korbench/design/runtime_view_strips.h"
 #include "client/korbench/query/query_observer.h"
 #include "datapak/ptr_list.h"
 #include "datapak/safe_ptr_list.h"
@@ -71,6 +77,9 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // period of the timer while rows remain queued after a pass.
   static constexpr ULONGLONG kRowSlice = 25;
   static constexpr UINT kCatchUpPeriod = 0;
+  // The time a completion pass spends drawing marked cells, in
+  // milliseconds (one run of cells at least).
+  static constexpr ULONGLONG kDrawSlice = 20;
   static constexpr int kHistoryLimit = 16;
   // The Back drop-down's most items.
   static constexpr int kBackMenuItems = 8;
@@ -202,7 +211,10 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void OnDataLinksChanged(KcDataObj* dataObject, KcLinkObjDLP* links) override;
   void InvalidateCanvas(KcGraphicCanvas* canvas) override;
   void RefreshCanvas(KcGraphicCanvas* canvas, bool reread) override;
-  using KcCanvasView::RefreshCanvas;
+  // A whole redraw, which leaves no strip waiting.
+  void RefreshCanvas() override;
+  // Cells of the client area that wait for their drawing.
+  int GetWaitingStripCount() const { return m_strips.GetMarkedCount(); }
   void OnWormholeWndCreated(KcGraphicCanvas* canvas) override;
   void OnWormholeWndDestroyed(KcGraphicCanvas* canvas) override;
   void KillViewTimer(UINT_PTR timerId) override;
@@ -290,9 +302,14 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   void PlaceQueuedRows();
   // The scene objects of the canvases to update re-read their properties.
   void RereadScenes();
-  // Redraws the view's own canvas: the new glyphs' area or all of it.
-  void RedrawOwnCanvas(bool extended);
-  // Timer 1 at its normal period, or at once while rows remain queued.
+  // Marks the cells of the view's own canvas to draw again: those of the
+  // new glyphs' area, or all of them.
+  void MarkOwnCanvas(bool extended);
+  // Draws marked cells for kDrawSlice, ending by the pass's row slice and
+  // a drawing slice after its start at the latest (one run at least); true
+  // when none is left.
+  bool DrawWaitingStrips(ULONGLONG passStart);
+  // Timer 1 at its normal period, or at once while rows or cells wait.
   void SetCatchingUp(bool catchingUp);
   void StopRows(KcDataObj* dataObject);
   HCURSOR WaitCursor();
@@ -342,4 +359,7 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   bool m_wholeCanvasChanged = false;
   bool m_newGlyphAreaValid = false;
   KcWBox m_newGlyphArea;
+  // The view's client area waiting to be drawn again, on the
+  // user-interface thread.
+  KcRedrawStrips m_strips;
 };

@@ -2,10 +2,12 @@
 // thread goes into lists under their locks; the 100 ms completion pass on
 // the user-interface thread processes queued rows and cellsets (rows for a
 // slice of time, coming back at once while more wait), places new glyphs,
-// re-reads properties once the data is in, redraws each changed canvas
-// once per period and (re)starts the scene refresh timers. Also the busy
-// test behind Reload and Cancel (which fires LoadComplete once per load),
-// the refresh ticks and the reset that stops every data activity.
+// re-reads properties once the data is in, marks each changed canvas for
+// its redraw once per period, draws the view's marked cells for a slice
+// of time and (re)starts the scene refresh timers once its picture is
+// whole. Also the busy test behind Reload and Cancel (which fires
+// LoadComplete once per load), the refresh ticks and the reset that stops
+// every data activity.
 #include <algorithm>
 
 #include "axl/world/axl_context.h"
@@ -43,6 +45,19 @@ void TakeAll(TSafeRefPtrList<T>& source, TRefPtrList<T>& taken) {
   while (T* element = source.RemoveHead()) {
     taken.AddTail(element);
     element->Release();
+  }
+}
+
+// Puts the taken entries from `from` on back at the head of the guarded
+// list, in their order, each once.
+template <class T>
+void PutBackFirst(TSafeRefPtrList<T>& list, const TRefPtrList<T>& taken, POSITION from) {
+  CSingleLock lock(&list.GetLock(), TRUE);
+  for (POSITION position = taken.GetTailPosition(); position != nullptr;) {
+    const POSITION at = position;
+    T* element = taken.GetPrev(position);
+    if (list.Find(element) == nullptr) list.AddHead(element);
+    if (at == from) break;
   }
 }
 
@@ -88,7 +103,7 @@ class KcPostRuntimeCancel : public KcPostAction {
   void Run(KcDrawingView* view) override {
     if (auto* runtime = dynamic_cast<KcRuntimeView*>(view)) {
       runtime->ResetRun(false);
-      runtime->KcCanvasView::RefreshCanvas();
+      runtime->RefreshCanvas();
     }
   }
 };
@@ -154,7 +169,8 @@ void KcRuntimeView::StartRefreshTimer(KcSceneObj* sceneObj) {
 // ---------------------------------------------------- the busy register
 
 bool KcRuntimeView::HasPendingWork() {
-  if (!m_rowsQueue.IsEmpty() || !m_cellsetQueue.IsEmpty() || !m_canvasesToRedraw.IsEmpty()) return true;
+  if (!m_rowsQueue.IsEmpty() || !m_cellsetQueue.IsEmpty() || !m_canvasesToRedraw.IsEmpty() || !m_strips.IsEmpty())
+    return true;
   for (TSafeRefPtrListIterator<KcDataCache> it(&m_busyCaches); !it.IsDone(); it.Next())
     if (it.CurrentItem()->IsFetchPending()) return true;
   CSingleLock lock(&m_pendingLock, TRUE);
@@ -318,12 +334,14 @@ KcAxlContext* KcRuntimeView::CreateAxlContext(KcGraphicCanvas* canvas) {
 
 void KcRuntimeView::RunCompletionPass() {
   if (m_sceneObj == nullptr || m_pCanvas == nullptr) {
+    m_strips.Clear();
     SetCatchingUp(false);
     UpdateBusyRegister();
     return;
   }
   // Placing rows, and re-running placed rows' statements once the data is
   // in, share one slice per pass.
+  const ULONGLONG passStart = ::GetTickCount64();
   const bool sliceOpened = OpenRowSlice();
   HCURSOR previous = nullptr;
   bool waitShown = false;
@@ -355,10 +373,10 @@ void KcRuntimeView::RunCompletionPass() {
     compositeUpdated = true;
     PlacePendingGlyphs();
   }
-  // While rows still wait the canvas is redrawn once per spacing.
+  // While rows still wait the canvas is marked and drawn once per spacing.
   const ULONGLONG now = ::GetTickCount64();
-  if (!m_canvasesToRedraw.IsEmpty() && (!rowsWait || now - m_lastRedraw >= m_redrawSpacing)) {
-    m_lastRedraw = now;
+  const bool redrawDue = !rowsWait || now - m_lastRedraw >= m_redrawSpacing;
+  if (!m_canvasesToRedraw.IsEmpty() && redrawDue) {
     if (!compositeUpdated) m_sceneObj->UpdateCompositeBox();
     TRefPtrList<KcGraphicCanvas> taken;
     {
@@ -368,8 +386,7 @@ void KcRuntimeView::RunCompletionPass() {
     for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
       KcGraphicCanvas* canvas = taken.GetNext(position);
       if (canvas == m_pCanvas) {
-        RedrawOwnCanvas(m_pCanvas->AccommodateObj(m_sceneObj));
-        StartRefreshTimer(m_sceneObj);
+        MarkOwnCanvas(m_pCanvas->AccommodateObj(m_sceneObj));
       } else if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(canvas->GetHostWindow())) {
         wormhole->PostMessage(KcWormholeWnd::kUserNotifyMessage, 101, 0);
         KcSceneObj* inner = wormhole->GetSceneObj();
@@ -378,24 +395,42 @@ void KcRuntimeView::RunCompletionPass() {
         StartRefreshTimer(inner);
       }
     }
+  }
+  // The own canvas's refresh timer (re)starts once its picture is whole.
+  if (!m_strips.IsEmpty() && redrawDue) {
+    m_lastRedraw = now;
+    if (DrawWaitingStrips(passStart)) StartRefreshTimer(m_sceneObj);
     const ULONGLONG took = ::GetTickCount64() - now;
     m_redrawSpacing = std::max<ULONGLONG>(kCompletionPeriod, 4 * took);
   }
   DropIdleDataCaches();
   CloseRowSlice(sliceOpened);
-  SetCatchingUp(rowsWait);
+  SetCatchingUp(rowsWait || !m_strips.IsEmpty());
   if (waitShown) ::SetCursor(previous);
   UpdateBusyRegister();
 }
 
 void KcRuntimeView::PlaceQueuedRows() {
-  // Every queued object places a batch at least; the slice decides how many
-  // more, here and in further rounds over the objects that queued again.
+  // The first queued object places a batch at least; the slice decides how
+  // many more objects and rounds over those that queued again: another
+  // object starts only while the slice has room for the dearest object of
+  // the pass so far. Objects the slice leaves out keep their place at the
+  // head of the queue, ahead of those that placed rows.
+  bool placed = false;
+  ULONGLONG dearest = 0;
   do {
     TRefPtrList<KcDataObj> taken;
     TakeAll(m_rowsQueue, taken);
-    for (POSITION position = taken.GetHeadPosition(); position != nullptr;)
+    for (POSITION position = taken.GetHeadPosition(); position != nullptr;) {
+      const ULONGLONG began = ::GetTickCount64();
+      if (placed && (!HasRowPassTimeLeft() || began + dearest > m_rowSliceEnd)) {
+        PutBackFirst(m_rowsQueue, taken, position);
+        return;
+      }
       taken.GetNext(position)->ProcessPendingRows();
+      placed = true;
+      dearest = std::max(dearest, ::GetTickCount64() - began);
+    }
   } while (!m_rowsQueue.IsEmpty() && HasRowPassTimeLeft());
 }
 
@@ -413,7 +448,7 @@ void KcRuntimeView::RereadScenes() {
   CloseRowSlice(sliceOpened);
 }
 
-void KcRuntimeView::RedrawOwnCanvas(bool extended) {
+void KcRuntimeView::MarkOwnCanvas(bool extended) {
   bool whole = true;
   KcWBox area;
   {
@@ -424,8 +459,11 @@ void KcRuntimeView::RedrawOwnCanvas(bool extended) {
     m_newGlyphAreaValid = false;
   }
   UpdateScrollBars();
+  CRect client;
+  GetClientRect(&client);
+  const KcWBox shown = m_pCanvas->GetKorscopeArea();
   if (whole || extended) {
-    KcCanvasView::RefreshCanvas();
+    m_strips.MarkAll(client, shown);
     return;
   }
   // Only new glyphs changed the canvas: their area (and a margin for their
@@ -436,7 +474,35 @@ void KcRuntimeView::RedrawOwnCanvas(bool extended) {
   CRect rect = screen;
   rect.NormalizeRect();
   rect.InflateRect(kMargin, kMargin);
-  RefreshCanvasArea(rect);
+  m_strips.Mark(client, shown, rect);
+}
+
+bool KcRuntimeView::DrawWaitingStrips(ULONGLONG passStart) {
+  CRect client;
+  GetClientRect(&client);
+  const KcWBox shown = m_pCanvas->GetKorscopeArea();
+  ULONGLONG now = ::GetTickCount64();
+  // The slice, and no further than a pass that spent its row slice first
+  // would draw.
+  const ULONGLONG end = std::min(now + kDrawSlice, passStart + kRowSlice + kDrawSlice);
+  CRect run;
+  // One run at least, then as many as the cells' costs say fit the slice.
+  for (bool first = true; first || now < end; first = false) {
+    const double left = now < end ? static_cast<double>(end - now) : 0.0;
+    if (!m_strips.TakeRun(client, shown, left, first, run)) break;
+    RefreshCanvasArea(run);
+    const ULONGLONG drawn = ::GetTickCount64();
+    // A run drawn within one step of the clock still costs something.
+    m_strips.NoteRunCost(static_cast<double>(std::max<ULONGLONG>(drawn - now, 1)));
+    now = drawn;
+  }
+  return m_strips.IsEmpty();
+}
+
+void KcRuntimeView::RefreshCanvas() {
+  KcCanvasView::RefreshCanvas();
+  m_strips.Clear();
+  UpdateBusyRegister();
 }
 
 void KcRuntimeView::SetCatchingUp(bool catchingUp) {
@@ -501,7 +567,7 @@ void KcRuntimeView::RefreshProperties() {
       m_wholeCanvasChanged = false;
       m_newGlyphAreaValid = false;
       UpdateScrollBars();
-      KcCanvasView::RefreshCanvas();
+      RefreshCanvas();
     } else if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(canvas->GetHostWindow())) {
       wormhole->PostMessage(KcWormholeWnd::kUserNotifyMessage, 101, 0);
     }

@@ -2,8 +2,8 @@
 // (sixteen entries, the Back menu's eight newest first, going back several
 // entries at once), the errors of a jump to a missing scene and of a
 // wormhole that never showed its scene, LoadComplete once per Reload, the
-// refresh timers, the reports that arrive while the view is closing, and
-// rows placed over several completion passes.
+// refresh timers, the reports that arrive while the view is closing, rows
+// placed over several completion passes, and redraws spread over passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "axl/world/scene_obj.h"
 #include "axl/world/wormhole_obj.h"
 #include "client/korbench/design/runtime_view.h"
+#include "client/korbench/design/runtime_view_strips.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -231,9 +232,11 @@ TEST_F(RuntimeViewTest, ReportsWhileClosingStopTheDataObjectAndQueueNothing) {
 }
 
 // A script's wait for idleness waits while rows wait for the completion
-// pass: the view is in the busy register until a pass leaves nothing.
+// pass: the view is in the busy register until a pass leaves nothing (its
+// first picture drawn whole first).
 TEST_F(RuntimeViewTest, QueuedRowsKeepTheViewInTheBusyRegisterUntilAPassTakesThem) {
   m_view->RunCompletionPass();
+  m_view->RefreshCanvas();
   const int before = korvane::BusyCount();
   auto* data = new KcDataBindObj("Data", m_view->GetCanvas());
   m_view->QueuePendingRows(data);
@@ -407,9 +410,10 @@ KcRowDLP* NumberedRows(int first, int count) {
 }
 
 // A thousand rows delivered in batches of 100 take several completion
-// passes of a row slice each: every pass draws its new bars' area alone,
-// as a whole redraw would draw it, the view stays busy until the last row is placed, the rows
-// keep their order, and LoadComplete fires once, after the last pass.
+// passes of a row slice each: the passes draw only their new bars' area,
+// ending with the picture a whole redraw draws; the view stays busy until
+// the last row is placed, the rows keep their order, and LoadComplete
+// fires once, after the last pass.
 TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadCompleteFiresOnceAfterThem) {
   EXPECT_FALSE(m_view->IsBusy());
   m_view->SendMessage(WM_COMMAND, ID_NAV_RELOAD);
@@ -458,14 +462,16 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   worker.join();
   ASSERT_EQ(dataSet->GetPendingRowCount(), 1000);
 
-  // The first pass draws its bars over the picture before it, and only
-  // their area: the picture is saved with nothing left to paint, so it
-  // shows what the pass drew; a pixel marked far right of the new bars
-  // keeps its mark.
+  // The first passes draw their bars over the picture before it, and only
+  // in their area: the picture is saved with nothing left to paint, so it
+  // shows what the passes drew; a pixel marked far right of the new bars
+  // keeps its mark while the bars show.
   korvane::test::ScopedTestFolder folder;
   const HWND window = m_view->GetSafeHwnd();
   ::ValidateRect(window, nullptr);
   ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("before.png").c_str()));
+  korvane::test::Picture before;
+  ASSERT_TRUE(before.Load(folder.File("before.png")));
   KcSBox frameOnScreen;
   canvas->Convert(area, frameOnScreen);
   const CPoint mark(frameOnScreen.right() - 3, (frameOnScreen.top() + frameOnScreen.bottom()) / 2);
@@ -475,32 +481,29 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
     dc.SetPixel(mark, kMark);
   }
   m_view->RunCompletionPass();
+  int passes = 1;
   const int afterFirst = static_cast<int>(dataSet->GetCompletedRows().GetCount());
   EXPECT_GT(afterFirst, 0);
   EXPECT_LT(afterFirst, 1000);
-  EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("passed.png").c_str()));
-  m_view->RefreshCanvas();
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("whole.png").c_str()));
-  korvane::test::Picture before;
   korvane::test::Picture passed;
-  korvane::test::Picture whole;
-  ASSERT_TRUE(before.Load(folder.File("before.png")));
-  ASSERT_TRUE(passed.Load(folder.File("passed.png")));
-  ASSERT_TRUE(whole.Load(folder.File("whole.png")));
-  EXPECT_EQ(passed.At(mark.x, mark.y), 0xFF00FFu);
-  // Apart from the mark, the pass's picture is the whole redraw's, and its
-  // bars changed more than a hundred pixels of the one before it.
-  const auto changed = korvane::test::Differences(passed, whole);
-  EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{mark.x, mark.y}}));
+  for (;; ++passes) {
+    EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
+    ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("passed.png").c_str()));
+    ASSERT_TRUE(passed.Load(folder.File("passed.png")));
+    if (korvane::test::Differences(before, passed).size() > 100 || passes == 10) break;
+    m_view->RunCompletionPass();
+  }
   EXPECT_GT(korvane::test::Differences(before, passed).size(), 100u);
+  EXPECT_EQ(passed.At(mark.x, mark.y), 0xFF00FFu);
+  EXPECT_LT(static_cast<int>(dataSet->GetCompletedRows().GetCount()), 1000);
 
-  int passes = 1;
   while (m_view->IsBusy() && passes < 100) {
     EXPECT_FALSE(m_view->HasLoadCompleteFired());
     m_view->RunCompletionPass();
     ++passes;
   }
+  // The picture may need a few passes more.
+  for (int more = 0; m_view->GetWaitingStripCount() > 0 && more < 1000; ++more) m_view->RunCompletionPass();
   EXPECT_GE(passes, 2);
   EXPECT_TRUE(m_view->HasLoadCompleteFired());
   int misplaced = 0;
@@ -513,9 +516,196 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   EXPECT_EQ(n - 1, 1000);
   EXPECT_EQ(misplaced, 0);
   EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
+  // What the passes drew, the partial redraws and the mark among them, is
+  // the whole redraw's picture.
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("loaded.png").c_str()));
+  m_view->RefreshCanvas();
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("whole.png").c_str()));
+  korvane::test::Picture loaded;
+  korvane::test::Picture whole;
+  ASSERT_TRUE(loaded.Load(folder.File("loaded.png")));
+  ASSERT_TRUE(whole.Load(folder.File("whole.png")));
+  EXPECT_TRUE(korvane::test::Differences(loaded, whole).empty());
   dataSet->DetachFromGraph();
   dataSet->Release();
   graph->Release();
+}
+
+// The cells of a 100 x 40 client area: 4 columns (the last 4 pixels wide)
+// by 3 strips (the last 8 pixels high).
+TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll) {
+  const CRect client(0, 0, 100, 40);
+  const KcWBox shown(0, 0, 10, 4);
+  KcRedrawStrips strips;
+  strips.Mark(client, shown, CRect(40, 20, 90, 21));
+  EXPECT_EQ(strips.GetMarkedCount(), 2);
+  CRect run;
+  // A cell whose cost is not known is a run of its own; then it counts as
+  // dear as the last run's cells.
+  ASSERT_TRUE(strips.TakeRun(client, shown, 100, true, run));
+  EXPECT_EQ(run, CRect(32, 16, 64, 32));
+  strips.NoteRunCost(4);
+  EXPECT_FALSE(strips.TakeRun(client, shown, 3, false, run));
+  ASSERT_TRUE(strips.TakeRun(client, shown, 4, false, run));
+  EXPECT_EQ(run, CRect(64, 16, 96, 32));
+  strips.NoteRunCost(4);
+  EXPECT_TRUE(strips.IsEmpty());
+  EXPECT_FALSE(strips.TakeRun(client, shown, 100, true, run));
+
+  // Every cell drawn alone at 1 ms; then runs hold the known cells that fit
+  // half the budget, within one strip, going round from the last run.
+  strips.MarkAll(client, shown);
+  EXPECT_EQ(strips.GetMarkedCount(), 12);
+  for (int cell = 0; cell < 12; ++cell) {
+    ASSERT_TRUE(strips.TakeRun(client, shown, 0, true, run));
+    strips.NoteRunCost(1);
+  }
+  strips.MarkAll(client, shown);
+  const struct {
+    double budget;
+    CRect run;
+  } runs[] = {{100, {96, 16, 100, 32}}, {6, {0, 32, 96, 40}}, {100, {96, 32, 100, 40}}, {100, {0, 0, 100, 16}},
+              {4, {0, 16, 64, 32}}};
+  for (const auto& expected : runs) {
+    ASSERT_TRUE(strips.TakeRun(client, shown, expected.budget, true, run));
+    EXPECT_EQ(run, expected.run) << expected.budget;
+  }
+  EXPECT_EQ(strips.GetMarkedCount(), 1);
+
+  // The canvas scrolled, or the view grew, while cells waited: all wait.
+  strips.Mark(client, KcWBox(1, 0, 11, 4), CRect(0, 0, 1, 1));
+  EXPECT_EQ(strips.GetMarkedCount(), 12);
+  strips.Clear();
+  strips.Mark(client, shown, CRect(0, 0, 1, 1));
+  strips.Mark(CRect(0, 0, 100, 48), shown, CRect(0, 0, 1, 1));
+  EXPECT_EQ(strips.GetMarkedCount(), 12);
+  // Nothing waited: the new picture marks only what it is told.
+  strips.Clear();
+  strips.Mark(client, shown, CRect(0, 0, 1, 1));
+  EXPECT_EQ(strips.GetMarkedCount(), 1);
+
+  // A cell that new glyphs met since its cost was measured only starts a
+  // run.
+  KcRedrawStrips grown;
+  grown.MarkAll(client, shown);
+  for (int cell = 0; cell < 12; ++cell) {
+    ASSERT_TRUE(grown.TakeRun(client, shown, 0, true, run));
+    grown.NoteRunCost(1);
+  }
+  grown.MarkAll(client, shown);
+  grown.Mark(client, shown, CRect(40, 0, 41, 1));
+  ASSERT_TRUE(grown.TakeRun(client, shown, 100, true, run));
+  EXPECT_EQ(run, CRect(0, 0, 32, 16));
+  ASSERT_TRUE(grown.TakeRun(client, shown, 100, true, run));
+  EXPECT_EQ(run, CRect(32, 0, 100, 16));
+}
+
+// A data object that records when a pass asks it for its rows, which take
+// it 8 ms of the manual clock.
+class RecordingDataObj : public KcDataBindObj {
+ public:
+  RecordingDataObj(const char* name, KcGraphicCanvas* canvas, korvane::ManualClock* clock,
+                   std::vector<std::string>* served)
+      : KcDataBindObj(name, canvas), m_clock(clock), m_served(served) {}
+  bool ProcessPendingRows() override {
+    m_served->push_back(std::string(GetName()));
+    m_clock->Advance(8);
+    return true;
+  }
+
+ private:
+  korvane::ManualClock* m_clock;
+  std::vector<std::string>* m_served;
+};
+
+// A pass places the rows of as many queued data objects as its 25 ms row
+// slice has room for, judged by the dearest object of the pass so far, the
+// first always; the others keep their place at the head of the queue and
+// go first in the next pass.
+TEST_F(RuntimeViewTest, APassServesTheQueuedDataObjectsItsSliceHasRoomForAndTheRestGoFirstNext) {
+  const SystemClockAgain restore;
+  auto clock = std::make_shared<korvane::ManualClock>();
+  clock->Advance(1000);
+  korvane::SetClock(clock);
+  m_view->RunCompletionPass();
+  std::vector<std::string> served;
+  std::vector<KcDataObj*> objects;
+  for (const char* name : {"A", "B", "C", "D", "E"})
+    objects.push_back(new RecordingDataObj(name, m_view->GetCanvas(), clock.get(), &served));
+  for (KcDataObj* object : objects) m_view->QueuePendingRows(object);
+  // At 24 ms a fourth object would end the pass at 32.
+  m_view->RunCompletionPass();
+  EXPECT_EQ(served, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(m_view->IsDataPending());
+  m_view->QueuePendingRows(objects[0]);
+  m_view->RunCompletionPass();
+  EXPECT_EQ(served, (std::vector<std::string>{"A", "B", "C", "D", "E", "A"}));
+  EXPECT_FALSE(m_view->IsDataPending());
+  for (KcDataObj* object : objects) object->Release();
+}
+
+// A change of the whole canvas whose redraw is too dear for one drawing
+// slice is drawn a few cells per pass: the view stays in the busy register
+// (a script's wait for idleness) until the last cell is drawn, nothing is
+// left for the window to paint, and the picture it leaves is a whole
+// redraw's, pixel for pixel.
+TEST_F(RuntimeViewTest, AWholeRedrawTooDearForOneSliceIsDrawnOverPassesAndEndsAsAWholeRedraw) {
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  m_view->RunCompletionPass();
+  m_view->RefreshCanvas();
+  const int before = korvane::BusyCount();
+  // A grid of boxes over the whole view.
+  const KcWBox shown = canvas->GetKorscopeArea();
+  const double w = shown.width() / 24;
+  const double h = shown.height() / 18;
+  for (int row = 0; row < 18; ++row)
+    for (int column = 0; column < 24; ++column) {
+      auto* box = new KcRectangleObj(canvas);
+      box->SetInnerBoxWorld(KcWBox(shown.left() + (column + 0.2) * w, shown.bottom() + (row + 0.2) * h,
+                                   shown.left() + (column + 0.8) * w, shown.bottom() + (row + 0.8) * h));
+      auto* children = new KcGraphicObjDLP;
+      children->AddTail(box);
+      box->Release();
+      auto* cell = new KcCompositeObj(canvas, children);
+      cell->UpdateCompositeBox();
+      canvas->AddObj(cell);
+      cell->Release();
+    }
+  const SystemClockAgain restore;
+  korvane::SetClock(std::make_shared<SteppingClock>());
+  m_view->InvalidateCanvas(canvas);
+  EXPECT_EQ(korvane::BusyCount(), before + 1);
+
+  korvane::test::ScopedTestFolder folder;
+  const HWND window = m_view->GetSafeHwnd();
+  ::ValidateRect(window, nullptr);
+  m_view->RunCompletionPass();
+  EXPECT_GT(m_view->GetWaitingStripCount(), 0);
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("first.png").c_str()));
+  int passes = 1;
+  bool busyThroughout = true;
+  while (m_view->GetWaitingStripCount() > 0 && passes < 1000) {
+    busyThroughout = busyThroughout && korvane::BusyCount() == before + 1;
+    m_view->RunCompletionPass();
+    ++passes;
+  }
+  EXPECT_TRUE(busyThroughout);
+  EXPECT_EQ(m_view->GetWaitingStripCount(), 0);
+  EXPECT_GE(passes, 3);
+  EXPECT_EQ(korvane::BusyCount(), before);
+  EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("passes.png").c_str()));
+  m_view->RefreshCanvas();
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("whole.png").c_str()));
+  korvane::test::Picture first;
+  korvane::test::Picture drawn;
+  korvane::test::Picture whole;
+  ASSERT_TRUE(first.Load(folder.File("first.png")));
+  ASSERT_TRUE(drawn.Load(folder.File("passes.png")));
+  ASSERT_TRUE(whole.Load(folder.File("whole.png")));
+  EXPECT_TRUE(korvane::test::Differences(drawn, whole).empty());
+  // The first pass drew part of the boxes only.
+  EXPECT_GT(korvane::test::Differences(first, whole).size(), 1000u);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

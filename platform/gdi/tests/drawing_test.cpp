@@ -413,6 +413,37 @@ TEST(Pixels, SettingAndReadingPixelsHonourTheClipWithoutBuildingItsRegion) {
   }
 }
 
+// Boxes drawn under a one-box clip (a part of a window drawn again) are
+// the unclipped boxes inside it, pixel for pixel (dotted outlines keep
+// their phase), leave everything outside alone, and build no clip region
+// per shape.
+TEST(Shapes, BoxesUnderAOneBoxClipAreTheUnclippedOnesCutAndBuildNoRegion) {
+  const RECT box{12, 9, 31, 22};
+  auto draw = [](HDC dc) {
+    Selected brush(dc, CreateSolidBrush(kRed));
+    Selected pen(dc, CreatePen(PS_DOT, 0, kBlack));
+    for (int i = 0; i < 6; ++i) Rectangle(dc, 2 + i * 6, 1 + i * 4, 40 - i * 3, 8 + i * 5);
+    Rectangle(dc, 33, 24, 38, 28);
+  };
+  Canvas whole(42, 32);
+  draw(whole.dc());
+  Canvas part(42, 32);
+  HDC dc = part.dc();
+  IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+  const unsigned long before = ClipRegionsBuilt();
+  draw(dc);
+  EXPECT_EQ(ClipRegionsBuilt(), before);
+  SelectClipRgn(dc, nullptr);
+  int inside = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 42; ++x) {
+      const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+      EXPECT_EQ(part.At(x, y), in ? whole.At(x, y) : kWhite) << x << "," << y;
+      inside += in && whole.At(x, y) != kWhite ? 1 : 0;
+    }
+  EXPECT_GT(inside, 100);
+}
+
 TEST(HugeCoordinates, DrawingFarBeyondTheSurfaceStaysBounded) {
   // Lines, regions and stretches that run billions of pixels outside the
   // surface draw their visible part and come back at once.
