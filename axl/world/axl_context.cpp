@@ -253,22 +253,27 @@ KcVariable* KcAxlContext::FindParameter(const KcParameterSet* set, const CString
 
 bool KcAxlContext::FinishRead(const CString& name, KcFieldVariant* out, KeFieldType wanted) {
   if (wanted == kAnyFieldType) return true;
-  const CString text = ReportText(*out);
+  // A conversion that fails leaves the value as it was, so its text for
+  // the report is made only then.
   if (out->ConvertTo(wanted)) return true;
-  ReportCannotCastIdentifierValue(name, text, wanted);
+  ReportCannotCastIdentifierValue(name, ReportText(*out), wanted);
   return false;
 }
 
 bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
                                       KcFieldVariant* out) {
   if (name.IsEmpty() || out == nullptr) return false;
+  // The name's parts matter to parameter sets only; a column of the row,
+  // met first most of the time, needs none.
   CStringArray parts;
-  korvane::SplitDottedName(name, parts);
+  bool split = false;
 
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
     if (set == nullptr) continue;
     if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+      if (!split) korvane::SplitDottedName(name, parts);
+      split = true;
       INT_PTR member = 0;
       KcVariable* variable = FindParameter(parameters, parts, &member);
       if (variable == nullptr) continue;
@@ -319,12 +324,9 @@ bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
     ReportUnknownIdentifier(name);
     return false;
   }
-  if (wanted != kAnyFieldType) {
-    const CString text = ReportText(read);
-    if (!read.ConvertTo(wanted)) {
-      ReportCannotCastIdentifierValue(ObjectPart(name), text, wanted);
-      return false;
-    }
+  if (wanted != kAnyFieldType && !read.ConvertTo(wanted)) {
+    ReportCannotCastIdentifierValue(ObjectPart(name), ReportText(read), wanted);
+    return false;
   }
   out->Copy(read);
   return true;
