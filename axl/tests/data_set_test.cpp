@@ -20,6 +20,7 @@
 #include "gpk/axes/axis_locator.h"
 #include "gpk/axes/axis_scale.h"
 #include "gpk/axes/item.h"
+#include "gpk/axes/numeric_axis_obj.h"
 #include "gpk/axes/org_locator.h"
 #include "gpk/axes/tree_locator.h"
 #include "gpk/canvas/std_canvas.h"
@@ -63,6 +64,52 @@ class BarStmt : public KcAxlStmt {
   bool m_readWidth;
 };
 
+// A Cartesian axis locator that counts the update notifications it hears.
+class CountingAxisLocator : public KcCartesianAxisLocator {
+ public:
+  CountingAxisLocator() : KcCartesianAxisLocator("", "Y") {}
+  void OnBeginChildUpdate(KcPropertyContext*, double) override { ++begun; }
+  void OnUpdateChild(KcPropertyContext*, KcItem*) override { ++updated; }
+  void OnCompleteChildUpdate(KcPropertyContext*, double) override { ++completed; }
+  int begun = 0;
+  int updated = 0;
+  int completed = 0;
+};
+
+// Makes a bar per row, its top at the row's "n" up the locator's Y scale
+// (which records the value for autoscaling), and places it again when the
+// row is updated.
+class ScaledBarStmt : public KcAxlStmt {
+ public:
+  explicit ScaledBarStmt(KcAxisLocator* locator) : m_locator(locator) {}
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new ScaledBarStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    auto* bar = new KcRectangleObj(ctx->GetCanvas());
+    Place(ctx, bar);
+    ctx->PutGlyph("Bar", bar);
+    bar->Release();
+  }
+  void Layout(KcAxlContext* ctx) override {
+    ++barUpdates;
+    if (auto* bar = dynamic_cast<KcRectangleObj*>(ctx->GetGlyph("Bar"))) Place(ctx, bar);
+  }
+  void Serialize(CArchive&) override {}
+
+ private:
+  void Place(KcAxlContext* ctx, KcRectangleObj* bar) {
+    KcFieldVariant value;
+    double n = 0;
+    if (ctx->GetIdentifierValue("n", SFFloat, &value)) value.GetFloat(n);
+    const KcWPoint data(0, n);
+    KcWPoint top;
+    m_locator->ProjectPoint(ctx, &data, &top, true);
+    const double x = ctx->GetPointNumber() * 0.01;
+    bar->SetInnerBoxWorld(KcWBox(x, top.y - 1, x + 0.01, top.y));
+  }
+  KcAxisLocator* m_locator;
+};
+
 // For each row whose statements asked for the series: its length, and how
 // many rows did not stand at their point number in it.
 std::vector<int> seriesLengths;
@@ -84,9 +131,12 @@ class SeriesProbeStmt : public KcAxlStmt {
   void Serialize(CArchive&) override {}
 };
 
-KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false) {
+KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false, KcAxisLocator* scaled = nullptr) {
   auto* statements = new KcAxlStmtDLP;
-  statements->AddTail(new BarStmt(readWidth));
+  if (scaled != nullptr)
+    statements->AddTail(new ScaledBarStmt(scaled));
+  else
+    statements->AddTail(new BarStmt(readWidth));
   if (probeSeries) statements->AddTail(new SeriesProbeStmt);
   return new KcSimpleCGM("bars", statements, "Bar");
 }
@@ -131,7 +181,7 @@ class DataSets : public ::testing::Test {
   // A data set of the query under a graph, initialised and completed.
   KcDataSetObj* Make(const char* select, KcGraphObj* graph, bool withHost = true, const char* spatial = "") {
     auto* query = new KcQueryObj("Numbers", "conn", nullptr, select, nullptr, nullptr, nullptr, spatial, "");
-    KcCGMethod* method = BarMethod(readWidth, probeSeries);
+    KcCGMethod* method = BarMethod(readWidth, probeSeries, scaledBy);
     auto* dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
     method->Release();
     query->Release();
@@ -165,6 +215,44 @@ class DataSets : public ::testing::Test {
     locator->Release();
     return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, &locators);
   }
+  // A graph with a numeric Y axis, autoscaled, and a counting locator over
+  // its scale (for ScaledBarStmt); the axis is `yAxis`.
+  KcGraphObj* ScaledGraph() {
+    auto* axes = new TRefPtrList<KcAxisObj>;
+    auto* axis = new KcNumericAxisObj(canvas, Y_AXIS);
+    auto* scale = new KcLinearScale(0, 1);
+    axis->SetScale(scale);
+    axis->SetName("Y");
+    axes->AddTail(axis);
+    axis->Release();
+    yAxis = axis;
+    auto* locator = new CountingAxisLocator;
+    locator->SetYScale(scale, 0.0, 1.0);
+    locator->SetYScaleLength(2);
+    scale->Release();
+    KcLocatorDLP locators;
+    locators.AddTail(locator);
+    locator->Release();
+    scaledBy = locator;
+    return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, axes, &locators);
+  }
+  // How many placed rows' bars stand where the locator's scales now put
+  // them (all of them once the rows follow the final scales).
+  int BarsOnTheScale(KcDataSetObj* dataSet) {
+    int placed = 0;
+    for (POSITION position = dataSet->GetCompletedRows().GetHeadPosition(); position != nullptr;) {
+      KcRowContext* row = dataSet->GetCompletedRows().GetNext(position);
+      CString text;
+      row->GetRow()->GetColumnValue(2, text);
+      const KcWPoint data(0, atof(text));
+      KcWPoint top;
+      scaledBy->ProjectPoint(nullptr, &data, &top, false);
+      KcBoundedObj* bounded = row->GetItem() != nullptr ? row->GetItem()->GetBoundedObj() : nullptr;
+      if (bounded != nullptr && bounded->GetObject() != nullptr && bounded->GetObject()->get_bbox().upper() == top.y)
+        ++placed;
+    }
+    return placed;
+  }
   KcGraphObj* TreeGraph(const char* parent, const char* child) {
     auto* tree = new KcOrgLocator(canvas);
     tree->SetParentColumn(parent);
@@ -186,6 +274,8 @@ class DataSets : public ::testing::Test {
   std::vector<KcGraphObj*> graphs;
   bool readWidth = true;
   bool probeSeries = false;
+  CountingAxisLocator* scaledBy = nullptr;
+  KcAxisObj* yAxis = nullptr;
 };
 
 TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
@@ -339,6 +429,63 @@ TEST_F(DataSets, RowsThatArriveDuringASlicedUpdateWaitForItsEnd) {
   dataSet->ClearPendingRows();
   EXPECT_EQ(host->DrainOnce(), 1);
   EXPECT_EQ(barUpdates, 64);
+}
+
+// Rows that arrive in order of their value move the Y axis's autoscaled
+// limits after every pass. While rows still wait, a move asks for no update
+// of the placed rows: the waiting rows are placed on the newest scale, and
+// the rows placed before them follow it in one update once none waits. So a
+// thousand rows whose scale moves four times run their statements again
+// once each (a thousand times, not once per placed row per move), in one
+// round of update notifications, and every bar ends where the final scale
+// puts it.
+TEST_F(DataSets, ScaleMovesWhileRowsWaitAskForOneUpdateOfThePlacedRows) {
+  KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
+  requests->WaitForFetches();
+  barUpdates = 0;
+  std::vector<double> limits;
+  while (host->DrainOnce() > 0) limits.push_back(yAxis->GetScale()->GetUpperLimit());
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  EXPECT_EQ(limits, (std::vector<double>{300, 600, 800, 1000}));
+  EXPECT_EQ(barUpdates, 1000);
+  EXPECT_EQ(scaledBy->updated, 1000);
+  EXPECT_EQ(scaledBy->begun, 1);
+  EXPECT_EQ(scaledBy->completed, 1);
+  EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+}
+
+// An update asked for again while it is under way (a sliced host spreads
+// it over passes) goes on from where it stands and comes round to the rows
+// it had re-run: each row runs once after the second ask, the locators hear
+// two whole rounds, and a move of the scale meanwhile is followed the same
+// way.
+TEST_F(DataSets, AnUpdateAskedForAgainGoesOnAndComesRoundToTheRowsItReran) {
+  KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
+  requests->WaitForFetches();
+  host->Drain();
+  ASSERT_EQ(BarsOnTheScale(dataSet), 1000);
+  barUpdates = 0;
+  scaledBy->begun = scaledBy->completed = scaledBy->updated = 0;
+  host->sliced = true;
+  host->batchesLeft = 2;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 3 * 64);
+  host->batchesLeft = 0;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 4 * 64);
+  // The scale moves under the update: the rows it re-ran go again too.
+  KcAxisScale* scale = yAxis->GetScale();
+  scale->SetAutoscaleLowerLimit(false);
+  scale->SetAutoscaleUpperLimit(false);
+  scale->SetUpperLimit(2000, true);
+  dataSet->OnAxisScaleChange();
+  while (host->DrainOnce() > 0) {
+  }
+  EXPECT_EQ(barUpdates, 4 * 64 + 1000);
+  EXPECT_EQ(scaledBy->updated, barUpdates);
+  EXPECT_EQ(scaledBy->begun, 2);
+  EXPECT_EQ(scaledBy->completed, 2);
+  EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
 }
 
 // Puts a given glyph under the name "Top", as a scene's creation statements

@@ -13,12 +13,20 @@
 // with a host that slices nothing), and asks the host to come back for the
 // rest; all at once with a drawing locator. An update of the placed rows
 // (a re-read of the scene, an axis rescale) is spread over sliced passes
-// the same way, in steps of 64 rows, before more rows are placed. A pass announces its new glyphs;
+// the same way, in steps of 64 rows, before more rows are placed. An update
+// asked for while one is under way does not start again from the first
+// row: rows it has not reached yet run on what changed anyway, so it goes
+// on and comes round to the row it stood at. A rescale of the graph's axes
+// while rows of the data set still wait asks for no update yet: the waiting
+// rows are placed on the newest scales, and one update of the rows placed
+// before them follows once none waits. A pass announces its new glyphs;
 // the scene re-reads its properties once the data set has placed the last
 // row of its query, not after every pass. Read-only status properties (row
 // count, status code and text, completion) are written and read under the
 // object's lock, since deliveries and errors set them on a host thread.
 #pragma once
+
+#include <atomic>
 
 #include "axl/world/cellset_context.h"
 #include "axl/world/data_obj.h"
@@ -28,6 +36,7 @@
 #include "platform/afx/sync_objects.h"
 
 class KcCartesianAxisLocator;
+class KcDisplayMgr;
 class KcDrawingLocator;
 class KcGraphObj;
 class KcInitLocatorMethod;
@@ -86,7 +95,8 @@ class KcDataSetObj : public KcDataObj {
   virtual void Draw(KcDrawContext* context);
   // Ends the work for the graph: no further rows are placed.
   virtual void DetachFromGraph();
-  // An axis scale changed: the placed rows are updated.
+  // An axis scale changed: the placed rows are updated, once no row of the
+  // data set waits to be placed (see above).
   virtual void OnAxisScaleChange();
   virtual void ClearCompletedCellsets();
 
@@ -159,8 +169,11 @@ class KcDataSetObj : public KcDataObj {
   bool InitializeDrawingLocator(KcAxlContext* ctx, KcRowContextDLP* batch);
   bool InitializeListLocator(KcAxlContext* ctx, KcListLocator* locator, KcRowContextDLP* batch);
   bool InitializeTreeLocator(KcAxlContext* ctx, KcTreeLocator* locator, KcRowContextDLP* batch);
-  // Links between consecutive rows' objects.
+  // Links between consecutive rows' objects: all of them again, or only
+  // those that reach the rows from `from` on (rows placed after the others,
+  // whose objects did not change).
   void UpdateConnections(KcAxlContext* ctx);
+  void AppendConnections(KcAxlContext* ctx, POSITION from);
   void DisconnectLinks();
   // Takes the placed glyphs away while the data is out of view.
   void HidePlacedGlyphs();
@@ -172,6 +185,8 @@ class KcDataSetObj : public KcDataObj {
   // of them, or (sliced) a step and more while the host's slice lasts,
   // queueing the data set for the rest. True once the update is over.
   bool ContinueRowUpdate(bool sliced);
+  // ProcessPendingRows without the owed rescale at its end.
+  bool PlacePendingRows(KcDisplayMgr* displayMgr);
   // Places a batch of row or cellset contexts; see ProcessPendingRows.
   template <class Context, class List>
   bool PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, bool rows);
@@ -198,15 +213,22 @@ class KcDataSetObj : public KcDataObj {
   bool m_allRowsDelivered = false;
   bool m_rereadOwed = false;
   // Where a re-run of the placed rows' statements stands between passes:
-  // the next row and its point number; `begun` once the locators heard of
-  // it. Only appended rows follow the next one while it runs.
+  // the next row and its point number, and how many rows it still runs
+  // (past the last row it goes on from the first); `begun` once the
+  // locators heard of it. Rows wait to be placed while it runs.
   struct KsRowUpdate {
     bool running = false;
     bool begun = false;
     POSITION next = nullptr;
     int pointNumber = 0;
+    int left = 0;
   };
   KsRowUpdate m_rowUpdate;
+  // A scale moved under placed rows while rows still waited: the update
+  // follows once none waits. Read by the final delivery's thread.
+  std::atomic<bool> m_rescaleOwed{false};
+  // Inside ProcessPendingRows, which looks at an owed rescale at its end.
+  bool m_placingRows = false;
   KcCellsetContextDLP m_completedCellsets;
   CCriticalSection m_pendingCellsetsLock;
   KcCellsetContextDLP m_pendingCellsets;
