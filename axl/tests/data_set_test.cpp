@@ -454,6 +454,27 @@ TEST_F(DataSets, ScaleMovesWhileRowsWaitAskForOneUpdateOfThePlacedRows) {
   EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
 }
 
+// A host whose re-read of the scene updates every placed row takes over the
+// update that the scale's moves owe: the data set that asked for the re-read
+// leaves it to it, so the rows run again once, not twice.
+TEST_F(DataSets, AHostThatRereadsTheSceneTakesOverTheUpdateARescaleOwes) {
+  host->rereadsDataSets = true;
+  KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
+  requests->WaitForFetches();
+  barUpdates = 0;
+  host->Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  EXPECT_EQ(host->rereads, 1);
+  EXPECT_EQ(barUpdates, 0);
+  EXPECT_LT(BarsOnTheScale(dataSet), 1000);
+  // The host's re-read.
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 1000);
+  EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+  EXPECT_EQ(host->DrainOnce(), 0);
+  EXPECT_EQ(barUpdates, 1000);
+}
+
 // An update asked for again while it is under way (a sliced host spreads
 // it over passes) goes on from where it stands and comes round to the rows
 // it had re-run: each row runs once after the second ask, the locators hear

@@ -186,7 +186,7 @@ void KcDataSetObj::OnAxisScaleChange() {
   // Moves before the update starts add nothing to it: it starts once the
   // rows that wait now are placed, at the end of this data set's pass (or
   // of the next one when another data set's pass moved the scale).
-  if (m_rescaleOwed.exchange(true) || m_placingRows) return;
+  if (m_rescaleOwed.exchange(true) || m_placingRows || RereadFollowsRescale()) return;
   KcDisplayMgr* displayMgr = GetDisplayMgr();
   if (displayMgr != nullptr && GetCanvas() != nullptr)
     displayMgr->QueuePendingRows(this);
@@ -313,7 +313,7 @@ void KcDataSetObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
       m_rereadOwed = false;
     }
   }
-  if (reread && displayMgr != nullptr && GetCanvas() != nullptr) displayMgr->RefreshCanvas(GetCanvas(), true);
+  if (reread && displayMgr != nullptr && GetCanvas() != nullptr) AskForReread(displayMgr);
   // Nothing new to place, but the update owed to a rescale may wait for
   // this delivery.
   if (queued == 0 && !(final && m_rescaleOwed.load())) return;
@@ -368,7 +368,8 @@ bool KcDataSetObj::ProcessPendingRows() {
   m_placingRows = !outer;
   // Once no row waits, the placed rows follow the scales that moved under
   // them, in one update however often they moved.
-  if (outer && result && m_rescaleOwed.load() && !m_rowUpdate.running && GetPendingRowCount() == 0) {
+  if (outer && result && m_rescaleOwed.load() && !m_rowUpdate.running && GetPendingRowCount() == 0 &&
+      !RereadFollowsRescale()) {
     m_rescaleOwed = false;
     UpdateObjectProperties();
   }
@@ -415,10 +416,20 @@ bool KcDataSetObj::PlacePendingRows(KcDisplayMgr* displayMgr) {
     if (displayMgr != nullptr) displayMgr->EndRowProcessing(this, GetCanvas());
     if (!remaining || displayMgr == nullptr || !displayMgr->HasRowPassTimeLeft()) break;
   }
-  if (placedAny && displayMgr != nullptr && TakeRereadAfterPass()) displayMgr->RefreshCanvas(GetCanvas(), true);
+  if (placedAny && displayMgr != nullptr && TakeRereadAfterPass()) AskForReread(displayMgr);
   if (placedAny && m_graph != nullptr) m_graph->OnDataProcessed(this);
   if (remaining && requeue && displayMgr != nullptr) displayMgr->QueuePendingRows(this);
   return result;
+}
+
+void KcDataSetObj::AskForReread(KcDisplayMgr* displayMgr) {
+  m_rereadAsked = true;
+  displayMgr->RefreshCanvas(GetCanvas(), true);
+}
+
+bool KcDataSetObj::RereadFollowsRescale() {
+  KcDisplayMgr* displayMgr = GetDisplayMgr();
+  return m_rereadAsked.load() && displayMgr != nullptr && displayMgr->RereadsDataSetsOnRefresh();
 }
 
 bool KcDataSetObj::TakeRereadAfterPass() {
@@ -793,6 +804,7 @@ void KcDataSetObj::AppendConnections(KcAxlContext* ctx, POSITION from) {
 void KcDataSetObj::ClearPendingRows() {
   m_rowUpdate = KsRowUpdate{};
   m_rescaleOwed = false;
+  m_rereadAsked = false;
   CSingleLock lock(&m_pendingRowsLock, TRUE);
   m_pendingRows.RemoveAll();
   m_incrementalCount = 0;
@@ -818,6 +830,7 @@ void KcDataSetObj::ClearCompletedRows() {
   m_completedRows.RemoveAll();
   m_rowUpdate = KsRowUpdate{};
   m_rescaleOwed = false;
+  m_rereadAsked = false;
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
     m_incrementalCount = 0;
@@ -858,6 +871,10 @@ void KcDataSetObj::ClearChildItems() {
 void KcDataSetObj::UpdateObjectProperties() {
   KcCGMethod* method = GetCreateMethod();
   if (method == nullptr || !IsRowProcessingEnabled() || m_graph == nullptr || GetCanvas() == nullptr) return;
+  // Whatever asked, the update (now or once the data is in view) runs
+  // every placed row on the newest scales.
+  m_rescaleOwed = false;
+  m_rereadAsked = false;
   if (!IsVisibleDataInView()) {
     m_updatePending = true;
     return;

@@ -181,6 +181,10 @@ class KcDataSetObj : public KcDataObj {
   // so that the scene re-reads its properties now (the re-read is owed to
   // the final delivery otherwise).
   bool TakeRereadAfterPass();
+  // Asks the host to re-read the scene (see TakeRereadAfterPass).
+  void AskForReread(KcDisplayMgr* displayMgr);
+  // An owed rescale is left to the re-read asked for.
+  bool RereadFollowsRescale();
   // Re-runs the placed rows' statements from where the update stands: all
   // of them, or (sliced) a step and more while the host's slice lasts,
   // queueing the data set for the rest. True once the update is over.
@@ -227,6 +231,10 @@ class KcDataSetObj : public KcDataObj {
   // A scale moved under placed rows while rows still waited: the update
   // follows once none waits. Read by the final delivery's thread.
   std::atomic<bool> m_rescaleOwed{false};
+  // The data set asked its host to re-read the scene since its last update;
+  // with a host whose re-read updates the rows, an owed rescale waits for
+  // it. Set by the final delivery's thread too.
+  std::atomic<bool> m_rereadAsked{false};
   // Inside ProcessPendingRows, which looks at an owed rescale at its end.
   bool m_placingRows = false;
   KcCellsetContextDLP m_completedCellsets;
