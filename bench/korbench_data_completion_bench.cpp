@@ -110,6 +110,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,7 @@
 #include "bench/instruction_count.h"
 #include "bench/studio_world.h"
 #include "bench/timed_run.h"
+#include "axl/world/data_set_obj.h"
 #include "client/korbench/design/runtime_view.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
@@ -518,6 +520,58 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
   state.counters["x_fetch"] = fetchMs > 0 ? (place + draw) / fetchMs : 0;
 }
 BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The data sets of a loaded canvas.
+class DataSetCollector : public KcGlyphVisitor {
+ public:
+  DataSetCollector() : KcGlyphVisitor(true) {}
+  bool VisitGraphicObj(KcGraphicObj* object) override {
+    if (auto* dataSet = dynamic_cast<KcDataSetObj*>(object))
+      if (std::find(dataSets.begin(), dataSets.end(), dataSet) == dataSets.end()) dataSets.push_back(dataSet);
+    return true;
+  }
+  std::vector<KcDataSetObj*> dataSets;
+};
+
+// A tighter floor: what the data sets spend to run every row's statements
+// once, without a scale move, a pass or a redraw: the loaded scene's data
+// sets each update their placed rows (outside a completion pass an update
+// runs whole, and nothing is drawn until the next pass), beside kbquery's
+// fetch of the same rows. Counters: "run_ms" (all ten data sets),
+// "x_fetch" that over the fetch.
+void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
+  static LiteSource source;
+  const bench_studio::Studio studio;
+  CompletionWorld world;
+  if (!world.IsReady() || !Reload(world.View()).complete) {
+    state.SkipWithError("the scene did not run");
+    return;
+  }
+  DataSetCollector collector;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
+  size_t rows = 0;
+  for (KcDataSetObj* dataSet : collector.dataSets) rows += dataSet->GetCompletedRows().GetCount();
+  if (collector.dataSets.size() != static_cast<size_t>(kObjects) || rows != static_cast<size_t>(kRows)) {
+    state.SkipWithError((std::to_string(collector.dataSets.size()) + " data sets of " + std::to_string(rows) +
+                         " rows").c_str());
+    return;
+  }
+  double run = 0;
+  InstructionCount instructions("DataSetsFloor");
+  for (auto _ : state) {
+    std::optional<InstructionCount::Region> region(instructions);
+    const Clock::time_point start = Clock::now();
+    for (KcDataSetObj* dataSet : collector.dataSets) dataSet->UpdateObjectProperties();
+    run = Ms(Clock::now() - start);
+    region.reset();
+    state.SetIterationTime(run / 1000.0);
+  }
+  const double fetchMs = FetchMs(source);
+  state.counters["fetch_ms"] = fetchMs;
+  state.counters["run_ms"] = run;
+  state.counters["x_fetch"] = fetchMs > 0 ? run / fetchMs : 0;
+}
+BENCHMARK(BM_Floor_DataSetsRunEveryRowOnce)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
