@@ -167,7 +167,8 @@ class KcRectGraphObj : public KcGraphObj {
   bool InitContext(KcAxlContext* ctx) override;
   // Each axis scale autoscales to the data placed so far; when a limit
   // changed, the canvas is refreshed (for a visible axis) and every data set
-  // places its objects on the new scales.
+  // places its objects on the new scales (once its waiting rows are placed,
+  // see KcDataSetObj::OnAxisScaleChange).
   void OnDataProcessed(KcDataObj* dataObject) override;
   // The data sets draw clipped to the boundary.
   bool IsDataClipped() const { return GetBoundary() != nullptr; }
