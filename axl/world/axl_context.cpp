@@ -271,7 +271,7 @@ bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
     if (set == nullptr) continue;
-    if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+    if (auto* parameters = set->AsParameterSet()) {
       if (!split) korvane::SplitDottedName(name, parts);
       split = true;
       INT_PTR member = 0;
@@ -311,7 +311,7 @@ bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
       out->SetDataLocale(read.GetDataLocale());
       return true;
     }
-    if (auto* columns = dynamic_cast<KcColumnSet*>(set)) {
+    if (auto* columns = set->AsColumnSet()) {
       if (KcColumnValue* value = columns->GetColumnValue(name))
         return ReadColumnValue(set, name, value, wanted, out);
     }
@@ -420,13 +420,13 @@ bool KcAxlContext::IsIdentifierNull(const CString& name, bool* found) {
   korvane::SplitDottedName(name, parts);
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
-    if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+    if (auto* parameters = set->AsParameterSet()) {
       INT_PTR member = 0;
       if (KcVariable* variable = FindParameter(parameters, parts, &member)) {
         isFound = true;
         return !(variable->IsInitialized() || variable->GetDefaultValue() != nullptr);
       }
-    } else if (auto* columns = dynamic_cast<KcColumnSet*>(set)) {
+    } else if (auto* columns = set->AsColumnSet()) {
       if (KcColumnValue* value = columns->GetColumnValue(name)) {
         isFound = true;
         return value->IsNull();
@@ -458,11 +458,11 @@ bool KcAxlContext::SetIdentifierValue(const CString& name, KcFieldVariant* value
   korvane::SplitDottedName(name, parts);
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
-    if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+    if (auto* parameters = set->AsParameterSet()) {
       INT_PTR member = 0;
       if (KcVariable* variable = FindParameter(parameters, parts, &member))
         return AssignParameter(parameters, variable, parts, member, value);
-    } else if (auto* columns = dynamic_cast<KcColumnSet*>(set)) {
+    } else if (auto* columns = set->AsColumnSet()) {
       if (columns->GetColumnValue(name) != nullptr) {
         CString message;
         message.Format(LoadText(IDS_ERR_COLUMN_READ_ONLY), name);
