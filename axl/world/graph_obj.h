@@ -192,6 +192,9 @@ class KcRectGraphObj : public KcGraphObj {
 
   const KcLocatorDLP& GetLocators() const { return m_locators; }
   int GetLocators(int type, KcLocatorDLP* list) const override;
+  // Looks in the graph's own list, without copying it: every row's
+  // statements ask.
+  KcLocator* GetLocator(const CString& key) const override;
 
  protected:
   ~KcRectGraphObj() override = default;
