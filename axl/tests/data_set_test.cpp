@@ -24,6 +24,8 @@
 #include "gpk/axes/org_locator.h"
 #include "gpk/axes/tree_locator.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/link_obj.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_info.h"
@@ -110,6 +112,23 @@ class ScaledBarStmt : public KcAxlStmt {
   KcAxisLocator* m_locator;
 };
 
+// Puts a connection point "Point" with the row's object, so that
+// consecutive rows are linked.
+class PointStmt : public KcAxlStmt {
+ public:
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new PointStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    auto* point = new KcStraightCPObj(ctx->GetCanvas());
+    ctx->PutGlyph("Point", point);
+    point->Release();
+  }
+  void Layout(KcAxlContext* ctx) override {
+    if (KcGlyph* point = ctx->GetGlyph("Point")) ctx->PutGlyph("Point", point);
+  }
+  void Serialize(CArchive&) override {}
+};
+
 // For each row whose statements asked for the series: its length, and how
 // many rows did not stand at their point number in it.
 std::vector<int> seriesLengths;
@@ -131,12 +150,14 @@ class SeriesProbeStmt : public KcAxlStmt {
   void Serialize(CArchive&) override {}
 };
 
-KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false, KcAxisLocator* scaled = nullptr) {
+KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false, KcAxisLocator* scaled = nullptr,
+                      bool linked = false) {
   auto* statements = new KcAxlStmtDLP;
   if (scaled != nullptr)
     statements->AddTail(new ScaledBarStmt(scaled));
   else
     statements->AddTail(new BarStmt(readWidth));
+  if (linked) statements->AddTail(new PointStmt);
   if (probeSeries) statements->AddTail(new SeriesProbeStmt);
   return new KcSimpleCGM("bars", statements, "Bar");
 }
@@ -181,7 +202,7 @@ class DataSets : public ::testing::Test {
   // A data set of the query under a graph, initialised and completed.
   KcDataSetObj* Make(const char* select, KcGraphObj* graph, bool withHost = true, const char* spatial = "") {
     auto* query = new KcQueryObj("Numbers", "conn", nullptr, select, nullptr, nullptr, nullptr, spatial, "");
-    KcCGMethod* method = BarMethod(readWidth, probeSeries, scaledBy);
+    KcCGMethod* method = BarMethod(readWidth, probeSeries, scaledBy, linkRows);
     auto* dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
     method->Release();
     query->Release();
@@ -275,6 +296,7 @@ class DataSets : public ::testing::Test {
   bool readWidth = true;
   bool probeSeries = false;
   CountingAxisLocator* scaledBy = nullptr;
+  bool linkRows = false;
   KcAxisObj* yAxis = nullptr;
 };
 
@@ -507,6 +529,26 @@ TEST_F(DataSets, AnUpdateAskedForAgainGoesOnAndComesRoundToTheRowsItReran) {
   EXPECT_EQ(scaledBy->begun, 2);
   EXPECT_EQ(scaledBy->completed, 2);
   EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+}
+
+// Rows with connection points are linked each to the next. A batch adds the
+// links that reach its own rows, from the last row placed before it, and
+// keeps the links it found: the first batch's first link is still there
+// after the last batch, and there is one link per pair of rows.
+TEST_F(DataSets, ABatchLinksItsOwnRowsAndKeepsTheLinksBeforeIt) {
+  linkRows = true;
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  ASSERT_EQ(host->DrainOnce(), 1);
+  ASSERT_EQ(dataSet->GetLinks()->GetCount(), 255);
+  KcLinkObj* first = dataSet->GetLinks()->GetHead();
+  std::vector<int> links;
+  while (host->DrainOnce() > 0) links.push_back(static_cast<int>(dataSet->GetLinks()->GetCount()));
+  EXPECT_EQ(links, (std::vector<int>{511, 767, 999}));
+  EXPECT_EQ(dataSet->GetLinks()->GetHead(), first);
+  // An update of the rows links them all again, as many.
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(dataSet->GetLinks()->GetCount(), 999);
 }
 
 // Puts a given glyph under the name "Top", as a scene's creation statements
