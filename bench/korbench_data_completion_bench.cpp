@@ -556,6 +556,10 @@ void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
                          " rows").c_str());
     return;
   }
+  // The boxes the load left, to be compared with those the updates give:
+  // the same unless a row stood on a scale older than the final one.
+  RowBoxCollector loaded;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&loaded);
   double run = 0;
   InstructionCount instructions("DataSetsFloor");
   for (auto _ : state) {
@@ -565,6 +569,15 @@ void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
     run = Ms(Clock::now() - start);
     region.reset();
     state.SetIterationTime(run / 1000.0);
+  }
+  RowBoxCollector updated;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&updated);
+  const auto same = [](const KcWBox& a, const KcWBox& b) {
+    return a.left() == b.left() && a.right() == b.right() && a.lower() == b.lower() && a.upper() == b.upper();
+  };
+  if (!std::equal(loaded.boxes.begin(), loaded.boxes.end(), updated.boxes.begin(), updated.boxes.end(), same)) {
+    state.SkipWithError("the load left rows that an update moves: not on the final scales");
+    return;
   }
   const double fetchMs = FetchMs(source);
   state.counters["fetch_ms"] = fetchMs;
