@@ -107,6 +107,27 @@
 //   graph's data sets and redraws the whole canvas (the axis is visible);
 //   drawing 32 %. So the floor's redraw of every row is 8.6x the 50 ms
 //   stall, and its place and draw alone 1.4x the fetch.
+//
+// Then a rescale while a data set's rows wait only marked an update owed,
+// run once none waited (about 103,000 re-runs of rows per load rather than
+// 500,000), which left the early bars on the scales of their own pass for
+// most of a load; now the placed rows also follow the scales each time
+// their count has doubled since they last did. Old program and new in
+// turn, twice three runs of three loads each, load 8-13:
+// - mean time to LoadComplete 3.96 / 3.62 / 3.99, 3.97 / 3.66 / 4.51 s
+//   before, 4.44 / 4.31 / 4.69, 5.22 / 4.23 / 4.66 s after (medians 3.97
+//   and 4.44 s, 12 % more); processor time 3.85 / 3.51 / 3.87, 3.86 /
+//   3.54 / 4.43 s before, 4.33 / 4.19 / 4.58, 5.11 / 4.12 / 4.58 s after;
+// - the last load of each run: LoadComplete 3.61 / 3.79 / 4.86, 3.57 /
+//   3.90 / 4.92 s before (x_fetch 8.0x / 11.5x / 18.6x, 8.7x / 10.7x /
+//   13.8x), 4.54 / 4.49 / 4.17, 5.07 / 3.89 / 4.41 s after (11.8x / 18.7x /
+//   10.2x, 14.0x / 11.2x / 12.5x), the fetch 240-451 ms; the longest tick
+//   1.09 / 1.14 / 1.21, 1.14 / 0.89 / 1.27 s before, 0.71 / 0.68 / 1.11,
+//   1.11 / 1.00 / 1.13 s after (redraws of the whole scene either way);
+// - re-runs of placed rows per load (counted in a build that counts them):
+//   101,536 / 101,408 / 103,136 before, 217,312 / 181,216 / 195,936 after,
+//   below the bound of twice the rows during the load and the rows again
+//   at its end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

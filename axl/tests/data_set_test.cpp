@@ -455,12 +455,12 @@ TEST_F(DataSets, RowsThatArriveDuringASlicedUpdateWaitForItsEnd) {
 
 // Rows that arrive in order of their value move the Y axis's autoscaled
 // limits after every pass. While rows still wait, a move asks for no update
-// of the placed rows: the waiting rows are placed on the newest scale, and
-// the rows placed before them follow it in one update once none waits. So a
-// thousand rows whose scale moves four times run their statements again
-// once each (a thousand times, not once per placed row per move), in one
-// round of update notifications, and every bar ends where the final scale
-// puts it.
+// of the placed rows until their count has doubled: the waiting rows are
+// placed on the newest scale, the rows placed before them follow it when
+// 512 are placed (twice the first batch) and once more when none waits. So
+// a thousand rows whose scale moves four times run their statements again
+// 512 + 1000 times (not once per placed row per move), in two rounds of
+// update notifications, and every bar ends where the final scale puts it.
 TEST_F(DataSets, ScaleMovesWhileRowsWaitAskForOneUpdateOfThePlacedRows) {
   KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
   requests->WaitForFetches();
@@ -469,16 +469,64 @@ TEST_F(DataSets, ScaleMovesWhileRowsWaitAskForOneUpdateOfThePlacedRows) {
   while (host->DrainOnce() > 0) limits.push_back(yAxis->GetScale()->GetUpperLimit());
   ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
   EXPECT_EQ(limits, (std::vector<double>{300, 600, 800, 1000}));
-  EXPECT_EQ(barUpdates, 1000);
-  EXPECT_EQ(scaledBy->updated, 1000);
-  EXPECT_EQ(scaledBy->begun, 1);
-  EXPECT_EQ(scaledBy->completed, 1);
+  EXPECT_EQ(barUpdates, 512 + 1000);
+  EXPECT_EQ(scaledBy->updated, 512 + 1000);
+  EXPECT_EQ(scaledBy->begun, 2);
+  EXPECT_EQ(scaledBy->completed, 2);
   EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+}
+
+// Four thousand rows in order of n, a batch of 256 per pass, the scale
+// moving after every pass. Each time the placed rows have doubled since they
+// last followed the scale (since the first batch at first), all of them
+// follow it in that pass, though rows still wait: at 512, 1,024 and 2,048
+// placed rows every bar stands on the newest scale, and at the end all do;
+// no other pass updates them. The updates re-run
+// 512 + 1,024 + 2,048 rows during the load and 4,000 at its end, below
+// twice the rows and the rows again; each update is one round of the
+// locators' notifications. A sliced host spreads the updates over passes
+// (rows wait for them) and re-runs as many rows.
+TEST_F(DataSets, PlacedRowsFollowTheScalesEachTimeTheyDoubleWhileRowsWait) {
+  for (const bool sliced : {false, true}) {
+    SCOPED_TRACE(sliced ? "sliced" : "whole");
+    host->sliced = sliced;
+    KcDataSetObj* dataSet = Make(
+        "select a.id, a.v, (a.rowid - 1) * 4 + b.rowid as n from numbers a, numbers b where b.rowid <= 4 order by n",
+        ScaledGraph());
+    requests->WaitForFetches();
+    barUpdates = 0;
+    // The placed count after each pass that updated the placed rows, and
+    // the bars then on the newest scale.
+    std::vector<int> updatedAt;
+    std::vector<int> onTheScale;
+    int passes = 0;
+    for (int before = 0; host->DrainOnce() > 0; before = barUpdates) {
+      ++passes;
+      if (sliced || barUpdates == before) continue;
+      updatedAt.push_back(static_cast<int>(dataSet->GetCompletedRows().GetCount()));
+      onTheScale.push_back(BarsOnTheScale(dataSet));
+    }
+    ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 4000);
+    if (!sliced) {
+      EXPECT_EQ(updatedAt, (std::vector<int>{512, 1024, 2048, 4000}));
+      EXPECT_EQ(onTheScale, updatedAt);
+      EXPECT_EQ(passes, 16);
+    } else {
+      EXPECT_GT(passes, 16);
+    }
+    EXPECT_EQ(barUpdates, 512 + 1024 + 2048 + 4000);
+    EXPECT_LT(barUpdates, 2 * 4000 + 4000);
+    EXPECT_EQ(scaledBy->updated, barUpdates);
+    EXPECT_EQ(scaledBy->begun, 4);
+    EXPECT_EQ(scaledBy->completed, 4);
+    EXPECT_EQ(BarsOnTheScale(dataSet), 4000);
+  }
 }
 
 // A host whose re-read of the scene updates every placed row takes over the
 // update that the scale's moves owe: the data set that asked for the re-read
-// leaves it to it, so the rows run again once, not twice.
+// leaves it to it, so the rows run again once at the end, not twice (the
+// update at 512 placed rows, twice the first batch, runs during the load).
 TEST_F(DataSets, AHostThatRereadsTheSceneTakesOverTheUpdateARescaleOwes) {
   host->rereadsDataSets = true;
   KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
@@ -487,14 +535,14 @@ TEST_F(DataSets, AHostThatRereadsTheSceneTakesOverTheUpdateARescaleOwes) {
   host->Drain();
   ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
   EXPECT_EQ(host->rereads, 1);
-  EXPECT_EQ(barUpdates, 0);
+  EXPECT_EQ(barUpdates, 512);
   EXPECT_LT(BarsOnTheScale(dataSet), 1000);
   // The host's re-read.
   dataSet->UpdateObjectProperties();
-  EXPECT_EQ(barUpdates, 1000);
+  EXPECT_EQ(barUpdates, 512 + 1000);
   EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
   EXPECT_EQ(host->DrainOnce(), 0);
-  EXPECT_EQ(barUpdates, 1000);
+  EXPECT_EQ(barUpdates, 512 + 1000);
 }
 
 // An update asked for again while it is under way (a sliced host spreads

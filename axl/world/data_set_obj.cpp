@@ -366,13 +366,22 @@ bool KcDataSetObj::ProcessPendingRows() {
   m_placingRows = true;
   const bool result = PlacePendingRows(displayMgr);
   m_placingRows = !outer;
+  if (!outer || !result || !m_rescaleOwed.load() || m_rowUpdate.running) return result;
   // Once no row waits, the placed rows follow the scales that moved under
   // them, in one update however often they moved.
-  if (outer && result && m_rescaleOwed.load() && !m_rowUpdate.running && GetPendingRowCount() == 0 &&
-      !RereadFollowsRescale()) {
-    m_rescaleOwed = false;
-    UpdateObjectProperties();
+  if (GetPendingRowCount() == 0) {
+    if (!RereadFollowsRescale()) {
+      m_rescaleOwed = false;
+      UpdateObjectProperties();
+    }
+    return result;
   }
+  // While rows still wait, the placed rows follow the scales each time
+  // their count has doubled since they last did, so that the early rows do
+  // not stand on stale scales for most of a load. The updates' rows add up
+  // to fewer than twice the rows: the owed update at the end stays.
+  if (static_cast<int>(m_completedRows.GetCount()) >= 2 * m_followedRows && CanUpdateRows() && IsVisibleDataInView())
+    RunRowUpdate();
   return result;
 }
 
@@ -413,6 +422,8 @@ bool KcDataSetObj::PlacePendingRows(KcDisplayMgr* displayMgr) {
       break;
     }
     placedAny = true;
+    // The first batch stands on the scales it was placed on.
+    if (m_followedRows == 0) m_followedRows = static_cast<int>(m_completedRows.GetCount());
     if (displayMgr != nullptr) displayMgr->EndRowProcessing(this, GetCanvas());
     if (!remaining || displayMgr == nullptr || !displayMgr->HasRowPassTimeLeft()) break;
   }
@@ -805,6 +816,7 @@ void KcDataSetObj::ClearPendingRows() {
   m_rowUpdate = KsRowUpdate{};
   m_rescaleOwed = false;
   m_rereadAsked = false;
+  m_followedRows = 0;
   CSingleLock lock(&m_pendingRowsLock, TRUE);
   m_pendingRows.RemoveAll();
   m_incrementalCount = 0;
@@ -831,6 +843,7 @@ void KcDataSetObj::ClearCompletedRows() {
   m_rowUpdate = KsRowUpdate{};
   m_rescaleOwed = false;
   m_rereadAsked = false;
+  m_followedRows = 0;
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
     m_incrementalCount = 0;
@@ -868,9 +881,12 @@ void KcDataSetObj::ClearChildItems() {
 
 // ---------------------------------------------------------------- updates
 
+bool KcDataSetObj::CanUpdateRows() {
+  return GetCreateMethod() != nullptr && IsRowProcessingEnabled() && m_graph != nullptr && GetCanvas() != nullptr;
+}
+
 void KcDataSetObj::UpdateObjectProperties() {
-  KcCGMethod* method = GetCreateMethod();
-  if (method == nullptr || !IsRowProcessingEnabled() || m_graph == nullptr || GetCanvas() == nullptr) return;
+  if (!CanUpdateRows()) return;
   // Whatever asked, the update (now or once the data is in view) runs
   // every placed row on the newest scales.
   m_rescaleOwed = false;
@@ -887,6 +903,12 @@ void KcDataSetObj::UpdateObjectProperties() {
     const bool placed = ProcessPendingRows();
     m_placingRows = placing;
     if (!placed) return;
+  }
+  RunRowUpdate();
+}
+
+void KcDataSetObj::RunRowUpdate() {
+  if (!m_rowUpdate.running) {
     m_rowUpdate = KsRowUpdate{};
     m_rowUpdate.running = true;
     m_rowUpdate.next = m_completedRows.GetHeadPosition();
@@ -895,6 +917,7 @@ void KcDataSetObj::UpdateObjectProperties() {
   // reached yet see the change anyway, and it comes round to the rows it
   // has re-run.
   m_rowUpdate.left = static_cast<int>(m_completedRows.GetCount());
+  m_followedRows = m_rowUpdate.left;
   m_rescaleOwed = false;
   KcDisplayMgr* displayMgr = GetDisplayMgr();
   const bool sliced = m_drawingLocator == nullptr && displayMgr != nullptr && displayMgr->IsRowPassSliced();

@@ -19,7 +19,9 @@
 // on and comes round to the row it stood at. A rescale of the graph's axes
 // while rows of the data set still wait asks for no update yet: the waiting
 // rows are placed on the newest scales, and one update of the rows placed
-// before them follows once none waits. A pass announces its new glyphs;
+// before them follows once none waits; before that, each time the placed
+// rows have doubled since they last followed the scales (or since the first
+// batch), they follow them then. A pass announces its new glyphs;
 // the scene re-reads its properties once the data set has placed the last
 // row of its query, not after every pass. Read-only status properties (row
 // count, status code and text, completion) are written and read under the
@@ -96,7 +98,7 @@ class KcDataSetObj : public KcDataObj {
   // Ends the work for the graph: no further rows are placed.
   virtual void DetachFromGraph();
   // An axis scale changed: the placed rows are updated, once no row of the
-  // data set waits to be placed (see above).
+  // data set waits to be placed or sooner as they grow (see above).
   virtual void OnAxisScaleChange();
   virtual void ClearCompletedCellsets();
 
@@ -189,6 +191,12 @@ class KcDataSetObj : public KcDataObj {
   // of them, or (sliced) a step and more while the host's slice lasts,
   // queueing the data set for the rest. True once the update is over.
   bool ContinueRowUpdate(bool sliced);
+  // Starts an update of the placed rows (or asks the one under way again)
+  // without placing the rows that wait, and runs it as far as the host's
+  // slice allows.
+  void RunRowUpdate();
+  // Whether the placed rows can be updated at all.
+  bool CanUpdateRows();
   // ProcessPendingRows without the owed rescale at its end.
   bool PlacePendingRows(KcDisplayMgr* displayMgr);
   // Places a batch of row or cellset contexts; see ProcessPendingRows.
@@ -229,7 +237,8 @@ class KcDataSetObj : public KcDataObj {
   };
   KsRowUpdate m_rowUpdate;
   // A scale moved under placed rows while rows still waited: the update
-  // follows once none waits. Read by the final delivery's thread.
+  // follows once none waits (or once the placed rows have doubled, see
+  // m_followedRows). Read by the final delivery's thread.
   std::atomic<bool> m_rescaleOwed{false};
   // The data set asked its host to re-read the scene since its last update;
   // with a host whose re-read updates the rows, an owed rescale waits for
@@ -237,6 +246,11 @@ class KcDataSetObj : public KcDataObj {
   std::atomic<bool> m_rereadAsked{false};
   // Inside ProcessPendingRows, which looks at an owed rescale at its end.
   bool m_placingRows = false;
+  // How many rows were placed when the placed rows last followed the scales
+  // (an update started over them) or after the first batch: a rescale owed
+  // while rows wait is followed at once when the placed rows reach twice
+  // as many.
+  int m_followedRows = 0;
   KcCellsetContextDLP m_completedCellsets;
   CCriticalSection m_pendingCellsetsLock;
   KcCellsetContextDLP m_pendingCellsets;

@@ -168,7 +168,7 @@ class KcRectGraphObj : public KcGraphObj {
   // Each axis scale autoscales to the data placed so far; when a limit
   // changed, the canvas is refreshed (for a visible axis) and every data set
   // places its objects on the new scales (once its waiting rows are placed,
-  // see KcDataSetObj::OnAxisScaleChange).
+  // or sooner as its placed rows grow: see KcDataSetObj::OnAxisScaleChange).
   void OnDataProcessed(KcDataObj* dataObject) override;
   // The data sets draw clipped to the boundary.
   bool IsDataClipped() const { return GetBoundary() != nullptr; }
