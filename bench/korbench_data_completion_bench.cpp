@@ -135,9 +135,30 @@
 // overlapping bars: 16,667 met one 16-pixel strip across the ten graphs)
 // each cost about the 50 ms alone on this machine; smaller cells would walk
 // a graph's rows more often for every whole redraw.
+// Then a rescale while a data set's rows wait only marked an update owed,
+// run once none waited (about 103,000 re-runs of rows per load rather than
+// 500,000), which left the early bars on the scales of their own pass for
+// most of a load; now the placed rows also follow the scales each time
+// their count has doubled since they last did. Old program and new in
+// turn, twice three runs of three loads each, load 8-13:
+// - mean time to LoadComplete 3.96 / 3.62 / 3.99, 3.97 / 3.66 / 4.51 s
+//   before, 4.44 / 4.31 / 4.69, 5.22 / 4.23 / 4.66 s after (medians 3.97
+//   and 4.44 s, 12 % more); processor time 3.85 / 3.51 / 3.87, 3.86 /
+//   3.54 / 4.43 s before, 4.33 / 4.19 / 4.58, 5.11 / 4.12 / 4.58 s after;
+// - the last load of each run: LoadComplete 3.61 / 3.79 / 4.86, 3.57 /
+//   3.90 / 4.92 s before (x_fetch 8.0x / 11.5x / 18.6x, 8.7x / 10.7x /
+//   13.8x), 4.54 / 4.49 / 4.17, 5.07 / 3.89 / 4.41 s after (11.8x / 18.7x /
+//   10.2x, 14.0x / 11.2x / 12.5x), the fetch 240-451 ms; the longest tick
+//   1.09 / 1.14 / 1.21, 1.14 / 0.89 / 1.27 s before, 0.71 / 0.68 / 1.11,
+//   1.11 / 1.00 / 1.13 s after (redraws of the whole scene either way);
+// - re-runs of placed rows per load (counted in a build that counts them):
+//   101,536 / 101,408 / 103,136 before, 217,312 / 181,216 / 195,936 after,
+//   below the bound of twice the rows during the load and the rows again
+//   at its end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +173,7 @@
 #include "bench/instruction_count.h"
 #include "bench/studio_world.h"
 #include "bench/timed_run.h"
+#include "axl/world/data_set_obj.h"
 #include "client/korbench/design/runtime_view.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
@@ -546,6 +568,71 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
   state.counters["x_fetch"] = fetchMs > 0 ? (place + draw) / fetchMs : 0;
 }
 BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The data sets of a loaded canvas.
+class DataSetCollector : public KcGlyphVisitor {
+ public:
+  DataSetCollector() : KcGlyphVisitor(true) {}
+  bool VisitGraphicObj(KcGraphicObj* object) override {
+    if (auto* dataSet = dynamic_cast<KcDataSetObj*>(object))
+      if (std::find(dataSets.begin(), dataSets.end(), dataSet) == dataSets.end()) dataSets.push_back(dataSet);
+    return true;
+  }
+  std::vector<KcDataSetObj*> dataSets;
+};
+
+// A tighter floor: what the data sets spend to run every row's statements
+// once, without a scale move, a pass or a redraw: the loaded scene's data
+// sets each update their placed rows (outside a completion pass an update
+// runs whole, and nothing is drawn until the next pass), beside kbquery's
+// fetch of the same rows. Counters: "run_ms" (all ten data sets),
+// "x_fetch" that over the fetch.
+void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
+  static LiteSource source;
+  const bench_studio::Studio studio;
+  CompletionWorld world;
+  if (!world.IsReady() || !Reload(world.View()).complete) {
+    state.SkipWithError("the scene did not run");
+    return;
+  }
+  DataSetCollector collector;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
+  size_t rows = 0;
+  for (KcDataSetObj* dataSet : collector.dataSets) rows += dataSet->GetCompletedRows().GetCount();
+  if (collector.dataSets.size() != static_cast<size_t>(kObjects) || rows != static_cast<size_t>(kRows)) {
+    state.SkipWithError((std::to_string(collector.dataSets.size()) + " data sets of " + std::to_string(rows) +
+                         " rows").c_str());
+    return;
+  }
+  // The boxes the load left, to be compared with those the updates give:
+  // the same unless a row stood on a scale older than the final one.
+  RowBoxCollector loaded;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&loaded);
+  double run = 0;
+  InstructionCount instructions("DataSetsFloor");
+  for (auto _ : state) {
+    std::optional<InstructionCount::Region> region(instructions);
+    const Clock::time_point start = Clock::now();
+    for (KcDataSetObj* dataSet : collector.dataSets) dataSet->UpdateObjectProperties();
+    run = Ms(Clock::now() - start);
+    region.reset();
+    state.SetIterationTime(run / 1000.0);
+  }
+  RowBoxCollector updated;
+  world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&updated);
+  const auto same = [](const KcWBox& a, const KcWBox& b) {
+    return a.left() == b.left() && a.right() == b.right() && a.lower() == b.lower() && a.upper() == b.upper();
+  };
+  if (!std::equal(loaded.boxes.begin(), loaded.boxes.end(), updated.boxes.begin(), updated.boxes.end(), same)) {
+    state.SkipWithError("the load left rows that an update moves: not on the final scales");
+    return;
+  }
+  const double fetchMs = FetchMs(source);
+  state.counters["fetch_ms"] = fetchMs;
+  state.counters["run_ms"] = run;
+  state.counters["x_fetch"] = fetchMs > 0 ? run / fetchMs : 0;
+}
+BENCHMARK(BM_Floor_DataSetsRunEveryRowOnce)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

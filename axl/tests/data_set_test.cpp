@@ -20,9 +20,12 @@
 #include "gpk/axes/axis_locator.h"
 #include "gpk/axes/axis_scale.h"
 #include "gpk/axes/item.h"
+#include "gpk/axes/numeric_axis_obj.h"
 #include "gpk/axes/org_locator.h"
 #include "gpk/axes/tree_locator.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/link_obj.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_info.h"
@@ -63,6 +66,69 @@ class BarStmt : public KcAxlStmt {
   bool m_readWidth;
 };
 
+// A Cartesian axis locator that counts the update notifications it hears.
+class CountingAxisLocator : public KcCartesianAxisLocator {
+ public:
+  CountingAxisLocator() : KcCartesianAxisLocator("", "Y") {}
+  void OnBeginChildUpdate(KcPropertyContext*, double) override { ++begun; }
+  void OnUpdateChild(KcPropertyContext*, KcItem*) override { ++updated; }
+  void OnCompleteChildUpdate(KcPropertyContext*, double) override { ++completed; }
+  int begun = 0;
+  int updated = 0;
+  int completed = 0;
+};
+
+// Makes a bar per row, its top at the row's "n" up the locator's Y scale
+// (which records the value for autoscaling), and places it again when the
+// row is updated.
+class ScaledBarStmt : public KcAxlStmt {
+ public:
+  explicit ScaledBarStmt(KcAxisLocator* locator) : m_locator(locator) {}
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new ScaledBarStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    auto* bar = new KcRectangleObj(ctx->GetCanvas());
+    Place(ctx, bar);
+    ctx->PutGlyph("Bar", bar);
+    bar->Release();
+  }
+  void Layout(KcAxlContext* ctx) override {
+    ++barUpdates;
+    if (auto* bar = dynamic_cast<KcRectangleObj*>(ctx->GetGlyph("Bar"))) Place(ctx, bar);
+  }
+  void Serialize(CArchive&) override {}
+
+ private:
+  void Place(KcAxlContext* ctx, KcRectangleObj* bar) {
+    KcFieldVariant value;
+    double n = 0;
+    if (ctx->GetIdentifierValue("n", SFFloat, &value)) value.GetFloat(n);
+    const KcWPoint data(0, n);
+    KcWPoint top;
+    m_locator->ProjectPoint(ctx, &data, &top, true);
+    const double x = ctx->GetPointNumber() * 0.01;
+    bar->SetInnerBoxWorld(KcWBox(x, top.y - 1, x + 0.01, top.y));
+  }
+  KcAxisLocator* m_locator;
+};
+
+// Puts a connection point "Point" with the row's object, so that
+// consecutive rows are linked.
+class PointStmt : public KcAxlStmt {
+ public:
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new PointStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    auto* point = new KcStraightCPObj(ctx->GetCanvas());
+    ctx->PutGlyph("Point", point);
+    point->Release();
+  }
+  void Layout(KcAxlContext* ctx) override {
+    if (KcGlyph* point = ctx->GetGlyph("Point")) ctx->PutGlyph("Point", point);
+  }
+  void Serialize(CArchive&) override {}
+};
+
 // For each row whose statements asked for the series: its length, and how
 // many rows did not stand at their point number in it.
 std::vector<int> seriesLengths;
@@ -84,9 +150,14 @@ class SeriesProbeStmt : public KcAxlStmt {
   void Serialize(CArchive&) override {}
 };
 
-KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false) {
+KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false, KcAxisLocator* scaled = nullptr,
+                      bool linked = false) {
   auto* statements = new KcAxlStmtDLP;
-  statements->AddTail(new BarStmt(readWidth));
+  if (scaled != nullptr)
+    statements->AddTail(new ScaledBarStmt(scaled));
+  else
+    statements->AddTail(new BarStmt(readWidth));
+  if (linked) statements->AddTail(new PointStmt);
   if (probeSeries) statements->AddTail(new SeriesProbeStmt);
   return new KcSimpleCGM("bars", statements, "Bar");
 }
@@ -131,7 +202,7 @@ class DataSets : public ::testing::Test {
   // A data set of the query under a graph, initialised and completed.
   KcDataSetObj* Make(const char* select, KcGraphObj* graph, bool withHost = true, const char* spatial = "") {
     auto* query = new KcQueryObj("Numbers", "conn", nullptr, select, nullptr, nullptr, nullptr, spatial, "");
-    KcCGMethod* method = BarMethod(readWidth, probeSeries);
+    KcCGMethod* method = BarMethod(readWidth, probeSeries, scaledBy, linkRows);
     auto* dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
     method->Release();
     query->Release();
@@ -165,6 +236,44 @@ class DataSets : public ::testing::Test {
     locator->Release();
     return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, &locators);
   }
+  // A graph with a numeric Y axis, autoscaled, and a counting locator over
+  // its scale (for ScaledBarStmt); the axis is `yAxis`.
+  KcGraphObj* ScaledGraph() {
+    auto* axes = new TRefPtrList<KcAxisObj>;
+    auto* axis = new KcNumericAxisObj(canvas, Y_AXIS);
+    auto* scale = new KcLinearScale(0, 1);
+    axis->SetScale(scale);
+    axis->SetName("Y");
+    axes->AddTail(axis);
+    axis->Release();
+    yAxis = axis;
+    auto* locator = new CountingAxisLocator;
+    locator->SetYScale(scale, 0.0, 1.0);
+    locator->SetYScaleLength(2);
+    scale->Release();
+    KcLocatorDLP locators;
+    locators.AddTail(locator);
+    locator->Release();
+    scaledBy = locator;
+    return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, axes, &locators);
+  }
+  // How many placed rows' bars stand where the locator's scales now put
+  // them (all of them once the rows follow the final scales).
+  int BarsOnTheScale(KcDataSetObj* dataSet) {
+    int placed = 0;
+    for (POSITION position = dataSet->GetCompletedRows().GetHeadPosition(); position != nullptr;) {
+      KcRowContext* row = dataSet->GetCompletedRows().GetNext(position);
+      CString text;
+      row->GetRow()->GetColumnValue(2, text);
+      const KcWPoint data(0, atof(text));
+      KcWPoint top;
+      scaledBy->ProjectPoint(nullptr, &data, &top, false);
+      KcBoundedObj* bounded = row->GetItem() != nullptr ? row->GetItem()->GetBoundedObj() : nullptr;
+      if (bounded != nullptr && bounded->GetObject() != nullptr && bounded->GetObject()->get_bbox().upper() == top.y)
+        ++placed;
+    }
+    return placed;
+  }
   KcGraphObj* TreeGraph(const char* parent, const char* child) {
     auto* tree = new KcOrgLocator(canvas);
     tree->SetParentColumn(parent);
@@ -186,6 +295,9 @@ class DataSets : public ::testing::Test {
   std::vector<KcGraphObj*> graphs;
   bool readWidth = true;
   bool probeSeries = false;
+  CountingAxisLocator* scaledBy = nullptr;
+  bool linkRows = false;
+  KcAxisObj* yAxis = nullptr;
 };
 
 TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
@@ -339,6 +451,152 @@ TEST_F(DataSets, RowsThatArriveDuringASlicedUpdateWaitForItsEnd) {
   dataSet->ClearPendingRows();
   EXPECT_EQ(host->DrainOnce(), 1);
   EXPECT_EQ(barUpdates, 64);
+}
+
+// Rows that arrive in order of their value move the Y axis's autoscaled
+// limits after every pass. While rows still wait, a move asks for no update
+// of the placed rows until their count has doubled: the waiting rows are
+// placed on the newest scale, the rows placed before them follow it when
+// 512 are placed (twice the first batch) and once more when none waits. So
+// a thousand rows whose scale moves four times run their statements again
+// 512 + 1000 times (not once per placed row per move), in two rounds of
+// update notifications, and every bar ends where the final scale puts it.
+TEST_F(DataSets, ScaleMovesWhileRowsWaitAskForOneUpdateOfThePlacedRows) {
+  KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
+  requests->WaitForFetches();
+  barUpdates = 0;
+  std::vector<double> limits;
+  while (host->DrainOnce() > 0) limits.push_back(yAxis->GetScale()->GetUpperLimit());
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  EXPECT_EQ(limits, (std::vector<double>{300, 600, 800, 1000}));
+  EXPECT_EQ(barUpdates, 512 + 1000);
+  EXPECT_EQ(scaledBy->updated, 512 + 1000);
+  EXPECT_EQ(scaledBy->begun, 2);
+  EXPECT_EQ(scaledBy->completed, 2);
+  EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+}
+
+// Four thousand rows in order of n, a batch of 256 per pass, the scale
+// moving after every pass. Each time the placed rows have doubled since they
+// last followed the scale (since the first batch at first), all of them
+// follow it in that pass, though rows still wait: at 512, 1,024 and 2,048
+// placed rows every bar stands on the newest scale, and at the end all do;
+// no other pass updates them. The updates re-run
+// 512 + 1,024 + 2,048 rows during the load and 4,000 at its end, below
+// twice the rows and the rows again; each update is one round of the
+// locators' notifications. A sliced host spreads the updates over passes
+// (rows wait for them) and re-runs as many rows.
+TEST_F(DataSets, PlacedRowsFollowTheScalesEachTimeTheyDoubleWhileRowsWait) {
+  for (const bool sliced : {false, true}) {
+    SCOPED_TRACE(sliced ? "sliced" : "whole");
+    host->sliced = sliced;
+    KcDataSetObj* dataSet = Make(
+        "select a.id, a.v, (a.rowid - 1) * 4 + b.rowid as n from numbers a, numbers b where b.rowid <= 4 order by n",
+        ScaledGraph());
+    requests->WaitForFetches();
+    barUpdates = 0;
+    // The placed count after each pass that updated the placed rows, and
+    // the bars then on the newest scale.
+    std::vector<int> updatedAt;
+    std::vector<int> onTheScale;
+    int passes = 0;
+    for (int before = 0; host->DrainOnce() > 0; before = barUpdates) {
+      ++passes;
+      if (sliced || barUpdates == before) continue;
+      updatedAt.push_back(static_cast<int>(dataSet->GetCompletedRows().GetCount()));
+      onTheScale.push_back(BarsOnTheScale(dataSet));
+    }
+    ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 4000);
+    if (!sliced) {
+      EXPECT_EQ(updatedAt, (std::vector<int>{512, 1024, 2048, 4000}));
+      EXPECT_EQ(onTheScale, updatedAt);
+      EXPECT_EQ(passes, 16);
+    } else {
+      EXPECT_GT(passes, 16);
+    }
+    EXPECT_EQ(barUpdates, 512 + 1024 + 2048 + 4000);
+    EXPECT_LT(barUpdates, 2 * 4000 + 4000);
+    EXPECT_EQ(scaledBy->updated, barUpdates);
+    EXPECT_EQ(scaledBy->begun, 4);
+    EXPECT_EQ(scaledBy->completed, 4);
+    EXPECT_EQ(BarsOnTheScale(dataSet), 4000);
+  }
+}
+
+// A host whose re-read of the scene updates every placed row takes over the
+// update that the scale's moves owe: the data set that asked for the re-read
+// leaves it to it, so the rows run again once at the end, not twice (the
+// update at 512 placed rows, twice the first batch, runs during the load).
+TEST_F(DataSets, AHostThatRereadsTheSceneTakesOverTheUpdateARescaleOwes) {
+  host->rereadsDataSets = true;
+  KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
+  requests->WaitForFetches();
+  barUpdates = 0;
+  host->Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  EXPECT_EQ(host->rereads, 1);
+  EXPECT_EQ(barUpdates, 512);
+  EXPECT_LT(BarsOnTheScale(dataSet), 1000);
+  // The host's re-read.
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 512 + 1000);
+  EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+  EXPECT_EQ(host->DrainOnce(), 0);
+  EXPECT_EQ(barUpdates, 512 + 1000);
+}
+
+// An update asked for again while it is under way (a sliced host spreads
+// it over passes) goes on from where it stands and comes round to the rows
+// it had re-run: each row runs once after the second ask, the locators hear
+// two whole rounds, and a move of the scale meanwhile is followed the same
+// way.
+TEST_F(DataSets, AnUpdateAskedForAgainGoesOnAndComesRoundToTheRowsItReran) {
+  KcDataSetObj* dataSet = Make("select id, v, rowid as n from numbers order by rowid", ScaledGraph());
+  requests->WaitForFetches();
+  host->Drain();
+  ASSERT_EQ(BarsOnTheScale(dataSet), 1000);
+  barUpdates = 0;
+  scaledBy->begun = scaledBy->completed = scaledBy->updated = 0;
+  host->sliced = true;
+  host->batchesLeft = 2;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 3 * 64);
+  host->batchesLeft = 0;
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(barUpdates, 4 * 64);
+  // The scale moves under the update: the rows it re-ran go again too.
+  KcAxisScale* scale = yAxis->GetScale();
+  scale->SetAutoscaleLowerLimit(false);
+  scale->SetAutoscaleUpperLimit(false);
+  scale->SetUpperLimit(2000, true);
+  dataSet->OnAxisScaleChange();
+  while (host->DrainOnce() > 0) {
+  }
+  EXPECT_EQ(barUpdates, 4 * 64 + 1000);
+  EXPECT_EQ(scaledBy->updated, barUpdates);
+  EXPECT_EQ(scaledBy->begun, 2);
+  EXPECT_EQ(scaledBy->completed, 2);
+  EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+}
+
+// Rows with connection points are linked each to the next. A batch adds the
+// links that reach its own rows, from the last row placed before it, and
+// keeps the links it found: the first batch's first link is still there
+// after the last batch, and there is one link per pair of rows.
+TEST_F(DataSets, ABatchLinksItsOwnRowsAndKeepsTheLinksBeforeIt) {
+  linkRows = true;
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  ASSERT_EQ(host->DrainOnce(), 1);
+  ASSERT_EQ(dataSet->GetLinks()->GetCount(), 255);
+  KcLinkObj* first = dataSet->GetLinks()->GetHead();
+  std::vector<int> links;
+  while (host->DrainOnce() > 0) links.push_back(static_cast<int>(dataSet->GetLinks()->GetCount()));
+  EXPECT_EQ(links, (std::vector<int>{511, 767, 999}));
+  EXPECT_EQ(dataSet->GetLinks()->GetHead(), first);
+  // An update of the rows links them all again, as many.
+  dataSet->UpdateObjectProperties();
+  EXPECT_EQ(dataSet->GetLinks()->GetCount(), 999);
 }
 
 // Puts a given glyph under the name "Top", as a scene's creation statements

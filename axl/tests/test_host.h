@@ -129,6 +129,7 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   // A pass goes on to its next batch while batchesLeft counts down above 0.
   bool HasRowPassTimeLeft() override;
   bool IsRowPassSliced() override { return sliced; }
+  bool RereadsDataSetsOnRefresh() override { return rereadsDataSets; }
 
   // Processes the queued objects on the calling (user-interface) thread, one
   // pass each, as the host's timer does; the number of passes run.
@@ -148,6 +149,8 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   int batchesLeft = 0;
   // Passes run on a time slice: updates of placed rows go in steps.
   bool sliced = false;
+  // The host's re-read would update the data sets' rows (the test runs it).
+  bool rereadsDataSets = false;
   int itemsChanged = 0;
   int itemsAdded = 0;
   int itemsRemoved = 0;

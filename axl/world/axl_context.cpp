@@ -253,22 +253,27 @@ KcVariable* KcAxlContext::FindParameter(const KcParameterSet* set, const CString
 
 bool KcAxlContext::FinishRead(const CString& name, KcFieldVariant* out, KeFieldType wanted) {
   if (wanted == kAnyFieldType) return true;
-  const CString text = ReportText(*out);
+  // A conversion that fails leaves the value as it was, so its text for
+  // the report is made only then.
   if (out->ConvertTo(wanted)) return true;
-  ReportCannotCastIdentifierValue(name, text, wanted);
+  ReportCannotCastIdentifierValue(name, ReportText(*out), wanted);
   return false;
 }
 
 bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
                                       KcFieldVariant* out) {
   if (name.IsEmpty() || out == nullptr) return false;
+  // The name's parts matter to parameter sets only; a column of the row,
+  // met first most of the time, needs none.
   CStringArray parts;
-  korvane::SplitDottedName(name, parts);
+  bool split = false;
 
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
     if (set == nullptr) continue;
-    if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+    if (auto* parameters = set->AsParameterSet()) {
+      if (!split) korvane::SplitDottedName(name, parts);
+      split = true;
       INT_PTR member = 0;
       KcVariable* variable = FindParameter(parameters, parts, &member);
       if (variable == nullptr) continue;
@@ -306,7 +311,7 @@ bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
       out->SetDataLocale(read.GetDataLocale());
       return true;
     }
-    if (auto* columns = dynamic_cast<KcColumnSet*>(set)) {
+    if (auto* columns = set->AsColumnSet()) {
       if (KcColumnValue* value = columns->GetColumnValue(name))
         return ReadColumnValue(set, name, value, wanted, out);
     }
@@ -319,12 +324,9 @@ bool KcAxlContext::GetIdentifierValue(const CString& name, KeFieldType wanted,
     ReportUnknownIdentifier(name);
     return false;
   }
-  if (wanted != kAnyFieldType) {
-    const CString text = ReportText(read);
-    if (!read.ConvertTo(wanted)) {
-      ReportCannotCastIdentifierValue(ObjectPart(name), text, wanted);
-      return false;
-    }
+  if (wanted != kAnyFieldType && !read.ConvertTo(wanted)) {
+    ReportCannotCastIdentifierValue(ObjectPart(name), ReportText(read), wanted);
+    return false;
   }
   out->Copy(read);
   return true;
@@ -418,13 +420,13 @@ bool KcAxlContext::IsIdentifierNull(const CString& name, bool* found) {
   korvane::SplitDottedName(name, parts);
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
-    if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+    if (auto* parameters = set->AsParameterSet()) {
       INT_PTR member = 0;
       if (KcVariable* variable = FindParameter(parameters, parts, &member)) {
         isFound = true;
         return !(variable->IsInitialized() || variable->GetDefaultValue() != nullptr);
       }
-    } else if (auto* columns = dynamic_cast<KcColumnSet*>(set)) {
+    } else if (auto* columns = set->AsColumnSet()) {
       if (KcColumnValue* value = columns->GetColumnValue(name)) {
         isFound = true;
         return value->IsNull();
@@ -456,11 +458,11 @@ bool KcAxlContext::SetIdentifierValue(const CString& name, KcFieldVariant* value
   korvane::SplitDottedName(name, parts);
   for (POSITION position = m_identifierSets->GetTailPosition(); position != nullptr;) {
     KcIdentifierSet* set = m_identifierSets->GetPrev(position);
-    if (auto* parameters = dynamic_cast<KcParameterSet*>(set)) {
+    if (auto* parameters = set->AsParameterSet()) {
       INT_PTR member = 0;
       if (KcVariable* variable = FindParameter(parameters, parts, &member))
         return AssignParameter(parameters, variable, parts, member, value);
-    } else if (auto* columns = dynamic_cast<KcColumnSet*>(set)) {
+    } else if (auto* columns = set->AsColumnSet()) {
       if (columns->GetColumnValue(name) != nullptr) {
         CString message;
         message.Format(LoadText(IDS_ERR_COLUMN_READ_ONLY), name);

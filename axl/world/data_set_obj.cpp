@@ -175,7 +175,23 @@ void KcDataSetObj::DetachFromGraph() {
 }
 
 void KcDataSetObj::OnAxisScaleChange() {
-  if (IsRowProcessingEnabled()) UpdateObjectProperties();
+  // Rows not placed yet are placed on the new scales.
+  if (!IsRowProcessingEnabled() || m_completedRows.IsEmpty()) return;
+  // An update under way reaches the rows it has not re-run yet on the new
+  // scales; the rows it has re-run go again.
+  if (m_rowUpdate.running) {
+    m_rowUpdate.left = static_cast<int>(m_completedRows.GetCount());
+    return;
+  }
+  // Moves before the update starts add nothing to it: it starts once the
+  // rows that wait now are placed, at the end of this data set's pass (or
+  // of the next one when another data set's pass moved the scale).
+  if (m_rescaleOwed.exchange(true) || m_placingRows || RereadFollowsRescale()) return;
+  KcDisplayMgr* displayMgr = GetDisplayMgr();
+  if (displayMgr != nullptr && GetCanvas() != nullptr)
+    displayMgr->QueuePendingRows(this);
+  else
+    UpdateObjectProperties();
 }
 
 // --------------------------------------------------------------- requests
@@ -297,8 +313,10 @@ void KcDataSetObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
       m_rereadOwed = false;
     }
   }
-  if (reread && displayMgr != nullptr && GetCanvas() != nullptr) displayMgr->RefreshCanvas(GetCanvas(), true);
-  if (queued == 0) return;
+  if (reread && displayMgr != nullptr && GetCanvas() != nullptr) AskForReread(displayMgr);
+  // Nothing new to place, but the update owed to a rescale may wait for
+  // this delivery.
+  if (queued == 0 && !(final && m_rescaleOwed.load())) return;
   if (IsUserInterfaceThread())
     ProcessPendingRows();
   else if (GetCanvas() != nullptr && displayMgr != nullptr)
@@ -342,6 +360,32 @@ bool KcDataSetObj::ProcessPendingRows() {
   if (GetCanvas() == nullptr) return false;
   TScopedRef<KcDataObj> hold(this);
   KcDisplayMgr* displayMgr = GetDisplayMgr();
+  // Outermost: not inside another pass or update of this data set, which
+  // takes care of an owed rescale itself.
+  const bool outer = !m_placingRows;
+  m_placingRows = true;
+  const bool result = PlacePendingRows(displayMgr);
+  m_placingRows = !outer;
+  if (!outer || !result || !m_rescaleOwed.load() || m_rowUpdate.running) return result;
+  // Once no row waits, the placed rows follow the scales that moved under
+  // them, in one update however often they moved.
+  if (GetPendingRowCount() == 0) {
+    if (!RereadFollowsRescale()) {
+      m_rescaleOwed = false;
+      UpdateObjectProperties();
+    }
+    return result;
+  }
+  // While rows still wait, the placed rows follow the scales each time
+  // their count has doubled since they last did, so that the early rows do
+  // not stand on stale scales for most of a load. The updates' rows add up
+  // to fewer than twice the rows: the owed update at the end stays.
+  if (static_cast<int>(m_completedRows.GetCount()) >= 2 * m_followedRows && CanUpdateRows() && IsVisibleDataInView())
+    RunRowUpdate();
+  return result;
+}
+
+bool KcDataSetObj::PlacePendingRows(KcDisplayMgr* displayMgr) {
   // An update of the placed rows under way goes on first; rows wait for its
   // end, so that they are placed on the scales it leaves.
   if (m_rowUpdate.running && !ContinueRowUpdate(true)) {
@@ -378,13 +422,25 @@ bool KcDataSetObj::ProcessPendingRows() {
       break;
     }
     placedAny = true;
+    // The first batch stands on the scales it was placed on.
+    if (m_followedRows == 0) m_followedRows = static_cast<int>(m_completedRows.GetCount());
     if (displayMgr != nullptr) displayMgr->EndRowProcessing(this, GetCanvas());
     if (!remaining || displayMgr == nullptr || !displayMgr->HasRowPassTimeLeft()) break;
   }
-  if (placedAny && displayMgr != nullptr && TakeRereadAfterPass()) displayMgr->RefreshCanvas(GetCanvas(), true);
+  if (placedAny && displayMgr != nullptr && TakeRereadAfterPass()) AskForReread(displayMgr);
   if (placedAny && m_graph != nullptr) m_graph->OnDataProcessed(this);
   if (remaining && requeue && displayMgr != nullptr) displayMgr->QueuePendingRows(this);
   return result;
+}
+
+void KcDataSetObj::AskForReread(KcDisplayMgr* displayMgr) {
+  m_rereadAsked = true;
+  displayMgr->RefreshCanvas(GetCanvas(), true);
+}
+
+bool KcDataSetObj::RereadFollowsRescale() {
+  KcDisplayMgr* displayMgr = GetDisplayMgr();
+  return m_rereadAsked.load() && displayMgr != nullptr && displayMgr->RereadsDataSetsOnRefresh();
 }
 
 bool KcDataSetObj::TakeRereadAfterPass() {
@@ -453,6 +509,8 @@ bool KcDataSetObj::PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, b
   TRefPtrList<KcBoundedObj> collected;
   int created = 0;
   int pointNumber = before;
+  // The row placed last before the batch: links reach the batch from it.
+  const POSITION lastBefore = completed->GetTailPosition();
   bool result = true;
   for (POSITION position = batch->GetHeadPosition(); position != nullptr; ++pointNumber) {
     Context* context = batch->GetNext(position);
@@ -486,7 +544,12 @@ bool KcDataSetObj::PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, b
   }
   for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
     locators.GetNext(position)->OnCompleteChildCreation(ctx, elevation);
-  if (m_drawingLocator == nullptr && rows) UpdateConnections(ctx);
+  // The rows placed before are as they were: only links from the last of
+  // them on are new.
+  POSITION lastLink = GetLinks()->GetTailPosition();
+  if constexpr (std::is_same_v<Context, KcRowContext>)
+    if (m_drawingLocator == nullptr)
+      AppendConnections(ctx, lastBefore != nullptr ? lastBefore : completed->GetHeadPosition());
 
   if (created > 0) {
     const KcWPoint& offset = GetOriginOffset();
@@ -502,9 +565,13 @@ bool KcDataSetObj::PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, b
         if (displayMgr != nullptr) displayMgr->OnDataItemAdded(this, object);
       }
     }
-    if (before > 0)
-      for (POSITION position = GetLinks()->GetHeadPosition(); position != nullptr;)
-        SetCallbackData(GetLinks()->GetNext(position));
+    // The new links, after those the rows placed before made.
+    POSITION newLink = GetLinks()->GetHeadPosition();
+    if (lastLink != nullptr) {
+      newLink = lastLink;
+      GetLinks()->GetNext(newLink);
+    }
+    while (newLink != nullptr) SetCallbackData(GetLinks()->GetNext(newLink));
     if (displayMgr != nullptr) {
       if (m_drawingLocator != nullptr)
         displayMgr->OnDataItemChanged(this, m_drawingLocator);
@@ -713,9 +780,13 @@ void KcDataSetObj::DisconnectLinks() {
 
 void KcDataSetObj::UpdateConnections(KcAxlContext* ctx) {
   DisconnectLinks();
+  AppendConnections(ctx, m_completedRows.GetHeadPosition());
+}
+
+void KcDataSetObj::AppendConnections(KcAxlContext* ctx, POSITION from) {
   KcLinkObjDLP* links = GetLinks();
   const KcConnectionPointObjDLP* previous = nullptr;
-  for (POSITION position = m_completedRows.GetHeadPosition(); position != nullptr;) {
+  for (POSITION position = from; position != nullptr;) {
     if (!IsRowProcessingEnabled()) return;
     KcRowContext* row = m_completedRows.GetNext(position);
     const KcItem* item = row->GetItem();
@@ -743,6 +814,9 @@ void KcDataSetObj::UpdateConnections(KcAxlContext* ctx) {
 
 void KcDataSetObj::ClearPendingRows() {
   m_rowUpdate = KsRowUpdate{};
+  m_rescaleOwed = false;
+  m_rereadAsked = false;
+  m_followedRows = 0;
   CSingleLock lock(&m_pendingRowsLock, TRUE);
   m_pendingRows.RemoveAll();
   m_incrementalCount = 0;
@@ -767,6 +841,9 @@ void KcDataSetObj::ClearCompletedRows() {
   }
   m_completedRows.RemoveAll();
   m_rowUpdate = KsRowUpdate{};
+  m_rescaleOwed = false;
+  m_rereadAsked = false;
+  m_followedRows = 0;
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
     m_incrementalCount = 0;
@@ -804,19 +881,44 @@ void KcDataSetObj::ClearChildItems() {
 
 // ---------------------------------------------------------------- updates
 
+bool KcDataSetObj::CanUpdateRows() {
+  return GetCreateMethod() != nullptr && IsRowProcessingEnabled() && m_graph != nullptr && GetCanvas() != nullptr;
+}
+
 void KcDataSetObj::UpdateObjectProperties() {
-  KcCGMethod* method = GetCreateMethod();
-  if (method == nullptr || !IsRowProcessingEnabled() || m_graph == nullptr || GetCanvas() == nullptr) return;
+  if (!CanUpdateRows()) return;
+  // Whatever asked, the update (now or once the data is in view) runs
+  // every placed row on the newest scales.
+  m_rescaleOwed = false;
+  m_rereadAsked = false;
   if (!IsVisibleDataInView()) {
     m_updatePending = true;
     return;
   }
-  // An update starts from the first row again, whatever one under way had
-  // reached.
-  m_rowUpdate = KsRowUpdate{};
-  if (!ProcessPendingRows()) return;
-  m_rowUpdate.running = true;
-  m_rowUpdate.next = m_completedRows.GetHeadPosition();
+  if (!m_rowUpdate.running) {
+    // Rows that wait are placed first; a rescale while they are placed is
+    // this update's to follow.
+    const bool placing = m_placingRows;
+    m_placingRows = true;
+    const bool placed = ProcessPendingRows();
+    m_placingRows = placing;
+    if (!placed) return;
+  }
+  RunRowUpdate();
+}
+
+void KcDataSetObj::RunRowUpdate() {
+  if (!m_rowUpdate.running) {
+    m_rowUpdate = KsRowUpdate{};
+    m_rowUpdate.running = true;
+    m_rowUpdate.next = m_completedRows.GetHeadPosition();
+  }
+  // Under way, the update goes on from where it stands: rows it has not
+  // reached yet see the change anyway, and it comes round to the rows it
+  // has re-run.
+  m_rowUpdate.left = static_cast<int>(m_completedRows.GetCount());
+  m_followedRows = m_rowUpdate.left;
+  m_rescaleOwed = false;
   KcDisplayMgr* displayMgr = GetDisplayMgr();
   const bool sliced = m_drawingLocator == nullptr && displayMgr != nullptr && displayMgr->IsRowPassSliced();
   if (!ContinueRowUpdate(sliced) && displayMgr != nullptr) displayMgr->QueuePendingRows(this);
@@ -852,7 +954,8 @@ bool KcDataSetObj::ContinueRowUpdate(bool sliced) {
   int stepLeft = kRowsPerUpdateStep;
   bool all = true;
   POSITION position = m_rowUpdate.next;
-  for (; position != nullptr; ++pointNumber) {
+  int& left = m_rowUpdate.left;
+  for (; left > 0; ++pointNumber) {
     if (!IsRowProcessingEnabled()) {
       all = false;
       break;
@@ -862,7 +965,19 @@ bool KcDataSetObj::ContinueRowUpdate(bool sliced) {
       if (displayMgr == nullptr || !displayMgr->HasRowPassTimeLeft()) break;
       stepLeft = kRowsPerUpdateStep;
     }
+    // Past the last row an update that was asked for again comes round to
+    // the first: the locators hear of the round's end and of a new round.
+    if (position == nullptr) {
+      for (POSITION at = locators.GetHeadPosition(); at != nullptr;)
+        locators.GetNext(at)->OnCompleteChildUpdate(ctx.get(), elevation);
+      for (POSITION at = locators.GetHeadPosition(); at != nullptr;)
+        locators.GetNext(at)->OnBeginChildUpdate(ctx.get(), elevation);
+      position = m_completedRows.GetHeadPosition();
+      pointNumber = 0;
+      if (position == nullptr) break;
+    }
     --stepLeft;
+    --left;
     KcRowContext* row = m_completedRows.GetNext(position);
     KcItem* item = row->GetItem();
     KcBoundedObj* shown = item != nullptr ? item->GetBoundedObj() : nullptr;
@@ -901,7 +1016,7 @@ bool KcDataSetObj::ContinueRowUpdate(bool sliced) {
     if (old != nullptr && old != now) removed.AddTail(old);
     ctx->SetElevation(elevation);
   }
-  const bool finished = !all || position == nullptr;
+  const bool finished = !all || left <= 0 || m_completedRows.IsEmpty();
   m_rowUpdate.next = position;
   m_rowUpdate.pointNumber = pointNumber;
   if (finished) m_rowUpdate = KsRowUpdate{};

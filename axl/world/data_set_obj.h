@@ -13,12 +13,22 @@
 // with a host that slices nothing), and asks the host to come back for the
 // rest; all at once with a drawing locator. An update of the placed rows
 // (a re-read of the scene, an axis rescale) is spread over sliced passes
-// the same way, in steps of 64 rows, before more rows are placed. A pass announces its new glyphs;
+// the same way, in steps of 64 rows, before more rows are placed. An update
+// asked for while one is under way does not start again from the first
+// row: rows it has not reached yet run on what changed anyway, so it goes
+// on and comes round to the row it stood at. A rescale of the graph's axes
+// while rows of the data set still wait asks for no update yet: the waiting
+// rows are placed on the newest scales, and one update of the rows placed
+// before them follows once none waits; before that, each time the placed
+// rows have doubled since they last followed the scales (or since the first
+// batch), they follow them then. A pass announces its new glyphs;
 // the scene re-reads its properties once the data set has placed the last
 // row of its query, not after every pass. Read-only status properties (row
 // count, status code and text, completion) are written and read under the
 // object's lock, since deliveries and errors set them on a host thread.
 #pragma once
+
+#include <atomic>
 
 #include "axl/world/cellset_context.h"
 #include "axl/world/data_obj.h"
@@ -28,6 +38,7 @@
 #include "platform/afx/sync_objects.h"
 
 class KcCartesianAxisLocator;
+class KcDisplayMgr;
 class KcDrawingLocator;
 class KcGraphObj;
 class KcInitLocatorMethod;
@@ -86,7 +97,8 @@ class KcDataSetObj : public KcDataObj {
   virtual void Draw(KcDrawContext* context);
   // Ends the work for the graph: no further rows are placed.
   virtual void DetachFromGraph();
-  // An axis scale changed: the placed rows are updated.
+  // An axis scale changed: the placed rows are updated, once no row of the
+  // data set waits to be placed or sooner as they grow (see above).
   virtual void OnAxisScaleChange();
   virtual void ClearCompletedCellsets();
 
@@ -159,8 +171,11 @@ class KcDataSetObj : public KcDataObj {
   bool InitializeDrawingLocator(KcAxlContext* ctx, KcRowContextDLP* batch);
   bool InitializeListLocator(KcAxlContext* ctx, KcListLocator* locator, KcRowContextDLP* batch);
   bool InitializeTreeLocator(KcAxlContext* ctx, KcTreeLocator* locator, KcRowContextDLP* batch);
-  // Links between consecutive rows' objects.
+  // Links between consecutive rows' objects: all of them again, or only
+  // those that reach the rows from `from` on (rows placed after the others,
+  // whose objects did not change).
   void UpdateConnections(KcAxlContext* ctx);
+  void AppendConnections(KcAxlContext* ctx, POSITION from);
   void DisconnectLinks();
   // Takes the placed glyphs away while the data is out of view.
   void HidePlacedGlyphs();
@@ -168,10 +183,22 @@ class KcDataSetObj : public KcDataObj {
   // so that the scene re-reads its properties now (the re-read is owed to
   // the final delivery otherwise).
   bool TakeRereadAfterPass();
+  // Asks the host to re-read the scene (see TakeRereadAfterPass).
+  void AskForReread(KcDisplayMgr* displayMgr);
+  // An owed rescale is left to the re-read asked for.
+  bool RereadFollowsRescale();
   // Re-runs the placed rows' statements from where the update stands: all
   // of them, or (sliced) a step and more while the host's slice lasts,
   // queueing the data set for the rest. True once the update is over.
   bool ContinueRowUpdate(bool sliced);
+  // Starts an update of the placed rows (or asks the one under way again)
+  // without placing the rows that wait, and runs it as far as the host's
+  // slice allows.
+  void RunRowUpdate();
+  // Whether the placed rows can be updated at all.
+  bool CanUpdateRows();
+  // ProcessPendingRows without the owed rescale at its end.
+  bool PlacePendingRows(KcDisplayMgr* displayMgr);
   // Places a batch of row or cellset contexts; see ProcessPendingRows.
   template <class Context, class List>
   bool PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, bool rows);
@@ -198,15 +225,32 @@ class KcDataSetObj : public KcDataObj {
   bool m_allRowsDelivered = false;
   bool m_rereadOwed = false;
   // Where a re-run of the placed rows' statements stands between passes:
-  // the next row and its point number; `begun` once the locators heard of
-  // it. Only appended rows follow the next one while it runs.
+  // the next row and its point number, and how many rows it still runs
+  // (past the last row it goes on from the first); `begun` once the
+  // locators heard of it. Rows wait to be placed while it runs.
   struct KsRowUpdate {
     bool running = false;
     bool begun = false;
     POSITION next = nullptr;
     int pointNumber = 0;
+    int left = 0;
   };
   KsRowUpdate m_rowUpdate;
+  // A scale moved under placed rows while rows still waited: the update
+  // follows once none waits (or once the placed rows have doubled, see
+  // m_followedRows). Read by the final delivery's thread.
+  std::atomic<bool> m_rescaleOwed{false};
+  // The data set asked its host to re-read the scene since its last update;
+  // with a host whose re-read updates the rows, an owed rescale waits for
+  // it. Set by the final delivery's thread too.
+  std::atomic<bool> m_rereadAsked{false};
+  // Inside ProcessPendingRows, which looks at an owed rescale at its end.
+  bool m_placingRows = false;
+  // How many rows were placed when the placed rows last followed the scales
+  // (an update started over them) or after the first batch: a rescale owed
+  // while rows wait is followed at once when the placed rows reach twice
+  // as many.
+  int m_followedRows = 0;
   KcCellsetContextDLP m_completedCellsets;
   CCriticalSection m_pendingCellsetsLock;
   KcCellsetContextDLP m_pendingCellsets;

@@ -81,6 +81,11 @@ class KcDisplayMgr {
   // passes, a step of rows at least per pass, and queues itself for the
   // rest as it does for rows. By default an update runs whole.
   virtual bool IsRowPassSliced() { return false; }
+  // Whether RefreshCanvas with `reread` has the canvas's scene re-read its
+  // properties before the host counts its data in, which updates every
+  // placed row of its data sets: a data set that asked for the re-read
+  // leaves an update it owes a rescale to it. By default it does not.
+  virtual bool RereadsDataSetsOnRefresh() { return false; }
   virtual void OnQueryCanceled() = 0;
   virtual void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) = 0;
   virtual void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) = 0;

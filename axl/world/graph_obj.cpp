@@ -593,6 +593,14 @@ int KcRectGraphObj::GetLocators(int type, KcLocatorDLP* list) const {
   return list != nullptr ? AppendLocators(m_locators, type, list) : 0;
 }
 
+KcLocator* KcRectGraphObj::GetLocator(const CString& key) const {
+  for (POSITION position = m_locators.GetHeadPosition(); position != nullptr;) {
+    KcLocator* locator = m_locators.GetNext(position);
+    if (locator->GetTokenName().CompareNoCase(key) == 0) return locator;
+  }
+  return nullptr;
+}
+
 int KcLocatorGraphObj::GetLocators(int type, KcLocatorDLP* list) const {
   if (list == nullptr || m_locator == nullptr) return 0;
   if (type != -1 && m_locator->GetType() != type) return 0;

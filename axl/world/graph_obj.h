@@ -167,7 +167,8 @@ class KcRectGraphObj : public KcGraphObj {
   bool InitContext(KcAxlContext* ctx) override;
   // Each axis scale autoscales to the data placed so far; when a limit
   // changed, the canvas is refreshed (for a visible axis) and every data set
-  // places its objects on the new scales.
+  // places its objects on the new scales (once its waiting rows are placed,
+  // or sooner as its placed rows grow: see KcDataSetObj::OnAxisScaleChange).
   void OnDataProcessed(KcDataObj* dataObject) override;
   // The data sets draw clipped to the boundary.
   bool IsDataClipped() const { return GetBoundary() != nullptr; }
@@ -191,6 +192,9 @@ class KcRectGraphObj : public KcGraphObj {
 
   const KcLocatorDLP& GetLocators() const { return m_locators; }
   int GetLocators(int type, KcLocatorDLP* list) const override;
+  // Looks in the graph's own list, without copying it: every row's
+  // statements ask.
+  KcLocator* GetLocator(const CString& key) const override;
 
  protected:
   ~KcRectGraphObj() override = default;

@@ -80,6 +80,14 @@ KcIdentifierSet* KcColumnSet::CloneSet() const {
 
 KcColumnValue* KcColumnSet::GetColumnValue(const CString& name) const {
   if (m_rowContext == nullptr || m_rowContext->GetRow() == nullptr) return nullptr;
+  // A name without a dot is one column of the row: what a statement reads
+  // most, so it is looked up without splitting.
+  if (name.Find('.') < 0) {
+    if (name.IsEmpty()) return nullptr;
+    const KcRow* row = m_rowContext->GetRow();
+    const int column = row->GetColumnId(name);
+    return column >= 0 ? row->GetColumnValue(column) : nullptr;
+  }
   CStringArray parts;
   korvane::SplitDottedName(name, parts);
   INT_PTR first = 0;

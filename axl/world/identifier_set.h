@@ -9,7 +9,9 @@
 #include "gpk/props/variable.h"
 
 class KcCellsetContext;
+class KcColumnSet;
 class KcColumnValue;
+class KcParameterSet;
 class KcRowContext;
 
 class KcIdentifierSet {
@@ -24,6 +26,10 @@ class KcIdentifierSet {
   // A copy, or null when memory runs out.
   virtual KcIdentifierSet* CloneSet() const = 0;
   virtual bool CopyValues(const KcIdentifierSet* other) = 0;
+  // The set as its kind, or null: what a look-up asks of every set it
+  // passes, without a run-time type search.
+  virtual KcParameterSet* AsParameterSet() { return nullptr; }
+  virtual KcColumnSet* AsColumnSet() { return nullptr; }
 
   ULONG AddRef() { return ++m_refCount; }
   // At 0 OnFinalRelease, then the set is deleted.
@@ -52,6 +58,7 @@ class KcParameterSet : public KcIdentifierSet {
   // Needs a parameter set of the same kind with as many variables; gives each
   // variable the value of the other's namesake, false at the first without one.
   bool CopyValues(const KcIdentifierSet* other) override;
+  KcParameterSet* AsParameterSet() override { return this; }
 
   // The variable of that name without regard to case, or null.
   KcVariable* GetParameter(const CString& name) const { return m_variables->GetVariable(name); }
@@ -75,6 +82,7 @@ class KcColumnSet : public KcIdentifierSet {
   bool IsReadOnly() const override { return true; }
   KcIdentifierSet* CloneSet() const override;
   bool CopyValues(const KcIdentifierSet*) override { return false; }
+  KcColumnSet* AsColumnSet() override { return this; }
 
   KcRowContext* GetRowContext() const { return m_rowContext; }
   // The value named by [scope.]column[.nested column ...] in the current

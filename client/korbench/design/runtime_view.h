@@ -201,6 +201,9 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // True inside a completion pass or a re-read of the scene: updates of
   // placed rows go on over the following passes.
   bool IsRowPassSliced() override;
+  // The scene re-reads its properties once no data is pending, before
+  // LoadComplete.
+  bool RereadsDataSetsOnRefresh() override { return true; }
   void QueuePendingCellsets(KcDataObj* dataObject) override;
   void OnGlyphAdded(KcExecutionObj* owner, KcGlyph* glyph) override;
   void OnDataItemAdded(KcDataObj* dataObject, KcGlyph* glyph) override;
