@@ -155,6 +155,17 @@
 //   101,536 / 101,408 / 103,136 before, 217,312 / 181,216 / 195,936 after,
 //   below the bound of twice the rows during the load and the rows again
 //   at its end.
+// Then a cell's drawing cost measured while the view held fewer glyphs is
+// scaled up by how many it holds now (a probe found the longest passes were
+// single runs of up to 28 cells, a whole strip, drawn in 87-108 ms on costs
+// timed before their bars came, after a rescale marked every cell). Old
+// program and new in turn, three runs each, load 2.3-4.9 (a debug build
+// running beside them): longest_tick_ms 58.7 / 99.8 / 99.8 before, 48.2 /
+// 58.4 / 62.3 after; load_complete_ms 3.02 / 4.70 / 6.03 s before, 2.70 /
+// 3.98 / 2.01 s after (the fetch 257-370 ms). The longest passes left: a
+// pass's row slice (25 ms) followed by its one forced run of one dear cell
+// (25-40 ms), and runs of two to four cells whose bars a rescale moved
+// into them (40-72 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -361,6 +361,8 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // and the area of those glyphs (valid once one is met).
   bool m_wholeCanvasChanged = false;
   bool m_newGlyphAreaValid = false;
+  // Glyphs ever placed on the own canvas, which the strips' costs scale by.
+  double m_glyphsPlaced = 0;
   KcWBox m_newGlyphArea;
   // The view's client area waiting to be drawn again, on the
   // user-interface thread.

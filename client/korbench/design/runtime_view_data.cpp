@@ -526,6 +526,7 @@ void KcRuntimeView::PlacePendingGlyphs() {
     if (canvas != m_pCanvas) continue;
     // A canvas whose scroll ranges grew is drawn whole.
     if (extended) m_wholeCanvasChanged = true;
+    m_strips.NoteGlyphCount(++m_glyphsPlaced);
     const KcWBox& box = glyph->get_bbox();
     if (m_newGlyphAreaValid)
       m_newGlyphArea.include(&box);

@@ -14,6 +14,7 @@ void KcRedrawStrips::Follow(const CRect& client, const KcWBox& shown) {
   m_marks.assign(cells, false);
   m_costs.assign(cells, -1.0);
   m_grown.assign(cells, false);
+  m_costGlyphs.assign(cells, 0.0);
   m_lastCost = 0;
   m_lastCount = 0;
   m_marked = 0;
@@ -27,6 +28,13 @@ CRect KcRedrawStrips::CellRect(int cell) const {
   const int top = m_client.top + cell / m_columns * kStripHeight;
   return CRect(left, top, std::min<int>(m_client.right, left + kCellWidth),
                std::min<int>(m_client.bottom, top + kStripHeight));
+}
+
+double KcRedrawStrips::CostNow(int cell) const {
+  const double cost = m_costs[cell];
+  const double then = m_costGlyphs[cell];
+  if (cost < 0 || then >= m_glyphs) return cost;
+  return then > 0 ? cost * m_glyphs / then : -1.0;
 }
 
 void KcRedrawStrips::Mark(const CRect& client, const KcWBox& shown, const CRect& area) {
@@ -65,7 +73,7 @@ bool KcRedrawStrips::TakeRun(const CRect& client, const KcWBox& shown, double bu
   const int count = CellCount();
   int start = m_next % count;
   while (!m_marks[start]) start = (start + 1) % count;
-  double cost = m_costs[start];
+  double cost = CostNow(start);
   if (cost < 0)
     cost = m_lastCost;
   else if (m_grown[start])
@@ -77,10 +85,11 @@ bool KcRedrawStrips::TakeRun(const CRect& client, const KcWBox& shown, double bu
   // A cell's cost may have grown since it was last drawn (rows came), so
   // the run stops at half the budget; it takes at most twice as many cells
   // of unknown cost as the last run held.
-  int unknown = m_costs[start] >= 0 ? 0 : 1;
+  int unknown = CostNow(start) >= 0 ? 0 : 1;
   for (; end < rowEnd && m_marks[end] && !m_grown[end]; ++end) {
-    const bool known = m_costs[end] >= 0;
-    const double next = known ? m_costs[end] : m_lastCost;
+    const double measured = CostNow(end);
+    const bool known = measured >= 0;
+    const double next = known ? measured : m_lastCost;
     if (2 * (cost + next) > budget || (!known && unknown >= 2 * m_lastCount)) break;
     cost += next;
     unknown += known ? 0 : 1;
@@ -100,6 +109,7 @@ void KcRedrawStrips::NoteRunCost(double milliseconds) {
   const double each = milliseconds / m_runCount;
   std::fill(m_costs.begin() + m_runFirst, m_costs.begin() + m_runFirst + m_runCount, each);
   std::fill(m_grown.begin() + m_runFirst, m_grown.begin() + m_runFirst + m_runCount, false);
+  std::fill(m_costGlyphs.begin() + m_runFirst, m_costGlyphs.begin() + m_runFirst + m_runCount, m_glyphs);
   m_lastCost = each;
   m_lastCount = m_runCount;
 }

@@ -9,12 +9,18 @@
 // starve the others. Each cell keeps what its last drawing cost, so that a
 // run holds as many cells as fit the time left.
 //
+// A cost measured when the view held fewer glyphs than now counts as grown
+// with them (the view tells the strips how many it holds): a strip timed
+// while its graphs' bars were still coming would otherwise join a run whole
+// on a cost a tenth of what it draws at the end of a load.
+//
 // The cells belong to the picture they were marked in: when the client
 // area's size or the world area it shows (the canvas scrolled or zoomed)
 // differs at the next mark or take, every cell is marked, since the
 // pixels waiting for their redraw may have moved.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "gpk/canvas/world_geometry.h"
@@ -29,6 +35,9 @@ class KcRedrawStrips {
   // world area the client area shows now.
   void Mark(const CRect& client, const KcWBox& shown, const CRect& area);
   void MarkAll(const CRect& client, const KcWBox& shown);
+  // How many glyphs the view holds now (it only grows): costs measured at
+  // fewer are scaled up to it, and one measured at none is not known.
+  void NoteGlyphCount(double count) { m_glyphs = std::max(m_glyphs, count); }
   // Nothing waits (a whole redraw drew everything).
   void Clear();
   bool IsEmpty() const { return m_marked == 0; }
@@ -52,6 +61,8 @@ class KcRedrawStrips {
   void Follow(const CRect& client, const KcWBox& shown);
   int CellCount() const { return static_cast<int>(m_marks.size()); }
   CRect CellRect(int cell) const;
+  // The cell's last cost grown with the glyphs since, below 0 if not known.
+  double CostNow(int cell) const;
 
   CRect m_client;
   KcWBox m_shown;
@@ -62,6 +73,9 @@ class KcRedrawStrips {
   // length; the cells Mark met since they were last drawn.
   std::vector<double> m_costs;
   std::vector<bool> m_grown;
+  // The glyph count each cost was measured at.
+  std::vector<double> m_costGlyphs;
+  double m_glyphs = 0;
   double m_lastCost = 0;
   int m_lastCount = 0;
   int m_marked = 0;

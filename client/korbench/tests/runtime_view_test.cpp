@@ -598,6 +598,24 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
   EXPECT_EQ(run, CRect(0, 0, 32, 16));
   ASSERT_TRUE(grown.TakeRun(client, shown, 100, true, run));
   EXPECT_EQ(run, CRect(32, 0, 100, 16));
+
+  // Costs measured while the view held fewer glyphs grow with their count:
+  // cells timed at 1 ms among 10 glyphs count 4 ms among 40, so a budget of
+  // 20 takes two of them rather than the whole strip.
+  KcRedrawStrips counted;
+  counted.NoteGlyphCount(10);
+  counted.MarkAll(client, shown);
+  for (int cell = 0; cell < 12; ++cell) {
+    ASSERT_TRUE(counted.TakeRun(client, shown, 0, true, run));
+    counted.NoteRunCost(1);
+  }
+  counted.MarkAll(client, shown);
+  ASSERT_TRUE(counted.TakeRun(client, shown, 20, true, run));
+  EXPECT_EQ(run, CRect(0, 0, 100, 16));
+  counted.NoteRunCost(4);
+  counted.NoteGlyphCount(40);
+  ASSERT_TRUE(counted.TakeRun(client, shown, 20, true, run));
+  EXPECT_EQ(run, CRect(0, 16, 64, 32));
 }
 
 // A data object that records when a pass asks it for its rows, which take
