@@ -812,11 +812,15 @@ void KcDataSetObj::AppendConnections(KcAxlContext* ctx, POSITION from) {
 
 // ---------------------------------------------------------------- clearing
 
-void KcDataSetObj::ClearPendingRows() {
+void KcDataSetObj::ForgetRowUpdates() {
   m_rowUpdate = KsRowUpdate{};
   m_rescaleOwed = false;
   m_rereadAsked = false;
   m_followedRows = 0;
+}
+
+void KcDataSetObj::ClearPendingRows() {
+  ForgetRowUpdates();
   CSingleLock lock(&m_pendingRowsLock, TRUE);
   m_pendingRows.RemoveAll();
   m_incrementalCount = 0;
@@ -840,10 +844,7 @@ void KcDataSetObj::ClearCompletedRows() {
     }
   }
   m_completedRows.RemoveAll();
-  m_rowUpdate = KsRowUpdate{};
-  m_rescaleOwed = false;
-  m_rereadAsked = false;
-  m_followedRows = 0;
+  ForgetRowUpdates();
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
     m_incrementalCount = 0;

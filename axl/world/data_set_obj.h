@@ -197,6 +197,9 @@ class KcDataSetObj : public KcDataObj {
   void RunRowUpdate();
   // Whether the placed rows can be updated at all.
   bool CanUpdateRows();
+  // Drops the update under way and what the rows owe the scales, when the
+  // rows they concern go.
+  void ForgetRowUpdates();
   // ProcessPendingRows without the owed rescale at its end.
   bool PlacePendingRows(KcDisplayMgr* displayMgr);
   // Places a batch of row or cellset contexts; see ProcessPendingRows.
