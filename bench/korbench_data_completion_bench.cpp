@@ -14,6 +14,8 @@
 //   ("fetch_ms", from its request to its final batch);
 // - "longest_tick_ms": the longest completion pass (timer 1) of the
 //   iteration, the longest the user-interface thread stalls on a tick;
+//   "first_load_tick_ms" that of the untimed first load, when the view's
+//   redraws have no measured costs to go by;
 //   "longest_message_ms" the longest of any message or busy test (which
 //   may re-read the scene before LoadComplete), and "reload_ms" the Reload
 //   command itself (the scene compiled and its queries issued);
@@ -166,6 +168,31 @@
 // pass's row slice (25 ms) followed by its one forced run of one dear cell
 // (25-40 ms), and runs of two to four cells whose bars a rescale moved
 // into them (40-72 ms).
+// Then (probed: runs of 4-28 cells on costs of 4-9 ms drew in 40-109 ms,
+// mostly in the untimed first load, where a rescale had moved bars into
+// cells timed empty; the view's glyph count, which the costs scale by,
+// had also gone on growing from load to load) a run is drawn with a
+// deadline at the pass's drawing end and given back when cut, its cells
+// drawn one by one next; a pass that placed rows or re-read no longer
+// forces its first run, the next pass drawing first instead; the glyph
+// count restarts with each run of the scene. Old program and new in turn
+// (the first load's longest tick now counted as "first_load_tick_ms"):
+// - load 1.1-1.2, four runs each: longest_tick_ms 56.6 / 47.6 / 54.5 /
+//   54.6 before, 41.6 / 40.3 / 45.7 / 45.7 after; first_load_tick_ms
+//   78.5 / 88.0 / 74.9 / 79.1 before, 44.7 / 44.8 / 46.0 / 45.0 after;
+// - load 11-14 (the test suite building and running beside them), three
+//   runs each: longest_tick_ms 49.8 / 53.5 / 57.8 before, 46.2 / 42.6 /
+//   46.6 after; first_load_tick_ms 79.6 / 55.8 / 96.1 before, 45.6 / 45.6 /
+//   45.0 after;
+// - x_fetch unchanged: 8.4x / 8.4x / 16.6x / 12.8x before, 7.3x / 7.2x /
+//   7.2x / 4.7x after at load 1 (LoadComplete 1.7-4.0 s either way, the
+//   fetch 210-380 ms).
+// The stall aim is held. The 1.5x aim is not, nor can it be by this
+// design: BM_Floor_DataSetsRunEveryRowOnce, every row's statements run
+// once and nothing else, is alone 1.6x-2.5x the fetch, and a load runs them
+// twice (to place the rows, and once the graphs' axes have their final
+// scales), beside the scene's compile and the queries' start (reload_ms,
+// 230-380 ms, about the fetch's own time).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -463,8 +490,10 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
     state.SkipWithError("the scene did not run");
     return;
   }
-  // The first load (the world compiled, the driver's files read) is not timed.
-  if (!Reload(world.View()).complete) {
+  // The first load (the world compiled, the driver's files read) is not
+  // timed; its longest tick is kept (the cells' costs are not known yet).
+  const LoadTimes first = Reload(world.View());
+  if (!first.complete) {
     state.SkipWithError("the first load did not complete");
     return;
   }
@@ -499,6 +528,7 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   state.counters["rows_per_s"] = last.toLoadComplete > 0 ? kRows / (last.toLoadComplete / 1000.0) : 0;
   state.counters["reload_ms"] = last.reload;
   state.counters["longest_tick_ms"] = longestTick;
+  state.counters["first_load_tick_ms"] = first.longestTick;
   state.counters["longest_message_ms"] = longestMessage;
   state.counters["width_formulas"] = world.FormulasSet();
 }

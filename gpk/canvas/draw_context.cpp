@@ -7,12 +7,18 @@
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/pen_obj.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/kernel/clock.h"
 
 // ---------------------------------------------------------- construction
 
 KcDrawContext::KcDrawContext() = default;
 
 KcDrawContext::KcDrawContext(KcGraphicCanvas* canvas, CDC* dc) { Init(canvas, dc); }
+
+bool KcDrawContext::IsCut() {
+  if (m_deadline != 0 && !m_cut && ::GetTickCount64() >= m_deadline) m_cut = true;
+  return m_cut;
+}
 
 void KcDrawContext::Init(KcGraphicCanvas* canvas, CDC* dc) {
   // The handles are borrowed, not attached: the device context's owner

@@ -15,7 +15,9 @@
 // - a stack of coordinate transforms through which nested glyphs map their
 //   own coordinates (in inches) into the world;
 // - the kind of device drawn on, the canvas's page setup and a post-print
-//   flag.
+//   flag;
+// - a deadline: a pass that must end by a time stops drawing glyphs once it
+//   has passed, and is then cut (its picture incomplete: not to be shown).
 //
 // Every drawing coordinate is a device coordinate of the context; world
 // coordinates appear only in the invalid area and the transforms. Text goes
@@ -94,6 +96,17 @@ class KcDrawContext : public CDC {
   }
   int GetPostPrint() const { return m_postPrint; }
   void SetPostPrint(int postPrint) { m_postPrint = postPrint; }
+  // A tick of the platform's clock (GetTickCount64) by which the pass ends;
+  // 0, the default, for none.
+  void SetDeadline(ULONGLONG tick) {
+    m_deadline = tick;
+    m_cut = false;
+  }
+  // Whether the pass is cut: once the deadline has passed the lists of
+  // glyphs stop drawing, and it stays cut. Asked before each glyph that
+  // draws, so the clock is read only where drawing costs far more.
+  bool IsCut();
+  bool WasCut() const { return m_cut; }
   KeDCTypeEnums GetDCType() const { return m_dcType; }
   // The canvas's page setup now; null without a canvas.
   KcPageSetup* GetPageSetupInfo() const;
@@ -222,6 +235,8 @@ class KcDrawContext : public CDC {
   double m_rightSlack = 0;
   double m_upperSlack = 0;
   int m_postPrint = 0;
+  ULONGLONG m_deadline = 0;
+  bool m_cut = false;
   KeDCTypeEnums m_dcType = NoDC;
   std::unique_ptr<KcDrawPassObjects> m_passObjects;
 };

@@ -7,9 +7,11 @@ void KcGraphicObjDLP::Draw(KcDrawContext* context) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcGraphicObj* object = GetNext(position);
     if (object == nullptr) continue;
+    const bool drawn = object->Visible() && !object->Ignore() && context->OverlapsInvalidArea(&object->get_bbox());
+    // A pass past its deadline leaves the rest undrawn.
+    if (drawn && context->IsCut()) return;
     object->ResetHitTestArea();
-    if (object->Visible() && !object->Ignore() && context->OverlapsInvalidArea(&object->get_bbox()))
-      object->PerformDraw(context);
+    if (drawn) object->PerformDraw(context);
   }
 }
 

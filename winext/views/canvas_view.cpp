@@ -162,14 +162,14 @@ void KcCanvasView::OnBufferedDraw() {
 
 void KcCanvasView::RefreshCanvas() { OnBufferedDraw(); }
 
-void KcCanvasView::RefreshCanvasArea(const CRect& area) {
+bool KcCanvasView::RefreshCanvasArea(const CRect& area, ULONGLONG deadline) {
   CRect client;
   GetClientRect(&client);
   CRect part;
-  if (m_pCanvas == nullptr || !part.IntersectRect(&client, &area)) return;
+  if (m_pCanvas == nullptr || !part.IntersectRect(&client, &area)) return true;
   if (part == client) {
     RefreshCanvas();
-    return;
+    return true;
   }
   CClientDC clientDC(this);
   CDC memory;
@@ -177,7 +177,7 @@ void KcCanvasView::RefreshCanvasArea(const CRect& area) {
   if (!memory.CreateCompatibleDC(&clientDC) ||
       !picture.CreateCompatibleBitmap(&clientDC, client.Width(), client.Height())) {
     InvalidateRect(&part, TRUE);
-    return;
+    return true;
   }
   CBitmap* old = memory.SelectObject(&picture);
   memory.IntersectClipRect(&part);
@@ -186,15 +186,21 @@ void KcCanvasView::RefreshCanvasArea(const CRect& area) {
   // Only the glyphs that meet the part are drawn.
   KcWBox world;
   m_pCanvas->Convert(KcSBox(part), world);
+  bool cut = false;
   {
     KcDrawContext context(m_pCanvas, &memory);
     context.SetInvalidRect(&world);
+    context.SetDeadline(deadline);
     m_pCanvas->DrawAll(&context);
+    cut = context.WasCut();
   }
-  PostCanvasDraw(&memory);
-  clientDC.BitBlt(part.left, part.top, part.Width(), part.Height(), &memory, part.left, part.top, SRCCOPY);
+  if (!cut) {
+    PostCanvasDraw(&memory);
+    clientDC.BitBlt(part.left, part.top, part.Width(), part.Height(), &memory, part.left, part.top, SRCCOPY);
+  }
   memory.SelectObject(old);
   picture.DeleteObject();
+  return !cut;
 }
 
 LRESULT KcCanvasView::OnRefreshImmediate(WPARAM wParam, LPARAM) {

@@ -54,8 +54,10 @@ class KcCanvasView : public KcSplitterScrollView {
   virtual bool PopulateCanvas();
   virtual void RefreshCanvas();
   // Redraws the part of the client area as RefreshCanvas does the whole:
-  // the background and the glyphs that meet it.
-  void RefreshCanvasArea(const CRect& area);
+  // the background and the glyphs that meet it. With a deadline (a tick of
+  // GetTickCount64) a part not drawn by then is left as it was on the
+  // screen: false, it still waits to be drawn.
+  bool RefreshCanvasArea(const CRect& area, ULONGLONG deadline = 0);
   virtual void ClearCanvas();
   virtual void OnCanvasScrolled();
   virtual void UpdateScrollBars();

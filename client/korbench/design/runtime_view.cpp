@@ -320,6 +320,8 @@ bool KcRuntimeView::OpenScene(KcViewpoint* viewpoint, KcVariableDLP* variables, 
 
 bool KcRuntimeView::RunScene(KcViewpoint* viewpoint, KcEventMethod* method) {
   if (m_drawing == nullptr || m_sceneObj == nullptr || m_pCanvas == nullptr) return false;
+  m_glyphsPlaced = 0;
+  m_strips.RestartGlyphCount();
   if (viewpoint == nullptr) viewpoint = m_drawing->GetViewpoint(DefaultViewpointName());
   if (viewpoint == nullptr) return false;
   GoToViewpoint(viewpoint);

@@ -18,7 +18,10 @@
 // when nothing else changed, else all of them; KcRedrawStrips), and each
 // pass draws only as many marked cells as fit kDrawSlice milliseconds,
 // coming back at once while cells wait, so that a redraw of a large scene
-// is spread over passes rather than stalling one. While rows arrive the
+// is spread over passes rather than stalling one. Only a pass that did
+// nothing else draws its first run whatever its cost; a run that does not
+// fit after rows were placed, or that its deadline cut short, makes the
+// next pass draw first and place no rows. While rows arrive the
 // canvas is marked and drawn once per 100 ms (less often when that takes
 // more than a fifth of it), and the scene re-reads its properties once the
 // data is in. While rows wait, caches fetch, canvases wait for their redraw
@@ -309,9 +312,10 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // new glyphs' area, or all of them.
   void MarkOwnCanvas(bool extended);
   // Draws marked cells for kDrawSlice, ending by the pass's row slice and
-  // a drawing slice after its start at the latest (one run at least); true
-  // when none is left.
-  bool DrawWaitingStrips(ULONGLONG passStart);
+  // a drawing slice after its start at the latest, each run cut at that
+  // end unless it is a `forced` first run of one cell; true when none is
+  // left. A run that did not fit or was cut sets m_drawFirst.
+  bool DrawWaitingStrips(ULONGLONG passStart, bool forced);
   // Timer 1 at its normal period, or at once while rows or cells wait.
   void SetCatchingUp(bool catchingUp);
   void StopRows(KcDataObj* dataObject);
@@ -357,11 +361,14 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
   // load at most.
   ULONGLONG m_lastRedraw = 0;
   ULONGLONG m_redrawSpacing = kCompletionPeriod;
+  // The next pass draws before anything else, and places no rows.
+  bool m_drawFirst = false;
   // Under m_pendingLock: the view's canvas changed beyond its new glyphs,
   // and the area of those glyphs (valid once one is met).
   bool m_wholeCanvasChanged = false;
   bool m_newGlyphAreaValid = false;
-  // Glyphs ever placed on the own canvas, which the strips' costs scale by.
+  // Glyphs placed on the own canvas since the scene's run began, which the
+  // strips' costs scale by.
   double m_glyphsPlaced = 0;
   KcWBox m_newGlyphArea;
   // The view's client area waiting to be drawn again, on the

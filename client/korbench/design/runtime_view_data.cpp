@@ -340,15 +340,19 @@ void KcRuntimeView::RunCompletionPass() {
     return;
   }
   // Placing rows, and re-running placed rows' statements once the data is
-  // in, share one slice per pass.
+  // in, share one slice per pass, unless the pass draws first.
   const ULONGLONG passStart = ::GetTickCount64();
+  const bool drawFirst = m_drawFirst && !m_strips.IsEmpty();
+  m_drawFirst = false;
   const bool sliceOpened = OpenRowSlice();
   HCURSOR previous = nullptr;
   bool waitShown = false;
-  if (!m_rowsQueue.IsEmpty()) {
+  bool sliceUsed = false;
+  if (!m_rowsQueue.IsEmpty() && !drawFirst) {
     previous = ::SetCursor(WaitCursor());
     waitShown = true;
     PlaceQueuedRows();
+    sliceUsed = true;
   }
   if (!m_cellsetQueue.IsEmpty()) {
     if (!waitShown) previous = ::SetCursor(WaitCursor());
@@ -360,7 +364,10 @@ void KcRuntimeView::RunCompletionPass() {
   }
   // The scene re-reads what its data changed once the data is in, not
   // after every pass of a load.
-  if (!m_canvasesToUpdate.IsEmpty() && !IsDataPending()) RereadScenes();
+  if (!m_canvasesToUpdate.IsEmpty() && !IsDataPending() && !drawFirst) {
+    RereadScenes();
+    sliceUsed = true;
+  }
   const bool rowsWait = !m_rowsQueue.IsEmpty();
   bool compositeUpdated = false;
   bool glyphsPending = false;
@@ -375,7 +382,7 @@ void KcRuntimeView::RunCompletionPass() {
   }
   // While rows still wait the canvas is marked and drawn once per spacing.
   const ULONGLONG now = ::GetTickCount64();
-  const bool redrawDue = !rowsWait || now - m_lastRedraw >= m_redrawSpacing;
+  const bool redrawDue = drawFirst || !rowsWait || now - m_lastRedraw >= m_redrawSpacing;
   if (!m_canvasesToRedraw.IsEmpty() && redrawDue) {
     if (!compositeUpdated) m_sceneObj->UpdateCompositeBox();
     TRefPtrList<KcGraphicCanvas> taken;
@@ -399,7 +406,9 @@ void KcRuntimeView::RunCompletionPass() {
   // The own canvas's refresh timer (re)starts once its picture is whole.
   if (!m_strips.IsEmpty() && redrawDue) {
     m_lastRedraw = now;
-    if (DrawWaitingStrips(passStart)) StartRefreshTimer(m_sceneObj);
+    // When no rows were placed and nothing re-read, a first run of one cell
+    // is drawn whatever it costs, so that the picture always gets on.
+    if (DrawWaitingStrips(passStart, !sliceUsed)) StartRefreshTimer(m_sceneObj);
     const ULONGLONG took = ::GetTickCount64() - now;
     m_redrawSpacing = std::max<ULONGLONG>(kCompletionPeriod, 4 * took);
   }
@@ -477,7 +486,7 @@ void KcRuntimeView::MarkOwnCanvas(bool extended) {
   m_strips.Mark(client, shown, rect);
 }
 
-bool KcRuntimeView::DrawWaitingStrips(ULONGLONG passStart) {
+bool KcRuntimeView::DrawWaitingStrips(ULONGLONG passStart, bool forced) {
   CRect client;
   GetClientRect(&client);
   const KcWBox shown = m_pCanvas->GetKorscopeArea();
@@ -486,15 +495,29 @@ bool KcRuntimeView::DrawWaitingStrips(ULONGLONG passStart) {
   // would draw.
   const ULONGLONG end = std::min(now + kDrawSlice, passStart + kRowSlice + kDrawSlice);
   CRect run;
-  // One run at least, then as many as the cells' costs say fit the slice.
+  // As many runs as the cells' costs say fit the slice; a forced pass
+  // draws one at least.
   for (bool first = true; first || now < end; first = false) {
     const double left = now < end ? static_cast<double>(end - now) : 0.0;
-    if (!m_strips.TakeRun(client, shown, left, first, run)) break;
-    RefreshCanvasArea(run);
-    const ULONGLONG drawn = ::GetTickCount64();
+    if (!m_strips.TakeRun(client, shown, left, first && forced, run)) {
+      // The next run does not fit what is left of a pass that placed rows.
+      if (first) m_drawFirst = true;
+      break;
+    }
+    // A cell's cost may be wrong where bars moved since it was timed: a run
+    // is cut at the slice's end, but for a forced single cell.
+    const bool uncut = first && forced && m_strips.GetRunCellCount() == 1;
+    const bool drawn = RefreshCanvasArea(run, uncut ? 0 : std::max(end, now + 1));
+    const ULONGLONG after = ::GetTickCount64();
     // A run drawn within one step of the clock still costs something.
-    m_strips.NoteRunCost(static_cast<double>(std::max<ULONGLONG>(drawn - now, 1)));
-    now = drawn;
+    const double took = static_cast<double>(std::max<ULONGLONG>(after - now, 1));
+    now = after;
+    if (!drawn) {
+      m_strips.GiveBackRun(took);
+      m_drawFirst = true;
+      break;
+    }
+    m_strips.NoteRunCost(took);
   }
   return m_strips.IsEmpty();
 }

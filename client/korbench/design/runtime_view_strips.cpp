@@ -113,3 +113,19 @@ void KcRedrawStrips::NoteRunCost(double milliseconds) {
   m_lastCost = each;
   m_lastCount = m_runCount;
 }
+
+void KcRedrawStrips::GiveBackRun(double milliseconds) {
+  if (m_runCount <= 0) return;
+  for (int cell = m_runFirst; cell < m_runFirst + m_runCount; ++cell) {
+    m_costs[cell] = std::max(CostNow(cell), milliseconds);
+    m_costGlyphs[cell] = m_glyphs;
+    if (!m_marks[cell]) {
+      m_marks[cell] = true;
+      ++m_marked;
+    }
+  }
+  m_lastCost = milliseconds;
+  m_lastCount = 1;
+  m_next = m_runFirst;
+  m_runCount = 0;
+}

@@ -10,9 +10,13 @@
 // run holds as many cells as fit the time left.
 //
 // A cost measured when the view held fewer glyphs than now counts as grown
-// with them (the view tells the strips how many it holds): a strip timed
-// while its graphs' bars were still coming would otherwise join a run whole
-// on a cost a tenth of what it draws at the end of a load.
+// with them (the view tells the strips how many it holds, counting afresh
+// for each run of its scene): a strip timed while its graphs' bars were
+// still coming would otherwise join a run whole on a cost a tenth of what
+// it draws at the end of a load. A run that was cut short (costs can still
+// be wrong where a rescale moved bars) is given back: its cells wait again,
+// each counted as dear as the whole run had taken, so that they are drawn
+// one by one and timed again.
 //
 // The cells belong to the picture they were marked in: when the client
 // area's size or the world area it shows (the canvas scrolled or zoomed)
@@ -38,6 +42,8 @@ class KcRedrawStrips {
   // How many glyphs the view holds now (it only grows): costs measured at
   // fewer are scaled up to it, and one measured at none is not known.
   void NoteGlyphCount(double count) { m_glyphs = std::max(m_glyphs, count); }
+  // The view starts counting its glyphs again (a new run of its scene).
+  void RestartGlyphCount() { m_glyphs = 0; }
   // Nothing waits (a whole redraw drew everything).
   void Clear();
   bool IsEmpty() const { return m_marked == 0; }
@@ -55,6 +61,11 @@ class KcRedrawStrips {
   bool TakeRun(const CRect& client, const KcWBox& shown, double budget, bool first, CRect& run);
   // What drawing the last run took, spread over its cells.
   void NoteRunCost(double milliseconds);
+  // The last run was not drawn after `milliseconds` of trying: its cells
+  // wait again, the next run starting at its first.
+  void GiveBackRun(double milliseconds);
+  // How many cells the last run took.
+  int GetRunCellCount() const { return m_runCount; }
 
  private:
   // Adopts the picture: when it moved while cells waited, all of them wait.

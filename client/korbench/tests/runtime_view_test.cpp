@@ -618,6 +618,63 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
   EXPECT_EQ(run, CRect(0, 16, 64, 32));
 }
 
+// A run that was cut short waits again, starting the next run on its own
+// and counted as dear as the time it was given; the glyph count restarts
+// with a new run of the scene, so a cost measured at the end of the last
+// load is not scaled down to nothing nor up twice.
+TEST(RedrawStripsTest, ACutRunWaitsAgainAndItsCellsAreDrawnOneByOne) {
+  const CRect client(0, 0, 100, 40);
+  const KcWBox shown(0, 0, 10, 4);
+  KcRedrawStrips strips;
+  strips.NoteGlyphCount(40);
+  strips.MarkAll(client, shown);
+  CRect run;
+  for (int cell = 0; cell < 12; ++cell) {
+    ASSERT_TRUE(strips.TakeRun(client, shown, 0, true, run));
+    strips.NoteRunCost(1);
+  }
+  strips.MarkAll(client, shown);
+  ASSERT_TRUE(strips.TakeRun(client, shown, 20, true, run));
+  EXPECT_EQ(run, CRect(0, 0, 100, 16));
+  EXPECT_EQ(strips.GetRunCellCount(), 4);
+  strips.GiveBackRun(20);
+  EXPECT_EQ(strips.GetMarkedCount(), 12);
+  // Each cell of the cut run now counts 20 ms: a budget of 30 takes the
+  // first alone, and a pass with 15 ms left takes none of them.
+  EXPECT_FALSE(strips.TakeRun(client, shown, 15, false, run));
+  ASSERT_TRUE(strips.TakeRun(client, shown, 30, false, run));
+  EXPECT_EQ(run, CRect(0, 0, 32, 16));
+  EXPECT_EQ(strips.GetRunCellCount(), 1);
+  strips.NoteRunCost(2);
+  ASSERT_TRUE(strips.TakeRun(client, shown, 50, true, run));
+  EXPECT_EQ(run, CRect(32, 0, 64, 16));
+
+  // A new run of the scene counts its glyphs from none: a strip timed at
+  // 1 ms a cell among its first 10 glyphs counts 4 ms a cell among 40, so
+  // a budget of 7 takes one of its cells (three at the old count).
+  KcRedrawStrips again;
+  again.NoteGlyphCount(40);
+  again.MarkAll(client, shown);
+  for (int cell = 0; cell < 12; ++cell) {
+    ASSERT_TRUE(again.TakeRun(client, shown, 0, true, run));
+    again.NoteRunCost(1);
+  }
+  again.RestartGlyphCount();
+  again.NoteGlyphCount(10);
+  again.MarkAll(client, shown);
+  ASSERT_TRUE(again.TakeRun(client, shown, 100, true, run));
+  EXPECT_EQ(run, CRect(0, 0, 100, 16));
+  again.NoteRunCost(4);
+  again.NoteGlyphCount(40);
+  again.MarkAll(client, shown);
+  for (const CRect& strip : {CRect(0, 16, 100, 32), CRect(0, 32, 100, 40)}) {
+    ASSERT_TRUE(again.TakeRun(client, shown, 100, true, run));
+    EXPECT_EQ(run, strip);
+  }
+  ASSERT_TRUE(again.TakeRun(client, shown, 7, true, run));
+  EXPECT_EQ(run, CRect(0, 0, 32, 16));
+}
+
 // A data object that records when a pass asks it for its rows, which take
 // it 8 ms of the manual clock.
 class RecordingDataObj : public KcDataBindObj {
@@ -724,6 +781,114 @@ TEST_F(RuntimeViewTest, AWholeRedrawTooDearForOneSliceIsDrawnOverPassesAndEndsAs
   EXPECT_TRUE(korvane::test::Differences(drawn, whole).empty());
   // The first pass drew part of the boxes only.
   EXPECT_GT(korvane::test::Differences(first, whole).size(), 1000u);
+}
+
+// Puts the box, placed over `area`, on the canvas inside a composite of its
+// own, as a data set's row holds its glyphs.
+void AddBoxAsRow(KcGraphicCanvas* canvas, KcRectangleObj* box, const KcWBox& area) {
+  box->SetInnerBoxWorld(area);
+  auto* children = new KcGraphicObjDLP;
+  children->AddTail(box);
+  box->Release();
+  auto* row = new KcCompositeObj(canvas, children);
+  row->UpdateCompositeBox();
+  canvas->AddObj(row);
+  row->Release();
+}
+
+// A box whose drawing takes 1 ms of the manual clock.
+class SlowBox : public KcRectangleObj {
+ public:
+  SlowBox(KcGraphicCanvas* canvas, korvane::ManualClock* clock) : KcRectangleObj(canvas), m_clock(clock) {}
+  void PerformDraw(KcDrawContext* context) override {
+    KcRectangleObj::PerformDraw(context);
+    m_clock->Advance(1);
+  }
+
+ private:
+  korvane::ManualClock* m_clock;
+};
+
+// A cell too dear to draw behind a pass's row slice (30 boxes of 1 ms) is
+// not drawn there, 25 + 20 ms at most: the next pass draws it first, alone,
+// placing no rows, and the picture ends whole while rows keep coming.
+TEST_F(RuntimeViewTest, ACellTooDearToDrawAfterTheRowsIsDrawnFirstByTheNextPassAlone) {
+  const SystemClockAgain restore;
+  auto clock = std::make_shared<korvane::ManualClock>();
+  clock->Advance(1000);
+  korvane::SetClock(clock);
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  m_view->RunCompletionPass();
+  const KcWBox shown = canvas->GetKorscopeArea();
+  const double x = (shown.left() + shown.right()) / 2;
+  const double y = (shown.bottom() + shown.top()) / 2;
+  for (int box = 0; box < 30; ++box)
+    AddBoxAsRow(canvas, new SlowBox(canvas, clock.get()),
+                KcWBox(x, y, x + shown.width() / 100, y + shown.height() / 100));
+  // The cells' costs are measured by a first whole redraw over passes.
+  m_view->InvalidateCanvas(canvas);
+  for (int pass = 0; pass < 50 && (pass == 0 || m_view->GetWaitingStripCount() > 0); ++pass)
+    m_view->RunCompletionPass();
+  ASSERT_EQ(m_view->GetWaitingStripCount(), 0);
+
+  std::vector<std::string> served;
+  std::vector<KcDataObj*> objects;
+  for (const char* name : {"A", "B", "C"})
+    objects.push_back(new RecordingDataObj(name, canvas, clock.get(), &served));
+  m_view->InvalidateCanvas(canvas);
+  int alone = 0;
+  int passes = 0;
+  for (; passes < 200 && (passes == 0 || m_view->GetWaitingStripCount() > 0); ++passes) {
+    for (KcDataObj* object : objects) m_view->QueuePendingRows(object);
+    const size_t servedBefore = served.size();
+    const ULONGLONG before = ::GetTickCount64();
+    m_view->RunCompletionPass();
+    const ULONGLONG took = ::GetTickCount64() - before;
+    EXPECT_LE(took, 45u) << passes;
+    if (served.size() == servedBefore) {
+      ++alone;
+      EXPECT_EQ(took, 30u) << passes;
+    }
+  }
+  EXPECT_EQ(m_view->GetWaitingStripCount(), 0);
+  EXPECT_GE(alone, 1);
+  EXPECT_GT(passes, alone);
+  m_view->RunCompletionPass();
+  EXPECT_FALSE(m_view->IsDataPending());
+  for (KcDataObj* object : objects) object->Release();
+}
+
+// A part of the view whose drawing is past its deadline is left as the
+// screen shows it, and said not drawn.
+TEST_F(RuntimeViewTest, APartDrawnPastItsDeadlineLeavesTheScreenAsItWas) {
+  const SystemClockAgain restore;
+  auto clock = std::make_shared<korvane::ManualClock>();
+  clock->Advance(1000);
+  korvane::SetClock(clock);
+  KcStdCanvas* canvas = m_view->GetCanvas();
+  m_view->RunCompletionPass();
+  m_view->RefreshCanvas();
+  korvane::test::ScopedTestFolder folder;
+  const HWND window = m_view->GetSafeHwnd();
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("empty.png").c_str()));
+  const KcWBox shown = canvas->GetKorscopeArea();
+  // Within the top left part of the view.
+  AddBoxAsRow(canvas, new KcRectangleObj(canvas),
+              KcWBox(shown.left() + shown.width() * 0.1, shown.top() - shown.height() * 0.3,
+                     shown.left() + shown.width() * 0.4, shown.top() - shown.height() * 0.05));
+  const CRect part(0, 0, 200, 100);
+  EXPECT_FALSE(m_view->RefreshCanvasArea(part, ::GetTickCount64()));
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("cut.png").c_str()));
+  EXPECT_TRUE(m_view->RefreshCanvasArea(part, ::GetTickCount64() + 1));
+  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("drawn.png").c_str()));
+  korvane::test::Picture empty;
+  korvane::test::Picture cut;
+  korvane::test::Picture drawn;
+  ASSERT_TRUE(empty.Load(folder.File("empty.png")));
+  ASSERT_TRUE(cut.Load(folder.File("cut.png")));
+  ASSERT_TRUE(drawn.Load(folder.File("drawn.png")));
+  EXPECT_TRUE(korvane::test::Differences(cut, empty).empty());
+  EXPECT_GT(korvane::test::Differences(drawn, empty).size(), 100u);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
