@@ -191,8 +191,11 @@
 // design: BM_Floor_DataSetsRunEveryRowOnce, every row's statements run
 // once and nothing else, is alone 1.6x-2.5x the fetch, and a load runs them
 // twice (to place the rows, and once the graphs' axes have their final
-// scales), beside the scene's compile and the queries' start (reload_ms,
-// 230-380 ms, about the fetch's own time).
+// scales), beside the Reload itself (reload_ms, 230-380 ms, about the
+// fetch's own time: a probe found 200-280 ms of it letting go of the last
+// load's rows, their contexts, bars, brushes and look-up tables, each a
+// cold object freed alone, and 4-5 ms making the scene and starting its
+// queries).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
