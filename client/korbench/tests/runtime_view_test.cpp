@@ -365,6 +365,17 @@ struct SystemClockAgain {
   ~SystemClockAgain() { korvane::SetClock(nullptr); }
 };
 
+// A manual clock at 1,000 ms for a scope, the system clock put back at
+// its end.
+struct ManualClockInScope {
+  ManualClockInScope() {
+    clock->Advance(1000);
+    korvane::SetClock(clock);
+  }
+  ~ManualClockInScope() { korvane::SetClock(nullptr); }
+  const std::shared_ptr<korvane::ManualClock> clock = std::make_shared<korvane::ManualClock>();
+};
+
 // One bar per row, side by side across the area, of seven heights; each
 // row's glyph is a composite holding its bar, as a compiled row template
 // makes it.
@@ -407,6 +418,14 @@ KcRowDLP* NumberedRows(int first, int count) {
   }
   layout->Release();
   return rows;
+}
+
+// The window's picture now, saved as `name` in the folder and read back.
+korvane::test::Picture SavedPicture(HWND window, korvane::test::ScopedTestFolder& folder, const char* name) {
+  korvane::test::Picture picture;
+  const std::string path = folder.File(name);
+  EXPECT_TRUE(korvane::SaveWindowAsPng(window, path.c_str()) && picture.Load(path)) << name;
+  return picture;
 }
 
 // A thousand rows delivered in batches of 100 take several completion
@@ -469,9 +488,7 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   korvane::test::ScopedTestFolder folder;
   const HWND window = m_view->GetSafeHwnd();
   ::ValidateRect(window, nullptr);
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("before.png").c_str()));
-  korvane::test::Picture before;
-  ASSERT_TRUE(before.Load(folder.File("before.png")));
+  const korvane::test::Picture before = SavedPicture(window, folder, "before.png");
   KcSBox frameOnScreen;
   canvas->Convert(area, frameOnScreen);
   const CPoint mark(frameOnScreen.right() - 3, (frameOnScreen.top() + frameOnScreen.bottom()) / 2);
@@ -488,8 +505,7 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   korvane::test::Picture passed;
   for (;; ++passes) {
     EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
-    ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("passed.png").c_str()));
-    ASSERT_TRUE(passed.Load(folder.File("passed.png")));
+    passed = SavedPicture(window, folder, "passed.png");
     if (korvane::test::Differences(before, passed).size() > 100 || passes == 10) break;
     m_view->RunCompletionPass();
   }
@@ -518,13 +534,9 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
   EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
   // What the passes drew, the partial redraws and the mark among them, is
   // the whole redraw's picture.
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("loaded.png").c_str()));
+  const korvane::test::Picture loaded = SavedPicture(window, folder, "loaded.png");
   m_view->RefreshCanvas();
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("whole.png").c_str()));
-  korvane::test::Picture loaded;
-  korvane::test::Picture whole;
-  ASSERT_TRUE(loaded.Load(folder.File("loaded.png")));
-  ASSERT_TRUE(whole.Load(folder.File("whole.png")));
+  const korvane::test::Picture whole = SavedPicture(window, folder, "whole.png");
   EXPECT_TRUE(korvane::test::Differences(loaded, whole).empty());
   dataSet->DetachFromGraph();
   dataSet->Release();
@@ -533,6 +545,18 @@ TEST_F(RuntimeViewTest, RowsPlacedOverSeveralPassesAllShowInOrderAndLoadComplete
 
 // The cells of a 100 x 40 client area: 4 columns (the last 4 pixels wide)
 // by 3 strips (the last 8 pixels high).
+// Marks every cell of the strips and draws each alone, at 1 ms a cell.
+void TimeEachCellAlone(KcRedrawStrips& strips, const CRect& client, const KcWBox& shown) {
+  strips.MarkAll(client, shown);
+  const int cells = strips.GetMarkedCount();
+  EXPECT_EQ(cells, 12);
+  CRect run;
+  for (int cell = 0; cell < cells; ++cell) {
+    ASSERT_TRUE(strips.TakeRun(client, shown, 0, true, run));
+    strips.NoteRunCost(1);
+  }
+}
+
 TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll) {
   const CRect client(0, 0, 100, 40);
   const KcWBox shown(0, 0, 10, 4);
@@ -554,12 +578,8 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
 
   // Every cell drawn alone at 1 ms; then runs hold the known cells that fit
   // half the budget, within one strip, going round from the last run.
-  strips.MarkAll(client, shown);
-  EXPECT_EQ(strips.GetMarkedCount(), 12);
-  for (int cell = 0; cell < 12; ++cell) {
-    ASSERT_TRUE(strips.TakeRun(client, shown, 0, true, run));
-    strips.NoteRunCost(1);
-  }
+  TimeEachCellAlone(strips, client, shown);
+  EXPECT_EQ(strips.GetMarkedCount(), 0);
   strips.MarkAll(client, shown);
   const struct {
     double budget;
@@ -587,11 +607,7 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
   // A cell that new glyphs met since its cost was measured only starts a
   // run.
   KcRedrawStrips grown;
-  grown.MarkAll(client, shown);
-  for (int cell = 0; cell < 12; ++cell) {
-    ASSERT_TRUE(grown.TakeRun(client, shown, 0, true, run));
-    grown.NoteRunCost(1);
-  }
+  TimeEachCellAlone(grown, client, shown);
   grown.MarkAll(client, shown);
   grown.Mark(client, shown, CRect(40, 0, 41, 1));
   ASSERT_TRUE(grown.TakeRun(client, shown, 100, true, run));
@@ -604,11 +620,7 @@ TEST(RedrawStripsTest, MarksMeetCellsRunsFitTheirBudgetAndAMovedPictureMarksAll)
   // 20 takes two of them rather than the whole strip.
   KcRedrawStrips counted;
   counted.NoteGlyphCount(10);
-  counted.MarkAll(client, shown);
-  for (int cell = 0; cell < 12; ++cell) {
-    ASSERT_TRUE(counted.TakeRun(client, shown, 0, true, run));
-    counted.NoteRunCost(1);
-  }
+  TimeEachCellAlone(counted, client, shown);
   counted.MarkAll(client, shown);
   ASSERT_TRUE(counted.TakeRun(client, shown, 20, true, run));
   EXPECT_EQ(run, CRect(0, 0, 100, 16));
@@ -627,13 +639,9 @@ TEST(RedrawStripsTest, ACutRunWaitsAgainAndItsCellsAreDrawnOneByOne) {
   const KcWBox shown(0, 0, 10, 4);
   KcRedrawStrips strips;
   strips.NoteGlyphCount(40);
+  TimeEachCellAlone(strips, client, shown);
   strips.MarkAll(client, shown);
   CRect run;
-  for (int cell = 0; cell < 12; ++cell) {
-    ASSERT_TRUE(strips.TakeRun(client, shown, 0, true, run));
-    strips.NoteRunCost(1);
-  }
-  strips.MarkAll(client, shown);
   ASSERT_TRUE(strips.TakeRun(client, shown, 20, true, run));
   EXPECT_EQ(run, CRect(0, 0, 100, 16));
   EXPECT_EQ(strips.GetRunCellCount(), 4);
@@ -654,11 +662,7 @@ TEST(RedrawStripsTest, ACutRunWaitsAgainAndItsCellsAreDrawnOneByOne) {
   // a budget of 7 takes one of its cells (three at the old count).
   KcRedrawStrips again;
   again.NoteGlyphCount(40);
-  again.MarkAll(client, shown);
-  for (int cell = 0; cell < 12; ++cell) {
-    ASSERT_TRUE(again.TakeRun(client, shown, 0, true, run));
-    again.NoteRunCost(1);
-  }
+  TimeEachCellAlone(again, client, shown);
   again.RestartGlyphCount();
   again.NoteGlyphCount(10);
   again.MarkAll(client, shown);
@@ -698,10 +702,8 @@ class RecordingDataObj : public KcDataBindObj {
 // first always; the others keep their place at the head of the queue and
 // go first in the next pass.
 TEST_F(RuntimeViewTest, APassServesTheQueuedDataObjectsItsSliceHasRoomForAndTheRestGoFirstNext) {
-  const SystemClockAgain restore;
-  auto clock = std::make_shared<korvane::ManualClock>();
-  clock->Advance(1000);
-  korvane::SetClock(clock);
+  const ManualClockInScope manual;
+  const std::shared_ptr<korvane::ManualClock>& clock = manual.clock;
   m_view->RunCompletionPass();
   std::vector<std::string> served;
   std::vector<KcDataObj*> objects;
@@ -719,6 +721,19 @@ TEST_F(RuntimeViewTest, APassServesTheQueuedDataObjectsItsSliceHasRoomForAndTheR
   for (KcDataObj* object : objects) object->Release();
 }
 
+// Puts the box, placed over `area`, on the canvas inside a composite of its
+// own, as a data set's row holds its glyphs.
+void AddBoxAsRow(KcGraphicCanvas* canvas, KcRectangleObj* box, const KcWBox& area) {
+  box->SetInnerBoxWorld(area);
+  auto* children = new KcGraphicObjDLP;
+  children->AddTail(box);
+  box->Release();
+  auto* row = new KcCompositeObj(canvas, children);
+  row->UpdateCompositeBox();
+  canvas->AddObj(row);
+  row->Release();
+}
+
 // A change of the whole canvas whose redraw is too dear for one drawing
 // slice is drawn a few cells per pass: the view stays in the busy register
 // (a script's wait for idleness) until the last cell is drawn, nothing is
@@ -734,18 +749,10 @@ TEST_F(RuntimeViewTest, AWholeRedrawTooDearForOneSliceIsDrawnOverPassesAndEndsAs
   const double w = shown.width() / 24;
   const double h = shown.height() / 18;
   for (int row = 0; row < 18; ++row)
-    for (int column = 0; column < 24; ++column) {
-      auto* box = new KcRectangleObj(canvas);
-      box->SetInnerBoxWorld(KcWBox(shown.left() + (column + 0.2) * w, shown.bottom() + (row + 0.2) * h,
-                                   shown.left() + (column + 0.8) * w, shown.bottom() + (row + 0.8) * h));
-      auto* children = new KcGraphicObjDLP;
-      children->AddTail(box);
-      box->Release();
-      auto* cell = new KcCompositeObj(canvas, children);
-      cell->UpdateCompositeBox();
-      canvas->AddObj(cell);
-      cell->Release();
-    }
+    for (int column = 0; column < 24; ++column)
+      AddBoxAsRow(canvas, new KcRectangleObj(canvas),
+                  KcWBox(shown.left() + (column + 0.2) * w, shown.bottom() + (row + 0.2) * h,
+                         shown.left() + (column + 0.8) * w, shown.bottom() + (row + 0.8) * h));
   const SystemClockAgain restore;
   korvane::SetClock(std::make_shared<SteppingClock>());
   m_view->InvalidateCanvas(canvas);
@@ -756,7 +763,7 @@ TEST_F(RuntimeViewTest, AWholeRedrawTooDearForOneSliceIsDrawnOverPassesAndEndsAs
   ::ValidateRect(window, nullptr);
   m_view->RunCompletionPass();
   EXPECT_GT(m_view->GetWaitingStripCount(), 0);
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("first.png").c_str()));
+  const korvane::test::Picture first = SavedPicture(window, folder, "first.png");
   int passes = 1;
   bool busyThroughout = true;
   while (m_view->GetWaitingStripCount() > 0 && passes < 1000) {
@@ -769,31 +776,12 @@ TEST_F(RuntimeViewTest, AWholeRedrawTooDearForOneSliceIsDrawnOverPassesAndEndsAs
   EXPECT_GE(passes, 3);
   EXPECT_EQ(korvane::BusyCount(), before);
   EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("passes.png").c_str()));
+  const korvane::test::Picture drawn = SavedPicture(window, folder, "passes.png");
   m_view->RefreshCanvas();
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("whole.png").c_str()));
-  korvane::test::Picture first;
-  korvane::test::Picture drawn;
-  korvane::test::Picture whole;
-  ASSERT_TRUE(first.Load(folder.File("first.png")));
-  ASSERT_TRUE(drawn.Load(folder.File("passes.png")));
-  ASSERT_TRUE(whole.Load(folder.File("whole.png")));
+  const korvane::test::Picture whole = SavedPicture(window, folder, "whole.png");
   EXPECT_TRUE(korvane::test::Differences(drawn, whole).empty());
   // The first pass drew part of the boxes only.
   EXPECT_GT(korvane::test::Differences(first, whole).size(), 1000u);
-}
-
-// Puts the box, placed over `area`, on the canvas inside a composite of its
-// own, as a data set's row holds its glyphs.
-void AddBoxAsRow(KcGraphicCanvas* canvas, KcRectangleObj* box, const KcWBox& area) {
-  box->SetInnerBoxWorld(area);
-  auto* children = new KcGraphicObjDLP;
-  children->AddTail(box);
-  box->Release();
-  auto* row = new KcCompositeObj(canvas, children);
-  row->UpdateCompositeBox();
-  canvas->AddObj(row);
-  row->Release();
 }
 
 // A box whose drawing takes 1 ms of the manual clock.
@@ -813,10 +801,8 @@ class SlowBox : public KcRectangleObj {
 // not drawn there, 25 + 20 ms at most: the next pass draws it first, alone,
 // placing no rows, and the picture ends whole while rows keep coming.
 TEST_F(RuntimeViewTest, ACellTooDearToDrawAfterTheRowsIsDrawnFirstByTheNextPassAlone) {
-  const SystemClockAgain restore;
-  auto clock = std::make_shared<korvane::ManualClock>();
-  clock->Advance(1000);
-  korvane::SetClock(clock);
+  const ManualClockInScope manual;
+  const std::shared_ptr<korvane::ManualClock>& clock = manual.clock;
   KcStdCanvas* canvas = m_view->GetCanvas();
   m_view->RunCompletionPass();
   const KcWBox shown = canvas->GetKorscopeArea();
@@ -861,16 +847,13 @@ TEST_F(RuntimeViewTest, ACellTooDearToDrawAfterTheRowsIsDrawnFirstByTheNextPassA
 // A part of the view whose drawing is past its deadline is left as the
 // screen shows it, and said not drawn.
 TEST_F(RuntimeViewTest, APartDrawnPastItsDeadlineLeavesTheScreenAsItWas) {
-  const SystemClockAgain restore;
-  auto clock = std::make_shared<korvane::ManualClock>();
-  clock->Advance(1000);
-  korvane::SetClock(clock);
+  const ManualClockInScope manual;
   KcStdCanvas* canvas = m_view->GetCanvas();
   m_view->RunCompletionPass();
   m_view->RefreshCanvas();
   korvane::test::ScopedTestFolder folder;
   const HWND window = m_view->GetSafeHwnd();
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("empty.png").c_str()));
+  const korvane::test::Picture empty = SavedPicture(window, folder, "empty.png");
   const KcWBox shown = canvas->GetKorscopeArea();
   // Within the top left part of the view.
   AddBoxAsRow(canvas, new KcRectangleObj(canvas),
@@ -878,15 +861,9 @@ TEST_F(RuntimeViewTest, APartDrawnPastItsDeadlineLeavesTheScreenAsItWas) {
                      shown.left() + shown.width() * 0.4, shown.top() - shown.height() * 0.05));
   const CRect part(0, 0, 200, 100);
   EXPECT_FALSE(m_view->RefreshCanvasArea(part, ::GetTickCount64()));
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("cut.png").c_str()));
+  const korvane::test::Picture cut = SavedPicture(window, folder, "cut.png");
   EXPECT_TRUE(m_view->RefreshCanvasArea(part, ::GetTickCount64() + 1));
-  ASSERT_TRUE(korvane::SaveWindowAsPng(window, folder.File("drawn.png").c_str()));
-  korvane::test::Picture empty;
-  korvane::test::Picture cut;
-  korvane::test::Picture drawn;
-  ASSERT_TRUE(empty.Load(folder.File("empty.png")));
-  ASSERT_TRUE(cut.Load(folder.File("cut.png")));
-  ASSERT_TRUE(drawn.Load(folder.File("drawn.png")));
+  const korvane::test::Picture drawn = SavedPicture(window, folder, "drawn.png");
   EXPECT_TRUE(korvane::test::Differences(cut, empty).empty());
   EXPECT_GT(korvane::test::Differences(drawn, empty).size(), 100u);
 }
