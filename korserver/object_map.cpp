@@ -15,6 +15,7 @@
 #include "korserver/type_library_tables.h"
 #include "korserver/world_server.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/registry_batch.h"
 #include "platform/kernel/resources.h"
 #include "platform/ole/registrar.h"
 
@@ -71,6 +72,9 @@ HRESULT CreateServerObject(const CLSID& clsid, REFIID riid, void** ppv) {
 HRESULT UpdateRegistration(HINSTANCE hModule, bool bRegister) {
   const std::string path = RealModulePath(hModule);
   if (path.empty()) return SELFREG_E_CLASS;
+  // The classes and the type library reach the registry in one write, which
+  // another process registering the module at the same time waits for.
+  const korvane::RegistryWriteBatch batch;
   for (const ObjectMapEntry& entry : kObjectMap) {
     const HRSRC hResource = FindResourceA(hModule, MAKEINTRESOURCEA(entry.registrationResource), "REGISTRY");
     const HGLOBAL hData = hResource != nullptr ? LoadResource(hModule, hResource) : nullptr;

@@ -101,6 +101,20 @@ TEST(KorServerModule, KorregWritesAndRemovesTheNineteenClasses) {
   EXPECT_EQ(Korreg("register", folder.Path() + "/missing.so"), 2);
 }
 
+// Programs registering the module at the same time (test suites sharing a
+// settings folder) all succeed: one's ForceRemove of a class no longer takes
+// the keys another has just made from under it.
+TEST(KorServerModule, KorregsRegisteringAtOnceAllSucceed) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string command = std::string(KORVANE_BINARY_DIR) + "/bin/korreg register '" + korserver_test::ModulePath() + "'";
+  const std::string rounds = "failed=0; for round in 1 2 3 4 5; do pids=; for one in 1 2 3 4; do " + command +
+                             " >/dev/null 2>&1 & pids=\"$pids $!\"; done; for pid in $pids; do wait $pid || failed=1; "
+                             "done; done; exit $failed";
+  const int status = std::system(rounds.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ClassesRootText("KorvaneServer.WorldServer.3\\CLSID"), "{7CC53A66-4D5B-11D4-8261-00C04F6BCBA2}");
+}
+
 class RegisteredServer : public ::testing::Test {
  protected:
   void SetUp() override {

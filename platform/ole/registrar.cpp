@@ -9,6 +9,7 @@
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/registry_batch.h"
 
 namespace korvane::ole {
 namespace {
@@ -274,6 +275,10 @@ void UnregisterKey(HKEY parent, const RegistrarKey& key) {
 
 HRESULT RunRegistrarScript(std::string_view script, const RegistrarReplacements& replacements, bool bRegister,
                            std::string* error) {
+  // One write of the hive, which other processes' writers wait for: two
+  // registering the same class at once would otherwise take each other's
+  // keys away (a ForceRemove) between a key's creation and its values.
+  const RegistryWriteBatch batch;
   std::vector<RegistrarRoot> roots;
   try {
     roots = ScriptReader(script, replacements).ReadScript();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/registry.h"
+#include "platform/kernel/registry_batch.h"
 
 namespace korvane::ole {
 
@@ -63,6 +64,8 @@ HRESULT RegisterServer(const ServerRegistration& server) {
       server.serverKey.find('\\') != std::string::npos || server.progId.find('\\') != std::string::npos ||
       server.versionIndependentProgId.find('\\') != std::string::npos)
     return SELFREG_E_CLASS;
+  // Written in one go, other processes' writers waiting for it.
+  const RegistryWriteBatch batch;
   const std::string clsid = StringFromGuid(server.clsid);
   const std::string classKey = "CLSID\\" + clsid;
   bool ok = SetClassesRootText(classKey, nullptr, server.description) &&
@@ -91,6 +94,7 @@ HRESULT RegisterServer(const ServerRegistration& server) {
 }
 
 HRESULT UnregisterServer(const ServerRegistration& server) {
+  const RegistryWriteBatch batch;
   const std::string clsid = StringFromGuid(server.clsid);
   DeleteProgId(server.versionIndependentProgId, clsid);
   DeleteProgId(server.progId, clsid);

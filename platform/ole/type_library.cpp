@@ -9,6 +9,7 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/crt_format.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/registry_batch.h"
 #include "platform/kernel/resources.h"
 #include "platform/ole/registration.h"
 
@@ -381,6 +382,7 @@ HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpD
   const std::string helpDir =
       szHelpDir != nullptr ? korvane::Utf16ToUtf8(std::u16string_view(szHelpDir)) : std::string();
   using korvane::ole::SetClassesRootText;
+  const korvane::RegistryWriteBatch batch;
   const bool ok = SetClassesRootText(versionKey, nullptr, title) &&
                   SetClassesRootText(versionKey + "\\FLAGS", nullptr, flags) &&
                   (helpDir.empty() || SetClassesRootText(versionKey + "\\HELPDIR", nullptr, helpDir)) &&
@@ -393,6 +395,7 @@ HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lc
   const std::string versionKey = korvane::ole::VersionKey(libID, wVerMajor, wVerMinor);
   const std::string localeKey = versionKey + "\\" + korvane::CrtFormat("%x", lcid);
   if (!ClassesRootText(localeKey + "\\win64")) return TYPE_E_LIBNOTREGISTERED;
+  const korvane::RegistryWriteBatch batch;
   korvane::ole::DeleteClassesRootTree(localeKey);
   // A version without a locale goes, and the library with its last version.
   bool localeLeft = false;
