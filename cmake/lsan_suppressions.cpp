@@ -1,11 +1,13 @@
 // Linked into every test, corpus-replay and benchmark program, and into
 // the programs tests start (korscope, korweb, the studio and its tools).
 // Fontconfig, Pango and Cairo keep their font caches for the life of the
-// process; LeakSanitizer is told not to report them. Nor SQLite's own
-// allocations: now and then, in a program that opens SQLite data sources
-// through the ODBC driver from several threads, 32 bytes allocated inside
-// libsqlite3 are left at exit (the stack ends inside the library), which
-// depends on the timing of the driver's threads, not on our calls.
+// process; LeakSanitizer is told not to report them. Nor allocations made
+// inside SQLite: now and then, in a program that opens SQLite data sources
+// through the ODBC driver, 32 bytes allocated in libsqlite3 are reported at
+// exit. The stack ends inside the library (it keeps no frame pointers), so
+// the caller is not known; the report comes and goes with the timing of a
+// run, the same program and test passing on the next. The price: a SQLite
+// handle we failed to close would not be reported either.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\n"
          "leak:libpangocairo-1.0.so\nleak:libcairo.so\nleak:libharfbuzz.so\n"
