@@ -144,6 +144,7 @@ void KcDesignView::OnInsertGraph() {
     if (link != nullptr) link->Release();
     return;
   }
+  BindToSceneParameters(link, m_level);
   KcDrawingNode* built = factory->BuildFromWizard(document, link, m_level);
   link->Release();
   if (built == nullptr) return;
