@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "axl/world/scene_obj.h"
+#include "axl/world/shown_rows.h"
 #include "client/korbench/app/script_windows.h"
 #include "client/korbench/app/script_words.h"
 #include "client/korbench/design/command.h"
@@ -274,6 +275,26 @@ bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& e
   view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
   out << "zoom " << Inches(10000.0 / view->GetCurrentElevation()) << " centre " << Inches(inches.x) << ","
       << Inches(inches.y) << "\n";
+  return true;
+}
+
+// The rows the active scene view's data sets show: "row DATASET C=V;C=V"
+// per row (its columns in order), then "  glyph NAME L,T,R,B" per named
+// glyph made from it, in the view's client pixels.
+bool DumpRows(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDrawingView* view = ActiveDrawingView();
+  if (view == nullptr || view->GetCanvas() == nullptr) {
+    error = "no scene view";
+    return false;
+  }
+  for (const KsShownRow& row : ListShownRows(view->GetCanvas())) {
+    std::string values;
+    for (const auto& [name, text] : row.values) values += (values.empty() ? "" : ";") + name + "=" + text;
+    out << "row " << row.dataSet << " " << values << "\n";
+    for (const KsShownGlyph& glyph : row.glyphs)
+      out << "  glyph " << glyph.name << " " << glyph.left << "," << glyph.top << "," << glyph.right << ","
+          << glyph.bottom << "\n";
+  }
   return true;
 }
 
@@ -677,6 +698,7 @@ void RegisterStudioDumps() {
     RegisterDump("selection", DumpSelection);
     RegisterDump("undo", DumpUndo);
     RegisterDump("zoom", DumpZoom);
+    RegisterDump("rows", DumpRows);
     RegisterDump("compiles", DumpCompiles);
     RegisterDump("properties", DumpProperties);
     RegisterDump("formula-bar", DumpFormulaBar);
