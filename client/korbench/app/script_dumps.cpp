@@ -23,6 +23,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/propsheet/property_controls.h"
+#include "client/korbench/query/datasheet_view.h"
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/diagram/query_list_box.h"
@@ -515,6 +516,9 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
   row(0);
   for (long index = first; index <= last; ++index) row(index);
+  // What the data sheet says where its rows would be.
+  if (auto* sheet = dynamic_cast<KcDatasheetView*>(object); sheet != nullptr && !sheet->GetEmptyReason().IsEmpty())
+    out << "says " << Str(sheet->GetEmptyReason()) << "\n";
   // The design grid adds its column widths and its selected columns.
   if (auto* design = dynamic_cast<KcQueryMainGridCtrl*>(object)) {
     out << "widths";
