@@ -7,9 +7,11 @@
 // run mode's jump alike; a drill-down from a data symbol carries the field
 // it passes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -80,6 +82,28 @@ std::map<int, double> MonthsShown(const std::vector<DumpedRow>& rows) {
   return months;
 }
 
+// The sales world with its whole design, made once for the test program
+// (in a folder removed when it ends); empty when making it failed.
+class DesignedSalesWorld {
+ public:
+  static const std::string& Folder() {
+    static DesignedSalesWorld world;
+    return world.m_folder;
+  }
+
+ private:
+  DesignedSalesWorld()
+      : m_folder(std::string(std::getenv("TMP")) + "/designed-sales-" + std::to_string(getpid())) {
+    std::filesystem::remove_all(m_folder);
+    if (!SalesWorld(m_folder, KORVANE_OUTPUT_DIR).Make()) m_folder.clear();
+  }
+  ~DesignedSalesWorld() {
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  std::string m_folder;
+};
+
 class DrilldownJourneyScript : public korvane::test::StudioScriptTest {
  protected:
   DrilldownJourneyScript() : world(std::string(), KORVANE_OUTPUT_DIR) {}
@@ -118,11 +142,21 @@ class DrilldownJourneyScript : public korvane::test::StudioScriptTest {
     return "click view " + std::to_string(point.x) + " " + std::to_string(point.y) + "\nwait-idle 1\nwait-idle\n";
   }
 
+  // A copy of the designed world in the test's folder (its data source
+  // still the one database); false when there is none.
+  bool CopyDesignedWorld() {
+    if (DesignedSalesWorld::Folder().empty()) return false;
+    std::error_code failed;
+    std::filesystem::copy(DesignedSalesWorld::Folder(), world.Folder(), std::filesystem::copy_options::recursive,
+                          failed);
+    return !failed;
+  }
+
   SalesWorld world;
 };
 
 TEST_F(DrilldownJourneyScript, TheWizardsAloneMakeAWorldThatCompilesWithoutAWord) {
-  ASSERT_TRUE(world.Make());
+  ASSERT_TRUE(CopyDesignedWorld());
   // The bar's Click jumps to RegionDetail with both fields; the months'
   // query reads the scene's region_id.
   EXPECT_EQ(Dumped("jump "), std::vector<std::string>{"jump Scene1 ColumnChart1/DataSet/Level1/Column1 Click "
@@ -138,7 +172,7 @@ TEST_F(DrilldownJourneyScript, TheWizardsAloneMakeAWorldThatCompilesWithoutAWord
 }
 
 TEST_F(DrilldownJourneyScript, InRunModeAClickOnTheEastBarShowsItsMonthsAndBackComesBack) {
-  ASSERT_TRUE(world.Make());
+  ASSERT_TRUE(CopyDesignedWorld());
   const CPoint east = BarOf("East");
   const std::vector<std::string> script = {
       "command 47037",             // 0 run mode on Scene1

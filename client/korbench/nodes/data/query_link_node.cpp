@@ -243,6 +243,8 @@ int KcQueryLinkNode::CollectParamDependencies(KcParamDependencyDLP* dependencies
 }
 
 void KcQueryLinkNode::BindToParameters(const KcVariableDLP& parameters, CStringArray* bound) {
+  // The descriptions of the query's parameters as they are now.
+  FreePropertyInfos();
   KcPropertyInfoDLP* infos = m_query != nullptr ? GetPropertyInfos() : nullptr;
   if (infos == nullptr) return;
   for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
