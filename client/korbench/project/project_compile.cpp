@@ -45,23 +45,15 @@ struct KsCompiledScene {
 
 // While it lives, the output's lines also pass through it: it keeps the
 // first error line and hands every line on.
-class KcFirstErrorListener : public KiOutputListener {
+class KcFirstErrorListener : public korvane::studio::KcScopedOutputListener {
  public:
-  KcFirstErrorListener() : m_before(korvane::studio::SetOutputListener(this)) {}
-  ~KcFirstErrorListener() override { korvane::studio::SetOutputListener(m_before); }
-  KcFirstErrorListener(const KcFirstErrorListener&) = delete;
-  KcFirstErrorListener& operator=(const KcFirstErrorListener&) = delete;
-
   void OnOutputMessage(const CString& text, int kind) override {
     if (kind == OutputError && m_first.IsEmpty()) m_first = text;
-    korvane::studio::SetOutputListener(m_before);
-    korvane::studio::AddOutputMessage(text, kind);
-    korvane::studio::SetOutputListener(this);
+    PassOn(text, kind);
   }
   const CString& GetFirst() const { return m_first; }
 
  private:
-  KiOutputListener* m_before;
   CString m_first;
 };
 

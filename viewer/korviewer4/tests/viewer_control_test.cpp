@@ -805,30 +805,13 @@ TEST_F(WorldFixtures, ANewNavigationReplacesTheOneWaitingForItsScene) {
   PumpUntil([] { return false; }, 500);
   EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Scene: No such scene"});
   EXPECT_EQ(m_host.shown, std::vector<std::string>{"Scene1"});
-  // Asked for again, it is shown.
+  // Asked for again, twice while on its way (two clicks on a drill-down
+  // bar), it is shown: the second request is not lost with the fetch the
+  // first one's replacement cancelled.
+  EXPECT_EQ(navigate("Customers"), TRUE);
   EXPECT_EQ(navigate("Customers"), TRUE);
   PumpUntil([this] { return m_host.shown.size() > 1; }, 20000);
   EXPECT_EQ(m_host.shown, (std::vector<std::string>{"Scene1", "Customers"}));
-}
-
-// A scene asked for again while its fetch is on the way (two clicks on a
-// drill-down bar): the second request replaces the first and the scene is
-// shown when it comes, not lost with the fetch the first one cancelled.
-TEST_F(WorldFixtures, TheSameSceneAskedForTwiceOnItsWayIsShown) {
-  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path(), true);
-  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
-  m_host.shown.clear();
-  ASSERT_TRUE(Open(korweb.Origin() + "/w/demo.kor").empty());
-  PumpUntil([this] { return !m_host.shown.empty(); }, 20000);
-  ASSERT_EQ(m_host.shown, std::vector<std::string>{"Scene1"}) << korweb.Log();
-  for (int ask = 0; ask < 2; ++ask) {
-    BOOL result = FALSE;
-    m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
-                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "Customers", 0.0, 0.0, 1.0);
-    EXPECT_EQ(result, TRUE);
-  }
-  PumpUntil([this] { return m_host.shown.size() > 1; }, 20000);
-  EXPECT_EQ(m_host.shown, (std::vector<std::string>{"Scene1", "Customers"})) << korweb.Log();
 }
 
 // The sample's scene table, as the hosted control's view shows it.

@@ -840,18 +840,11 @@ int RunFileCommand(const std::string& command, std::vector<std::string> words) {
 }
 
 // Prints every line of the output bar as "output KIND TEXT".
-class KcPrintedOutput : public KiOutputListener {
+class KcPrintedOutput : public korvane::studio::KcScopedOutputListener {
  public:
-  KcPrintedOutput() : m_before(korvane::studio::SetOutputListener(this)) {}
-  ~KcPrintedOutput() override { korvane::studio::SetOutputListener(m_before); }
-  KcPrintedOutput(const KcPrintedOutput&) = delete;
-  KcPrintedOutput& operator=(const KcPrintedOutput&) = delete;
   void OnOutputMessage(const CString& text, int kind) override {
     std::cout << "output " << kind << " " << Str(text) << "\n";
   }
-
- private:
-  KiOutputListener* m_before;
 };
 
 // The event methods of each compiled scene and their statements' text.
