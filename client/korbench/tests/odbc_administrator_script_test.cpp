@@ -1,4 +1,5 @@
-// The platform's ODBC administrator in the studio (korbench --script):
+// The platform's ODBC administrator in the studio (korbench --script, and
+// once on an X server of the test's own through a person's clicks and keys):
 // Tools > ODBC Data Sources adds an SQLite data source, a person's fields
 // and buttons alone, which Tools > Connect then lists and opens; the
 // Connect sheet reaches the administrator too; Configure and Remove change
@@ -14,6 +15,7 @@
 
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "client/korbench/tests/studio_session.h"
 #include "platform/odbc/tests/postgres_suite.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
@@ -139,6 +141,65 @@ TEST_F(OdbcAdministratorScript, TheConnectSheetReachesItAndConfigureAndRemoveCha
   EXPECT_NE(removed.output.find("message Remove the data source 'Renamed'?"), std::string::npos) << removed.output;
   EXPECT_EQ(SectionOf(removed, remove, 4), "ok\n");
   EXPECT_EQ(systemFile(), "[ODBC Data Sources]\n\n");
+}
+
+// A person on an X server, with the mouse and the keyboard alone: Tools,
+// ODBC Data Sources, Add; the fields typed; Test, its answer's OK; OK;
+// Close; then Tools, Connect, the new data source clicked in the list, OK.
+TEST_F(OdbcAdministratorScript, OnAnXServerAPersonAddsADataSourceAndConnectsToIt) {
+  korvane::test::StudioSession studio(KORVANE_OUTPUT_DIR, folder);
+  ASSERT_TRUE(studio.Start("", "1600x1000", "1280x900",
+                           "ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/user.ini"))
+      << studio.ErrorText();
+  const auto pick = [&](const char* menu, const char* item) {
+    const korvane::test::ScreenBox bar = studio.FindMenuItem(menu, true);
+    ASSERT_FALSE(bar.Empty()) << studio.Ask("dump menus").output;
+    studio.Click(bar);
+    studio.Settle();
+    const korvane::test::ScreenBox entry = studio.FindMenuItem(item, false);
+    ASSERT_FALSE(entry.Empty()) << studio.Ask("dump menus").output;
+    studio.Click(entry);
+  };
+  const auto click = [&](std::initializer_list<std::string> parts) {
+    const korvane::test::ScreenBox box = studio.AwaitWindow("dialog", parts);
+    ASSERT_FALSE(box.Empty()) << studio.Ask("dump windows dialog").output;
+    studio.Click(box);
+    studio.Settle();
+  };
+  pick("&Tools", "ODBC &Data Sources...");
+  click({"\"&Add...\""});
+  click({"Edit #2001"});
+  studio.Type("Sales");
+  click({"Edit #2006"});
+  studio.Type(folder + "/sales.db");
+  click({"\"&Test\"", "#2013"});
+  EXPECT_FALSE(studio.AwaitWindow("dialog", {"The connection succeeded."}).Empty())
+      << studio.Ask("dump windows dialog").output;
+  studio.Key("Return");
+  studio.Settle();
+  click({"Button #1 \"OK\""});
+  EXPECT_FALSE(studio.AwaitWindow("dialog", {"\"ODBC Data Sources\""}).Empty());
+  click({"Button #1 \"Close\""});
+  EXPECT_NE(UserFile().find("[Sales]\nDriver=SQLite3\nDatabase=" + folder + "/sales.db\n"), std::string::npos)
+      << UserFile();
+
+  pick("&Tools", "&Connect...");
+  const korvane::test::ScreenBox list = studio.AwaitWindow("dialog", {"ListBox #8302"});
+  ASSERT_FALSE(list.Empty()) << studio.Ask("dump windows dialog").output;
+  const std::string items = studio.Ask("dump items dialog/#8302").output;
+  const korvane::test::ScreenBox item = korvane::test::BoxOfDumpLine(LineWith(items, {"Sales\t"}));
+  ASSERT_FALSE(item.Empty()) << items;
+  studio.Click(list.left + item.CentreX(), list.top + item.CentreY());
+  studio.Settle();
+  click({"Button #1 \"OK\""});
+  EXPECT_NE(studio.AskUntil("dump output",
+                            [](const std::string& output) {
+                              return output.find("Connected to data source Sales.") != std::string::npos;
+                            })
+                .output.find("0 Connected to data source Sales.\n"),
+            std::string::npos);
+  studio.Stop();
+  EXPECT_TRUE(studio.EndedCleanly()) << studio.OutputText() << studio.ErrorText();
 }
 
 class OdbcAdministratorPostgresScript : public korvane::test::WithSuitePostgres<OdbcAdministratorScript> {};
