@@ -107,8 +107,8 @@ void SelectRow(HWND list, int row) {
 }
 
 // Where a data source's data lies, as its list shows it.
-std::string WhereOf(const DataSourceSettings& source) {
-  if (KindOfDriver(source.driver) != DriverKind::Postgres) return source.database;
+std::string WhereOf(const DataSourceSettings& source, const std::vector<InstalledDriver>& drivers) {
+  if (KindOfDriver(source.driver, drivers) != DriverKind::Postgres) return source.database;
   std::string where = source.server.empty() ? std::string("localhost") : source.server;
   if (!source.port.empty()) where += ":" + source.port;
   return where + "/" + source.database;
@@ -370,9 +370,10 @@ class SourcesDialog : public CommonDialogSession {
     HWND list = GetDlgItem(dialog, kSources);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     m_sources = ListDataSources();
+    const std::vector<InstalledDriver> drivers = ListInstalledDrivers();
     int row = 0;
     for (const DataSourceSettings& source : m_sources) {
-      AddRow(list, {source.name, source.system ? "System" : "User", source.driver, WhereOf(source)});
+      AddRow(list, {source.name, source.system ? "System" : "User", source.driver, WhereOf(source, drivers)});
       if (source.name == select && source.system == selectSystem) SelectRow(list, row);
       ++row;
     }

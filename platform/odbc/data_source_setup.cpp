@@ -69,8 +69,10 @@ std::vector<InstalledDriver> ListInstalledDrivers() {
   return installed;
 }
 
-DriverKind KindOfDriver(const std::string& driver) {
-  for (const InstalledDriver& installed : ListInstalledDrivers())
+DriverKind KindOfDriver(const std::string& driver) { return KindOfDriver(driver, ListInstalledDrivers()); }
+
+DriverKind KindOfDriver(const std::string& driver, const std::vector<InstalledDriver>& drivers) {
+  for (const InstalledDriver& installed : drivers)
     if (SameIniName(installed.name, driver) || (!installed.file.empty() && installed.file == driver))
       return installed.kind;
   return Contains(driver, "sqlite") ? DriverKind::Sqlite
@@ -79,6 +81,7 @@ DriverKind KindOfDriver(const std::string& driver) {
 }
 
 std::vector<DataSourceSettings> ListDataSources() {
+  const std::vector<InstalledDriver> drivers = ListInstalledDrivers();
   std::vector<DataSourceSettings> sources;
   for (const bool system : {false, true}) {
     const IniFile file = FileOf(system);
@@ -89,7 +92,7 @@ std::vector<DataSourceSettings> ListDataSources() {
       settings.system = system;
       settings.driver = file.Value(section, "Driver");
       // A driver named by its file reads as the driver's name.
-      for (const InstalledDriver& driver : ListInstalledDrivers())
+      for (const InstalledDriver& driver : drivers)
         if (!driver.file.empty() && driver.file == settings.driver) settings.driver = driver.name;
       settings.description = file.Value(section, "Description");
       settings.database = file.Value(section, "Database");
@@ -127,22 +130,17 @@ bool WriteDataSource(const DataSourceSettings& settings, const std::string& prev
     return false;
   }
   // A renamed or moved data source keeps the settings the administrator
-  // does not know, but no password: it writes none itself.
+  // does not know, but no password: it writes none itself. The new data
+  // source is written before the old one goes; a new one that fails part
+  // way is taken out again, so the data source stays as it was.
   std::vector<std::pair<std::string, std::string>> kept;
-  if (!previous.empty() && !same) {
-    kept = FileOf(previousSystem).Entries(previous);
-    if (!RemoveDataSource(previous, previousSystem)) {
-      error = "The data source '" + previous + "' could not be taken out of its file.";
-      return false;
-    }
-  }
+  if (!previous.empty() && !same) kept = FileOf(previousSystem).Entries(previous);
   const IniFile file = FileOf(settings.system);
   const std::string listSection = kSourceListSection;
   const std::string driverKey = "Driver";
   bool written = file.Write(listSection, &settings.name, &settings.driver) &&
                  file.Write(settings.name, &driverKey, &settings.driver);
   const DriverKind kind = KindOfDriver(settings.driver);
-  const auto known = KnownKeys(settings, kind);
   for (const auto& [key, value] : kept) {
     bool administered = SameIniName(key, driverKey) || SameIniName(key, "Password") || SameIniName(key, "PWD") ||
                         SameIniName(key, "Description");
@@ -158,12 +156,20 @@ bool WriteDataSource(const DataSourceSettings& settings, const std::string& prev
       const std::string key = name;
       written = written && file.Write(settings.name, &key, nullptr);
     }
-  for (const auto& [name, value] : known) {
+  for (const auto& [name, value] : KnownKeys(settings, kind)) {
     const std::string key = name;
     written = written && file.Write(settings.name, &key, value->empty() ? nullptr : value);
   }
-  if (!written) error = "The data source could not be written to " + file.Path() + ".";
-  return written;
+  if (!written) {
+    if (!same) RemoveDataSource(settings.name, settings.system);
+    error = "The data source could not be written to " + file.Path() + ".";
+    return false;
+  }
+  if (!previous.empty() && !same && !RemoveDataSource(previous, previousSystem)) {
+    error = "The data source '" + previous + "' could not be taken out of its file.";
+    return false;
+  }
+  return true;
 }
 
 bool RemoveDataSource(const std::string& name, bool system) {

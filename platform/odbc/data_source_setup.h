@@ -42,8 +42,10 @@ struct DataSourceSettings {
 
 // The drivers of odbcinst.ini, in the file's order.
 std::vector<InstalledDriver> ListInstalledDrivers();
-// The kind of the driver named so (its file or its name tells).
+// The kind of the driver named so (its file or its name tells), among
+// the installed drivers given or read.
 DriverKind KindOfDriver(const std::string& driver);
+DriverKind KindOfDriver(const std::string& driver, const std::vector<InstalledDriver>& drivers);
 // The user data sources, then the system ones, each file's in its order,
 // with what the administrator knows of their settings.
 std::vector<DataSourceSettings> ListDataSources();
