@@ -330,7 +330,8 @@ void KcDrawingNodeDLP::Serialize(CArchive& ar) {
 KcDrawingNode* KcDrawingNodeDLP::FindByName(const CString& name, bool useObjectName) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = GetNext(position);
-    const CString candidate = useObjectName ? node->GetObjectName() : node->GetName();
+    // Each name read in place, not copied.
+    const CString& candidate = useObjectName ? node->GetObjectName() : node->GetNodeName();
     if (candidate.CompareNoCase(name) == 0) return node;
   }
   return nullptr;
@@ -339,7 +340,7 @@ KcDrawingNode* KcDrawingNodeDLP::FindByName(const CString& name, bool useObjectN
 KcDrawingNode* KcDrawingNodeDLP::FindByProperty(const CString& key, bool useObjectName) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = GetNext(position);
-    const CString candidate = useObjectName ? node->GetObjectName() : node->GetName();
+    const CString& candidate = useObjectName ? node->GetObjectName() : node->GetNodeName();
     if (candidate.CompareNoCase(key) == 0) return node;
     if (const KcDrawingNodeDLP* children = ChildrenOf(node))
       if (KcDrawingNode* found = children->FindByProperty(key, useObjectName)) return found;
