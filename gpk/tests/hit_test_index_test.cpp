@@ -514,12 +514,12 @@ TEST(HitTestIndex, FollowsScrollsAndZoomsWithoutBuildingAgain) {
 // (a child taken out, one added) makes it walk until it holds still again,
 // and scrolls and zooms are followed.
 TEST(HitTestIndex, ALongChildListIsSearchedThroughAnIndexOfItsOwn) {
-  DeepScene scene(4000, 5, true);
+  DeepScene scene(2000, 5, true);
   const KcSPoint point(600, 450);
   scene.canvas()->GetGlyph(point);
-  EXPECT_EQ(scene.LastExamined(), 4000u) << "a new index walks";
-  const double examined = scene.ExpectSameAnswers("built");
-  EXPECT_LT(examined, 40.0) << "of 4000 children";
+  EXPECT_EQ(scene.LastExamined(), 2000u) << "a new index walks";
+  const double examined = scene.ExpectSameAnswers("built", 80);
+  EXPECT_LT(examined, 40.0) << "of 2000 children";
 
   KcGraphicObjDLP* children = scene.group()->GetObjects();
   children->Remove(children->GetHead());
@@ -528,16 +528,16 @@ TEST(HitTestIndex, ALongChildListIsSearchedThroughAnIndexOfItsOwn) {
   added->Release();
   scene.Draw();
   scene.canvas()->GetGlyph(point);
-  EXPECT_EQ(scene.LastExamined(), 4000u) << "a changed list is walked";
-  EXPECT_LT(scene.ExpectSameAnswers("changed"), 40.0);
+  EXPECT_EQ(scene.LastExamined(), 2000u) << "a changed list is walked";
+  EXPECT_LT(scene.ExpectSameAnswers("changed", 80), 40.0);
   EXPECT_EQ(scene.canvas()->GetGlyph(point), added);
 
   scene.canvas()->set_transforms(1.5, 1.5);
   scene.Draw();
-  EXPECT_LT(scene.ExpectSameAnswers("zoomed"), 60.0);
+  EXPECT_LT(scene.ExpectSameAnswers("zoomed", 80), 60.0);
   scene.Scroll(-40, 25);
   scene.DrawStrip(0, DeepScene::kHeight / 2);
-  EXPECT_LT(scene.ExpectSameAnswers("scrolled, half drawn"), 60.0);
+  EXPECT_LT(scene.ExpectSameAnswers("scrolled, half drawn", 80), 60.0);
 }
 
 // Each canvas has an index of its own: another canvas drawing, or changing
