@@ -47,6 +47,7 @@
 #include "platform/afx/editor/syntax_edit_view.h"
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
+#include "platform/user/range_controls.h"
 #include "platform/user/window.h"
 #include "winext/views/nav_tools.h"
 #include "winext/controls/grid_view.h"
@@ -574,6 +575,22 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       const bool selected =
           (::SendMessageA(window, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
       line(buffer, box, selected);
+    }
+    return true;
+  }
+  if (className == WC_TABCONTROLA) {
+    const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
+    const int current = static_cast<int>(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      char buffer[512] = {};
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = buffer;
+      item.cchTextMax = sizeof buffer;
+      ::SendMessageA(window, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+      RECT box{};
+      ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+      line(buffer, box, index == current);
     }
     return true;
   }
