@@ -1,7 +1,8 @@
 // The start view of a world: the objects its viewpoint shows in part show
 // whole, the view moving where they fit the window together and zooming out
-// (to half the viewpoint's zoom at most) where they do not; a background too
-// large for that gives way to its parts; objects wholly outside stay out.
+// (to half the viewpoint's zoom at most) where they do not; a plain group is
+// taken by its parts and a background too large gives way to them; objects
+// wholly outside stay out.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,8 +17,8 @@ namespace KORVANE_FILE_NAMESPACE {
 
 struct StartCase {
   const char* name;
-  std::vector<KcWBox> boxes;  // the scene's objects; with `background` the first holds the rest
-  bool background;
+  std::vector<KcWBox> boxes;  // the scene's objects
+  bool grouped;               // all in one plain group
   KcWPoint centre;
   double scale;
 };
@@ -33,6 +34,8 @@ TEST(StartView, WhatTheViewpointShowsInPartShowsWhole) {
       {"cut at both sides, a part beyond half", {KcWBox(-250, -10, 250, 10)}, false, KcWPoint(0, 0), 1.0},
       {"a background gives way to its part",
        {KcWBox(-500, -500, 500, 500), KcWBox(-20, 45, 20, 55)}, true, KcWPoint(0, 5), 1.0},
+      {"a group's part wholly outside stays out",
+       {KcWBox(-20, -20, 20, 20), KcWBox(60, 60, 80, 70)}, true, KcWPoint(0, 0), 1.0},
   };
   for (const StartCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -44,8 +47,7 @@ TEST(StartView, WhatTheViewpointShowsInPartShowsWhole) {
       rectangle->UpdateCompositeBox();
       made.push_back(rectangle);
     }
-    if (test.background) {
-      // The background and its part under one composite of the background's box.
+    if (test.grouped) {
       auto* parts = new KcGraphicObjDLP;
       for (KcGraphicObj* object : made) parts->AddTail(object);
       auto* composite = new KcCompositeObj(nullptr, parts);

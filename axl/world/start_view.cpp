@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "axl/world/graph_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/graphic_obj_list.h"
 
@@ -25,6 +26,13 @@ void CollectCut(const KcWBox& visible, const KcWPoint& centre, const KcGraphicOb
   for (POSITION position = objects.GetHeadPosition(); position != nullptr;) {
     KcGraphicObj* object = objects.GetNext(position);
     if (object == nullptr || !object->Visible() || object->Ignore()) continue;
+    auto* composite = dynamic_cast<KcCompositeObj*>(object);
+    // A plain group (a level's objects, a drawing of several parts) is taken
+    // by its parts; a graph is one object.
+    if (composite != nullptr && dynamic_cast<KcGraphObj*>(object) == nullptr && composite->GetObjects() != nullptr) {
+      CollectCut(visible, centre, *composite->GetObjects(), cut, any);
+      continue;
+    }
     const KcWBox& box = object->get_bbox();
     const bool inPart = box.left() < visible.right() && visible.left() < box.right() &&
                         box.lower() < visible.upper() && visible.lower() < box.upper();
@@ -35,8 +43,7 @@ void CollectCut(const KcWBox& visible, const KcWPoint& centre, const KcGraphicOb
       else
         cut = box;
       any = true;
-    } else if (auto* composite = dynamic_cast<KcCompositeObj*>(object);
-               composite != nullptr && composite->GetObjects() != nullptr) {
+    } else if (composite != nullptr && composite->GetObjects() != nullptr) {
       CollectCut(visible, centre, *composite->GetObjects(), cut, any);
     }
   }
