@@ -61,6 +61,9 @@ TEST(StartView, WhatTheViewpointShowsInPartShowsWhole) {
     EXPECT_NEAR(start.centre.y, test.centre.y, 1e-9);
     EXPECT_NEAR(start.scale, test.scale, 1e-9);
     for (POSITION position = objects.GetHeadPosition(); position != nullptr;) objects.GetNext(position)->Release();
+    // A composite holds no references on its children.
+    if (test.grouped)
+      for (KcGraphicObj* object : made) object->Release();
   }
 }
 
