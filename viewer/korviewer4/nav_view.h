@@ -152,6 +152,10 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   bool Navigate(const CString& sceneName, double x, double y, double zoom);
   // Moves the view to the viewpoint's centre and zoom.
   void ApplyViewpoint(const KcViewpoint& viewpoint);
+  // The world's first scene shown: moves or zooms out from its start
+  // viewpoint as start_view.h says, so that what it shows in part shows
+  // whole.
+  void ShowStartViewWhole(const KcViewpoint& viewpoint);
   // Remembers the shown scene and where the viewer looks from; false when
   // no context could be made for it.
   bool PushHistoryState();
@@ -412,6 +416,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   CCriticalSection m_lockC;
   CStringArray m_reportedErrors;
   bool m_bLoadCompleteFired = false;
+  // Set while the world's initial scene has not been drawn yet.
+  bool m_bStartViewPending = false;
   // The Enter key-down that clicked the default buttons last (see
   // PreTranslateMessage).
   MSG m_lastEnterKey{};

@@ -326,11 +326,16 @@ void KcProjectDoc::UpdateTitle() {
     SetTitle(m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1));
 }
 
+CString KcProjectDoc::GetWorldTitle() const {
+  CString base = m_strTitle;
+  if (base.Right(4).CompareNoCase(".KPX") == 0) base = base.Left(base.GetLength() - 4);
+  return base;
+}
+
 CString KcProjectDoc::GetItemTitle(const CString& item) const {
   static constexpr int kLongest = 80;
   static constexpr int kShortened = 77;
-  CString base = m_strTitle;
-  if (base.Right(4).CompareNoCase(".KPX") == 0) base = base.Left(base.GetLength() - 4);
+  const CString base = GetWorldTitle();
   CString shown = item;
   const int dot = item.ReverseFind('.');
   if (base.GetLength() + item.GetLength() > kLongest && dot >= 0) {

@@ -517,6 +517,9 @@ class KcProjectDoc : public CDocument {
   // (without ".KPX") and the item, the item shortened to "%1...%2" (17861)
   // when both are longer than 80 characters.
   CString GetItemTitle(const CString& item) const;
+  // The title without ".KPX": the world's name as the editor task bar shows
+  // it (it shows a name's part after its first "." alone).
+  CString GetWorldTitle() const;
   // The number of files (project and components) written since they were
   // recorded, their paths into the list when one is given; 0 without a
   // file name. Sets the pending flag when the count is not 0.

@@ -963,10 +963,10 @@ CString BuildPublishInstructions(const KcPublishProfile& profile) {
   const CString worldFolder = GetFolderOfPath(profile.GetOutputPath()) + worldName + "/";
   CString text;
   if (profile.storeInRepository)
-    text.FormatMessage(LoadStudioString(IDS_MOVE_ACCESS_FILE), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
+    text.FormatMessage(LoadStudioString(IDS_WRITTEN_ACCESS_FILE), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
                        LPCTSTR(worldFolder + worldName + ".kwa"));
   else
-    text.FormatMessage(LoadStudioString(IDS_MOVE_COMPONENTS), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
+    text.FormatMessage(LoadStudioString(IDS_WRITTEN_COMPONENTS), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
                        LPCTSTR(worldFolder));
   return text;
 }

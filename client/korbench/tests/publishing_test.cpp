@@ -27,6 +27,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_services.h"
+#include "client/korbench/project/publish_wizard.h"
 #include "client/korbench/project/published_world.h"
 #include "platform/kernel/tests/file_text.h"
 #include "winext/app/internet_session.h"
@@ -604,6 +605,31 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
 // The placeholders of a page template: any letter case, values not scanned
 // again, an unknown "%%" kept, the title and name escaped and the world
 // file's path fit for an attribute.
+// The Finish page of a three-tier world written into a folder says what
+// it writes and where: the world file and beside it the folder of its
+// components (or of its access file, the rest going into the repository),
+// already as a world web server serving that folder wants them. An uploaded
+// or two-tier world has no such line.
+TEST(PublishInstructions, SayWhatIsWrittenAndWhere) {
+  KcPublishProfile profile;
+  profile.outputPath = "/srv/worlds/w/Shop.kor";
+  profile.threeTier = true;
+  profile.uploadToServer = false;
+  const std::string components(BuildPublishInstructions(profile));
+  EXPECT_NE(components.find("/srv/worlds/w/Shop.kor"), std::string::npos) << components;
+  EXPECT_NE(components.find("/srv/worlds/w/Shop/"), std::string::npos) << components;
+  EXPECT_EQ(components.find("Move"), std::string::npos) << components;
+  profile.storeInRepository = true;
+  const std::string access(BuildPublishInstructions(profile));
+  EXPECT_NE(access.find("/srv/worlds/w/Shop/Shop.kwa"), std::string::npos) << access;
+  EXPECT_EQ(access.find("Move"), std::string::npos) << access;
+  profile.uploadToServer = true;
+  EXPECT_TRUE(BuildPublishInstructions(profile).IsEmpty());
+  profile.uploadToServer = false;
+  profile.threeTier = false;
+  EXPECT_TRUE(BuildPublishInstructions(profile).IsEmpty());
+}
+
 TEST(WebPages, PlaceholdersAreReplacedOnceAndEscaped) {
   KcPublishProfile profile;
   profile.SetOutputPath("/w/My World & <Co>'\".kor");
