@@ -22,6 +22,8 @@ namespace {
 const char kUsage[] =
     "usage: korweb --worlds DIR --listen ADDR:PORT [--tls-cert FILE --tls-key FILE]\n"
     "              [--publishers FILE] [--log-requests] [--allow-plain-login] [limits]\n"
+    "              [--trusted-proxy ADDR[/BITS]]... [--proxy-protocol] [--server-id NAME]\n"
+    "              [--key-file FILE]\n"
     "       korweb --add-publisher FILE NAME   (reads the password from standard input)\n"
     "\n"
     "limits (defaults in brackets):\n"
@@ -43,6 +45,19 @@ const char kUsage[] =
     "  --queries-per-address N   open queries; one more is refused [16]\n"
     "  --query-idle-seconds N    a query nobody asks a packet of this long is closed [15]\n"
     "\n"
+    "Several servers behind a load balancer (docs/scale_out.md):\n"
+    "  --trusted-proxy ADDR[/BITS]  a balancer whose X-Forwarded-For names the client\n"
+    "                            (its last address that is no trusted proxy); repeatable.\n"
+    "                            The limits per address, the log and the sessions use\n"
+    "                            that client; X-Forwarded-Proto https counts as https\n"
+    "  --proxy-protocol          trusted proxies send a PROXY protocol v2 header instead\n"
+    "  --server-id NAME          each answer names the server (header Korvane-Server,\n"
+    "                            cookie KorvaneServer) for the balancer's stickiness\n"
+    "  --key-file FILE           the key of the anonymous session tokens (32 bytes, made\n"
+    "                            with mode 0600 when missing); the servers of a group\n"
+    "                            share one, so that each knows the others' tokens\n"
+    "                            [the settings folder's korweb/anonymous-token-key]\n"
+    "\n"
     "Password log-ins over plain http are refused unless the listener is a\n"
     "loopback address or --allow-plain-login is given. Publishing needs\n"
     "--publishers, https and a publisher's Basic credentials.\n"
@@ -63,6 +78,12 @@ bool ReadFile(const std::string& path, std::string& text) {
   stream << file.rdbuf();
   text = stream.str();
   return true;
+}
+
+// A server id goes into a header and a cookie as it is.
+bool IsServerId(const char* text) {
+  const size_t length = strlen(text);
+  return length > 0 && length <= 64 && strspn(text, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == length;
 }
 
 bool ParseCount(const char* text, unsigned long long& value) {
@@ -93,6 +114,7 @@ int main(int argc, char** argv) {
   korweb::KcServerLimits limits;
   limits.logRequests = false;
   korweb::KcKorwebOptions options;
+  korweb::KcProxySettings proxies;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -103,6 +125,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--log-requests" || option == "--allow-plain-login") {
       (option == "--log-requests" ? limits.logRequests : limits.allowPlainLogin) = true;
+      continue;
+    }
+    if (option == "--proxy-protocol") {
+      proxies.proxyProtocol = true;
       continue;
     }
     if (option == "--add-publisher") {
@@ -122,6 +148,15 @@ int main(int argc, char** argv) {
     else if (option == "--tls-cert") certificateFile = value;
     else if (option == "--tls-key") keyFile = value;
     else if (option == "--publishers") publishersFile = value;
+    else if (option == "--key-file") options.anonymousKeyFile = value;
+    else if (option == "--server-id" && IsServerId(value)) proxies.serverId = value;
+    else if (option == "--trusted-proxy") {
+      std::string reason;
+      if (!proxies.trusted.Add(value, reason)) {
+        fprintf(stderr, "korweb: --trusted-proxy: %s\n", reason.c_str());
+        return 2;
+      }
+    }
     else if (ParseCount(value, number) && option == "--max-head-bytes") limits.maxRequestHeadBytes = number;
     else if (ParseCount(value, number) && option == "--max-form-bytes") limits.maxFormBytes = number;
     else if (ParseCount(value, number) && option == "--max-upload-bytes") limits.maxUploadBytes = number;
@@ -160,6 +195,10 @@ int main(int argc, char** argv) {
   // Uploads that a killed server left half-written.
   if (const size_t removed = folder.RemoveLeftoverUploads())
     fprintf(stderr, "korweb: removed %zu unfinished upload%s\n", removed, removed == 1 ? "" : "s");
+  if (proxies.proxyProtocol && proxies.trusted.Empty()) {
+    fprintf(stderr, "korweb: --proxy-protocol needs --trusted-proxy\n");
+    return 2;
+  }
   if (!certificateFile.empty() &&
       (!ReadFile(certificateFile, endpoint.certificatePem) || !ReadFile(keyFile, endpoint.keyPem))) {
     fprintf(stderr, "korweb: cannot read the certificate or its key\n");
@@ -193,7 +232,16 @@ int main(int argc, char** argv) {
     fprintf(stderr, "korweb: error: %s; until then only files are served\n", gateway.CreateFailure().c_str());
   {
     korweb::KcKorwebDispatcher dispatcher(gateway, folder, publishersFile.empty() ? nullptr : &publishers, options);
+    // A key named for a group must serve: a server with a key of its own
+    // would refuse the tokens of the others.
+    if (!options.anonymousKeyFile.empty() && !dispatcher.Tokens().KeyProblem().empty()) {
+      fprintf(stderr, "korweb: --key-file: %s\n", dispatcher.Tokens().KeyProblem().c_str());
+      gateway.ShutDown();
+      CoUninitialize();
+      return 1;
+    }
     korweb::KcKorwebServer server(dispatcher, limits);
+    server.SetProxySettings(proxies);
     server.SetUploadFolder(folder.Root());
     std::string reason;
     if (!server.Start(endpoint, reason)) {
