@@ -9,12 +9,15 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "korweb/dispatcher.h"
 #include "korweb/korserver_gateway.h"
+#include "korweb/request_target.h"
 #include "korweb/server.h"
+#include "korweb/shared_worlds.h"
 #include "platform/ole/com.h"
 
 namespace {
@@ -23,7 +26,7 @@ const char kUsage[] =
     "usage: korweb --worlds DIR --listen ADDR:PORT [--tls-cert FILE --tls-key FILE]\n"
     "              [--publishers FILE] [--log-requests] [--allow-plain-login] [limits]\n"
     "              [--trusted-proxy ADDR[/BITS]]... [--proxy-protocol] [--server-id NAME]\n"
-    "              [--key-file FILE]\n"
+    "              [--key-file FILE] [--repository DSN [--repository-folder DIR]]\n"
     "       korweb --add-publisher FILE NAME   (reads the password from standard input)\n"
     "\n"
     "limits (defaults in brackets):\n"
@@ -57,6 +60,12 @@ const char kUsage[] =
     "                            with mode 0600 when missing); the servers of a group\n"
     "                            share one, so that each knows the others' tokens\n"
     "                            [the settings folder's korweb/anonymous-token-key]\n"
+    "  --repository DSN          the group's repository database (PostgreSQL): its\n"
+    "                            published worlds are served, each world published to any\n"
+    "                            server of the group is stored in it, and every server\n"
+    "                            mirrors both into its worlds folder within a second\n"
+    "  --repository-folder DIR   where in the worlds folder the repository's worlds\n"
+    "                            appear [w]\n"
     "\n"
     "Password log-ins over plain http are refused unless the listener is a\n"
     "loopback address or --allow-plain-login is given. Publishing needs\n"
@@ -110,7 +119,7 @@ int AddPublisher(const std::string& path, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string worlds, listen, certificateFile, keyFile, publishersFile;
+  std::string worlds, listen, certificateFile, keyFile, publishersFile, repository, repositoryFolder = "w";
   korweb::KcServerLimits limits;
   limits.logRequests = false;
   korweb::KcKorwebOptions options;
@@ -149,6 +158,8 @@ int main(int argc, char** argv) {
     else if (option == "--tls-key") keyFile = value;
     else if (option == "--publishers") publishersFile = value;
     else if (option == "--key-file") options.anonymousKeyFile = value;
+    else if (option == "--repository") repository = value;
+    else if (option == "--repository-folder" && korweb::IsPlainName(value)) repositoryFolder = value;
     else if (option == "--server-id" && IsServerId(value)) proxies.serverId = value;
     else if (option == "--trusted-proxy") {
       std::string reason;
@@ -242,6 +253,20 @@ int main(int argc, char** argv) {
     }
     korweb::KcKorwebServer server(dispatcher, limits);
     server.SetProxySettings(proxies);
+    // The group's shared worlds are in place before the first request.
+    std::unique_ptr<korweb::KcSharedWorlds> shared;
+    if (!repository.empty()) {
+      shared = std::make_unique<korweb::KcSharedWorlds>(gateway, folder, repository, repositoryFolder);
+      shared->SetLog(&server.Log());
+      std::string reason;
+      if (!shared->Start(reason)) {
+        fprintf(stderr, "korweb: --repository %s: %s\n", repository.c_str(), reason.c_str());
+        gateway.ShutDown();
+        CoUninitialize();
+        return 1;
+      }
+      dispatcher.SetUploadSink(shared.get());
+    }
     server.SetUploadFolder(folder.Root());
     std::string reason;
     if (!server.Start(endpoint, reason)) {
@@ -256,6 +281,7 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &received);
     fprintf(stderr, "korweb: stopping (%s)\n", received == SIGTERM ? "SIGTERM" : "SIGINT");
     server.Stop();
+    if (shared) shared->Stop();
   }
   gateway.ShutDown();
   CoUninitialize();
