@@ -7,13 +7,17 @@
 # scripts/haproxy.cfg.in, its health checks on korweb's version probe. It
 # prints the lines to try and runs until Ctrl-C, which stops every process
 # it started, by process id, and removes the folder.
-#   scripts/scale_out.sh [--servers N] [--port PORT] [--build BUILD_DIR] [--check]
+#   scripts/scale_out.sh [--servers N] [--port PORT] [--build BUILD_DIR] [--check] [--watch PID]
+#                        [-- KORWEB_OPTION...]
 # Without --build it installs what is missing and builds the release tree
 # first, as scripts/run.sh does. PORT (default $KORVANE_PORT, else 8650) is
 # the balancer's http port, PORT+1 its https port; 0 picks free ones. With
 # --check it stops once korscope has drawn the sample world through the
 # balancer and korworld has walked it; the exit status says whether both
-# went through. docs/scale_out.md explains the arrangement for real hosts.
+# went through. With --watch it also stops once the process PID has ended
+# (a test that started it). Options after "--" go to every korweb (limits
+# raised for a test whose clients all share one address, say).
+# docs/scale_out.md explains the arrangement for real hosts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -21,13 +25,17 @@ servers=3
 port=${KORVANE_PORT:-8650}
 build=
 check=
+watch=
+korweb_options=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --servers) servers=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --check) check=1; shift ;;
-    *) echo "usage: scripts/scale_out.sh [--servers N] [--port PORT] [--build BUILD_DIR] [--check]" >&2; exit 2 ;;
+    --watch) watch=$2; shift 2 ;;
+    --) shift; korweb_options=("$@"); break ;;
+    *) echo "usage: scripts/scale_out.sh [--servers N] [--port PORT] [--build BUILD_DIR] [--check] [--watch PID] [-- KORWEB_OPTION...]" >&2; exit 2 ;;
   esac
 done
 [[ "$servers" =~ ^[1-9][0-9]?$ ]] || { echo "scale_out: --servers takes 1 to 99" >&2; exit 2; }
@@ -163,7 +171,7 @@ for i in $(seq 1 "$servers"); do
   KORVANE_HOME=$home/home "$bin/korreg" register "$bin/libkorserver.so" >/dev/null
   KORVANE_HOME=$home/home TMP=$home/tmp "$bin/korweb" --worlds "$home/worlds" --listen 127.0.0.1:0 --server-id "k$i" \
     --trusted-proxy 127.0.0.1 --key-file "$group/anonymous-token-key" --publishers "$group/publishers" \
-    --repository KorvaneDemo --log-requests 2>"$home/korweb.log" &
+    --repository KorvaneDemo --log-requests "${korweb_options[@]}" 2>"$home/korweb.log" &
   pids+=($!)
   names+=("korweb k$i")
 done
@@ -216,6 +224,7 @@ for i in $(seq 1 "$servers"); do
   echo "scale_out: korweb k$i pid ${pids[$i]} ${origins[$((i - 1))]}/ log $work/k$i/korweb.log"
 done
 echo "scale_out: haproxy pid ${pids[-1]} $balancer/ https://127.0.0.1:$tls_port/"
+echo "scale_out: publisher publisher password $publisher_password"
 echo "scale_out: ready"
 
 if [[ -n "$check" ]]; then
@@ -250,4 +259,8 @@ Publishing, to the group (any server stores it in the repository, every server s
   ODBCSYSINI=$ODBCSYSINI ODBCINI=$ODBCINI $bin/korworld publish WORLD.kor KorvaneDemo
 The logs: $work/k*/korweb.log, $work/haproxy.log, $work/postgres.log
 LINES
-wait "${pids[-1]}"
+if [[ -n "$watch" ]]; then
+  while kill -0 "$watch" 2>/dev/null && kill -0 "${pids[-1]}" 2>/dev/null; do sleep 0.5; done
+else
+  wait "${pids[-1]}"
+fi
