@@ -209,15 +209,19 @@ haproxy -db -f "$work/haproxy.cfg" >"$work/haproxy.log" 2>&1 &
 pids+=($!)
 names+=(haproxy)
 balancer=http://127.0.0.1:$port
-# Ready once every server answers through the balancer's health checks.
-for _ in $(seq 1 100); do
+# Ready once every server answers through the balancer (which spreads the
+# requests in turn over the servers its health checks found up; it writes
+# header names in lower case).
+answered=0
+for _ in $(seq 1 150); do
   answered=$(for _ in $(seq 1 "$servers"); do
     curl -s -m 2 -o /dev/null -D - -H "Connection: close" "$balancer/kserver.dll" || true
-  done | sed -n 's/^Korvane-Server: \([^\r]*\).*/\1/p' | sort -u | wc -l)
+  done | tr -d '\r' | sed -n 's/^[Kk]orvane-[Ss]erver: //p' | sort -u | wc -l)
   [[ "$answered" == "$servers" ]] && break
   kill -0 "${pids[-1]}" 2>/dev/null || fail "haproxy did not start: $(tail -n 3 "$work/haproxy.log")"
   sleep 0.2
 done
+[[ "$answered" == "$servers" ]] || fail "only $answered of the $servers servers answer through the balancer"
 
 echo "scale_out: postgres pid ${pids[0]} socket $pg port $pg_port database korvane"
 for i in $(seq 1 "$servers"); do
