@@ -55,6 +55,39 @@ std::vector<std::string> Segments(const std::string& relativePath) {
   return segments;
 }
 
+bool WriteFully(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The file's bytes onto the descriptor, a piece at a time.
+bool CopyFile(const std::string& source, int fd) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::vector<char> piece(1 << 20);
+  bool copied = true;
+  for (;;) {
+    const ssize_t n = read(in, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      copied = n == 0;
+      break;
+    }
+    if (!WriteFully(fd, piece.data(), static_cast<size_t>(n))) {
+      copied = false;
+      break;
+    }
+  }
+  close(in);
+  return copied;
+}
+
 // The text of a database exception (or another of the class library's).
 std::string ExceptionReason(CException* exception) {
   char text[512] = "";
@@ -279,14 +312,16 @@ bool KcSharedWorlds::SyncFiles(std::string& reason) {
                                                  params, 0, file, &readError);
     // Stored again since the list was read: the next pass takes it.
     if (read == KeLargeValueRead::NoRow) continue;
-    CString bytes;
-    const bool got = read == KeLargeValueRead::Found && file != nullptr && file->GetFileContents(bytes, &readError);
-    if (file) file->Release();
-    if (!got) {
+    if (read != KeLargeValueRead::Found || file == nullptr) {
+      if (file) file->Release();
       reason = "the shared file " + path + " cannot be read: " + Text(readError);
       return false;
     }
-    if (!Place(path, Text(bytes), reason)) return false;
+    // The value's file is copied a piece at a time: an upload may be large.
+    const std::string source = Text(file->GetFileName());
+    const bool placed = Place(path, [&source](int fd) { return CopyFile(source, fd); }, reason);
+    file->Release();
+    if (!placed) return false;
     m_mirroredFiles[path] = id;
     touched.push_back(path);
     changed = true;
@@ -341,6 +376,11 @@ bool KcSharedWorlds::Stored(const std::string& relativePath, const std::string& 
 }
 
 bool KcSharedWorlds::Place(const std::string& relativePath, const std::string& bytes, std::string& reason) {
+  return Place(relativePath, [&bytes](int fd) { return WriteFully(fd, bytes.data(), bytes.size()); }, reason);
+}
+
+bool KcSharedWorlds::Place(const std::string& relativePath, const std::function<bool(int)>& write,
+                           std::string& reason) {
   const std::vector<std::string> segments = Segments(relativePath);
   if (segments.empty()) {
     reason = "an empty path";
@@ -372,11 +412,11 @@ bool KcSharedWorlds::Place(const std::string& relativePath, const std::string& b
     reason = target + " is no file";
     return false;
   }
-  return WriteInPlace(folder, segments.back(), bytes, reason);
+  return WriteInPlace(folder, segments.back(), write, reason);
 }
 
-bool KcSharedWorlds::WriteInPlace(const std::string& folder, const std::string& name, const std::string& bytes,
-                                  std::string& reason) {
+bool KcSharedWorlds::WriteInPlace(const std::string& folder, const std::string& name,
+                                  const std::function<bool(int)>& write, std::string& reason) {
   const std::string target = folder + "/" + name;
   std::string hidden = folder + "/" + kHiddenPrefix + "XXXXXX";
   const int fd = mkostemp(hidden.data(), O_CLOEXEC);
@@ -384,13 +424,7 @@ bool KcSharedWorlds::WriteInPlace(const std::string& folder, const std::string& 
     reason = "cannot write in " + folder + ": " + strerror(errno);
     return false;
   }
-  bool written = fchmod(fd, 0644) == 0;
-  for (size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<size_t>(n);
-  }
+  bool written = fchmod(fd, 0644) == 0 && write(fd);
   const int error = errno;
   if (close(fd) != 0) written = false;
   if (!written || rename(hidden.c_str(), target.c_str()) != 0) {
@@ -456,7 +490,8 @@ void KcSharedWorlds::SaveManifest() {
   }
   for (const auto& [path, id] : m_mirroredFiles) text += "file\t" + path + "\t" + id + "\n";
   std::string reason;
-  if (!WriteInPlace(m_worlds.Root(), kManifest, text, reason))
+  const auto writeText = [&text](int fd) { return WriteFully(fd, text.data(), text.size()); };
+  if (!WriteInPlace(m_worlds.Root(), kManifest, writeText, reason))
     Log().WriteThrottled("shared manifest", KeLogLevel::Warning, "the list of shared worlds cannot be kept: " + reason);
 }
 

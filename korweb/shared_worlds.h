@@ -28,6 +28,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,10 +76,11 @@ class KcSharedWorlds final : public KcUploadSink {
   // Writes the bytes at the path relative to the worlds folder (its
   // folders made), under a hidden name first; false with the reason.
   bool Place(const std::string& relativePath, const std::string& bytes, std::string& reason);
-  // The bytes into a new hidden file of the folder, moved over the file
-  // of that name in one step.
-  static bool WriteInPlace(const std::string& folder, const std::string& name, const std::string& bytes,
-                           std::string& reason);
+  bool Place(const std::string& relativePath, const std::function<bool(int fd)>& write, std::string& reason);
+  // What `write` writes into a new hidden file of the folder, moved over
+  // the file of that name in one step.
+  static bool WriteInPlace(const std::string& folder, const std::string& name,
+                           const std::function<bool(int fd)>& write, std::string& reason);
   void Remove(const std::string& relativePath);
   // Unloads the world the relative path belongs to (a world file, or a
   // file of a world's folder).

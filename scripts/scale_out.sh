@@ -115,11 +115,12 @@ pg_port=$(free_port)
   fail "initdb failed: $(tail -n 3 "$work/initdb.log")"
 # Only the socket in the folder: nothing listens on TCP.
 "${as_server[@]}" "$pg_bin/postgres" -D "$pg/data" -p "$pg_port" -k "$pg" -c listen_addresses= -c fsync=off \
+  -c max_connections=$((40 * servers + 20)) \
   >"$work/postgres.log" 2>&1 &
 pids+=($!)
 names+=(postgres)
 for _ in $(seq 1 300); do
-  [[ -S "$pg/.s.PGSQL.$pg_port" ]] && "${as_server[@]}" "$pg_bin/pg_isready" -q -h "$pg" -p "$pg_port" && break
+  [[ -S "$pg/.s.PGSQL.$pg_port" ]] && "${as_server[@]}" "$pg_bin/pg_isready" -q -h "$pg" -p "$pg_port" -d postgres && break
   kill -0 "${pids[0]}" 2>/dev/null || fail "PostgreSQL did not start: $(tail -n 3 "$work/postgres.log")"
   sleep 0.1
 done
@@ -142,7 +143,9 @@ export ODBCSYSINI=$work/odbc ODBCINI=$work/odbc/odbc.ini
 
 # The sample world as korworld makes it (its SQLite data copied into the
 # group's database, table by table), published into the repository. Its
-# data source keeps its name, KorvaneDemo, which is the group's here.
+# data source keeps its name, KorvaneDemo, which is the group's here. Each
+# query a viewer reads holds a database connection of its server: the world
+# gets 32 a server (the sample has 4), the database room for them all.
 publish_sample_world() {
   local sample=$work/sample table columns
   KORVANE_HOME=$work/sample-home "$bin/korworld" sample "$sample" >/dev/null
@@ -151,7 +154,7 @@ publish_sample_world() {
     "${psql[@]}" -c "create table $table ($columns)"
     sqlite3 -csv "$sample/data/demo.sqlite" "select * from $table" | "${psql[@]}" -c "\\copy $table from stdin with (format csv)"
   done
-  "$bin/korworld" publish "$sample/worlds/w/demo.kor" KorvaneDemo
+  "$bin/korworld" publish "$sample/worlds/w/demo.kor" KorvaneDemo --connections 32
 }
 publish_sample_world >"$work/publish.log" 2>&1 || fail "the sample world was not published: $(tail -n 3 "$work/publish.log")"
 
@@ -191,18 +194,10 @@ done
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/balancer.key" -out "$work/balancer.crt" -days 2 \
   -subj /CN=127.0.0.1 >/dev/null 2>&1
 cat "$work/balancer.crt" "$work/balancer.key" >"$work/balancer.pem"
-server_lines=
-for i in $(seq 1 "$servers"); do
-  server_lines+="    server k$i ${origins[$((i - 1))]#http://} cookie k$i"$'\n'
-done
-threads=$(nproc)
-((threads > 4)) && threads=4
+servers_of_balancer=()
+for i in $(seq 1 "$servers"); do servers_of_balancer+=("k$i=${origins[$((i - 1))]#http://}"); done
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
-maxconn=$((($(ulimit -n) - 200) / 2))
-((maxconn > 4096)) && maxconn=4096
-sed -e "s|@ADDRESS@|127.0.0.1|g" -e "s|@PORT@|$port|g" -e "s|@TLS_PORT@|$tls_port|g" \
-  -e "s|@CERTIFICATE@|$work/balancer.pem|g" -e "s|@THREADS@|$threads|g" -e "s|@MAXCONN@|$maxconn|g" -e "s|@SERVER_CONNECTIONS@|200|g" \
-  "$source_dir/scripts/haproxy.cfg.in" | awk -v servers="$server_lines" '$0 == "@SERVERS@" { printf "%s", servers; next } { print }' \
+"$source_dir/scripts/haproxy_config.sh" 127.0.0.1 "$port" "$tls_port" "$work/balancer.pem" "${servers_of_balancer[@]}" \
   >"$work/haproxy.cfg"
 haproxy -c -q -f "$work/haproxy.cfg" || fail "the balancer's configuration is refused"
 haproxy -db -f "$work/haproxy.cfg" >"$work/haproxy.log" 2>&1 &

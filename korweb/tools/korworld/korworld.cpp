@@ -19,13 +19,16 @@
 //       folder (see korweb/statement_allowances.h), to which they are added,
 //       and KorServer only on worlds opened to client statements, which this
 //       world then is (for every session).
-//   korworld publish WORLD_FILE DSN
+//   korworld publish WORLD_FILE DSN [--connections N]
 //       Stores a world (its world file, and the access file, scenes,
 //       queries, stock images and function libraries of its folder) into
 //       the repository database of the data source, its access file made
 //       to read the parts from the repository; a world stored before is
 //       replaced. The repository's tables are made when missing. Servers
-//       started with --repository DSN serve it.
+//       started with --repository DSN serve it. --connections sets the
+//       database connections a server opens for the world's anonymous
+//       viewers and for each named user (a query being read holds one;
+//       the world's own figures otherwise).
 //   korworld fetch FOLDER_URL WORLD [--query NAME] [--user NAME] [--rows FILE]
 //       Logs in anonymously by fetching a scene (or, with --user, with the
 //       password read from standard input), runs a query packet by packet,
@@ -83,7 +86,7 @@ int Usage(bool asked = false) {
   std::fputs(
       "usage: korworld sample [--force] DIR\n"
       "       korworld allow-statements WORLD_FILE STATEMENT...\n"
-      "       korworld publish WORLD_FILE DSN\n"
+      "       korworld publish WORLD_FILE DSN [--connections N]\n"
       "       korworld fetch FOLDER_URL WORLD [--query NAME] [--user NAME] [--rows FILE]\n"
       "  sample: the sample world, its SQLite database and data source in DIR (kept when\n"
       "          there; --force writes it anew)\n"
@@ -312,7 +315,7 @@ int AllowStatements(const std::vector<std::string>& words) {
 // their names without the type; the access file apart. Other files (the
 // globals live in the world file; a picture file is no stock image) are
 // left out, each with a line.
-int Publish(const std::string& worldFileText, const std::string& dsn) {
+int Publish(const std::string& worldFileText, const std::string& dsn, long connections) {
   namespace fs = std::filesystem;
   std::error_code failed;
   const fs::path worldFile = fs::canonical(worldFileText, failed);
@@ -332,6 +335,10 @@ int Publish(const std::string& worldFileText, const std::string& dsn) {
   // The parts come from the repository; each data source is described as
   // this machine's driver manager has it now (the group's own).
   access.SetStorageType(STORAGE_DATABASE);
+  if (connections > 0) {
+    access.SetMaxAnonymousConnections(connections);
+    access.SetMaxNamedUserConnections(connections);
+  }
   if (KcDataSourceInfoDLP* sources = access.GetDataSourceInfoList())
     for (POSITION position = sources->GetHeadPosition(); position != nullptr;) {
       KcDataSourceInfo* source = sources->GetNext(position);
@@ -654,6 +661,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> words;
   FetchOptions fetch;
   bool force = false;
+  long connections = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--query") == 0 && i + 1 < argc)
       fetch.queryName = argv[++i];
@@ -661,6 +669,8 @@ int main(int argc, char** argv) {
       fetch.userName = argv[++i];
     else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc)
       fetch.rowsFile = argv[++i];
+    else if (std::strcmp(argv[i], "--connections") == 0 && i + 1 < argc && std::atol(argv[i + 1]) > 0)
+      connections = std::atol(argv[++i]);
     else if (std::strcmp(argv[i], "--force") == 0)
       force = true;
     else
@@ -670,7 +680,7 @@ int main(int argc, char** argv) {
   if (words.empty()) return Usage();
   if (words[0] == "sample" && words.size() == 2) return Sample(words[1], force);
   if (words[0] == "allow-statements" && words.size() >= 3) return AllowStatements(words);
-  if (words[0] == "publish" && words.size() == 3) return Publish(words[1], words[2]);
+  if (words[0] == "publish" && words.size() == 3) return Publish(words[1], words[2], connections);
   if (words[0] == "fetch" && words.size() == 3) {
     if (!fetch.userName.empty()) {
       if (isatty(STDIN_FILENO)) std::fprintf(stderr, "Password for %s: ", fetch.userName.c_str());
