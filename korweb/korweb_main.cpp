@@ -2,6 +2,7 @@
 // https and answers the viewers' and the studio's "kserver" requests by
 // driving the world data server in this process.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -223,6 +224,14 @@ int main(int argc, char** argv) {
       fprintf(stderr, "korweb: %s\n", reason.c_str());
       return 1;
     }
+  }
+
+  // Connections, the refusals held and served files take descriptors: the
+  // process may open as many as its hard limit allows.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
   }
 
   // The signals are taken by sigwait below, never by a handler; every thread

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -437,6 +438,11 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
                : endpoint.port;
   m_acceptRestsUntil = std::chrono::steady_clock::time_point();
   m_refusalsThisTenth = 0;
+  // Held refusals may take what descriptors the connections leave.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  const size_t spare = files.rlim_cur > hardLimit + 64 ? files.rlim_cur - hardLimit - 64 : 0;
+  m_refusalsHeldCap = std::min(m_limits.refusalsHeld, spare);
   m_pool = std::make_unique<KcWorkerPool>(m_limits.workers, m_limits.workers * 4);
   m_packetWaits = std::make_unique<PacketWaits>(*this, m_dispatcher.PacketWaitMilliseconds());
   m_quiesce = false;
@@ -506,6 +512,7 @@ void KcKorwebServer::EventLoop() {
       close(m_listenSocket);
       m_listenSocket = -1;
       while (!m_pending.empty()) DropPending(m_pending.back());
+      AnswerHeldRefusals(true);
       m_quiesced = true;
     }
     MHD_UNSIGNED_LONG_LONG timeout = 0;
@@ -546,6 +553,7 @@ void KcKorwebServer::EnforceDeadlines() {
     if (connection->deadline <= now) CloseConnection(*connection);
   for (size_t i = m_pending.size(); i-- > 0;)
     if (m_pending[i]->deadline <= now) DropPending(m_pending[i]);
+  AnswerHeldRefusals(false);
 }
 
 void KcKorwebServer::CloseConnection(Connection& connection) {
@@ -587,7 +595,7 @@ const char* KcKorwebServer::Refusal(const std::string& clientAddress) {
   return "every connection of the server is busy with a request";
 }
 
-void KcKorwebServer::Refuse(int fd, const std::string& clientAddress, const char* reason) {
+void KcKorwebServer::AnswerRefusal(int fd) {
   // The request that may have come with the connection is read first, so
   // that closing sends the answer and no reset.
   char drain[4096];
@@ -596,11 +604,27 @@ void KcKorwebServer::Refuse(int fd, const std::string& clientAddress, const char
   const std::string& reply = RefusalReply();
   (void)!send(fd, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
   close(fd);
+}
+
+void KcKorwebServer::AnswerHeldRefusals(bool all) {
+  const auto now = std::chrono::steady_clock::now();
+  while (!m_heldRefusals.empty() && (all || m_heldRefusals.front().second <= now)) {
+    AnswerRefusal(m_heldRefusals.front().first);
+    m_heldRefusals.pop_front();
+  }
+}
+
+void KcKorwebServer::Refuse(int fd, const std::string& clientAddress, const char* reason) {
   m_log.WriteThrottled("refused " + clientAddress, KeLogLevel::Warning,
                        "refused connections from " + clientAddress + ": " + reason);
+  const auto now = std::chrono::steady_clock::now();
+  if (m_limits.refusalHoldMilliseconds > 0 && m_heldRefusals.size() < m_refusalsHeldCap) {
+    m_heldRefusals.emplace_back(fd, now + std::chrono::milliseconds(m_limits.refusalHoldMilliseconds));
+    return;
+  }
+  AnswerRefusal(fd);
   // A burst of refusals past its budget rests the listening socket for
   // the rest of the tenth of a second.
-  const auto now = std::chrono::steady_clock::now();
   if (now - m_refusalTenth >= std::chrono::milliseconds(100)) {
     m_refusalTenth = now;
     m_refusalsThisTenth = 0;
@@ -648,6 +672,11 @@ void KcKorwebServer::AcceptConnections() {
     socklen_t length = sizeof peer;
     const int fd = accept4(m_listenSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
+      if ((errno == EMFILE || errno == ENFILE) && !m_heldRefusals.empty()) {
+        // Out of descriptors: the held refusals give theirs back first.
+        AnswerHeldRefusals(true);
+        continue;
+      }
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
         // Out of descriptors: the waiting connections stay in the
         // kernel's queue for a while rather than spin this thread.

@@ -21,13 +21,14 @@
 // only addresses with none yet get in; and when the limit itself is
 // reached, the connection that has waited longest for a request's head is
 // closed to make room for theirs. So idle sockets from a few addresses
-// never lock a newcomer out. A refused connection costs little: it gets a
-// fixed "503" with Retry-After and is closed, without libmicrohttpd, and
-// once a burst of refusals passes its budget the listening socket rests
-// for the rest of a tenth of a second (a client that reconnects at once
-// after each refusal would otherwise keep the thread from the connections
-// it admitted). Refused connections are counted, one log line a minute per
-// address.
+// never lock a newcomer out. A refused connection costs little: it is held
+// for a second, unread, and then gets a fixed "503" with Retry-After and is
+// closed, without libmicrohttpd; a client that reconnects at once after
+// each refusal would otherwise keep the machine busy with connections and
+// the thread from those it admitted. Past the number held the refusals are
+// answered at once, and once a burst of those passes its budget the
+// listening socket rests for the rest of a tenth of a second. Refused
+// connections are counted, one log line a minute per address.
 //
 // Behind a load balancer (trusted proxies, trusted_proxies.h) the client's
 // address comes from the proxy: from its PROXY protocol header
@@ -52,6 +53,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,8 +96,13 @@ struct KcServerLimits {
   bool allowPlainLogin = false;
   // One log line per request (start and stop lines are the program's).
   bool logRequests = true;
-  // Refused connections answered in a tenth of a second before the
-  // listening socket rests for the rest of it.
+  // A refused connection is held this long before its 503 (so that a
+  // client that reconnects at once after each refusal waits meanwhile),
+  // at most this many at once (the rest are answered at once); and the
+  // refusals answered at once in a tenth of a second before the listening
+  // socket rests for the rest of it.
+  unsigned refusalHoldMilliseconds = 1000;
+  size_t refusalsHeld = 1024;
   size_t refusalsPerTenth = 1000;
 };
 
@@ -167,9 +174,13 @@ class KcKorwebServer {
   void Admit(int fd, const sockaddr* address, socklen_t length, const Admission& admission);
   // Why the address may not have another connection now; null when it may.
   const char* Refusal(const std::string& clientAddress);
-  // The fixed 503 on the socket, which is then closed; counted and logged
-  // once a minute per address.
+  // A refusal, counted and logged once a minute per address: the socket
+  // held for its time, or answered at once when too many are held.
   void Refuse(int fd, const std::string& clientAddress, const char* reason);
+  // The fixed 503 on the socket, which is then closed.
+  void AnswerRefusal(int fd);
+  // Answers the held refusals whose time came (all of them with `all`).
+  void AnswerHeldRefusals(bool all);
   // The connection now counts against the client of its proxy's request;
   // false when that client holds more than its share.
   bool Attribute(Connection& connection, const std::string& client);
@@ -205,6 +216,10 @@ class KcKorwebServer {
   const Admission* m_admitting = nullptr;
   std::chrono::steady_clock::time_point m_refusalTenth, m_acceptRestsUntil;
   size_t m_refusalsThisTenth = 0;
+  // Refused sockets held until their time (in the order they came), and
+  // how many may be held, from the descriptors the process may open.
+  std::deque<std::pair<int, std::chrono::steady_clock::time_point>> m_heldRefusals;
+  size_t m_refusalsHeldCap = 0;
   bool m_loopback = false;
   // The event thread and what it is told: quiesce (stop accepting), stop.
   std::thread m_events;

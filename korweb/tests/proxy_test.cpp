@@ -218,6 +218,7 @@ class KorwebBehindProxies : public KorwebFixture {
   ~KorwebBehindProxies() override {
     if (m_http) m_http->Stop();
   }
+  KorwebBehindProxies() { m_limits.refusalHoldMilliseconds = 100; }
   void Start() {
     m_http = std::make_unique<korweb::KcKorwebServer>(Dispatcher(), m_limits);
     m_http->SetUploadFolder(m_worlds.Root());
@@ -317,6 +318,7 @@ TEST_F(KorwebBehindProxies, EachClientBehindATrustedProxyHasItsOwnShare) {
 TEST_F(KorwebBehindProxies, AThousandClientsBehindOneProxyAreAllServed) {
   ASSERT_TRUE(EnoughFiles(2300)) << "too few file descriptors for the test";
   m_limits.connections = 1100;
+  m_limits.logRequests = true;
   TrustLoopbackProxy();
   Start();
   std::vector<std::unique_ptr<RawClient>> held;
@@ -328,7 +330,11 @@ TEST_F(KorwebBehindProxies, AThousandClientsBehindOneProxyAreAllServed) {
   }
   for (auto& client : held) statuses.push_back(StatusOf(client->Answer()));
   EXPECT_EQ(Count(statuses, kOk), 1000u);
-  EXPECT_EQ(Log().find("refused"), std::string::npos) << Log();
+  held.clear();
+  m_http->Stop();
+  const std::string log = Log();
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+  EXPECT_NE(log.find("10.3.249.1 (via 127.0.0.1) GET /w/demo.kor - 200"), std::string::npos);
 }
 
 // Sessions belong to the forwarded client: its token is refused to another
@@ -428,12 +434,36 @@ TEST_F(KorwebBehindProxies, AnswersNameTheServerForTheBalancer) {
   EXPECT_EQ(Fetch(m_origin + "/w/demo.kor", again).Header("Set-Cookie").rfind("KorvaneServer=k2;", 0), 0u);
 }
 
-// A client that reconnects at once after each refusal gets 503s and no
-// more than the refusal budget's share of the event thread: the listening
-// socket rests once the budget of a tenth of a second is spent, while the
-// admitted connections are served.
+// A refused connection is held before its 503, so a client that
+// reconnects at once after each refusal waits meanwhile; the connections
+// admitted are served all along.
+TEST_F(KorwebBehindProxies, ARefusalIsHeldBeforeItsAnswer) {
+  m_limits.connectionsPerAddress = 2;
+  m_limits.refusalHoldMilliseconds = 600;
+  Start();
+  std::vector<std::unique_ptr<RawClient>> held;
+  EXPECT_EQ(Count(Hold(held, 2, "127.0.0.2", ""), kOk), 2u);
+  const auto start = std::chrono::steady_clock::now();
+  RawClient refused(m_http->Port(), "127.0.0.2");
+  refused.Get("/w/demo.kor");
+  held[1]->Get("/w/demo.kor");
+  EXPECT_EQ(StatusOf(held[1]->Answer()), kOk);
+  const auto served = std::chrono::steady_clock::now() - start;
+  const std::string answer = refused.Answer();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(StatusOf(answer), kBusy);
+  EXPECT_NE(answer.find("Retry-After: 1"), std::string::npos) << answer;
+  EXPECT_GE(took, std::chrono::milliseconds(500));
+  EXPECT_LT(served, std::chrono::milliseconds(400));
+}
+
+// Past the refusals held, a client that reconnects at once after each
+// refusal gets 503s and no more than the refusal budget's share of the
+// event thread: the listening socket rests once the budget of a tenth of a
+// second is spent, while the admitted connections are served.
 TEST_F(KorwebBehindProxies, RefusalsPastTheirBudgetRestTheListeningSocket) {
   m_limits.connectionsPerAddress = 2;
+  m_limits.refusalsHeld = 0;
   m_limits.refusalsPerTenth = 20;
   Start();
   std::vector<std::unique_ptr<RawClient>> held;

@@ -1,7 +1,8 @@
 // A group of korweb servers behind HAProxy sharing one PostgreSQL
 // (scripts/scale_out.sh): the repository's world is served by every
 // server, a world published to one of them is served by the others within
-// a second of its publish, and so is a change of the repository's world.
+// a second of its publish (and leaves them when the store loses it), and so
+// is a change of the repository's world.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -91,6 +92,18 @@ TEST(KorwebGroup, AWorldPublishedToOneServerIsServedByEveryOtherWithinASecond) {
   const long waited = ServedByTheOthers(
       group, {{"/w/shared.kor", uploads[4].second}, {Scene("shared", "Customers"), uploads[1].second}}, published, 5000);
   EXPECT_LE(waited, 1000) << "k2 and k3 served the world " << waited << " ms after its publish";
+
+  // A file the group's store lost leaves every server.
+  ASSERT_EQ(group.Psql("delete from korweb_files where path = 'w/shared/Customers.scn'"), 0);
+  const auto gone = std::chrono::steady_clock::now();
+  bool removed = false;
+  while (!removed && std::chrono::steady_clock::now() - gone < std::chrono::seconds(5)) {
+    removed = true;
+    for (const char* server : {"k1", "k2", "k3"})
+      removed = removed && Through(group.Balancer() + Scene("shared", "Customers"), server, binary).status == 404;
+    if (!removed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(removed) << "the scene left every server";
 
   // A change of the repository's world reaches every server too.
   std::string before;
