@@ -381,6 +381,7 @@ TEST_F(KorwebBehindProxies, ForwardedHttpsCountsOnlyFromATrustedProxy) {
 TEST_F(KorwebBehindProxies, AProxyHeaderNamesTheClientOfTheWholeConnection) {
   m_limits.logRequests = true;
   m_limits.connectionsPerAddress = 4;
+  m_limits.headSeconds = 1;
   TrustLoopbackProxy();
   m_proxies.proxyProtocol = true;
   Start();
@@ -405,6 +406,14 @@ TEST_F(KorwebBehindProxies, AProxyHeaderNamesTheClientOfTheWholeConnection) {
   bare.Get("/w/demo.kor");
   EXPECT_EQ(bare.Answer(), "");
   EXPECT_TRUE(bare.Closed()) << "a trusted peer without its header";
+  // One that sends half a header and falls silent is closed at the head's
+  // deadline.
+  RawClient silent(m_http->Port(), "127.0.0.1");
+  const std::vector<unsigned char> header = ProxyHeader(0x21, 0x11, kIpv4Body);
+  silent.Send(std::vector<unsigned char>(header.begin(), header.begin() + 10));
+  const auto waited = std::chrono::steady_clock::now();
+  EXPECT_EQ(silent.Answer(), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - waited, std::chrono::milliseconds(3000));
   RawClient direct(m_http->Port(), "127.0.0.2");
   direct.Get("/w/demo.kor");
   EXPECT_EQ(StatusOf(direct.Answer()), kOk) << "other peers speak plain HTTP";
