@@ -132,17 +132,6 @@ TEST(ProxyHeader, DamagedHeadersAreRefused) {
         << std::string(bytes.begin(), bytes.end());
 }
 
-// Raises the limit of open files to `wanted`; false when it cannot.
-bool EnoughFiles(rlim_t wanted) {
-  rlimit files{};
-  getrlimit(RLIMIT_NOFILE, &files);
-  if (files.rlim_cur < wanted && files.rlim_max >= wanted) {
-    files.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &files);
-  }
-  return files.rlim_cur >= wanted;
-}
-
 // A client on a socket of its own, from a loopback address: requests go
 // out, answers come back whole (headers and a Content-Length body), and
 // the connection stays open until the object goes.
