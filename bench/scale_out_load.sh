@@ -48,6 +48,7 @@ measure() {  # measure LABEL URL CONNECTIONS
   rate=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
   errors=$(grep -E "Non-2xx|Socket errors" <<<"$out" | tr -s ' ' | tr '\n' ';')
   printf '%-34s -c%-5s %10s requests/s %s\n' "$1" "$3" "${rate:-?}" "$errors"
+  [[ -n "$rate" ]] || sed 's/^/    /' <<<"$out" | head -n 5
 }
 echo "cores: $(nproc), load average before: $(cut -d' ' -f1-3 /proc/loadavg)${pinned:+, pinned with taskset}"
 
@@ -111,7 +112,11 @@ port=$((20000 + RANDOM % 20000))
 scripts/haproxy_config.sh 127.0.0.1 "$port" "$((port + 1))" "$work/b.pem" "s1=127.0.0.1:$nginx_port" >"$work/haproxy.cfg"
 haproxy -db -f "$work/haproxy.cfg" >"$work/haproxy.log" 2>&1 &
 started+=($!)
-sleep 1.5
+for _ in $(seq 1 100); do
+  curl -s -o /dev/null -f "http://127.0.0.1:$port/w/demo.kor" && break
+  sleep 0.1
+done
+curl -s -o /dev/null -f "http://127.0.0.1:$port/w/demo.kor" || { echo "scale_out_load: HAProxy to nginx does not answer:"; tail -n 5 "$work/haproxy.log" "$work/nginx/error.log"; }
 pin 4-7 "${started[1]}"
 for connections in 256 1000; do measure "HAProxy to nginx (the ceiling)" "http://127.0.0.1:$port/w/demo.kor" "$connections"; done
 measure "nginx alone, no balancer" "http://127.0.0.1:$nginx_port/w/demo.kor" 256
