@@ -687,6 +687,11 @@ KcKorwebReply KcKorwebDispatcher::Upload(KcKorwebRequest& request) {
     return Text(500, std::string("The file cannot be written: ") + strerror(error));
   }
   request.uploadFile.clear();
+  // A server of a group shares what it was given; until the store took it
+  // the publish has not reached the group.
+  std::string reason;
+  if (m_uploadSink && !m_uploadSink->Stored(m_worlds.Relative(*target), *target, reason))
+    return Text(503, "The file is on this server but the group's store did not take it: " + reason);
   return Text(200, "");
 }
 

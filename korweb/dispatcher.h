@@ -96,6 +96,16 @@ struct KcKorwebOptions {
   std::string anonymousKeyFile;
 };
 
+// Where a server of a group hands each upload once it is in place, so that
+// the other servers serve it too (shared_worlds.h).
+class KcUploadSink {
+ public:
+  virtual ~KcUploadSink() = default;
+  // The file at `path` (relative to the worlds folder: `relativePath`) was
+  // published; false with the reason when it could not be shared.
+  virtual bool Stored(const std::string& relativePath, const std::string& path, std::string& reason) = 0;
+};
+
 // The status of a failed call of the world data server.
 int HttpStatusForResult(HRESULT result);
 // "Basic <base64 of name:password>" into its two parts; false when damaged.
@@ -117,6 +127,8 @@ class KcKorwebDispatcher {
   // Where the dispatcher's lines go (failed log-ins with their reason); the
   // server sets its own log. Without one, standard error.
   void SetLog(KcKorwebLog* log) { m_log = log; }
+  // The group's store of uploads (null: the uploads stay on this server).
+  void SetUploadSink(KcUploadSink* sink) { m_uploadSink = sink; }
   // The answer to a polled NextPacket whose wait ran out (202).
   KcKorwebReply PacketWaitEnded(const KcKorwebRequest& request);
 
@@ -179,6 +191,7 @@ class KcKorwebDispatcher {
   KcOpenQueries m_queries;
   KcStatementAllowances m_statements;
   KcKorwebLog* m_log = nullptr;
+  KcUploadSink* m_uploadSink = nullptr;
 };
 
 }  // namespace korweb
