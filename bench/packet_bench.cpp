@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/instruction_count.h"
 #include "datapak/blob.h"
 #include "datapak/data_packet.h"
 #include "datapak/row.h"
@@ -214,10 +215,14 @@ void BM_ReadPacket(benchmark::State& state) {
   const bool rewrite = state.range(0) != 0;
   const bool blobs = state.range(1) != 0;
   const std::string& file = PacketFile(rewrite, blobs);
+  InstructionCount instructions("ReadPacket/rewrite:" + std::to_string(rewrite) + "/blobs:" + std::to_string(blobs));
   for (auto _ : state) {
     KcRowDLP rows;
     KcDataPacket packet(&rows);
-    if (!packet.ReadFile(file.c_str(), nullptr, nullptr)) state.SkipWithError("read failed");
+    {
+      InstructionCount::Region region(instructions);
+      if (!packet.ReadFile(file.c_str(), nullptr, nullptr)) state.SkipWithError("read failed");
+    }
     benchmark::DoNotOptimize(rows.GetCount());
     // Releasing the rows (and deleting their blob files) is the reader's
     // caller's work, measured apart.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "datapak/data_locale.h"
 #include "datapak/global_info.h"
@@ -177,9 +178,21 @@ void KcDataPacket::Load(korvane::RecordReader& in, korvane::ValueCarver* carver)
   try {
     layout->LoadRecord(in);
     in.Require(static_cast<ULONGLONG>(rowCount) * kSmallestRowRecord);
+    // The reader of each column's values, chosen once for all rows.
+    std::vector<KcColumnValue::KeColumnReader> readers;
+    if (carver != nullptr) {
+      readers.resize(static_cast<size_t>(layout->GetColumnCount()));
+      for (int column = 0; column < layout->GetColumnCount(); ++column) {
+        const KcColumnInfo* info = layout->GetColumnInfo(column);
+        readers[static_cast<size_t>(column)] =
+            info != nullptr ? KcColumnValue::ReaderForColumn(info->GetType(), info->IsRowType())
+                            : KcColumnValue::KeColumnReader::eAnyRecord;
+      }
+    }
     for (int index = 0; index < rowCount; ++index) {
       if (carver != nullptr) {
-        KcRow* row = KcRow::CreateFromRecord(in, *carver, m_dataLocale);
+        KcRow* row = KcRow::CreateFromRecord(in, *carver, m_dataLocale, readers.data(),
+                                             static_cast<int>(readers.size()));
         const bool valuesRead = row->GetColumnCount() > 0;
         row->SetRowInfo(layout);
         if (!valuesRead) row->SetDataLocale(m_dataLocale);  // the null values of the layout

@@ -36,9 +36,12 @@ class KcRow final : public KcRefCounted {
   static KcRow* CreateFromRecord(korvane::RecordReader& in);
   // The same with the row, its values and their texts carved out of the
   // storage of the input the rows are read from, and the locale given to
-  // each value as SetDataLocale gives it.
+  // each value as SetDataLocale gives it. The value of column i is read by
+  // as readers[i] says while i < readerCount (the readers chosen for
+  // the packet's layout), a value past them by KcColumnValue::CreateFromRecord.
   static KcRow* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
-                                 KcDataLocale* locale);
+                                 KcDataLocale* locale, const KcColumnValue::KeColumnReader* readers = nullptr,
+                                 int readerCount = 0);
 
   // A new row (its count 1) with the layout (not null) and one null value per
   // column, the row, its value slots and its values in one allocation: the
