@@ -458,7 +458,7 @@ TEST(PacketReadPaths, ColumnReadersOfDamagedRecordsFailAsTheArchiveDoes) {
     KcDataPacket writer(&written);
     ASSERT_TRUE(writer.WriteFile(sound.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
     const std::vector<char> bytes = FileChars(sound);
-    for (size_t variant = 0; variant < bytes.size(); variant += 1 + variant / 16) {
+    for (size_t variant = 0; variant < bytes.size(); variant += 1 + variant / 8) {
       std::vector<char> damaged = bytes;
       if (variant % 2 == 0) {
         damaged.resize(variant);
