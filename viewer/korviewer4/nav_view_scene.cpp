@@ -262,6 +262,8 @@ bool KcNavView::InitSceneDrawing(KcViewpoint* pViewpoint, KcEventMethod* pMethod
   m_pCanvas->AccommodateObj(m_pSceneObj);
   delete pContext;
   SetValidContent(true);
+  m_bFirstPictureOwed = false;
+  m_firstPictureDue = IsFetching() ? ::GetTickCount64() + kFirstPictureHold : 0;
   return true;
 }
 
@@ -347,6 +349,14 @@ bool KcNavView::GetCanvasFillBrushObj(KcBrushObj* brush) {
   return true;
 }
 
+void KcNavView::OnDraw(CDC* pDC) {
+  if (pDC != nullptr && !pDC->IsPrinting() && HoldsFirstPicture()) {
+    m_bFirstPictureOwed = true;
+    return;
+  }
+  KcTabbedView::OnDraw(pDC);
+}
+
 void KcNavView::PreCanvasDraw(CDC*) { LayOutPendingControls(); }
 
 void KcNavView::PostCanvasDraw(CDC* pDC) {
@@ -427,6 +437,7 @@ bool KcNavView::RunIdlePass() {
     }
     m_canvasesToRedraw.RemoveAll();
   }
+  EndFirstPictureHoldIfDue();
   // Viewpoint changes: the first viewpoint of a scene is recorded only.
   const CString sceneName = m_pScene != nullptr ? m_pScene->GetName() : CString();
   if (sceneName != m_strLastScene) {
