@@ -187,6 +187,7 @@ std::string RealizedKey(const Description& d, const LOGFONTA& logFont) {
 struct FontCache {
   std::mutex mutex;
   std::map<std::string, FontMetrics> measured;
+  std::map<std::string, FontMetrics> listed;  // as RealizeForListing reads them
   std::map<std::string, std::shared_ptr<const RealizedFont>> realized;
 };
 
@@ -234,6 +235,52 @@ std::shared_ptr<const RealizedFont> RealizedFont::RealizeAnew(const LOGFONTA& lo
   const Description d = Describe(logFont, mapping);
   std::shared_ptr<RealizedFont> font = Make(logFont, d.face, d.weight, d.style, d.em, d.antialias);
   font->Measure();
+  font->Stretch(d.width);
+  return font;
+}
+
+std::shared_ptr<const RealizedFont> RealizedFont::RealizeForListing(const LOGFONTA& logFont) {
+  const Description d = Describe(logFont, CoordinateMapping());
+  std::shared_ptr<RealizedFont> font = Make(logFont, d.face, d.weight, d.style, d.em, d.antialias);
+  const std::string key = MeasuredKey(d);
+  FontCache& cache = TheFontCache();
+  {
+    // A face measured already lists with its measured metrics; the faces
+    // that many names resolve to are read once.
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const FontMetrics* known = nullptr;
+    if (auto measured = cache.measured.find(key); measured != cache.measured.end())
+      known = &measured->second;
+    else if (auto listed = cache.listed.find(key); listed != cache.listed.end())
+      known = &listed->second;
+    if (known != nullptr) {
+      font->m_metrics = *known;
+      font->Stretch(d.width);
+      return font;
+    }
+  }
+  PangoFont* loaded = pango_context_load_font(ContextFor(d.antialias), font->m_description);
+  cairo_scaled_font_t* scaled = loaded != nullptr ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)) : nullptr;
+  if (scaled != nullptr && cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS) {
+    cairo_font_extents_t extents{};
+    cairo_scaled_font_extents(scaled, &extents);
+    cairo_text_extents_t x{};
+    cairo_scaled_font_text_extents(scaled, "x", &x);
+    FontMetrics& m = font->m_metrics;
+    m.ascent = static_cast<int>(std::lround(extents.ascent));
+    m.descent = static_cast<int>(std::lround(extents.descent));
+    m.height = m.ascent + m.descent;
+    m.internalLeading = std::max(0, m.height - static_cast<int>(std::lround(d.em)));
+    m.externalLeading = std::max(0, static_cast<int>(std::lround(extents.height)) - m.height);
+    m.aveCharWidth = static_cast<int>(std::lround(x.x_advance));
+    m.maxCharWidth = std::max(static_cast<int>(std::lround(extents.max_x_advance)), m.aveCharWidth);
+  }
+  if (loaded != nullptr) g_object_unref(loaded);
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.listed.size() >= kMaxRealizedFonts) cache.listed.clear();
+    cache.listed.emplace(key, font->m_metrics);
+  }
   font->Stretch(d.width);
   return font;
 }

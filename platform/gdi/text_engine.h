@@ -42,6 +42,12 @@ class RealizedFont {
   static std::shared_ptr<const RealizedFont> RealizeAnew(const LOGFONTA& logFont, const CoordinateMapping& mapping);
   // How many times this process has measured a font through Pango.
   static long GetMeasureCount();
+  // The logical font at its own size (an identity mapping) as a list of the
+  // installed faces tells it: the metrics are the face's extents at that
+  // size, read from the font without laying text out (the average character
+  // width is the advance of "x"), so that listing every face stays cheap.
+  // Its metrics may differ from Realize's by a pixel; it is never cached.
+  static std::shared_ptr<const RealizedFont> RealizeForListing(const LOGFONTA& logFont);
   ~RealizedFont();
   RealizedFont(const RealizedFont&) = delete;
   RealizedFont& operator=(const RealizedFont&) = delete;
