@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/text_engine.h"
 
 namespace korvane::gdi::test {
@@ -106,6 +107,34 @@ TEST(FontCache, RealisedFontsMeasureAsMeasuringAnewAndAreMeasuredOnce) {
     EXPECT_EQ(RealizedFont::GetMeasureCount(), before);
     EXPECT_EQ(Numbers(*variant), Numbers(*RealizedFont::RealizeAnew(LogFont(d), Mapping(d.zoom))));
   }
+}
+
+int CALLBACK KeepSansMetrics(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD, LPARAM kept) {
+  if (std::strcmp(font->lfFaceName, "DejaVu Sans") == 0) *reinterpret_cast<TEXTMETRICA*>(kept) = *metrics;
+  return 1;
+}
+
+// Listing every installed face reads each face's extents, once, and lays
+// no text out; a face the process has measured lists with its metrics.
+TEST(FontCache, ListingTheFacesMeasuresNoneAndTellsAMeasuredFaceAsMeasured) {
+  HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  LOGFONTA all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  TEXTMETRICA listed{};
+  const long measured = RealizedFont::GetMeasureCount();
+  EnumFontFamiliesExA(dc, &all, KeepSansMetrics, reinterpret_cast<LPARAM>(&listed), 0);
+  EXPECT_EQ(RealizedFont::GetMeasureCount(), measured);
+  EXPECT_GT(listed.tmHeight, 0);
+  EXPECT_GT(listed.tmAveCharWidth, 0);
+
+  LOGFONTA sans = LogFont({"DejaVu Sans", -16, FW_NORMAL, false, false, false, 0, 0, DRAFT_QUALITY, 100});
+  const TEXTMETRICA realised = RealizedFont::Realize(sans, CoordinateMapping())->TextMetrics(sans);
+  EnumFontFamiliesExA(dc, &all, KeepSansMetrics, reinterpret_cast<LPARAM>(&listed), 0);
+  EXPECT_EQ(listed.tmHeight, realised.tmHeight);
+  EXPECT_EQ(listed.tmAscent, realised.tmAscent);
+  EXPECT_EQ(listed.tmAveCharWidth, realised.tmAveCharWidth);
+  EXPECT_EQ(listed.tmMaxCharWidth, realised.tmMaxCharWidth);
+  DeleteDC(dc);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
