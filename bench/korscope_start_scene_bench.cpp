@@ -12,7 +12,9 @@
 // canvas draw, and korscope within 1.3x kvscene.
 //
 // The sample (korworld and korproj) is made once in a folder of the run's
-// own; the programs are those beside the benchmark.
+// own; the programs are those beside the benchmark, or those of the folder
+// that KORSCOPE_BENCH_BIN names (another build's, to compare two builds with
+// one method; its korscope's draws are not counted).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,7 +36,8 @@
 
 namespace {
 
-const std::string kProgramFolder = KORVANE_OUTPUT_DIR;
+const char* const kOtherBuild = std::getenv("KORSCOPE_BENCH_BIN");
+const std::string kProgramFolder = kOtherBuild != nullptr ? kOtherBuild : KORVANE_OUTPUT_DIR;
 
 int Run(const std::string& command) {
   const int status = std::system(command.c_str());
@@ -117,8 +120,10 @@ int CountIn(const std::string& path, const std::string& name) {
 }
 
 std::vector<std::string> Korscope(const StartScene& scene) {
-  return {kProgramFolder + "/korscope", scene.World(), "--png", scene.Picture("korscope"), "--size", "800x600",
-          "--count-draws"};
+  std::vector<std::string> arguments{kProgramFolder + "/korscope", scene.World(), "--png", scene.Picture("korscope"),
+                                     "--size", "800x600"};
+  if (kOtherBuild == nullptr) arguments.push_back("--count-draws");
+  return arguments;
 }
 
 std::vector<std::string> Kvscene(const StartScene& scene) {
