@@ -11,6 +11,12 @@
 // for the picture, and the ratio of korscope's time to kvscene's. Aim: one
 // canvas draw, and korscope within 1.3x kvscene.
 //
+// Figures, bench preset, load 22-35, the build before these draws were cut
+// and this one alternated twice: korscope 143 ms (5 canvas draws, 12 display
+// lists) -> 136-148 ms (1 canvas draw, 4 display lists), kvscene 116-122 ms:
+// 1.17x -> 1.17-1.24x. Instructions of the whole korscope run (callgrind):
+// 468.4 M -> 456.5 M, 207 M of either in writing the PNG.
+//
 // The sample (korworld and korproj) is made once in a folder of the run's
 // own; the programs are those beside the benchmark, or those of the folder
 // that KORSCOPE_BENCH_BIN names (another build's, to compare two builds with

@@ -8,7 +8,15 @@
 // a read that the file system decides; it reports files/s (items). The same
 // rows without their blobs make a packet that is written, and read beside a
 // memcpy of its own bytes: the writer's and the reader's speed with the file
-// system left out.
+// system left out. The reads count their instructions under callgrind
+// (bench/count_instructions.sh).
+//
+// Figures, bench preset, one pinned core, load 17-35, the build before the
+// column readers and this one alternated three times (medians of 3):
+//   read without blobs  17.9-20.6 ms (0.85-0.98 GB/s) -> 12.5-13.8 ms (1.27-1.40 GB/s)
+//   read with blobs     50.9-58.3 ms -> 43.3-55.2 ms; the 1,000 blob files alone
+//                       21-29 ms, memcpy of the packet 2.1-2.6 ms
+//   instructions a read 210.2 M -> 115.9 M without blobs, 217.4 M -> 124.0 M with
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
