@@ -21,11 +21,6 @@
 // own; the programs are those beside the benchmark, or those of the folder
 // that KORSCOPE_BENCH_BIN names (another build's, to compare two builds with
 // one method; its korscope's draws are not counted).
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +31,7 @@
 
 #include "bench/studio_sample.h"
 #include "bench/studio_world.h"
+#include "bench/timed_run.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tools/common/tool_support.h"
@@ -44,11 +40,6 @@ namespace {
 
 const char* const kOtherBuild = std::getenv("KORSCOPE_BENCH_BIN");
 const std::string kProgramFolder = kOtherBuild != nullptr ? kOtherBuild : KORVANE_OUTPUT_DIR;
-
-int Run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The sample, its world published for korscope and its start scene written
 // as a scene list for kvscene.
@@ -62,9 +53,9 @@ class StartScene {
     const std::string bin = kProgramFolder + "/";
     const std::string quiet = " > /dev/null 2>&1";
     const std::string project = folder + "/demo/project/demo.kpx";
-    if (Run(bin + "korproj sample " + folder + "/demo" + quiet) != 0) return;
-    if (Run(bin + "korreg register " + bin + "libkorserver.so" + quiet) != 0) return;
-    if (Run(bin + "korproj publish " + project + " " + World() + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj sample " + folder + "/demo" + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korreg register " + bin + "libkorserver.so" + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj publish " + project + " " + World() + quiet) != 0) return;
     {
       const bench_studio::Studio studio;
       auto* document = new KcProjectDoc;
@@ -92,29 +83,6 @@ class StartScene {
 StartScene& TheScene() {
   static StartScene scene;
   return scene;
-}
-
-// The program run with the arguments, its standard output into the file:
-// its processor time in seconds, or a negative number when it failed.
-double ProcessSeconds(const std::vector<std::string>& arguments, const std::string& output) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (out >= 0) dup2(out, STDOUT_FILENO);
-    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (child < 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The number after "NAME " on a line of the file, or -1.
@@ -152,13 +120,13 @@ void Timed(benchmark::State& state, const std::vector<std::string>& arguments) {
     return;
   }
   // One untimed run fills the file system's caches.
-  if (ProcessSeconds(arguments, scene.Output()) < 0) {
+  if (korvane::bench::ProcessorSeconds(arguments, scene.Output()) < 0) {
     state.SkipWithError("the program failed");
     return;
   }
   double total = 0;
   for (auto _ : state) {
-    const double seconds = ProcessSeconds(arguments, scene.Output());
+    const double seconds = korvane::bench::ProcessorSeconds(arguments, scene.Output());
     if (seconds < 0) {
       state.SkipWithError("the program failed");
       return;

@@ -287,6 +287,23 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The damaged bytes written to the path and read both ways: the reads fail
+// alike and keep the same rows, which are then released in random order
+// when a generator is given.
+void ReadDamagedBothWays(const std::string& path, const std::vector<char>& damaged, std::mt19937* random) {
+  WriteBytes(path, damaged);
+  KcRowDLP fromFile;
+  KcDataPacket reader(&fromFile);
+  const bool fileRead = reader.ReadFile(path.c_str(), nullptr, nullptr);
+  KcRowDLP fromArchive;
+  const bool archiveRead = ReadThroughArchive(path, &fromArchive);
+  ASSERT_EQ(fileRead, archiveRead);
+  ASSERT_EQ(Describe(fromFile), Describe(fromArchive));
+  if (random == nullptr) return;
+  ReleaseShuffled(fromFile, *random);
+  ReleaseShuffled(fromArchive, *random);
+}
+
 TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
   datapak_test::ScopedTestFolder folder;
   ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
@@ -307,17 +324,7 @@ TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
           damaged[random() % damaged.size()] = static_cast<char>(random());
       }
       SCOPED_TRACE("variant " + std::to_string(variant));
-      const std::string path = folder.File("damaged.pkt");
-      WriteBytes(path, damaged);
-      KcRowDLP fromFile;
-      KcDataPacket reader(&fromFile);
-      const bool fileRead = reader.ReadFile(path.c_str(), nullptr, nullptr);
-      KcRowDLP fromArchive;
-      const bool archiveRead = ReadThroughArchive(path, &fromArchive);
-      EXPECT_EQ(fileRead, archiveRead);
-      EXPECT_EQ(Describe(fromFile), Describe(fromArchive));
-      ReleaseShuffled(fromFile, random);
-      ReleaseShuffled(fromArchive, random);
+      ReadDamagedBothWays(folder.File("damaged.pkt"), damaged, &random);
     }
   }
 }
@@ -466,15 +473,7 @@ TEST(PacketReadPaths, ColumnReadersOfDamagedRecordsFailAsTheArchiveDoes) {
         damaged[variant] = static_cast<char>(random() % 3 == 0 ? 0xFF : random());
       }
       SCOPED_TRACE("variant " + std::to_string(variant));
-      const std::string path = folder.File("damaged.pkt");
-      WriteBytes(path, damaged);
-      KcRowDLP fromFile;
-      KcDataPacket reader(&fromFile);
-      const bool fileRead = reader.ReadFile(path.c_str(), nullptr, nullptr);
-      KcRowDLP fromArchive;
-      const bool archiveRead = ReadThroughArchive(path, &fromArchive);
-      ASSERT_EQ(fileRead, archiveRead);
-      ASSERT_EQ(Describe(fromFile), Describe(fromArchive));
+      ASSERT_NO_FATAL_FAILURE(ReadDamagedBothWays(folder.File("damaged.pkt"), damaged, nullptr));
     }
   }
 }
