@@ -2,6 +2,7 @@
 // world web server, in a window on the X server, or headless for scripts:
 //
 //   korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S]
+//            [--count-draws]
 //
 // WORLD is a path or an http, https or www address; an address whose last
 // segment ends ".htm", ".html" or has no extension opens the ".kor" file
@@ -9,7 +10,9 @@
 // the first scene shows and its data has arrived (--timeout, default 60
 // seconds), then save the main window (default 1024x768) as a PNG picture or
 // print the scene into a PDF file. On the screen the window opens where it
-// was last closed, unless --size is given.
+// was last closed, unless --size is given. --count-draws prints, at the end,
+// how many times the run drew a scene's canvas and a display list
+// ("canvas-draws N", "display-list-draws N" on standard output).
 //
 // The world is shown by the viewer control, which korscope hosts
 // (KcKorscope); a world from a web address fetches its scenes and data from
@@ -39,6 +42,8 @@
 #include <thread>
 #include <vector>
 
+#include "gpk/canvas/display_list.h"
+#include "gpk/canvas/graphic_canvas.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/printer_output.h"
 #include "platform/user/display/display_backend.h"
@@ -54,12 +59,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S]\n"
+    "usage: korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S] [--count-draws]\n"
     "  WORLD        a world file, or an http, https or www address of one\n"
     "  --png OUT    headless: show the first scene and save the window as a PNG picture\n"
     "  --print OUT  headless: print the first scene into a PDF file\n"
     "  --size WxH   the window's size (default: where it was last closed; headless 1024x768)\n"
-    "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n";
+    "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n"
+    "  --count-draws  at the end, print how many times the canvas and display lists were drawn\n";
 
 struct Options {
   std::string world;
@@ -70,6 +76,7 @@ struct Options {
   int width = 0;
   int height = 0;
   int timeoutSeconds = 60;
+  bool countDraws = false;
 };
 
 constexpr int kLargestSize = 8192;
@@ -96,6 +103,8 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
       options.png = argv[++i];
     } else if (std::strcmp(word, "--print") == 0 && hasValue && options.png.empty()) {
       options.pdf = argv[++i];
+    } else if (std::strcmp(word, "--count-draws") == 0) {
+      options.countDraws = true;
     } else if (std::strcmp(word, "--size") == 0 && hasValue) {
       if (!ParseSize(argv[++i], options.width, options.height)) return 2;
     } else if (std::strcmp(word, "--timeout") == 0 && hasValue) {
@@ -320,6 +329,9 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch,
       status = 1;
     }
   }
+  if (options.countDraws)
+    std::printf("canvas-draws %ld\ndisplay-list-draws %ld\n", KcGraphicCanvas::GetDrawCount(),
+                KcDisplayList::GetDrawCount());
   if (KcBrowserDoc* pDocument = app.GetDocument(); pDocument != nullptr && app.GetFrame() != nullptr)
     pDocument->OnCloseDocument();
   // On the screen the message loop ended the application; headless it ends

@@ -577,9 +577,23 @@ bool KcNavView::HasSelection() {
   return selection != nullptr && !selection->IsEmpty();
 }
 
-bool KcNavView::IsBusy() const {
+bool KcNavView::IsBusy() const { return IsFetching() || HoldsFirstPicture(); }
+
+bool KcNavView::IsFetching() const {
   if (!m_rowsPending.IsEmpty() || !m_cellsetsPending.IsEmpty()) return true;
   return m_pRequestMgr != nullptr && m_pRequestMgr->IsBusy();
+}
+
+bool KcNavView::HoldsFirstPicture() const {
+  return m_firstPictureDue != 0 && ::GetTickCount64() < m_firstPictureDue;
+}
+
+void KcNavView::EndFirstPictureHoldIfDue() {
+  if (m_firstPictureDue == 0 || (IsFetching() && HoldsFirstPicture())) return;
+  m_firstPictureDue = 0;
+  if (!m_bFirstPictureOwed) return;
+  m_bFirstPictureOwed = false;
+  RefreshCanvas();
 }
 
 bool KcNavView::HasWormholeWindows() const { return KcRunningSceneHits::HasWormholeWindows(this); }

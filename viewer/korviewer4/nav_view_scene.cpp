@@ -283,6 +283,8 @@ bool KcNavView::InitSceneDrawing(KcViewpoint* pViewpoint, KcEventMethod* pMethod
     ShowStartViewWhole(*pViewpoint);
   }
   SetValidContent(true);
+  m_bFirstPictureOwed = false;
+  m_firstPictureDue = IsFetching() ? ::GetTickCount64() + kFirstPictureHold : 0;
   return true;
 }
 
@@ -368,6 +370,14 @@ bool KcNavView::GetCanvasFillBrushObj(KcBrushObj* brush) {
   return true;
 }
 
+void KcNavView::OnDraw(CDC* pDC) {
+  if (pDC != nullptr && !pDC->IsPrinting() && HoldsFirstPicture()) {
+    m_bFirstPictureOwed = true;
+    return;
+  }
+  KcTabbedView::OnDraw(pDC);
+}
+
 void KcNavView::PreCanvasDraw(CDC*) { LayOutPendingControls(); }
 
 void KcNavView::PostCanvasDraw(CDC* pDC) {
@@ -448,6 +458,7 @@ bool KcNavView::RunIdlePass() {
     }
     m_canvasesToRedraw.RemoveAll();
   }
+  EndFirstPictureHoldIfDue();
   // Viewpoint changes: the first viewpoint of a scene is recorded only.
   const CString sceneName = m_pScene != nullptr ? m_pScene->GetName() : CString();
   if (sceneName != m_strLastScene) {

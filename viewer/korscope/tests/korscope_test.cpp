@@ -257,8 +257,13 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
 
   const std::string png = folder.Path() + "/demo.png";
-  const ProgramRun run = Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + png + " --size 800x600");
+  const ProgramRun run =
+      Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + png + " --size 800x600 --count-draws");
   ASSERT_EQ(run.status, 0) << run.err;
+  // The scene's canvas was drawn once for the picture: not for the
+  // control's own paint under its frame, not while it was empty, and not
+  // before its data came.
+  EXPECT_NE(run.out.find("canvas-draws 1\n"), std::string::npos) << run.out;
   std::filesystem::copy_file(png, std::string(KORVANE_BINARY_DIR) + "/korscope_sample_scene1.png",
                              std::filesystem::copy_options::overwrite_existing);
   std::string error;
