@@ -86,6 +86,7 @@ class KcViewerClassVisitor;
 class KcWormholeNode;
 class KcPseudocodeStyle;
 class KcWorldApp;
+class KcSaveCommit;
 class KcWorkspaceDoc;
 class KcXMLArchive;
 class KcBlob;
@@ -999,6 +1000,17 @@ class KcProjectDoc : public CDocument {
   void LoadOlderBody(CArchive& ar, WORD version);
   bool LoadComponent(const KcComponentInfo& info, int kind, const CString& projectPath);
   // project_save.cpp
-  bool SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins);
+  // The components' files under their temporary names, then the workspace
+  // and the project file, committed with the removal of the files of
+  // `removed` (components that left the world).
+  bool SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins,
+                          const CStringList& removed);
+  // The workspace (30376 when read-only) and, when asked, the project file
+  // (18516 when changed on disk since it was read) under their temporary
+  // names, added to the commit; false after the message.
+  bool WriteWorkspaceAndProject(KcSaveCommit& commit, const CString& projectPath, bool writeProject);
+  // What a save cut short left beside the project file is finished; false
+  // after 18532 when it cannot be.
+  static bool FinishInterruptedSave(const CString& projectPath);
   KcComponentDoc* FindItemComponent(int kind, void* item) const;
 };

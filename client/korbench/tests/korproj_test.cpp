@@ -366,21 +366,19 @@ TEST(Korproj, ATypedNameIsNotANumberingPattern) {
             "ok\n");
 }
 
-// Saving a world whose file is empty asks to save it in the current format
-// elsewhere; the place proposed (the working folder) already holds a world,
-// so the save ends after one refusal rather than asking for ever. The
-// script's own save line saves under a new name.
-TEST(Korproj, AnEmptyWorldFileSavesOnceOrEndsWithOneRefusal) {
+// An empty world file is as damaged as any other that is no world file: it
+// is refused with the usual message and stays as it was, never saved over.
+// The script's own save line saves under a new name.
+TEST(Korproj, AnEmptyWorldFileIsRefusedAndKept) {
   const std::string folder = std::string(std::getenv("TMP")) + "/korproj_empty_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder + "/old");
   std::ofstream(folder + "/old/zero.kpx");
-  std::ofstream(folder + "/here.kpx") << "a world";
-  EXPECT_EQ(WithoutHints(Korproj("save old/zero.kpx", folder)),
-            "message The world zero was made by an earlier release. Save it in the current file format, in a "
-            "folder of its own?\n"
-            "message A world already exists in this folder. Enter a new location.\n"
-            "failed\n");
+  const std::string refused = "message Error: The file is not a Korvane world file.\nfailed\n";
+  EXPECT_EQ(WithoutHints(Korproj("save old/zero.kpx", folder)), refused);
+  EXPECT_EQ(WithoutHints(Korproj("open old/zero.kpx --dump", folder)), refused);
+  EXPECT_EQ(std::filesystem::file_size(folder + "/old/zero.kpx"), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/old"), std::filesystem::directory_iterator()), 1);
   const std::string script = RunScript("insert-scene Sales\nsave " + folder + "/new/made.kpx\n");
   EXPECT_EQ(WithoutHints(script), "ok\nok\n");
   EXPECT_NE(Korproj("open " + folder + "/new/made.kpx --dump").find("scene Sales levels 1"), std::string::npos);
