@@ -403,6 +403,26 @@ TEST(Korproj, FoldersNamedLikePatternsHoldOneWorldEach) {
   std::filesystem::remove_all(folder);
 }
 
+// A script's exit status says whether every line was done; a line that only
+// changes a scene (a new level) is saved by the next save line.
+TEST(Korproj, AScriptEndsNonZeroWhenALineFailedAndSavesEveryChange) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_status_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto status = [&](const std::string& script, const std::string& world) {
+    std::ofstream(folder + "/s.txt") << script;
+    return std::system((std::string(KORVANE_OUTPUT_DIR) + "/korproj script " + folder + "/s.txt " + world +
+                        " >/dev/null 2>&1").c_str());
+  };
+  EXPECT_NE(status("insert-scene Sales\nsave /proc/none/x.kpx\ninsert-scene Stock\n", ""), 0);
+  EXPECT_NE(status("no-such-line\n", ""), 0);
+  EXPECT_EQ(status("insert-scene Sales\nsave " + folder + "/w/demo.kpx\n", ""), 0);
+  EXPECT_EQ(status("insert-level Sales\nsave\n", folder + "/w/demo.kpx"), 0);
+  EXPECT_NE(Korproj("open " + folder + "/w/demo.kpx --dump").find("scene Sales levels 2 viewpoints Default\n"),
+            std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Korproj, TheSampleWorldStandsOverKorworldsSample) {
   const std::string folder = std::string(std::getenv("TMP")) + "/korproj_sample_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
