@@ -198,7 +198,8 @@ TEST(CompoundFile, NothingIsDoneUnlessOpenForWriting) {
 }
 
 // The last bytes, still in the archive's buffer when Close begins, cannot be
-// written: the process may write files of 16 bytes at most meanwhile.
+// written (the process may write files of 16 bytes at most meanwhile): the
+// error names the file and the system's reason.
 TEST(CompoundFile, AFailedWriteIsReported) {
   ScopedTestFolder folder;
   KcCompoundFile file(folder.File("full.kor").c_str());
@@ -215,7 +216,9 @@ TEST(CompoundFile, AFailedWriteIsReported) {
   setrlimit(RLIMIT_FSIZE, &unlimited);
   signal(SIGXFSZ, handler);
   EXPECT_FALSE(closed);
-  EXPECT_TRUE(file.GetLastError().IsEmpty());
+  EXPECT_STREQ(file.GetLastError().GetString(), ("The disk is full while accessing " + folder.File("full.kor") +
+                                                 ". The file size exceeds the limit allowed and cannot be saved.")
+                                                    .c_str());
   EXPECT_FALSE(file.IsOpen());
 }
 
