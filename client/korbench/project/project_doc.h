@@ -920,10 +920,12 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnUpdateCompile(CCmdUI* pCmdUI);
   afx_msg void OnUpdateAutoCompile(CCmdUI* pCmdUI);
   // published_world.cpp
+  // The parts written into partFolder (a folder of the publish's own),
+  // named in the output as they will lie in placeFolder.
   bool WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
-                           const CString& worldFolder, const CString& worldName, KcBlob*& access,
-                           KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes, KcBlobDLP& libraries,
-                           KcBlobDLP& others, KcCompoundFile* worldFile = nullptr);
+                           const CString& partFolder, const CString& placeFolder, const CString& worldName,
+                           KcBlob*& access, KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes,
+                           KcBlobDLP& libraries, KcBlobDLP& others, KcCompoundFile* worldFile = nullptr);
   // A two-tier world: the world file opened first, each part written into
   // it as it is made (WritePublishedParts with the file), then closed and
   // renamed over the output path.

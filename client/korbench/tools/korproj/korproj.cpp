@@ -947,12 +947,17 @@ int ExportScene(const std::vector<std::string>& words) {
     std::cerr << "korproj: no scene " << words[1] << "\n";
     return 1;
   }
+  // The export takes the file's place only when it is whole; the message
+  // names the file and the system's reason.
   try {
     KcXMLArchive archive(words[2].c_str(), "KorvaneScene", "KorvaneScene", "TSKS");
     script.GetDocument()->StoreSceneXML(scene, archive);
+    archive.Close();
   } catch (CException* e) {
+    char reason[1024] = {};
+    const bool told = e->GetErrorMessage(reason, sizeof reason) != FALSE;
     e->Delete();
-    std::cerr << "korproj: " << words[2] << " cannot be written\n";
+    std::cerr << "korproj: " << (told ? std::string(reason) : words[2] + " cannot be written") << "\n";
     return 1;
   }
   return 0;
