@@ -16,19 +16,17 @@ namespace {
 
 constexpr int kOpenTagBlockSize = 10;
 
-// A new file beside the path for the archive to fill, made exclusively with
-// the permissions the path has (a new file's otherwise); its descriptor, or -1
-// with errno.
+// A new file beside the path for the archive to fill (".~kxml", the process
+// and a number: short, so that any name that fits has a temporary that
+// fits), made exclusively with the permissions the path has (a new file's
+// otherwise); its descriptor, or -1 with errno.
 int CreateTemporaryBeside(const CString& path, CString& temporary) {
   static std::atomic<unsigned> serial{0};
-  const int slash = path.ReverseFind('/');
-  const CString folder = path.Left(slash + 1);
-  const CString name = path.Mid(slash + 1);
+  const CString folder = path.Left(path.ReverseFind('/') + 1);
   struct stat existing {};
   const bool exists = ::stat(path, &existing) == 0 && S_ISREG(existing.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder + ".~k" + name +
-                korvane::CrtFormat(".%d-%u", static_cast<int>(::getpid()), ++serial).c_str();
+    temporary = folder + korvane::CrtFormat(".~kxml%d-%u", static_cast<int>(::getpid()), ++serial).c_str();
     const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (exists) ::fchmod(fd, existing.st_mode & 07777);

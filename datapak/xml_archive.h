@@ -7,10 +7,10 @@
 // mode: each line feed reaches the disk as a carriage return and a line feed.
 //
 // The file is all or nothing: the archive writes a temporary file beside it
-// (".~k", the name and a number), checks every write, and Close flushes it to
-// the disk and renames it over the file. An archive destroyed without Close, or
-// one whose writes failed, removes its temporary file and leaves the file as it
-// was.
+// (".~kxml", the process id and a number), checks every write, and Close
+// flushes it to the disk and renames it over the file. An archive destroyed
+// without Close, or one whose writes failed, removes its temporary file and
+// leaves the file as it was.
 #pragma once
 
 #include <cstdio>
