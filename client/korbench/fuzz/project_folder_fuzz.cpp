@@ -46,10 +46,16 @@ class Answers : public korvane::ModalResponder {
   }
 };
 
+// The world's dump without its connections, which an open reconciles with
+// the queries (one that no query names goes).
 std::string Dump(KcProjectDoc& document) {
   std::ostringstream out;
   DumpProject(document, out);
-  return out.str();
+  std::istringstream lines(out.str());
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("connection ", 0) != 0) kept += line + "\n";
+  return kept;
 }
 
 std::set<std::string> FilesOf(const std::string& folder) {
