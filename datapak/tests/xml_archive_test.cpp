@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "datapak/xml_archive.h"
+#include "platform/kernel/tests/file_size_limit.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -184,14 +183,9 @@ TEST(XMLArchive, AnExportIsWholeOrLeavesTheOldFile) {
     store(archive);
   }
   EXPECT_EQ(ReadBytes(path), "the good export");
-  rlimit unlimited{};
-  getrlimit(RLIMIT_FSIZE, &unlimited);
-  rlimit limited = unlimited;
-  limited.rlim_cur = 200;
-  const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &limited);
   std::string message;
   try {
+    korvane::test::ScopedFileSizeLimit full(200);
     KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
     store(archive);
     archive.Close();
@@ -201,8 +195,6 @@ TEST(XMLArchive, AnExportIsWholeOrLeavesTheOldFile) {
     message = text;
     e->Delete();
   }
-  setrlimit(RLIMIT_FSIZE, &unlimited);
-  signal(SIGXFSZ, handler);
   EXPECT_EQ(message, "The disk is full while accessing " + path +
                          ". The file size exceeds the limit allowed and cannot be saved.");
   EXPECT_EQ(ReadBytes(path), "the good export");

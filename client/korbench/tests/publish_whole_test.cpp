@@ -193,11 +193,7 @@ TEST_F(PublishingWhole, ANameThatCanBeNoFileNameLeavesTheWorldFolderAsItWas) {
   const CString name(std::string(250, 'x').c_str());
   ASSERT_TRUE(document->RenameNode(document->FindDrawing("Customers", false), name));
   KcPublishProfile profile;
-  document->PreparePublishProfile(&profile);
-  profile.threeTier = true;
-  profile.uploadToServer = false;
-  profile.createPages = false;
-  profile.testAction = 0;
+  korbench_test::PrepareThreeTierProfile(*document, profile, false);
   profile.SetOutputPath((worlds + "/demo.kor").c_str());
   profile.serverURL = (worlds + "/").c_str();
   EXPECT_FALSE(document->CompileAndPublish(&profile));
@@ -209,23 +205,14 @@ TEST_F(PublishingWhole, ANameThatCanBeNoFileNameLeavesTheWorldFolderAsItWas) {
 }
 
 TEST_F(PublishingWhole, AnUploadOntoAFullDiskLeavesTheServedWorldAsItWas) {
-  // The process names its scratch files in the folder it saw first: this
-  // test's own is taken, and the one before comes back after it.
-  struct TempPathRestorer {
-    CString before = KcTempFile::GetInstance()->GetTempFilePath();
-    ~TempPathRestorer() { KcTempFile::GetInstance()->SetTempFilePath(before); }
-  } restorer;
-  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(m_folder.Path().c_str()));
+  korbench_test::ScopedTempFilePath scratch(m_folder.Path());
+  ASSERT_TRUE(scratch.Taken());
   korbench_test::ScriptedAnswers answers;
   korvane::ScopedModalResponder scope(answers);
   auto* document = new KcProjectDoc;
   ASSERT_TRUE(document->OnOpenDocument(World().c_str()));
   KcPublishProfile profile;
-  document->PreparePublishProfile(&profile);
-  profile.threeTier = true;
-  profile.uploadToServer = true;
-  profile.createPages = false;
-  profile.testAction = 0;
+  korbench_test::PrepareThreeTierProfile(*document, profile, true);
   KcInternetSession* session = GetStudioInternetSession();
   ASSERT_NE(session, nullptr);
   // Each server's certificate is accepted and the login typed once.
