@@ -20,6 +20,7 @@
 #include "korweb/request_target.h"
 #include "korweb/session_tokens.h"
 #include "korweb/statement_allowances.h"
+#include "korweb/upload_staging.h"
 #include "korweb/world_gateway.h"
 #include "korweb/worlds_folder.h"
 
@@ -145,6 +146,10 @@ class KcKorwebDispatcher {
   // shut-down.
   void SweepSessions();
   void EndAllSessions();
+  // An upload whose file could not be written: the world it belongs to
+  // (its part "world\item" or its world file "world.kor") drops its
+  // staging folder.
+  void AbandonUpload(const KcKorwebRequest& request);
   KcSessionTokens& Tokens() { return m_tokens; }
   KcOpenQueries& OpenQueries() { return m_queries; }
   unsigned PacketWaitMilliseconds() const { return m_options.nextPacketWaitMilliseconds; }
@@ -190,6 +195,7 @@ class KcKorwebDispatcher {
   KcSessionTokens m_tokens;
   KcOpenQueries m_queries;
   KcStatementAllowances m_statements;
+  KcUploadStaging m_uploads;
   KcKorwebLog* m_log = nullptr;
   KcUploadSink* m_uploadSink = nullptr;
 };

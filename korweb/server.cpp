@@ -950,7 +950,23 @@ bool KcKorwebServer::Receive(Exchange& exchange, const char* data, size_t size) 
     exchange.uploadFd = -1;
     return tooLarge("The upload is too large");
   }
-  return WriteAll(exchange.uploadFd, data, size);
+  errno = 0;
+  if (WriteAll(exchange.uploadFd, data, size)) return true;
+  FailUpload(exchange, errno != 0 ? errno : EIO);
+  return true;
+}
+
+void KcKorwebServer::FailUpload(Exchange& exchange, int error) {
+  // The file goes, and with it the upload of its world; the rest of the
+  // body is read and dropped.
+  close(exchange.uploadFd);
+  exchange.uploadFd = -1;
+  unlink(exchange.request.uploadFile.c_str());
+  exchange.request.uploadFile.clear();
+  m_dispatcher.AbandonUpload(exchange.request);
+  exchange.reply = std::make_unique<KcKorwebReply>();
+  exchange.reply->status = 500;
+  exchange.reply->body = "The file " + exchange.request.uploadName + " cannot be written: " + strerror(error);
 }
 
 int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const char* uploadData,
@@ -997,6 +1013,11 @@ int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const 
     return Answer(connection, exchange, std::move(bad));
   }
   if (exchange.body == Exchange::Body::Upload) {
+    // The file is on the disk before it may take a part's place.
+    if (fsync(exchange.uploadFd) != 0 && errno != EINVAL) {
+      FailUpload(exchange, errno);
+      return Answer(connection, exchange, std::move(*exchange.reply));
+    }
     close(exchange.uploadFd);
     exchange.uploadFd = -1;
     if (!exchange.uploadNameDone) {

@@ -196,6 +196,9 @@ class KcKorwebServer {
   void SweepLoop();
   int Begin(void* connection, const char* method, Exchange& exchange);
   bool Receive(Exchange& exchange, const char* data, size_t size);
+  // An upload whose file cannot be written (the errno): the file and its
+  // world's upload go, and the reply names the file and the reason.
+  void FailUpload(Exchange& exchange, int error);
   int Answer(void* connection, Exchange& exchange, KcKorwebReply reply);
   // Runs the request on a worker; the connection is suspended meanwhile.
   void RunOnWorker(void* connection, Exchange& exchange);

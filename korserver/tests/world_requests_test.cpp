@@ -194,7 +194,8 @@ class WorldRequests : public DataPathTest {
       BSTR name = nullptr;
       file->get_FileName(&name);
       const std::string path = Take(name);
-      EXPECT_EQ(path.rfind(m_download + "~kpkt", 0), 0u) << path;
+      EXPECT_EQ(path.rfind(m_download + "~kserver-", 0), 0u) << path;
+      EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("~kpkt", 0), 0u) << path;
       EXPECT_TRUE(packet.ReadFile(path.c_str(), &format, nullptr));
       counts.push_back(packet.GetRowCount());
       firstRows.push_back(packet.GetFirstRow());
@@ -206,7 +207,7 @@ class WorldRequests : public DataPathTest {
     for (int i = 0; i < 100; ++i) {
       size_t count = 0;
       if (std::filesystem::exists(m_download))
-        for (const auto& entry : std::filesystem::directory_iterator(m_download))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_download))
           if (entry.path().filename().string().rfind("~kpkt", 0) == 0) ++count;
       if (count == 0 || i == 99) return count;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

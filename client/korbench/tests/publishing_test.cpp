@@ -500,15 +500,8 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   Korweb korweb(m_folder.Path(), "");
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
-  // The process names its scratch files in the folder it saw first: this
-  // test's own is taken, so that nothing is left where a test before wrote.
-  // The folder goes with the test: the path before comes back after it, for
-  // the tests that run later in this process.
-  struct TempPathRestorer {
-    CString before = KcTempFile::GetInstance()->GetTempFilePath();
-    ~TempPathRestorer() { KcTempFile::GetInstance()->SetTempFilePath(before); }
-  } restorer;
-  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(m_folder.Path().c_str()));
+  korbench_test::ScopedTempFilePath scratch(m_folder.Path());
+  ASSERT_TRUE(scratch.Taken());
   korbench_test::ScriptedAnswers answers;
   korvane::ScopedModalResponder scope(answers);
   KcProjectDoc document;

@@ -803,6 +803,7 @@ void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
   {
     KcXMLArchive archive(scratch.c_str(), "kvscene", "stmt", "");
     statement->StoreXML(archive);
+    archive.Close();
   }
   std::ifstream in(scratch, std::ios::binary);
   const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
