@@ -2,6 +2,8 @@
 // is not in SQL mode), and the display-name rules of the design grid.
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/query/dbms.h"
+#include "common/dblink/dbms_type.h"
 #include "datapak/query_utilities.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook_table.h"
@@ -240,14 +242,11 @@ bool KcQueryDiagramObj::AppendSort(const CString& strSortType, int nNumber) {
 }
 
 int KcQueryDiagramObj::GetNameRule() const {
-  // Aliases and filters typed in SQL rely on the server folding plain
-  // names, so on PostgreSQL too only names that are not plain ASCII
-  // identifiers are delimited.
-  switch (m_pQuery != nullptr ? m_pQuery->GetDbmsType() : GENERIC) {
-    case POSTGRESQL:
-    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
-    default: return KcQueryUtilities::RegularNames;
-  }
+  // Catalogue names are exact: whatever the database would fold is
+  // delimited, by its driver's rule when it is open.
+  if (m_pQuery == nullptr) return KcQueryUtilities::RegularNames;
+  if (const KcDbms* pDbms = m_pQuery->GetDbms()) return pDbms->GetNameRule();
+  return GetDefaultNameRule(m_pQuery->GetDbmsType());
 }
 
 CString KcQueryDiagramObj::DelimitAlias(const CString& strAlias) const {
