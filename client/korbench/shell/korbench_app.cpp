@@ -568,12 +568,23 @@ void KcKorbenchApp::OnOdbcAdministrator() {
   }
 }
 
-void KcKorbenchApp::OnOptions() {
+bool KcKorbenchApp::RunOptionsSheet(bool& bOwnersChanged, bool& bNameDisplayChanged) {
   const bool showedOwners = GetShowOwners();
+  const int nNameDisplay = GetWorldNameDisplay();
   KcPSKorvaneOptions sheet(IDS_OPTIONS_TITLE);
-  if (sheet.DoModal() != IDOK) return;
-  // The workbook tree is drawn in the world manager bar.
-  if (GetShowOwners() != showedOwners) RedrawWorldManagerBar();
+  const bool bOk = sheet.DoModal() == IDOK;
+  bOwnersChanged = bOk && GetShowOwners() != showedOwners;
+  bNameDisplayChanged = bOk && GetWorldNameDisplay() != nNameDisplay;
+  return bOk;
+}
+
+void KcKorbenchApp::OnOptions() {
+  bool bOwnersChanged = false;
+  bool bNameDisplayChanged = false;
+  if (!RunOptionsSheet(bOwnersChanged, bNameDisplayChanged)) return;
+  if (bOwnersChanged) RefreshWorkbookTree();
+  if (bNameDisplayChanged && m_pMainFrame != nullptr && m_pMainFrame->m_hWndMDIClient != nullptr)
+    ::RedrawWindow(m_pMainFrame->m_hWndMDIClient, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   UpdateLoggingSettings();
 }
 

@@ -385,6 +385,9 @@ class KcKorbenchApp : public KcApplication {
   // Redraws the main frame, where the world manager bar shows the worlds'
   // names; nothing without a main frame.
   void RedrawWorldManagerBar();
+  // The options sheet (command 47020); true on OK, with whether the
+  // show-owners option and the world-name display changed.
+  bool RunOptionsSheet(bool& bOwnersChanged, bool& bNameDisplayChanged);
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
 
