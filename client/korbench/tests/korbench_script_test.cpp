@@ -1169,6 +1169,38 @@ TEST_F(KorbenchScript, OnAnXServerTheWorldTreeShowsDarkLabelsOnALightGround) {
   EXPECT_GT(dark, 200) << "dark label text";
 }
 
+// Options > File Locations: Edit opens the folder browser titled with the
+// row's folder; the folder chosen becomes the row's (and, on OK, the
+// profile's), Cancel keeps it; a double click on a row opens it too.
+TEST_F(KorbenchScript, TheFileLocationsEditTakesTheFolderChosenAndCancelKeepsTheOld) {
+  const std::string chosen = folder + "/chosen";
+  std::filesystem::create_directories(chosen);
+  const ProgramRun run = Korbench(
+      "command 47020\n"                            // 0
+      "select dialog/#12320 File Locations\n"      // 1
+      "select dialog/#8300 Workbooks\n"            // 2
+      "click dialog/#8301 5 5\n"                   // 3
+      "dump windows dialog\n"                      // 4
+      "type dialog/#1183 " + chosen + "\n"         // 5
+      "key dialog Return\n"                        // 6
+      "click dialog/#8301 5 5\n"                   // 7
+      "dump windows dialog\n"                      // 8
+      "type dialog/#1183 /\n"                      // 9
+      "key dialog Escape\n"                        // 10
+      "dblclick dialog/#8300 20 44\n"              // 11
+      "dump windows dialog\n"                      // 12
+      "key dialog Escape\n"                        // 13
+      "click dialog/#1 5 5\n");                    // 14
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 15u) << run.output;
+  auto title = [&](size_t index) { return LineWith(sections[index], {"Static #1180 "}); };
+  EXPECT_NE(sections[4].find("\"Browse for Folder\""), std::string::npos) << sections[4];
+  EXPECT_EQ(title(4).find(chosen), std::string::npos) << sections[4];
+  EXPECT_NE(title(8).find("\"" + chosen + "\""), std::string::npos) << sections[8];
+  EXPECT_NE(title(12).find("\"" + chosen + "\""), std::string::npos) << sections[12];
+  EXPECT_NE(Settings().find("\"PathToWorkbooks\"=sz:\"" + chosen + "\""), std::string::npos) << Settings();
+}
+
 // The studio's options sheet and element dialogs from a fresh start:
 // Tools>Options writes the login and workspace pages' values and refuses a
 // logging option without a file and a pool size out of range; a global
