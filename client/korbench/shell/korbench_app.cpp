@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "axl/controls/control_container.h"
 #include "axl/functions/function_library.h"
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/graphwizard/graph_wizard_dlg.h"
@@ -193,6 +194,11 @@ void KcKorbenchApp::ReopenMostRecentWorld() {
     return;
   }
   if (KcProjectDocTemplate* projectTemplate = FindProjectDocTemplate()) projectTemplate->OpenDocumentFile(nullptr);
+}
+
+COccManager* KcKorbenchApp::GetOccManager() {
+  static KcOccManager manager;
+  return &manager;
 }
 
 int KcKorbenchApp::GetSplashScreenBitmapID() { return m_startup.splash ? IDB_STUDIO_SPLASH : 0; }

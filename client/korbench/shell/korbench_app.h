@@ -472,6 +472,10 @@ class KcKorbenchApp : public KcApplication {
   KcDbms* ConnectAndReturnDbms();
 
  protected:
+  // The studio's one control-site manager (built at the first call, gone
+  // with the program): components in a control host stand at their item's
+  // numbers as the host's pixels.
+  COccManager* GetOccManager() override;
   int GetSplashScreenBitmapID() override;
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }
