@@ -485,8 +485,7 @@ void KcKorbenchApp::OnFileOpen() {
 
 void KcKorbenchApp::OnOpenWorkbook() {
   FocusWorkbookTree();
-  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), GetCurrentDbms(), true, 0, nullptr, true);
-  if (dialog.DoModal() == IDOK) RedrawWorldManagerBar();
+  if (OpenFromDatabaseDialog()) RedrawWorldManagerBar();
 }
 
 BOOL KcKorbenchApp::OnOpenRecentFile(UINT nID) {
@@ -497,16 +496,34 @@ BOOL KcKorbenchApp::OnOpenRecentFile(UINT nID) {
   if (entry.IsEmpty()) return TRUE;
   bool opened = false;
   if (KcDbConnInfo* connection = list->GetConnection(index)) {
-    // A world or workbook kept in a database opens over that database when
-    // it is open; connecting to it first is the connection commands' work,
-    // and the entry stays.
+    // A world or workbook kept in a database opens over that database,
+    // connected first when it is not open (a workbook's connect builds no
+    // catalogue workbook); a failed connect keeps the entry.
     KcDbms* database = m_pDbmsManager->FindDbmsByConnInfo(connection);
-    if (database == nullptr || !database->IsOpen()) return TRUE;
-    if (world) {
-      if (OpenWorldFromDatabase(entry, database, false)) RedrawWorldManagerBar();
-    } else {
-      OpenWorkbookFromDatabase(entry, database, true);
+    if (database == nullptr || !database->IsOpen()) {
+      KcWorkbooksOptions options;
+      const bool catalogue = options.m_bCreateAndLoadCatalog;
+      if (!world && catalogue) {
+        options.m_bCreateAndLoadCatalog = false;
+        options.Save();
+      }
+      auto* source = dynamic_cast<KcDbConnInfoDataSource*>(connection);
+      if (source != nullptr) ConnectDataSource(source->GetDataSource(), true);
+      if (!world && catalogue) {
+        options.m_bCreateAndLoadCatalog = true;
+        options.Save();
+      }
+      database = m_pDbmsManager->FindDbmsByConnInfo(connection);
+      if (database == nullptr || !database->IsOpen()) return TRUE;
     }
+    const CString name = connection->GetName();
+    if (world) {
+      opened = OpenWorldFromDatabase(name, database, false);
+      if (opened) RedrawWorldManagerBar();
+    } else {
+      opened = OpenWorkbookFromDatabase(name, database, true);
+    }
+    if (!opened) list->Remove(index);
     return TRUE;
   }
   if (world) {

@@ -177,7 +177,7 @@ class KcKorbenchApp : public KcApplication {
   // kept); the page brought forward when asked.
   bool OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree);
   // The open dialog in its workbook mode (workbooks first); nothing after.
-  void OpenFromDatabaseDialog();
+  bool OpenFromDatabaseDialog();
   // Every workbook item of the tree drawn again, the current workbook
   // selected again.
   void RefreshWorkbookTree();
