@@ -150,6 +150,9 @@ BOOL SetMenuItemBitmaps(HMENU hMenu, UINT uPosition, UINT uFlags, HBITMAP hBitma
 // (a menu bar: once its window has been laid out).
 BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 
+// Sent to a popup menu's window (class "#32768"): the menu it shows, or null.
+#define MN_GETHMENU 0x01E1
+
 #define MND_CONTINUE 0
 #define MND_ENDMENU 1
 

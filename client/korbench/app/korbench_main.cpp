@@ -1,6 +1,6 @@
 // korbench: the studio.
 //
-//   korbench [--headless] [--size WxH] [--script FILE] [PROJECT | joveditlayout HWND]
+//   korbench [--headless] [--size WxH] [--script FILE [--follow]] [PROJECT | joveditlayout HWND]
 //
 // PROJECT is a world (".kpx", ".kwp") or a workbook (".kwb") to open;
 // "joveditlayout HWND" is how the host query product starts the studio:
@@ -13,7 +13,10 @@
 // gives the main window's size (by default where it was last closed).
 // --script runs FILE's lines one by one as the studio settles, printing
 // what each gives (see client/korbench/app/script_runner.h), then ends the
-// studio without asking or saving.
+// studio without asking or saving. With --follow the studio waits for lines
+// written to FILE after it started, running each as it comes until a line
+// "end", and leaves its boxes and dialogs to the person at the screen: a test
+// gives real input through the X server and looks through the script's dumps.
 //
 // Exit status: 0 done (with a script: every line ok), 1 a line failed or
 // the studio did not start, 2 a bad command line, or no display and no
@@ -36,12 +39,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korbench [--headless] [--size WxH] [--script FILE] [PROJECT | joveditlayout HWND]\n"
+    "usage: korbench [--headless] [--size WxH] [--script FILE [--follow]] [PROJECT | joveditlayout HWND]\n"
     "  PROJECT        a world (.kpx, .kwp) or workbook (.kwb) to open\n"
     "  joveditlayout HWND  the host program's window (hexadecimal) that sends a layout\n"
     "  --headless     no windows on a display (needs --script)\n"
     "  --size WxH     the main window's size (default: where it was last closed)\n"
     "  --script FILE  run the script's lines as the studio settles, then end the studio\n"
+    "  --follow       with --script: run the lines written to FILE as they come, until a line \"end\"\n"
     "  --help         this text\n";
 
 struct Options {
@@ -49,6 +53,7 @@ struct Options {
   int width = 0;
   int height = 0;
   std::string script;
+  bool follow = false;
   std::string project;
   std::string hostWindow;
 };
@@ -74,6 +79,8 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
       if (!ParseSize(argv[++i], options.width, options.height)) return 2;
     } else if (std::strcmp(word, "--script") == 0 && hasValue && options.script.empty()) {
       options.script = argv[++i];
+    } else if (std::strcmp(word, "--follow") == 0) {
+      options.follow = true;
     } else if (strcasecmp(word, "joveditlayout") == 0 && hasValue && options.project.empty() &&
                options.hostWindow.empty()) {
       options.hostWindow = argv[++i];
@@ -105,6 +112,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (options.follow && options.script.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   if (options.headless) setenv("KORVANE_HEADLESS", "1", 1);
   if (options.script.empty() && korvane::IsHeadless()) {
     std::fputs("korbench: no display; give --script to run headless\n", stderr);
@@ -133,6 +144,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<korvane::studio::script::ScriptRunner> runner;
   if (!options.script.empty()) {
     runner = std::make_unique<korvane::studio::script::ScriptRunner>(lines, std::cout);
+    if (options.follow) runner->Follow(options.script);
     runner->Install();
   }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -47,6 +48,7 @@
 #include "platform/afx/editor/syntax_edit_view.h"
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
+#include "platform/user/menu.h"
 #include "platform/user/window.h"
 #include "winext/views/nav_tools.h"
 #include "winext/controls/grid_view.h"
@@ -98,6 +100,62 @@ bool DumpWindows(const std::vector<std::string>& arguments, std::ostream& out, s
   KcMainFrame* main = GetStudioMainFrame();
   CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
   WriteWindow(window, 0, child != nullptr ? child->GetSafeHwnd() : nullptr, ::GetFocus(), out);
+  return true;
+}
+
+// ----------------------------------------------------------------- menus
+
+// A menu's items, one line each: its text as given ("&" and "\t" kept), its
+// rectangle "L,T,R,B" on the screen and "disabled" or "checked" where so.
+void WriteMenuItems(HWND owner, HMENU menu, std::ostream& out) {
+  const int count = ::GetMenuItemCount(menu);
+  for (int index = 0; index < count; ++index) {
+    UINT state = ::GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION);
+    // A popup's item count is in the high byte.
+    if ((state & MF_POPUP) != 0) state &= 0xFFu;
+    if ((state & MF_SEPARATOR) != 0) continue;
+    char text[256] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(index), text, sizeof text, MF_BYPOSITION);
+    RECT box{};
+    ::GetMenuItemRect(owner, menu, static_cast<UINT>(index), &box);
+    out << "  " << QuoteForDump(text) << " " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    if ((state & (MF_GRAYED | MF_DISABLED)) != 0) out << " disabled";
+    if ((state & MF_CHECKED) != 0) out << " checked";
+    out << "\n";
+  }
+}
+
+// The main frame's menu bar, then each popup menu open, in the order they
+// opened: where a person's click finds an item, and what it shows greyed.
+bool DumpMenus(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcMainFrame* main = GetStudioMainFrame();
+  if (main == nullptr) {
+    error = "no frame";
+    return false;
+  }
+  const HWND frame = main->GetSafeHwnd();
+  if (HMENU bar = ::GetMenu(frame)) {
+    out << "bar\n";
+    WriteMenuItems(frame, bar, out);
+  }
+  std::vector<HWND> popups;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM list) {
+        char className[16] = {};
+        ::GetClassNameA(window, className, sizeof className);
+        if (std::strcmp(className, "#32768") == 0 && ::IsWindowVisible(window))
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&popups));
+  // Made last, shown on top: the list holds the newest first.
+  for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
+    const auto menu = reinterpret_cast<HMENU>(::SendMessageA(*popup, MN_GETHMENU, 0, 0));
+    if (menu == nullptr) continue;
+    out << "popup\n";
+    WriteMenuItems(::GetWindow(*popup, GW_OWNER), menu, out);
+  }
   return true;
 }
 
@@ -672,6 +730,7 @@ void RegisterStudioDumps() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterDump("windows", DumpWindows);
+    RegisterDump("menus", DumpMenus);
     RegisterDump("world", DumpWorld);
     RegisterDump("tree", DumpTree);
     RegisterDump("selection", DumpSelection);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "client/korbench/app/script_dumps.h"
 #include "client/korbench/app/script_host.h"
@@ -184,6 +186,37 @@ void ScriptRunner::Install() {
 
 void ScriptRunner::Start() { m_started = true; }
 
+void ScriptRunner::Follow(std::string path) {
+  m_lines.clear();
+  m_followPath = std::move(path);
+}
+
+bool ScriptRunner::ReadFollowedLines() {
+  if (m_followEnded) return false;
+  std::ifstream file(m_followPath, std::ios::binary);
+  if (!file) {
+    m_followEnded = true;
+    return false;
+  }
+  file.seekg(static_cast<std::streamoff>(m_followOffset));
+  const std::string added((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Only whole lines: the writer may be in the middle of one.
+  const size_t end = added.rfind('\n');
+  if (end == std::string::npos) return true;
+  m_followOffset += end + 1;
+  size_t start = 0;
+  for (size_t newline; start <= end && (newline = added.find('\n', start)) != std::string::npos; start = newline + 1) {
+    std::string line = added.substr(start, newline - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "end") {
+      m_followEnded = true;
+      break;
+    }
+    m_lines.push_back(line);
+  }
+  return true;
+}
+
 // -------------------------------------------------------------- answers
 
 void ScriptRunner::OnMessageBox(const korvane::MessageBoxQuery& box) {
@@ -192,7 +225,9 @@ void ScriptRunner::OnMessageBox(const korvane::MessageBoxQuery& box) {
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   m_out << "message " << text << std::endl;
-  if ((box.type & MB_TYPEMASK) == MB_OK && m_started && !m_finished) m_boxesToClose.push_back(box.window);
+  // A followed script leaves the box to the person at the screen.
+  if ((box.type & MB_TYPEMASK) == MB_OK && m_started && !m_finished && m_followPath.empty())
+    m_boxesToClose.push_back(box.window);
 }
 
 std::optional<int> ScriptRunner::AnswerMessageBox(const korvane::MessageBoxQuery& box) {
@@ -250,6 +285,8 @@ korvane::DryPassAnswer ScriptRunner::Step(const korvane::DryPass& pass) {
     outcome = m_continuation(pass);
   } else {
     for (;;) {
+      if (m_next >= m_lines.size() && !m_followPath.empty() && ReadFollowedLines() && m_next >= m_lines.size())
+        return korvane::DryPassAnswer::Waiting;
       if (m_next >= m_lines.size()) {
         m_finished = true;
         return End(pass);

@@ -43,6 +43,13 @@
 //   host VERB [ARGS]      the host query product's side of the layout
 //                         exchange, see script_host.h
 // W is a window path of script_windows.h.
+//
+// A followed script (Follow) is a file that another program goes on writing
+// while the studio runs: once its lines have run, the runner waits for the
+// lines written since and runs each whole line as it comes, until a line
+// "end". Meanwhile the studio is left to the person (or the program) at the
+// screen: message boxes, dialogs and menus wait for their input as they do
+// without a script, and a line that comes while one is open addresses it.
 #pragma once
 
 #include <functional>
@@ -72,6 +79,9 @@ class ScriptRunner : public korvane::ModalResponder {
   void Install();
   // The studio has started: the first line runs at the next dry pass.
   void Start();
+  // Takes the lines from the file at `path` as it grows (see above) in place
+  // of the lines given.
+  void Follow(std::string path);
   // 0 when every line was ok, else 1.
   int ExitStatus() const { return m_failures == 0 ? 0 : 1; }
   bool IsFinished() const { return m_finished; }
@@ -127,6 +137,9 @@ class ScriptRunner : public korvane::ModalResponder {
   Outcome WaitRows(const Line& line);
   Outcome Png(const Line& line);
   Outcome Dump(const Line& line);
+  // A followed script's lines written since the last look; false once the
+  // file is gone or gave its "end".
+  bool ReadFollowedLines();
 
   std::vector<std::string> m_lines;
   size_t m_next = 0;
@@ -136,6 +149,11 @@ class ScriptRunner : public korvane::ModalResponder {
   bool m_ending = false;
   bool m_finished = false;
   int m_failures = 0;
+  // A followed script: its path, the bytes of it read so far, and whether its
+  // "end" came.
+  std::string m_followPath;
+  size_t m_followOffset = 0;
+  bool m_followEnded = false;
   // The running line's next step.
   std::function<Outcome(const korvane::DryPass&)> m_continuation;
   std::unique_ptr<korvane::MessageBoxRecorder> m_recorder;

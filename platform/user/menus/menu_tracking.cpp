@@ -518,6 +518,7 @@ LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   Level* level = tracker ? tracker->LevelFor(hwnd) : nullptr;
   switch (message) {
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case MN_GETHMENU: return level ? reinterpret_cast<LRESULT>(level->menu) : 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC hdc = BeginPaint(hwnd, &paint);
