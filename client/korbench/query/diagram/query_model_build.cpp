@@ -131,9 +131,7 @@ void KcQueryDiagramObj::ResolveField(CString& strField, CString& strTable) const
     }
   }
   if (const KcWorkbookColumn* pColumn = pBox->FindColumn(strField)) {
-    const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
-    strField = KcQueryUtilities::ConcatenateColumnAndTableAlias(
-        strTable, strField, pColumn->GetRowTypeParentColumn() != nullptr, bKeywords, GetNameRule());
+    strField = QualifiedColumn(strTable, strField, pColumn->GetRowTypeParentColumn() != nullptr);
   } else if (!strTable.IsEmpty() && strField == "*") {
     strField = strTable + ".*";
   }
@@ -249,9 +247,26 @@ int KcQueryDiagramObj::GetNameRule() const {
   return GetDefaultNameRule(m_pQuery->GetDbmsType());
 }
 
+int KcQueryDiagramObj::GetAliasRule() const {
+  switch (m_pQuery != nullptr ? m_pQuery->GetDbmsType() : GENERIC) {
+    case POSTGRESQL:
+    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
+    default: return KcQueryUtilities::RegularNames;
+  }
+}
+
+CString KcQueryDiagramObj::QualifiedColumn(const CString& strAlias, const CString& strColumn, bool bKeepColumn) const {
+  const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
+  CString strQualifier = strAlias;
+  KcQueryUtilities::GetDelimitedDbmsIdentifier(strQualifier, bKeywords, GetAliasRule());
+  CString strName = strColumn;
+  if (!bKeepColumn) KcQueryUtilities::GetDelimitedDbmsIdentifier(strName, bKeywords, GetNameRule());
+  return strQualifier + "." + strName;
+}
+
 CString KcQueryDiagramObj::DelimitAlias(const CString& strAlias) const {
   CString strOut = strAlias;
-  const int nRule = GetNameRule();
+  const int nRule = GetAliasRule();
   if (nRule != KcQueryUtilities::RegularNames)
     KcQueryUtilities::GetDelimitedDbmsIdentifier(strOut, m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms(), nRule);
   return strOut;
