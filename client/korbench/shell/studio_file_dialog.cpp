@@ -69,8 +69,9 @@ KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* d
   if (KcKorbenchApp* app = GetStudioApp()) {
     m_initialFolder = app->GetWorldsPath();
     if (!m_initialFolder.IsEmpty()) m_ofn.lpstrInitialDir = m_initialFolder;
-    // A save offers the repository first; an open where the last one was.
-    m_useRepository = !open || app->GetProfileString(KcApplication::SETTINGS, "PathToStorage", "") == "Database";
+    // The repository is chosen at first when the last world or workbook
+    // came from (or went to) a database.
+    m_useRepository = app->GetProfileString(KcApplication::SETTINGS, "PathToStorage", "") == "Database";
   }
 }
 

@@ -5,9 +5,9 @@
 //
 // Given a database whose repository can hold component files, the dialog
 // offers that repository for workbooks: a check box under the files
-// (checked for a save, and for an open when the last workbook or world
-// came from a database) takes the chosen name's title as the workbook's
-// name in the repository. Saving stores the workbook there (a name the
+// (checked at first when the last workbook or world came from or went to a
+// database) takes the chosen name's title as the workbook's name in the
+// repository. Saving stores the workbook there (a name the
 // repository refuses is told with its reason and nothing is written);
 // opening reads the workbook of that name from it. The filter the user picks decides
 // whether the dialog is in workbook mode (the default extension "kwb",

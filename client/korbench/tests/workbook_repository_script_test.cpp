@@ -91,19 +91,20 @@ TEST_P(WorkbookRepositoryScript, AWorkbookSavedIntoTheRepositoryReopensFromItsRe
       "key dialog Return",                          // 6
       "wait-idle",                                  // 7
       "menu File>Save Workbook As...",              // 8
-      "dump windows dialog",                        // 9
-      "type dialog/#1152 Sales#2",                  // 10 a name refused
-      "key dialog Return",                          // 11 message
-      "dump windows dialog",                        // 12 still open
-      "type dialog/#1152 SalesBook",                // 13
-      "key dialog Return",                          // 14 the table question
-      "key dialog Return",                          // 15 Yes
-      "wait-idle",                                  // 16
+      "dump windows dialog",                        // 9 the repository not chosen yet
+      "click dialog/#1290 5 5",                     // 10 chosen
+      "type dialog/#1152 Sales#2",                  // 11 a name refused
+      "key dialog Return",                          // 12 message
+      "dump windows dialog",                        // 13 still open
+      "type dialog/#1152 SalesBook",                // 14
+      "key dialog Return",                          // 15 the table question
+      "key dialog Return",                          // 16 Yes
+      "wait-idle",                                  // 17
   });
   EXPECT_NE(saving[9].find("CButton #1290 \"In the &repository of KvRepo\" "), std::string::npos) << saving[9];
-  EXPECT_NE(saving[9].find(" checked\n"), std::string::npos) << saving[9];
-  EXPECT_NE(saving[11].find("message \"Sales#2\" is not a valid workbook name"), std::string::npos) << saving[11];
-  EXPECT_EQ(saving[12].rfind("CFileDialog #0 \"Save As\"", 0), 0u) << saving[12];
+  EXPECT_EQ(saving[9].find(" checked\n"), std::string::npos) << saving[9];
+  EXPECT_NE(saving[12].find("message \"Sales#2\" is not a valid workbook name"), std::string::npos) << saving[12];
+  EXPECT_EQ(saving[13].rfind("CFileDialog #0 \"Save As\"", 0), 0u) << saving[13];
   EXPECT_EQ(Settings().find("Sales#2"), std::string::npos) << "nothing was written under the refused name";
   const std::string settings = Settings();
   const std::string recent = settings.substr(settings.find("Recent File List\\Workbooks"), 200);
@@ -116,7 +117,7 @@ TEST_P(WorkbookRepositoryScript, AWorkbookSavedIntoTheRepositoryReopensFromItsRe
       "command 57624",                  // 0
       "wait-idle",                      // 1
       "menu File>Save Workbook As...",  // 2
-      "click dialog/#1290 5 5",         // 3 a file this time
+      "click dialog/#1290 5 5",         // 3 a file this time (the repository was last)
       "type dialog/#1152 " + copy,      // 4
       "key dialog Return",              // 5
       "wait-idle",                      // 6
