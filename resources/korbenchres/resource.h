@@ -261,7 +261,7 @@
 // The save-files dialog (dockui/save_files_dlg.h) and its list.
 #define IDD_SAVE_FILES                  21303
 #define IDC_SAVE_FILE_LIST              8270
-#define IDC_TERMINATE_STATUS_TEXT       1000
+#define IDC_TERMINATE_STATUS_TEXT       8261
 
 // The formula language: its messages, categories and function help.
 #define IDS_FORMULA_ARGUMENTS_MISSING   17544

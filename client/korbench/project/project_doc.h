@@ -908,6 +908,11 @@ class KcProjectDoc : public CDocument {
   // none (the world then counts as changed even when the sheet is
   // cancelled); OK applies the settings.
   afx_msg void OnWorldDatabaseOptions();
+  // Command 47020: the studio options; on OK a changed show-owners option
+  // refreshes the workbook tree and a changed world-name display redraws
+  // the world manager bar.
+  afx_msg void OnStudioOptions();
+  afx_msg void OnUpdateStudioOptions(CCmdUI* pCmdUI);
   // 57602, 57603 (a converted world: DoFileSave's question) and 57604, each
   // followed by RefreshWorldNameDisplay; their menu texts 17385 to 17387.
   afx_msg void OnFileCloseWorld();

@@ -152,6 +152,15 @@ TEST(Korproj, ScenesAndViewpoints) {
             "ok\n");
 }
 
+// A scene imported without the built-in viewpoint (a scene list written
+// before scenes had it) gains it, as a scene made in the studio has it.
+TEST(Korproj, AnImportedSceneHasItsDefaultViewpoint) {
+  const std::string list =
+      std::filesystem::path(__FILE__).parent_path().string() + "/data/kvscene/no_viewpoint.ksl";
+  const std::string output = RunScript("import-scenes " + list + "\ndump\n");
+  EXPECT_NE(output.find("scene Main levels 1 viewpoints Default\n"), std::string::npos) << output;
+}
+
 TEST(Korproj, Parameters) {
   EXPECT_EQ(RunScript("# Scene parameters leave the project unmodified.\n"
                       "insert-parameter Scene1 Limit\n"

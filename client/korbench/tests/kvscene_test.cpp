@@ -231,6 +231,34 @@ TEST(Kvscene, WrongNumbersAreErrorsNamingTheLine) {
   std::remove(script.c_str());
 }
 
+// A chart point goes into its series, once (a series holds one point, as
+// the studio builds it); each scene made has the built-in viewpoint, so
+// that korproj imports it as the studio would make it.
+TEST(Kvscene, AChartPointGoesIntoItsSeriesOnceAndScenesHaveTheirDefaultViewpoint) {
+  const std::string script = TempPath("series.txt");
+  const std::string list = TempPath("series.ksl");
+  std::ofstream(script) << "scene Main\nlevel\nnode 1200 Cds 303\nnode 44 Ser 403 in Cds\nnode 45 Pt 503 in Ser\n";
+  ASSERT_EQ(Kvscene("build " + script + " " + list).status, 0);
+  const ToolRun tree = Kvscene("tree " + list);
+  EXPECT_NE(tree.text.find("        node 44 chartSeries Ser\n          node 45 chartPoint Pt\n"), std::string::npos)
+      << tree.text;
+  std::ofstream(script, std::ios::app) << "node 45 Pt2 503 in Ser\n";
+  const ToolRun second = Kvscene("build " + script + " " + list);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.text, "error: line 6: node Pt2 cannot be placed\n");
+  // The scene list read back by korproj: Main's viewpoint is there.
+  ASSERT_EQ(Kvscene("build " + kData + "links.txt " + list).status, 0);
+  const std::string imports = TempPath("import.txt");
+  std::ofstream(imports) << "import-scenes " << list << "\ndump\n";
+  const ToolRun dump = korvane::test::RunProgram(std::string(KORVANE_OUTPUT_DIR) + "/korproj script " + imports +
+                                                 " 2>/dev/null");
+  EXPECT_NE(dump.text.find(" viewpoints Default\n"), std::string::npos) << dump.text;
+  EXPECT_EQ(dump.text.find(" viewpoints \n"), std::string::npos) << dump.text;
+  std::remove(imports.c_str());
+  std::remove(list.c_str());
+  std::remove(script.c_str());
+}
+
 // A chart class takes its element type from ARG; the tree names properties
 // by the dispatch-id paths `set` takes; a scene name may hold blanks; a
 // shape link is left out of the run-time scene, which renders.

@@ -140,7 +140,7 @@ class KcVertexShapeNode : public KcGraphicNode {
   // Scaled about the box centre; false for a box of no extent.
   bool SetWidth(const KcDimension& width) override;
   bool SetHeight(const KcDimension& height) override;
-  bool SetVertices(const KcWPointArray& points);
+  bool SetVertices(const KcWPointArray& points) override;
 
  private:
   // The vertices as constants, changed by the edit and stored as both

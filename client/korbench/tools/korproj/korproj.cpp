@@ -708,6 +708,8 @@ class KcProjectScript {
       if (m_document->FindDrawing(scene->GetName(), false) != nullptr) {
         scene->SetName(m_document->MakeUniqueDrawingName(scene->GetName()));
       }
+      // A scene without its built-in viewpoint gets it, as the studio's do.
+      scene->AddDefaultViewpoint();
       done = m_document->InsertDrawing(scene, false) && done;
     }
     return done;
