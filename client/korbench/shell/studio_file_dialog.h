@@ -17,6 +17,7 @@
 // is refused with 12044 and the dialog stays open.
 #pragma once
 
+#include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/file_dialog.h"
 
 class CDocument;
