@@ -277,9 +277,12 @@ bool KcWebRequestThread::SendBinaryRequest(const CString& strUrl, CString* pRequ
       if (!Pause(busy <= kQuickBusyReplies ? kQuickBusyWait : kBusyWait)) break;
       continue;
     }
-    if (!read && status == 0) {
-      SetError(error);
-      // A server that took the request and stayed silent is not asked again.
+    // A transfer that failed, or a reply of success whose body ended short
+    // (its server went away in the middle of it, behind a balancer), lost
+    // its connection; a server that took the request and stayed silent is
+    // not asked again.
+    if (!read && (status == 0 || (status >= 200 && status < 300))) {
+      SetError(error.IsEmpty() ? CString("The server's reply ended before its end") : error);
       m_bLost = !m_bTimedOut;
       m_nStatus = statusError;
       return false;
@@ -554,7 +557,12 @@ bool KcWebRequestDataThread::RebuildQueryUrl() {
 
 KcWebRequestDataThread::KeAttempt KcWebRequestDataThread::RunWebAttempt() {
   CString requestId, body;
-  if (!SendBinaryRequest(&requestId, body)) return IsLost() ? attemptLost : attemptFailed;
+  if (!SendBinaryRequest(&requestId, body)) {
+    if (IsLost()) return attemptLost;
+    // A refused query tells its data objects why.
+    if (!IsCancelled()) DeliverError(GetErrorText());
+    return attemptFailed;
+  }
   // A query's reply names its request by number; without one there is no
   // request to ask packets of, or to stop.
   m_nRequestId = ParseRequestId(requestId);
@@ -627,6 +635,8 @@ bool KcWebRequestDataThread::ReadPacketFile(const CString& strFile, bool bFirst,
     if (!error.IsEmpty()) {
       m_pMgr->ReportError(5, error);
       SetError(error);
+    } else {
+      SetError("The server's data packet cannot be read");
     }
     delete pRows;
     return false;

@@ -146,11 +146,14 @@ class ViewersBehindABalancer : public ::testing::Test {
     for (int i = 0; i < walks; ++i)
       walkers.push_back(std::make_unique<WalkViewer>(balancer + "/w/", files + std::to_string(i)));
     bool killed = !kill;
-    const auto deadline = start + std::chrono::minutes(10);
+    const auto deadline = start + std::chrono::minutes(4);
     while (std::chrono::steady_clock::now() < deadline) {
       long delivered = 0;
       bool done = true;
       for (auto& control : controls) {
+        // The completions run on this thread, as on a viewer's window thread:
+        // a request that failed tells its data object there.
+        control->host->RunCompletions();
         delivered += control->sink->PacketRows();
         done = done && (control->sink->Finals() > 0 || !control->sink->errors.empty());
       }
