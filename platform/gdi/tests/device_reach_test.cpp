@@ -221,6 +221,15 @@ const std::vector<uint8_t> kTallEllipse = FromHex(
     "00004c000000000000000000000000000000000000000000000000000000480049000e00000014000000000000"
     "001000000014000000");
 
+// Plays the metafile over the whole canvas, which must take less than five
+// seconds.
+void ExpectPlaysAtOnce(HENHMETAFILE metafile, Canvas& canvas) {
+  const RECT target{0, 0, canvas.width(), canvas.height()};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), metafile, &target));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST(DeviceReach, AMetafileOfAHugeReferenceDeviceIsRead) {
   ASSERT_EQ(kHugeReferenceDevice.size(), 256u);
   HENHMETAFILE wide =
@@ -245,10 +254,7 @@ TEST(DeviceReach, MetafilesOfEllipsesMillionsOfUnitsTallPlayAtOnce) {
     HENHMETAFILE tall = SetEnhMetaFileBits(static_cast<UINT>(bits->size()), bits->data());
     ASSERT_NE(tall, nullptr);
     Canvas canvas(32, 32);
-    const RECT target{0, 0, 32, 32};
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), tall, &target));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ExpectPlaysAtOnce(tall, canvas);
     EXPECT_EQ(canvas.At(0, 0), kWhite) << "above the rectangle and the ellipse";
     DeleteEnhMetaFile(tall);
   }
@@ -272,10 +278,7 @@ TEST(DeviceReach, AConvertedOldStyleMetafileOfOutlinesToTheReachPlaysAtOnce) {
                                               kOutlinesToTheReach.data(), nullptr, &picture);
   ASSERT_NE(converted, nullptr);
   Canvas canvas(32, 32);
-  const RECT target{0, 0, 32, 32};
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), converted, &target));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ExpectPlaysAtOnce(converted, canvas);
   DeleteEnhMetaFile(converted);
 }
 
@@ -310,10 +313,7 @@ TEST(DeviceReach, APlaceablePictureOfShapesAcrossTheReachIsRecordedWithinTheMeta
   ASSERT_LE(header.rclBounds.right, kMetafileReach);
   ASSERT_LE(header.rclBounds.bottom, kMetafileReach);
   Canvas canvas(32, 32);
-  const RECT target{0, 0, 32, 32};
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), converted, &target));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ExpectPlaysAtOnce(converted, canvas);
   EXPECT_EQ(canvas.At(16, 16), kRed) << "the square covers the picture";
   DeleteEnhMetaFile(converted);
 }
