@@ -13,3 +13,12 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libpangocairo-1.0.so\nleak:libcairo.so\nleak:libharfbuzz.so\n"
          "leak:libsqlite3.so\n";
 }
+
+// LeakSanitizer does not follow the dynamic thread-local blocks that
+// __tls_get_addr hands out: with this glibc the block list it keeps for a
+// thread can hold a stale entry for a library unloaded earlier (an ODBC
+// driver, a control's library), and the scan at exit then faults in its
+// tracer ("Tracer caught signal 11"), failing a run whose program had no
+// leak. The price: memory reachable only from such a block would be
+// reported as a leak, never hidden.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
