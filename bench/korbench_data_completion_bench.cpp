@@ -4,7 +4,8 @@
 // up the Y axis by n, its width following x), through the view's 100 ms
 // completion pass, beside kbquery's fetch of the same 100,000 rows through
 // the studio's data-request manager (batches of 100, no row limit) in the
-// same run.
+// same run. Each benchmark runs at 1,000, 10,000 and 100,000 rows (its
+// argument); the figures below are of 100,000 unless they say otherwise.
 //
 // Each iteration reloads the scene (Reload, which drops the query caches,
 // so every row is fetched again) and handles the view's messages until the
@@ -244,7 +245,8 @@
 namespace {
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
-constexpr int kRows = 100000;
+// The row counts the benchmarks run at; the figures above are of the last.
+constexpr int kRowCounts[] = {1000, 10000, 100000};
 constexpr int kObjects = 10;
 constexpr const char* kSelectAll = "SELECT n, label, x FROM big";
 
@@ -262,18 +264,15 @@ std::string Shell(const std::string& command) {
   return text;
 }
 
-// A folder with the SQLite table big(n, label, x) of kRows rows and the data
-// source KvLite over it; the process's ODBC configuration and settings home
-// point there before the studio starts.
+// A folder with the SQLite table big(n, label, x) and the data source KvLite
+// over it; the process's ODBC configuration and settings home point there
+// before the studio starts. One folder serves every row count: the process
+// keeps what it read of the data source's configuration.
 struct LiteSource {
   LiteSource() {
     folder = std::filesystem::temp_directory_path() / ("korvane-completion-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "home");
-    std::ofstream(folder / "make.sql") << "CREATE TABLE big(n integer primary key, label text, x real);\n"
-                                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
-                                       << kRows << ")\nINSERT INTO big SELECT i, 'row ' || i, i + 0.5 FROM k;\n";
-    Shell("sqlite3 " + (folder / "lite.db").string() + " < " + (folder / "make.sql").string() + " 2>&1");
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
     std::ofstream(folder / "odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
@@ -286,15 +285,33 @@ struct LiteSource {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
+  // The table holds that many rows from now on.
+  void Fill(int count) {
+    if (count == rows) return;
+    std::ofstream(folder / "make.sql", std::ios::trunc)
+        << "DROP TABLE IF EXISTS big;\nCREATE TABLE big(n integer primary key, label text, x real);\n"
+           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+        << count << ")\nINSERT INTO big SELECT i, 'row ' || i, i + 0.5 FROM k;\n";
+    Shell("sqlite3 " + (folder / "lite.db").string() + " < " + (folder / "make.sql").string() + " 2>&1");
+    rows = count;
+  }
+  int rows = 0;
   std::filesystem::path folder;
 };
 
+// The process's source, its table filled with that many rows.
+const LiteSource& UseSource(int rows) {
+  static LiteSource source;
+  source.Fill(rows);
+  return source;
+}
+
 // The studio with the connection Lite (row limit off) to KvLite, a scene of
-// kObjects data sets over queries Q0.. (each a tenth of the table), and a
-// run-time view of 900 x 700 running it.
+// kObjects data sets over queries Q0.. (each a tenth of the table's rowCount
+// rows), and a run-time view of 900 x 700 running it.
 class CompletionWorld {
  public:
-  CompletionWorld() : m_app("korbench_bench") {
+  explicit CompletionWorld(int rowCount) : m_app("korbench_bench") {
     if (!m_app.CreateMainFrame() || !OpenConnection()) return;
     m_document.SetTitle("Completion");
     m_document.OnNewDocument();
@@ -354,8 +371,12 @@ class CompletionWorld {
         KcStringDLP columns;
         for (const char* column : {"n", "label", "x"}) columns.Append(new CString(column));
         parser.AddColumns(columns);
-        m_formulas += parser.SetPropertyFormulaById(box, 2, "x / 100000 + 0.01") ? 1 : 0;
-        m_formulas += parser.SetPropertyFormulaById(box, 1, "pt((x / 100000 + 0.01) / 2, n / 100000)") ? 1 : 0;
+        CString width;
+        width.Format("x / %d + 0.01", rowCount);
+        CString location;
+        location.Format("pt((x / %d + 0.01) / 2, n / %d)", rowCount, rowCount);
+        m_formulas += parser.SetPropertyFormulaById(box, 2, width) ? 1 : 0;
+        m_formulas += parser.SetPropertyFormulaById(box, 1, location) ? 1 : 0;
         while (!columns.IsEmpty()) delete columns.RemoveHead();
       }
       rows->AddNode(box, axes[0], axes[1]);
@@ -476,6 +497,10 @@ LoadTimes Reload(KcRuntimeView* view) {
   return times;
 }
 
+void RowCounts(benchmark::internal::Benchmark* benchmark) {
+  for (const int rows : kRowCounts) benchmark->Arg(rows);
+}
+
 // kbquery's fetch of the same rows, from its request to its final batch.
 double FetchMs(const LiteSource& source) {
   const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
@@ -486,9 +511,10 @@ double FetchMs(const LiteSource& source) {
 }
 
 void BM_CompletionOfTenDataObjects(benchmark::State& state) {
-  static LiteSource source;
+  const int rowCount = static_cast<int>(state.range(0));
+  const LiteSource& source = UseSource(rowCount);
   const bench_studio::Studio studio;
-  CompletionWorld world;
+  CompletionWorld world(rowCount);
   if (!world.IsReady()) {
     state.SkipWithError("the scene did not run");
     return;
@@ -506,7 +532,7 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&placed);
   const auto unplaced = std::count_if(placed.boxes.begin(), placed.boxes.end(),
                                       [](const KcWBox& box) { return box.width() <= 0 || box.height() <= 0; });
-  if (static_cast<int>(placed.boxes.size()) != kRows || unplaced != 0) {
+  if (static_cast<int>(placed.boxes.size()) != rowCount || unplaced != 0) {
     state.SkipWithError((std::to_string(placed.boxes.size()) + " rows shown, " + std::to_string(unplaced) +
                          " of them without a box").c_str());
     return;
@@ -528,14 +554,14 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   state.counters["fetch_ms"] = fetchMs;
   state.counters["x_fetch"] = fetchMs > 0 ? last.toLoadComplete / fetchMs : 0;
   state.counters["load_complete_ms"] = last.toLoadComplete;
-  state.counters["rows_per_s"] = last.toLoadComplete > 0 ? kRows / (last.toLoadComplete / 1000.0) : 0;
+  state.counters["rows_per_s"] = last.toLoadComplete > 0 ? rowCount / (last.toLoadComplete / 1000.0) : 0;
   state.counters["reload_ms"] = last.reload;
   state.counters["longest_tick_ms"] = longestTick;
   state.counters["first_load_tick_ms"] = first.longestTick;
   state.counters["longest_message_ms"] = longestMessage;
   state.counters["width_formulas"] = world.FormulasSet();
 }
-BENCHMARK(BM_CompletionOfTenDataObjects)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompletionOfTenDataObjects)->Apply(RowCounts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class FloorView : public KcCanvasView {
   DECLARE_DYNCREATE(FloorView)
@@ -551,11 +577,12 @@ IMPLEMENT_DYNCREATE(FloorView, KcCanvasView)
 // the least a tick that redraws the whole scene stalls), "floor_ms" their
 // sum, "x_fetch" the floor over the fetch.
 void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
-  static LiteSource source;
+  const int rowCount = static_cast<int>(state.range(0));
+  const LiteSource& source = UseSource(rowCount);
   const bench_studio::Studio studio;
   std::vector<KcWBox> boxes;
   {
-    CompletionWorld world;
+    CompletionWorld world(rowCount);
     if (!world.IsReady() || !Reload(world.View()).complete) {
       state.SkipWithError("the scene did not run");
       return;
@@ -564,7 +591,7 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
     world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
     boxes = std::move(collector.boxes);
   }
-  if (static_cast<int>(boxes.size()) != kRows) {
+  if (static_cast<int>(boxes.size()) != rowCount) {
     state.SkipWithError(("the loaded scene showed " + std::to_string(boxes.size()) + " rows").c_str());
     return;
   }
@@ -611,7 +638,7 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
   state.counters["floor_ms"] = place + draw;
   state.counters["x_fetch"] = fetchMs > 0 ? (place + draw) / fetchMs : 0;
 }
-BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Apply(RowCounts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The data sets of a loaded canvas.
 class DataSetCollector : public KcGlyphVisitor {
@@ -632,9 +659,10 @@ class DataSetCollector : public KcGlyphVisitor {
 // fetch of the same rows. Counters: "run_ms" (all ten data sets),
 // "x_fetch" that over the fetch.
 void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
-  static LiteSource source;
+  const int rowCount = static_cast<int>(state.range(0));
+  const LiteSource& source = UseSource(rowCount);
   const bench_studio::Studio studio;
-  CompletionWorld world;
+  CompletionWorld world(rowCount);
   if (!world.IsReady() || !Reload(world.View()).complete) {
     state.SkipWithError("the scene did not run");
     return;
@@ -643,7 +671,7 @@ void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
   world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
   size_t rows = 0;
   for (KcDataSetObj* dataSet : collector.dataSets) rows += dataSet->GetCompletedRows().GetCount();
-  if (collector.dataSets.size() != static_cast<size_t>(kObjects) || rows != static_cast<size_t>(kRows)) {
+  if (collector.dataSets.size() != static_cast<size_t>(kObjects) || rows != static_cast<size_t>(rowCount)) {
     state.SkipWithError((std::to_string(collector.dataSets.size()) + " data sets of " + std::to_string(rows) +
                          " rows").c_str());
     return;
@@ -676,7 +704,7 @@ void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
   state.counters["run_ms"] = run;
   state.counters["x_fetch"] = fetchMs > 0 ? run / fetchMs : 0;
 }
-BENCHMARK(BM_Floor_DataSetsRunEveryRowOnce)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_DataSetsRunEveryRowOnce)->Apply(RowCounts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
