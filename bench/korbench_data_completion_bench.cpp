@@ -197,6 +197,36 @@
 // load's rows, their contexts, bars, brushes and look-up tables, each a
 // cold object freed alone, and 4-5 ms making the scene and starting its
 // queries).
+// Then the placed rows follow a rescale or a re-read without running their
+// statements: these rows' formulas read nothing but constants and their own
+// columns, and only the graphs' axis locators place them, so an update
+// places each row's bar and composite again on the new scales from the
+// values they hold. Main and the new program in turn, each run's mean of
+// three loads beside its own fetch, one pinned core, the machine at load
+// 14-32 (other builds and tests on all 15 cores; the fetch itself 210-450
+// ms):
+// - 100,000 rows: 2.44-3.79 s before (seven runs, median 2.75 s; the mean
+//   over the fetch 7.3x-17x, median 12.2x), 1.44-2.74 s after (nine runs,
+//   median 2.31 s; 3.7x-11x, median 7.1x); at load 14, 2.88 s (11.6x)
+//   before, 1.64-1.70 s (7.3x-8.1x) after. The longest tick 45-49 ms either
+//   way (once 56.7 ms after, at load 25-32), the Reload 0.21-0.42 s either way.
+// - 10,000 rows: 396-492 ms before (median 21x the fetch), 314-490 ms after
+//   (median 15x); 1,000 rows: 52-178 ms before, 68-82 ms after (a fetch of
+//   1,000 rows takes 0.2-3 ms, so the ratio there only shows the passes'
+//   period).
+// - BM_Floor_DataSetsRunEveryRowOnce, now an update that follows the scales:
+//   391-711 ms before, 139-162 ms after at 100,000 rows (0.6x-0.7x the
+//   fetch); 57-75 ms before, 14-24 ms after at 10,000.
+// The 3x aim is not held. Where a load's time goes now (perf, 100,000 rows,
+// per load): running each row's statements once to place it about 0.5 s
+// (5 us a row: creating the bar and the composite, their names entered and
+// looked up, three formulas, the display list and event sinks); the
+// follow-ups during the load and after it about 0.24 s (about two updates'
+// worth of rows, 1.2 us a row); drawing about 0.27 s; letting go of the last
+// load's rows in the Reload about 0.23 s (each row's look-up table, bar and
+// composite, cold memory); the fetch on its own thread about 0.23 s, on the
+// same core. So even without a statement the Reload, the fetch and the
+// drawing together are near 3x.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -652,12 +682,13 @@ class DataSetCollector : public KcGlyphVisitor {
   std::vector<KcDataSetObj*> dataSets;
 };
 
-// A tighter floor: what the data sets spend to run every row's statements
-// once, without a scale move, a pass or a redraw: the loaded scene's data
-// sets each update their placed rows (outside a completion pass an update
-// runs whole, and nothing is drawn until the next pass), beside kbquery's
-// fetch of the same rows. Counters: "run_ms" (all ten data sets),
-// "x_fetch" that over the fetch.
+// A tighter floor: what the data sets spend to update every placed row once,
+// without a scale move, a pass or a redraw: the loaded scene's data sets
+// each update their placed rows (outside a completion pass an update runs
+// whole, and nothing is drawn until the next pass), beside kbquery's fetch
+// of the same rows. These rows' statements read only their row, so the
+// update places their objects again rather than running the statements.
+// Counters: "run_ms" (all ten data sets), "x_fetch" that over the fetch.
 void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
   const int rowCount = static_cast<int>(state.range(0));
   const LiteSource& source = UseSource(rowCount);
