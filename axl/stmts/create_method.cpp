@@ -397,6 +397,7 @@ KcBoundedObj* KcSimpleCGM::DoUpdateObjectProperties(KcAxlContext* ctx, KcBounded
 }
 
 bool KcSimpleCGM::DoFollowTransforms(KcAxlContext* ctx, KcBoundedObj* object) {
+  if (m_stmts == nullptr) return false;
   for (POSITION position = m_stmts->GetHeadPosition(); position != nullptr;) {
     KcAxlStmt* statement = m_stmts->GetNext(position);
     if (statement == nullptr) break;
