@@ -672,13 +672,13 @@ TEST_F(DataSets, RowsThatReadOnlyTheirRowFollowARescaleWithoutRunningTheirStatem
       EXPECT_EQ(rectangleSettings, 3 * 1000);
 
     // The same rows from scratch on a scale that stands at the final limits.
-    KcAxisScale* final = yAxis->GetScale();
+    KcAxisScale* settled = yAxis->GetScale();
     KcGraphObj* fixedGraph = ScaledGraph();
     KcAxisScale* fixed = yAxis->GetScale();
     fixed->SetAutoscaleLowerLimit(false);
     fixed->SetAutoscaleUpperLimit(false);
-    fixed->SetLowerLimit(final->GetLowerLimit(), true);
-    fixed->SetUpperLimit(final->GetUpperLimit(), true);
+    fixed->SetLowerLimit(settled->GetLowerLimit(), true);
+    fixed->SetUpperLimit(settled->GetUpperLimit(), true);
     rowMethod = StatementBarMethod(readsPointCount);
     KcDataSetObj* scratch = Make(select, fixedGraph);
     requests->WaitForFetches();
