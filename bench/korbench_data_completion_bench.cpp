@@ -4,7 +4,8 @@
 // up the Y axis by n, its width following x), through the view's 100 ms
 // completion pass, beside kbquery's fetch of the same 100,000 rows through
 // the studio's data-request manager (batches of 100, no row limit) in the
-// same run.
+// same run. Each benchmark runs at 1,000, 10,000 and 100,000 rows (its
+// argument); the figures below are of 100,000 unless they say otherwise.
 //
 // Each iteration reloads the scene (Reload, which drops the query caches,
 // so every row is fetched again) and handles the view's messages until the
@@ -196,6 +197,36 @@
 // load's rows, their contexts, bars, brushes and look-up tables, each a
 // cold object freed alone, and 4-5 ms making the scene and starting its
 // queries).
+// Then the placed rows follow a rescale or a re-read without running their
+// statements: these rows' formulas read nothing but constants and their own
+// columns, and only the graphs' axis locators place them, so an update
+// places each row's bar and composite again on the new scales from the
+// values they hold. Main and the new program in turn, each run's mean of
+// three loads beside its own fetch, one pinned core, the machine at load
+// 14-32 (other builds and tests on all 15 cores; the fetch itself 210-450
+// ms):
+// - 100,000 rows: 2.44-3.79 s before (seven runs, median 2.75 s; the mean
+//   over the fetch 7.3x-17x, median 12.2x), 1.44-2.74 s after (nine runs,
+//   median 2.31 s; 3.7x-11x, median 7.1x); at load 14, 2.88 s (11.6x)
+//   before, 1.64-1.70 s (7.3x-8.1x) after. The longest tick 45-49 ms either
+//   way (once 56.7 ms after, at load 25-32), the Reload 0.21-0.42 s either way.
+// - 10,000 rows: 396-492 ms before (median 21x the fetch), 314-490 ms after
+//   (median 15x); 1,000 rows: 52-178 ms before, 68-82 ms after (a fetch of
+//   1,000 rows takes 0.2-3 ms, so the ratio there only shows the passes'
+//   period).
+// - BM_Floor_DataSetsRunEveryRowOnce, now an update that follows the scales:
+//   391-711 ms before, 139-162 ms after at 100,000 rows (0.6x-0.7x the
+//   fetch); 57-75 ms before, 14-24 ms after at 10,000.
+// The 3x aim is not held. Where a load's time goes now (perf, 100,000 rows,
+// per load): running each row's statements once to place it about 0.5 s
+// (5 us a row: creating the bar and the composite, their names entered and
+// looked up, three formulas, the display list and event sinks); the
+// follow-ups during the load and after it about 0.24 s (about two updates'
+// worth of rows, 1.2 us a row); drawing about 0.27 s; letting go of the last
+// load's rows in the Reload about 0.23 s (each row's look-up table, bar and
+// composite, cold memory); the fetch on its own thread about 0.23 s, on the
+// same core. So even without a statement the Reload, the fetch and the
+// drawing together are near 3x.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -244,7 +275,8 @@
 namespace {
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
-constexpr int kRows = 100000;
+// The row counts the benchmarks run at; the figures above are of the last.
+constexpr int kRowCounts[] = {1000, 10000, 100000};
 constexpr int kObjects = 10;
 constexpr const char* kSelectAll = "SELECT n, label, x FROM big";
 
@@ -262,18 +294,15 @@ std::string Shell(const std::string& command) {
   return text;
 }
 
-// A folder with the SQLite table big(n, label, x) of kRows rows and the data
-// source KvLite over it; the process's ODBC configuration and settings home
-// point there before the studio starts.
+// A folder with the SQLite table big(n, label, x) and the data source KvLite
+// over it; the process's ODBC configuration and settings home point there
+// before the studio starts. One folder serves every row count: the process
+// keeps what it read of the data source's configuration.
 struct LiteSource {
   LiteSource() {
     folder = std::filesystem::temp_directory_path() / ("korvane-completion-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "home");
-    std::ofstream(folder / "make.sql") << "CREATE TABLE big(n integer primary key, label text, x real);\n"
-                                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
-                                       << kRows << ")\nINSERT INTO big SELECT i, 'row ' || i, i + 0.5 FROM k;\n";
-    Shell("sqlite3 " + (folder / "lite.db").string() + " < " + (folder / "make.sql").string() + " 2>&1");
     const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
     std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
     std::ofstream(folder / "odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
@@ -286,15 +315,33 @@ struct LiteSource {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
+  // The table holds that many rows from now on.
+  void Fill(int count) {
+    if (count == rows) return;
+    std::ofstream(folder / "make.sql", std::ios::trunc)
+        << "DROP TABLE IF EXISTS big;\nCREATE TABLE big(n integer primary key, label text, x real);\n"
+           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+        << count << ")\nINSERT INTO big SELECT i, 'row ' || i, i + 0.5 FROM k;\n";
+    Shell("sqlite3 " + (folder / "lite.db").string() + " < " + (folder / "make.sql").string() + " 2>&1");
+    rows = count;
+  }
+  int rows = 0;
   std::filesystem::path folder;
 };
 
+// The process's source, its table filled with that many rows.
+const LiteSource& UseSource(int rows) {
+  static LiteSource source;
+  source.Fill(rows);
+  return source;
+}
+
 // The studio with the connection Lite (row limit off) to KvLite, a scene of
-// kObjects data sets over queries Q0.. (each a tenth of the table), and a
-// run-time view of 900 x 700 running it.
+// kObjects data sets over queries Q0.. (each a tenth of the table's rowCount
+// rows), and a run-time view of 900 x 700 running it.
 class CompletionWorld {
  public:
-  CompletionWorld() : m_app("korbench_bench") {
+  explicit CompletionWorld(int rowCount) : m_app("korbench_bench") {
     if (!m_app.CreateMainFrame() || !OpenConnection()) return;
     m_document.SetTitle("Completion");
     m_document.OnNewDocument();
@@ -354,8 +401,12 @@ class CompletionWorld {
         KcStringDLP columns;
         for (const char* column : {"n", "label", "x"}) columns.Append(new CString(column));
         parser.AddColumns(columns);
-        m_formulas += parser.SetPropertyFormulaById(box, 2, "x / 100000 + 0.01") ? 1 : 0;
-        m_formulas += parser.SetPropertyFormulaById(box, 1, "pt((x / 100000 + 0.01) / 2, n / 100000)") ? 1 : 0;
+        CString width;
+        width.Format("x / %d + 0.01", rowCount);
+        CString location;
+        location.Format("pt((x / %d + 0.01) / 2, n / %d)", rowCount, rowCount);
+        m_formulas += parser.SetPropertyFormulaById(box, 2, width) ? 1 : 0;
+        m_formulas += parser.SetPropertyFormulaById(box, 1, location) ? 1 : 0;
         while (!columns.IsEmpty()) delete columns.RemoveHead();
       }
       rows->AddNode(box, axes[0], axes[1]);
@@ -476,6 +527,10 @@ LoadTimes Reload(KcRuntimeView* view) {
   return times;
 }
 
+void RowCounts(benchmark::internal::Benchmark* benchmark) {
+  for (const int rows : kRowCounts) benchmark->Arg(rows);
+}
+
 // kbquery's fetch of the same rows, from its request to its final batch.
 double FetchMs(const LiteSource& source) {
   const korvane::bench::TimedRun fetch = korvane::bench::RunTimed(
@@ -486,9 +541,10 @@ double FetchMs(const LiteSource& source) {
 }
 
 void BM_CompletionOfTenDataObjects(benchmark::State& state) {
-  static LiteSource source;
+  const int rowCount = static_cast<int>(state.range(0));
+  const LiteSource& source = UseSource(rowCount);
   const bench_studio::Studio studio;
-  CompletionWorld world;
+  CompletionWorld world(rowCount);
   if (!world.IsReady()) {
     state.SkipWithError("the scene did not run");
     return;
@@ -506,7 +562,7 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&placed);
   const auto unplaced = std::count_if(placed.boxes.begin(), placed.boxes.end(),
                                       [](const KcWBox& box) { return box.width() <= 0 || box.height() <= 0; });
-  if (static_cast<int>(placed.boxes.size()) != kRows || unplaced != 0) {
+  if (static_cast<int>(placed.boxes.size()) != rowCount || unplaced != 0) {
     state.SkipWithError((std::to_string(placed.boxes.size()) + " rows shown, " + std::to_string(unplaced) +
                          " of them without a box").c_str());
     return;
@@ -528,14 +584,14 @@ void BM_CompletionOfTenDataObjects(benchmark::State& state) {
   state.counters["fetch_ms"] = fetchMs;
   state.counters["x_fetch"] = fetchMs > 0 ? last.toLoadComplete / fetchMs : 0;
   state.counters["load_complete_ms"] = last.toLoadComplete;
-  state.counters["rows_per_s"] = last.toLoadComplete > 0 ? kRows / (last.toLoadComplete / 1000.0) : 0;
+  state.counters["rows_per_s"] = last.toLoadComplete > 0 ? rowCount / (last.toLoadComplete / 1000.0) : 0;
   state.counters["reload_ms"] = last.reload;
   state.counters["longest_tick_ms"] = longestTick;
   state.counters["first_load_tick_ms"] = first.longestTick;
   state.counters["longest_message_ms"] = longestMessage;
   state.counters["width_formulas"] = world.FormulasSet();
 }
-BENCHMARK(BM_CompletionOfTenDataObjects)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompletionOfTenDataObjects)->Apply(RowCounts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class FloorView : public KcCanvasView {
   DECLARE_DYNCREATE(FloorView)
@@ -551,11 +607,12 @@ IMPLEMENT_DYNCREATE(FloorView, KcCanvasView)
 // the least a tick that redraws the whole scene stalls), "floor_ms" their
 // sum, "x_fetch" the floor over the fetch.
 void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
-  static LiteSource source;
+  const int rowCount = static_cast<int>(state.range(0));
+  const LiteSource& source = UseSource(rowCount);
   const bench_studio::Studio studio;
   std::vector<KcWBox> boxes;
   {
-    CompletionWorld world;
+    CompletionWorld world(rowCount);
     if (!world.IsReady() || !Reload(world.View()).complete) {
       state.SkipWithError("the scene did not run");
       return;
@@ -564,7 +621,7 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
     world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
     boxes = std::move(collector.boxes);
   }
-  if (static_cast<int>(boxes.size()) != kRows) {
+  if (static_cast<int>(boxes.size()) != rowCount) {
     state.SkipWithError(("the loaded scene showed " + std::to_string(boxes.size()) + " rows").c_str());
     return;
   }
@@ -611,7 +668,7 @@ void BM_Floor_CanvasPlacesAndDrawsTheSameRows(benchmark::State& state) {
   state.counters["floor_ms"] = place + draw;
   state.counters["x_fetch"] = fetchMs > 0 ? (place + draw) / fetchMs : 0;
 }
-BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_CanvasPlacesAndDrawsTheSameRows)->Apply(RowCounts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The data sets of a loaded canvas.
 class DataSetCollector : public KcGlyphVisitor {
@@ -625,16 +682,18 @@ class DataSetCollector : public KcGlyphVisitor {
   std::vector<KcDataSetObj*> dataSets;
 };
 
-// A tighter floor: what the data sets spend to run every row's statements
-// once, without a scale move, a pass or a redraw: the loaded scene's data
-// sets each update their placed rows (outside a completion pass an update
-// runs whole, and nothing is drawn until the next pass), beside kbquery's
-// fetch of the same rows. Counters: "run_ms" (all ten data sets),
-// "x_fetch" that over the fetch.
+// A tighter floor: what the data sets spend to update every placed row once,
+// without a scale move, a pass or a redraw: the loaded scene's data sets
+// each update their placed rows (outside a completion pass an update runs
+// whole, and nothing is drawn until the next pass), beside kbquery's fetch
+// of the same rows. These rows' statements read only their row, so the
+// update places their objects again rather than running the statements.
+// Counters: "run_ms" (all ten data sets), "x_fetch" that over the fetch.
 void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
-  static LiteSource source;
+  const int rowCount = static_cast<int>(state.range(0));
+  const LiteSource& source = UseSource(rowCount);
   const bench_studio::Studio studio;
-  CompletionWorld world;
+  CompletionWorld world(rowCount);
   if (!world.IsReady() || !Reload(world.View()).complete) {
     state.SkipWithError("the scene did not run");
     return;
@@ -643,7 +702,7 @@ void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
   world.View()->GetCanvas()->GetDisplayList()->get_objects().Traverse(&collector);
   size_t rows = 0;
   for (KcDataSetObj* dataSet : collector.dataSets) rows += dataSet->GetCompletedRows().GetCount();
-  if (collector.dataSets.size() != static_cast<size_t>(kObjects) || rows != static_cast<size_t>(kRows)) {
+  if (collector.dataSets.size() != static_cast<size_t>(kObjects) || rows != static_cast<size_t>(rowCount)) {
     state.SkipWithError((std::to_string(collector.dataSets.size()) + " data sets of " + std::to_string(rows) +
                          " rows").c_str());
     return;
@@ -676,7 +735,7 @@ void BM_Floor_DataSetsRunEveryRowOnce(benchmark::State& state) {
   state.counters["run_ms"] = run;
   state.counters["x_fetch"] = fetchMs > 0 ? run / fetchMs : 0;
 }
-BENCHMARK(BM_Floor_DataSetsRunEveryRowOnce)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_DataSetsRunEveryRowOnce)->Apply(RowCounts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

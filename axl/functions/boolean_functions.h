@@ -73,6 +73,7 @@ extern template class TFtnOperator<KcBftn, KcBftn::StringRelationalOp, KcSftn>;
 // The operand inverted.
 class KcBftnNegateOp : public TFtnOneOperand<KcBftn, KcBftn::NegateOp, KcBftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcBftn* Clone() const override { return new KcBftnNegateOp(*this); }
   bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
@@ -83,6 +84,7 @@ class KcBftnNegateOp : public TFtnOneOperand<KcBftn, KcBftn::NegateOp, KcBftn> {
 // does not decide.
 class KcBftnLogicalOp : public TFtnOperator<KcBftn, KcBftn::LogicalOp, KcBftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   enum KeLogOp : int { AND = 0, OR = 1 };
 
   KcBftnLogicalOp() = default;
@@ -106,6 +108,7 @@ CString szGetKeRelOp(int op);
 // Two numbers compared exactly.
 class KcBftnRelationalOp : public TFtnOperator<KcBftn, KcBftn::RelationalOp, KcNftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using KeRelOp = ::KeRelOp;
 
   KcBftnRelationalOp() = default;
@@ -125,6 +128,7 @@ class KcBftnRelationalOp : public TFtnOperator<KcBftn, KcBftn::RelationalOp, KcN
 // Two texts compared up to their first line feed, code unit by code unit.
 class KcBftnStringRelationalOp : public TFtnOperator<KcBftn, KcBftn::StringRelationalOp, KcSftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using KeRelOp = ::KeRelOp;
 
   KcBftnStringRelationalOp() = default;
@@ -157,6 +161,7 @@ class KcBftnIsViewer : public TFtnOneOperand<KcBftn, KcBftn::IsViewer, KcSftn> {
 // True for a number other than 0.
 class KcBftnNumToBool : public TFtnOneOperand<KcBftn, KcBftn::NumToBool, KcNftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcBftn* Clone() const override { return new KcBftnNumToBool(*this); }
   bool ComputeValue(KcAxlContext* ctx, bool* out) const override;

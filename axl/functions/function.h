@@ -68,6 +68,10 @@ class KcFunction : public KcXMLizer {
   virtual KcFunction* CloneFunction() const = 0;
   virtual bool ContainsLookupFunction() const = 0;
   virtual bool IsConstant() const = 0;
+  // Whether the node's value follows from its operands' values (and its
+  // own constants) alone, reading nothing of the context: false unless a
+  // kind says so (a lookup reads the context).
+  virtual bool ComputesFromOperandsAlone() const { return false; }
   virtual bool Traverse(KcFunctionVisitor* visitor) const = 0;
   virtual void Serialize(CArchive& ar) = 0;
   // The formula text; false, with the text unchanged, when there is none.

@@ -76,6 +76,7 @@ using KcNftnVariantToNum = TFtnFromVariant<KcNftn, KcNftn::VariantToNum>;
 // Two number operands joined by an arithmetic operator.
 class KcNftnBinaryOp : public KcNftn {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   enum KeBinaryOp : int { Multiply = 0, Divide = 1, Remainder = 2, Add = 3, Subtract = 4, Power = 5 };
 
   KcNftnBinaryOp() = default;
@@ -135,6 +136,7 @@ typedef TPtrListIterator<KcNftn> KcNftnDLPiter;
 // The operand negated (0) or unchanged (1).
 class KcNftnUnaryOp : public TFtnOneOperand<KcNftn, KcNftn::UnaryOp, KcNftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   enum KeUnaryOp : int { Minus = 0, Plus = 1 };
 
   KcNftnUnaryOp() = default;
@@ -156,6 +158,7 @@ class KcNftnUnaryOp : public TFtnOneOperand<KcNftn, KcNftn::UnaryOp, KcNftn> {
 // 1 for true, 0 for false.
 class KcNftnBoolToNum : public TFtnOneOperand<KcNftn, KcNftn::BoolToNum, KcBftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnBoolToNum(*this); }
   bool ComputeValue(KcAxlContext* ctx, double* out) const override;
@@ -165,6 +168,7 @@ class KcNftnBoolToNum : public TFtnOneOperand<KcNftn, KcNftn::BoolToNum, KcBftn>
 // A parenthesised operand.
 class KcNftnGroup : public TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnGroup(*this); }
   bool ComputeValue(KcAxlContext* ctx, double* out) const override;
@@ -175,6 +179,7 @@ class KcNftnGroup : public TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn> {
 template <int Kind>
 class TNftnExtreme : public KcNftn {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   TNftnExtreme() : m_args(new KcNftnDLP) {}
   // Adopts the list (null gives an empty one).
   explicit TNftnExtreme(KcNftnDLP* args) : m_args(args != nullptr ? args : new KcNftnDLP) {}
@@ -204,6 +209,7 @@ using KcNftnMin = TNftnExtreme<KcNftn::Min>;
 // The length of a text in characters.
 class KcNftnStringLength : public TFtnOneOperand<KcNftn, KcNftn::StringLength, KcSftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnStringLength(*this); }
   bool ComputeValue(KcAxlContext* ctx, double* out) const override;
@@ -282,6 +288,7 @@ class KcNftnSeriesSum : public TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>
 // A text converted to a number by the variant conversion.
 class KcNftnStrToNum : public TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnStrToNum(*this); }
   bool ComputeValue(KcAxlContext* ctx, double* out) const override;

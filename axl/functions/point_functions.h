@@ -76,6 +76,7 @@ extern template class TFtnOneOperand<KcPftn, KcPftn::SPoint, KcSftn>;
 // The point of two numbers, x first.
 class KcPftnPoint : public TFtnOperands<KcPftn, KcPftn::Point, KcNftn, KcNftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOperands::TFtnOperands;
   const KcNftn* GetX() const { return GetOperand<0>(); }
   const KcNftn* GetY() const { return GetOperand<1>(); }

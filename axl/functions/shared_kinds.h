@@ -161,6 +161,7 @@ class TFtnConstant : public TFtnComputeBy<Family, TFtnConstant<Family, Kind>> {
   KeType GetType() const override { return static_cast<KeType>(Kind); }
   Family* Clone() const override;
   bool ContainsLookupFunction() const override { return false; }
+  bool ComputesFromOperandsAlone() const override { return true; }
   bool IsConstant() const override { return true; }
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
@@ -230,6 +231,7 @@ class TFtnConditional : public TFtnComputeBy<Family, TFtnConditional<Family, Kin
   KeType GetType() const override { return static_cast<KeType>(Kind); }
   Family* Clone() const override;
   bool ContainsLookupFunction() const override;
+  bool ComputesFromOperandsAlone() const override { return true; }
   bool IsConstant() const override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
@@ -262,6 +264,7 @@ class TFtnFromVariant : public TFtnComputeBy<Family, TFtnFromVariant<Family, Kin
   KeType GetType() const override { return static_cast<KeType>(Kind); }
   Family* Clone() const override;
   bool ContainsLookupFunction() const override;
+  bool ComputesFromOperandsAlone() const override { return true; }
   bool IsConstant() const override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;

@@ -100,6 +100,7 @@ extern template class TFtnOneOperand<KcSftn, KcSftn::StockImage, KcSftn>;
 // "." removed. The text is the same under every regional setting.
 class KcSftnNumToStr : public TFtnOneOperand<KcSftn, KcSftn::NumToStr, KcNftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcSftn* Clone() const override { return new KcSftnNumToStr(*this); }
   bool ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType wanted) const override;
@@ -110,6 +111,7 @@ class KcSftnNumToStr : public TFtnOneOperand<KcSftn, KcSftn::NumToStr, KcNftn> {
 // "True" or "False".
 class KcSftnBoolToStr : public TFtnOneOperand<KcSftn, KcSftn::BoolToStr, KcBftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcSftn* Clone() const override { return new KcSftnBoolToStr(*this); }
   bool ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType wanted) const override;
@@ -119,6 +121,7 @@ class KcSftnBoolToStr : public TFtnOneOperand<KcSftn, KcSftn::BoolToStr, KcBftn>
 // "(x,y)" in the English data locale.
 class KcSftnPntToStr : public TFtnOneOperand<KcSftn, KcSftn::PntToStr, KcPftn> {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   using TFtnOneOperand::TFtnOneOperand;
   KcSftn* Clone() const override { return new KcSftnPntToStr(*this); }
   bool ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType wanted) const override;
@@ -161,6 +164,7 @@ class KcSftnStockImage : public TFtnOneOperand<KcSftn, KcSftn::StockImage, KcSft
 // Two texts joined.
 class KcSftnConcatenate : public KcSftn {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   KcSftnConcatenate() = default;
   // Adopts both.
   KcSftnConcatenate(KcSftn* first, KcSftn* second) : m_first(first), m_second(second) {}

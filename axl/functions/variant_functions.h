@@ -48,6 +48,7 @@ CArchive& operator>>(CArchive& ar, KcXftn*& node);
 // A value of any field type; it keeps its own type whatever is wanted.
 class KcXftnConstant : public KcXftn {
  public:
+  bool ComputesFromOperandsAlone() const override { return true; }
   KcXftnConstant() = default;
   explicit KcXftnConstant(const KcFieldVariant& value) : m_value(value) {}
   KcXftnConstant(const KcXftnConstant& other) : KcXftn(), m_value(other.m_value) {}

@@ -121,6 +121,8 @@ void KcAxlStmt::StoreXML(KcXMLArchive&) const {}
 
 bool KcAxlStmt::Traverse(KcFunctionVisitor*) const { return true; }
 
+bool KcAxlStmt::FollowTransforms(KcAxlContext*) { return false; }
+
 bool KcAxlStmt::Write(const CString&, CString&) const { return false; }
 
 CString KcAxlStmt::sGetType(int type) {

@@ -108,6 +108,13 @@ class KcAxlStmt : public KcXMLizer {
   virtual void Perform(KcAxlContext* ctx) = 0;
   // The pass over objects that already exist.
   virtual void Layout(KcAxlContext* ctx) = 0;
+  // The pass that places a row's objects again on the context's transforms
+  // from the values they hold (KcCGMethod::FollowTransforms): a statement
+  // that frames objects acts as in the layout pass, a setting is passed by,
+  // the end of an object's settings places it again. False where the
+  // statement cannot take part (the default): the row's statements then
+  // run again.
+  virtual bool FollowTransforms(KcAxlContext* ctx);
   // Hands every tree and nested statement to the visitor; false as soon as
   // one gives false. True in the base.
   virtual bool Traverse(KcFunctionVisitor* visitor) const;

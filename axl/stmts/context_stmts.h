@@ -26,6 +26,10 @@ class KcStmtSetActiveLocator : public KcAxlStmt {
   KcAxlStmt* Clone() const override { return new KcStmtSetActiveLocator(*this); }
   void Perform(KcAxlContext* ctx) override;
   void Layout(KcAxlContext* ctx) override { Perform(ctx); }
+  bool FollowTransforms(KcAxlContext* ctx) override {
+    Perform(ctx);
+    return true;
+  }
   void Serialize(CArchive& ar) override;
 
  private:
@@ -39,6 +43,10 @@ class KcStmtEndActiveLocator : public KcAxlStmt {
   KcAxlStmt* Clone() const override { return new KcStmtEndActiveLocator(*this); }
   void Perform(KcAxlContext* ctx) override;
   void Layout(KcAxlContext* ctx) override { Perform(ctx); }
+  bool FollowTransforms(KcAxlContext* ctx) override {
+    Perform(ctx);
+    return true;
+  }
   void Serialize(CArchive& ar) override;
 };
 

@@ -12,8 +12,10 @@
 #include "axl/world/data_obj.h"
 #include "axl/world/display_mgr.h"
 #include "datapak/archive_bounds.h"
+#include "gpk/axes/locator.h"
 #include "gpk/canvas/glyph_visitor.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/transforms.h"
 #include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/graphic_obj.h"
 #include "platform/afx/mem_file.h"
@@ -21,6 +23,7 @@
 using axl_walks::CanvasHold;
 using axl_walks::HoldsCreation;
 using axl_walks::KcGetDependenciesVisitor;
+using axl_walks::KcRowValuesVisitor;
 using axl_walks::PerformAll;
 using axl_walks::TraverseAll;
 
@@ -291,6 +294,32 @@ KcBoundedObj* KcCGMethod::UpdateObjectProperties(KcAxlContext* ctx, KcBoundedObj
   return result;
 }
 
+bool KcCGMethod::FollowTransforms(KcAxlContext* ctx, KcBoundedObj* object) {
+  if (ctx == nullptr || object == nullptr || object->GetLookupTable() == nullptr) return false;
+  // Connection points (and their links) are made again by an update.
+  const KcConnectionPointObjDLP* points = object->GetConnectionPointList();
+  if (points != nullptr && !points->IsEmpty()) return false;
+  CanvasHold hold(ctx);
+  KcTransformDLP* transforms = ctx->GetTransformStack();
+  const INT_PTR depth = transforms->GetCount();
+  KcLocator* locator = ctx->GetActiveLocator();
+  KcGlyphHDP* own = ctx->ExchangeLookupTable(object->GetLookupTable());
+  const bool followed = DoFollowTransforms(ctx, object);
+  ctx->ExchangeLookupTable(own);
+  if (!followed) {
+    while (transforms->GetCount() > depth) ctx->PopTransform();
+    ctx->SetActiveLocator(locator);
+  }
+  return followed;
+}
+
+bool KcCGMethod::DoFollowTransforms(KcAxlContext*, KcBoundedObj*) { return false; }
+
+bool KcCGMethod::ReadsOnlyTheRow(KcColumnSet* columns) const {
+  KcRowValuesVisitor visitor(columns);
+  return Traverse(&visitor);
+}
+
 CArchive& operator<<(CArchive& ar, const KcCGMethod* method) {
   if (method == nullptr) {
     ar << static_cast<short>(-1);
@@ -365,6 +394,18 @@ KcBoundedObj* KcSimpleCGM::DoUpdateObjectProperties(KcAxlContext* ctx, KcBounded
   object->SetObject(found);
   object->SetLookupTable(ctx->ReleaseLookupTable());
   return object;
+}
+
+bool KcSimpleCGM::DoFollowTransforms(KcAxlContext* ctx, KcBoundedObj* object) {
+  if (m_stmts == nullptr) return false;
+  for (POSITION position = m_stmts->GetHeadPosition(); position != nullptr;) {
+    KcAxlStmt* statement = m_stmts->GetNext(position);
+    if (statement == nullptr) break;
+    if (!statement->FollowTransforms(ctx)) return false;
+  }
+  // The object the statements return is still the one the row shows.
+  KcGlyph* returned = ctx->GetGlyph(m_returnObjectId);
+  return returned != nullptr && returned == object->GetObject();
 }
 
 bool KcSimpleCGM::Traverse(KcFunctionVisitor* visitor) const {

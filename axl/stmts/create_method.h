@@ -29,6 +29,7 @@
 #include "datapak/string_list.h"
 
 class KcBoundedObj;
+class KcColumnSet;
 class KcDisplayMgr;
 class KcGraphicObj;
 class KcNftn;
@@ -76,6 +77,20 @@ class KcCGMethod : public KcXMLizer {
   KcBoundedObj* Execute(KcAxlContext* ctx);
   // Re-applies the properties to an object made before (none: as Execute).
   KcBoundedObj* UpdateObjectProperties(KcAxlContext* ctx, KcBoundedObj* object);
+  // Places the objects made before (the bounded object's) again on the
+  // context's transforms from the values they hold, evaluating no formula:
+  // each statement's FollowTransforms in order, the names looked up in the
+  // object's own table. An update gives the same when the statements'
+  // values come out as before (ReadsOnlyTheRow). False for an object with
+  // connection points, and where a statement or an object cannot take part,
+  // with the context's transforms and active locator put back: the caller
+  // updates the object then.
+  bool FollowTransforms(KcAxlContext* ctx, KcBoundedObj* object);
+  // Whether every formula of the statements reads nothing but constants,
+  // its operands and the columns the set finds in its row, so that the
+  // statements of any row of the set's query give the values they gave
+  // before. False for a complex method (its segment follows the elevation).
+  bool ReadsOnlyTheRow(KcColumnSet* columns) const;
 
   ULONG AddRef() { return ++m_refCount; }
   ULONG Release();
@@ -97,6 +112,9 @@ class KcCGMethod : public KcXMLizer {
   // Exchanges the contents (name and the kind's members) with a method of the
   // same type.
   virtual void SwapContents(KcCGMethod& other);
+  // The statements' part of FollowTransforms, with the object's names
+  // looked up; false in the base.
+  virtual bool DoFollowTransforms(KcAxlContext* ctx, KcBoundedObj* object);
   // Finds the return object, makes it immovable; reports a missing one.
   static KcGraphicObj* FindReturnObject(KcAxlContext* ctx, const CString& id);
 
@@ -140,6 +158,7 @@ class KcSimpleCGM : public KcCGMethod {
 
  protected:
   void SwapContents(KcCGMethod& other) override;
+  bool DoFollowTransforms(KcAxlContext* ctx, KcBoundedObj* object) override;
 
  private:
   KcAxlStmtDLP* m_stmts;

@@ -146,6 +146,8 @@ void KcStmtCreateGraphic::Layout(KcAxlContext* ctx) {
   if (auto* point = dynamic_cast<KcConnectionPointObj*>(ctx->GetGlyph(m_objectId))) ctx->AddConnectionPoint(point);
 }
 
+bool KcStmtCreateGraphic::FollowTransforms(KcAxlContext*) { return true; }
+
 void KcStmtCreateGraphic::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     WriteVersion(ar);
@@ -230,6 +232,19 @@ void KcStmtCreateComposite::Layout(KcAxlContext* ctx) {
   if (auto* object = dynamic_cast<KcGraphicObj*>(glyph)) object->UpdateCompositeBox();
   if (auto* point = dynamic_cast<KcConnectionPointObj*>(glyph)) ctx->AddConnectionPoint(point);
   if (auto* graph = dynamic_cast<KcGraphObj*>(glyph)) ctx->AddGraph(m_resultId, graph);
+}
+
+bool KcStmtCreateComposite::FollowTransforms(KcAxlContext* ctx) {
+  // Only the plain composite's factory's glyphs are neither graphs nor
+  // connection points.
+  if (ctx == nullptr || m_factory == nullptr || m_factory->GetFactoryType() != KcGlyphFactory::ObjectFactory ||
+      static_cast<KcObjectFactory*>(m_factory)->GetGlyphType() != CompositeObj)
+    return false;
+  KcGlyph* glyph = ctx->GetGlyph(m_resultId);
+  KcGraphicObj* object = glyph != nullptr ? glyph->AsGraphicObj() : nullptr;
+  if (object == nullptr) return false;
+  object->UpdateCompositeBox();
+  return true;
 }
 
 void KcStmtCreateComposite::Serialize(CArchive& ar) {

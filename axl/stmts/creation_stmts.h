@@ -83,6 +83,9 @@ class KcStmtCreateGraphic : public KcAxlStmt {
   void Perform(KcAxlContext* ctx) override;
   // Re-enters a connection point.
   void Layout(KcAxlContext* ctx) override;
+  // Nothing to do: the object is made (a connection point would be among
+  // the method's points, which the method's pass refuses).
+  bool FollowTransforms(KcAxlContext* ctx) override;
   void Serialize(CArchive& ar) override;
 
   KcGlyphFactory* GetFactory() const { return m_factory; }
@@ -114,6 +117,9 @@ class KcStmtCreateComposite : public KcAxlStmt {
   void Perform(KcAxlContext* ctx) override;
   // Recomputes the box; re-enters a connection point or a graph.
   void Layout(KcAxlContext* ctx) override;
+  // Recomputes the box of a plain composite (false for a graph or another
+  // kind of glyph, which the layout pass enters in the context).
+  bool FollowTransforms(KcAxlContext* ctx) override;
   void Serialize(CArchive& ar) override;
 
   const std::vector<CString>& GetObjectIds() const { return m_objectIds; }

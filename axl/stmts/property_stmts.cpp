@@ -6,6 +6,7 @@
 #include "axl/world/query_obj.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/blob.h"
+#include "gpk/objects/graphic_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_target.h"
 
@@ -64,6 +65,10 @@ void KcStmtSetProperty::Perform(KcAxlContext* ctx) {
   target->SetPropertyEx(ctx, name, dispId, value);
 }
 
+bool KcStmtSetProperty::FollowTransforms(KcAxlContext* ctx) {
+  return ctx != nullptr && ctx->GetGlyph(m_objectId) != nullptr;
+}
+
 void KcStmtSetProperty::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     korvane::WriteArchiveWord(ar, kSetPropertyVersion);
@@ -108,6 +113,14 @@ void TStmtPropertiesBracket<Derived, Type>::Perform(KcAxlContext* ctx) {
     target->OnPropertiesBegin(ctx);
   else
     target->OnPropertiesComplete(ctx);
+}
+
+template <class Derived, KcAxlStmt::KeAxlStmtType Type>
+bool TStmtPropertiesBracket<Derived, Type>::FollowTransforms(KcAxlContext* ctx) {
+  KcGlyph* glyph = ctx != nullptr ? ctx->GetGlyph(m_objectId) : nullptr;
+  KcGraphicObj* object = glyph != nullptr ? glyph->AsGraphicObj() : nullptr;
+  if (object == nullptr) return false;
+  return Type == BeginProperties || object->FollowTransforms(ctx);
 }
 
 template <class Derived, KcAxlStmt::KeAxlStmtType Type>

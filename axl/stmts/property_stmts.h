@@ -39,6 +39,8 @@ class KcStmtSetProperty : public KcAxlStmt {
   void StoreXML(KcXMLArchive& archive) const override;
   void Perform(KcAxlContext* ctx) override;
   void Layout(KcAxlContext* ctx) override { Perform(ctx); }
+  // The object holds the value: nothing to set, for an object the row made.
+  bool FollowTransforms(KcAxlContext* ctx) override;
   void Serialize(CArchive& ar) override;
 
   void SetObjectId(const CString& objectId) { m_objectId = objectId; }
@@ -191,6 +193,9 @@ class TStmtPropertiesBracket : public KcAxlStmt {
   // Tells the object, or reports it missing.
   void Perform(KcAxlContext* ctx) override;
   void Layout(KcAxlContext* ctx) override { Perform(ctx); }
+  // The end places the row's object again on the transforms, the begin
+  // does nothing (the object's values stay as they are).
+  bool FollowTransforms(KcAxlContext* ctx) override;
   void Serialize(CArchive& ar) override;
 
   const CString& GetObjectId() const { return m_objectId; }

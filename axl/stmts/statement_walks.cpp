@@ -1,6 +1,8 @@
 #include "axl/stmts/statement_walks.h"
 
+#include "axl/functions/function.h"
 #include "axl/world/axl_context.h"
+#include "axl/world/identifier_set.h"
 #include "gpk/canvas/graphic_canvas.h"
 
 namespace axl_walks {
@@ -70,6 +72,23 @@ bool KcGetDependenciesVisitor::Holds(const CString& name) const {
 
 void KcGetDependenciesVisitor::AddOnce(const CString& name) {
   if (!Holds(name)) m_dependencies->AddTail(new CString(name));
+}
+
+bool KcRowValuesVisitor::VisitFunction(const KcFunction* node) {
+  CString identifier;
+  // A lookup's name comes to VisitLookup.
+  return node->GetLookupIdentifier(&identifier) || node->ComputesFromOperandsAlone();
+}
+
+bool KcRowValuesVisitor::VisitLookup(const CString& identifier) {
+  if (m_columns == nullptr) return false;
+  // A name of more parts may reach into a nested row, which another row may
+  // lack; a name of two parts must begin with the query's.
+  const int dot = identifier.Find('.');
+  if (dot >= 0 && (identifier.Find('.', dot + 1) >= 0 ||
+                   identifier.Left(dot).CompareNoCase(m_columns->GetScopeName()) != 0))
+    return false;
+  return m_columns->GetColumnValue(identifier) != nullptr;
 }
 
 }  // namespace axl_walks

@@ -1,13 +1,15 @@
 // The walks over statement lists that the methods share: performing or
 // laying out every statement, handing every tree to a visitor, telling
-// whether a list creates an object, collecting the identifiers it reads, and
-// holding the context's canvas for the length of a run.
+// whether a list creates an object, collecting the identifiers it reads,
+// telling whether its formulas read only their row, and holding the
+// context's canvas for the length of a run.
 #pragma once
 
 #include "axl/functions/function_visitor.h"
 #include "axl/stmts/axl_stmt.h"
 #include "datapak/string_list.h"
 
+class KcColumnSet;
 class KcGraphicCanvas;
 
 namespace axl_walks {
@@ -43,6 +45,27 @@ class KcGetDependenciesVisitor : public KcFunctionVisitor {
 
  private:
   KcStringDLP* m_dependencies;
+};
+
+// Tells, as the traversal's result, whether the formulas read nothing but
+// constants, their operands and the columns of the set's row: every node
+// computes from its operands alone or looks up a column of the row by a
+// plain name or by the query's name and the column's. Methods within, add-in
+// calls and drawings answer false.
+class KcRowValuesVisitor : public KcFunctionVisitor {
+ public:
+  explicit KcRowValuesVisitor(KcColumnSet* columns) : m_columns(columns) {}
+  bool VisitFunction(const KcFunction* node) override;
+  bool VisitLookup(const CString& identifier) override;
+  bool VisitAddInFunction(const KcFunction*, const KcAddInCore*) override { return false; }
+  bool VisitInitLocatorMethod(const KcInitLocatorMethod*) override { return false; }
+  bool VisitCGMethod(const KcCGMethod*) override { return false; }
+  bool VisitEventMethod(const KcEventMethod*) override { return false; }
+  bool VisitComplexMethod(const KcComplexCGM*) override { return false; }
+  bool VisitDrawing(const CString&) override { return false; }
+
+ private:
+  KcColumnSet* m_columns;
 };
 
 }  // namespace axl_walks

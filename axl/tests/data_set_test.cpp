@@ -4,15 +4,23 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "axl/functions/number_functions.h"
+#include "axl/functions/point_functions.h"
+#include "axl/functions/variant_functions.h"
 #include "axl/stmts/axl_stmt.h"
+#include "axl/stmts/context_stmts.h"
 #include "axl/stmts/create_method.h"
+#include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/property_stmts.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/data_set_obj.h"
+#include "axl/world/glyph_factory.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/viewer_state.h"
@@ -162,6 +170,62 @@ KcCGMethod* BarMethod(bool readWidth, bool probeSeries = false, KcAxisLocator* s
   return new KcSimpleCGM("bars", statements, "Bar");
 }
 
+// How often a property of a counting rectangle was set.
+int rectangleSettings = 0;
+
+class CountingRectangle : public KcRectangleObj {
+ public:
+  using KcRectangleObj::KcRectangleObj;
+  bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                     KcFieldVariant& value) override {
+    ++rectangleSettings;
+    return KcRectangleObj::SetPropertyEx(context, identifier, dispId, value);
+  }
+};
+
+class CountingRectangleFactory : public KcGraphicFactory {
+ public:
+  KcGlyph* CreateGlyph(KcGraphicCanvas* canvas) override { return new CountingRectangle(canvas); }
+  KcGlyphFactory* Clone() const override { return new CountingRectangleFactory; }
+  void Serialize(CArchive&) override {}
+  KeFactoryType GetFactoryType() const override { return ObjectFactory; }
+};
+
+// A row's bar as a compiled scene's statements make it, on the graph's
+// locator "Y": a counting rectangle "Bar" 0.5 wide and 2 high (in data
+// units) whose centre climbs the Y scale with the row's n, in a composite
+// "Row". With `readsPointCount` the height reads the point count too
+// (0 times it), which the row alone does not give.
+KcCGMethod* StatementBarMethod(bool readsPointCount) {
+  auto* statements = new KcAxlStmtDLP;
+  auto* axes = new KcStringDLP;
+  axes->AddTail(new CString("Y"));
+  statements->AddTail(new KcStmtSetActiveLocator(axes));
+  auto* factory = new CountingRectangleFactory;
+  statements->AddTail(new KcStmtCreateGraphic("Bar", factory));
+  factory->Release();
+  statements->AddTail(new KcStmtBeginProperties("Bar"));
+  auto* n = new KcNftnVariantToNum(new KcXftnLookup("n"));
+  statements->AddTail(new KcStmtSetPointProperty("Bar", new KcPropertyPath(KcBoxShapeObj::LocationDispId),
+                                                 kAnyFieldType, new KcPftnPoint(new KcNftnConstant(0.5), n)));
+  statements->AddTail(new KcStmtSetNumericProperty("Bar", new KcPropertyPath(KcBoxShapeObj::WidthDispId),
+                                                   kAnyFieldType, new KcNftnConstant(0.5)));
+  KcNftn* height = new KcNftnConstant(2);
+  if (readsPointCount)
+    height = new KcNftnBinaryOp(
+        KcNftnBinaryOp::Add, height,
+        new KcNftnBinaryOp(KcNftnBinaryOp::Multiply, new KcNftnConstant(0),
+                           new KcNftnSequenceOp(KcNftnSequenceOp::PointCount)));
+  statements->AddTail(new KcStmtSetNumericProperty("Bar", new KcPropertyPath(KcBoxShapeObj::HeightDispId),
+                                                   kAnyFieldType, height));
+  statements->AddTail(new KcStmtEndProperties("Bar"));
+  statements->AddTail(new KcStmtEndActiveLocator);
+  auto* parts = new KcStringDLP;
+  parts->AddTail(new CString("Bar"));
+  statements->AddTail(new KcStmtCreateComposite("Row", parts, CompositeObj));
+  return new KcSimpleCGM("bars", statements, "Row");
+}
+
 std::vector<std::string> Numbers(const char* table, int count) {
   std::vector<std::string> statements = {"begin", std::string("create table ") + table + "(id text, parent text, v real)"};
   for (int i = 1; i <= count; ++i)
@@ -202,7 +266,8 @@ class DataSets : public ::testing::Test {
   // A data set of the query under a graph, initialised and completed.
   KcDataSetObj* Make(const char* select, KcGraphObj* graph, bool withHost = true, const char* spatial = "") {
     auto* query = new KcQueryObj("Numbers", "conn", nullptr, select, nullptr, nullptr, nullptr, spatial, "");
-    KcCGMethod* method = BarMethod(readWidth, probeSeries, scaledBy, linkRows);
+    KcCGMethod* method = rowMethod != nullptr ? rowMethod : BarMethod(readWidth, probeSeries, scaledBy, linkRows);
+    rowMethod = nullptr;
     auto* dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
     method->Release();
     query->Release();
@@ -298,6 +363,9 @@ class DataSets : public ::testing::Test {
   CountingAxisLocator* scaledBy = nullptr;
   bool linkRows = false;
   KcAxisObj* yAxis = nullptr;
+  // The next data set's row method instead of the bars' (its reference
+  // passes to the data set).
+  KcCGMethod* rowMethod = nullptr;
 };
 
 TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
@@ -577,6 +645,67 @@ TEST_F(DataSets, AnUpdateAskedForAgainGoesOnAndComesRoundToTheRowsItReran) {
   EXPECT_EQ(scaledBy->begun, 2);
   EXPECT_EQ(scaledBy->completed, 2);
   EXPECT_EQ(BarsOnTheScale(dataSet), 1000);
+}
+
+// Rows arriving in order of n move the Y axis's autoscaled limits as they
+// are placed, and the placed rows follow each move. Rows whose statements
+// read nothing but their row follow by their objects' being placed again on
+// the new scale, no property set again after a row's first run; a row whose
+// height reads the point count runs its statements again. Either way every
+// bar and every row's composite ends exactly where the same statements run
+// from scratch on the final scale put them.
+TEST_F(DataSets, RowsThatReadOnlyTheirRowFollowARescaleWithoutRunningTheirStatements) {
+  const char* select = "select id, v, rowid as n from numbers order by rowid";
+  for (const bool readsPointCount : {false, true}) {
+    SCOPED_TRACE(readsPointCount ? "reads the point count" : "reads its row");
+    rectangleSettings = 0;
+    rowMethod = StatementBarMethod(readsPointCount);
+    KcDataSetObj* loaded = Make(select, ScaledGraph());
+    requests->WaitForFetches();
+    std::vector<double> limits;
+    while (host->DrainOnce() > 0) limits.push_back(yAxis->GetScale()->GetUpperLimit());
+    ASSERT_EQ(loaded->GetCompletedRows().GetCount(), 1000);
+    EXPECT_GE(std::set<double>(limits.begin(), limits.end()).size(), 3u);
+    if (readsPointCount)
+      EXPECT_GT(rectangleSettings, 3 * 1000);
+    else
+      EXPECT_EQ(rectangleSettings, 3 * 1000);
+
+    // The same rows from scratch on a scale that stands at the final limits.
+    KcAxisScale* settled = yAxis->GetScale();
+    KcGraphObj* fixedGraph = ScaledGraph();
+    KcAxisScale* fixed = yAxis->GetScale();
+    fixed->SetAutoscaleLowerLimit(false);
+    fixed->SetAutoscaleUpperLimit(false);
+    fixed->SetLowerLimit(settled->GetLowerLimit(), true);
+    fixed->SetUpperLimit(settled->GetUpperLimit(), true);
+    rowMethod = StatementBarMethod(readsPointCount);
+    KcDataSetObj* scratch = Make(select, fixedGraph);
+    requests->WaitForFetches();
+    host->Drain();
+    ASSERT_EQ(scratch->GetCompletedRows().GetCount(), 1000);
+    // Bit for bit, not within the world tolerance.
+    const auto exactly = [](const KcWBox& one, const KcWBox& other) {
+      return one.left() == other.left() && one.right() == other.right() && one.lower() == other.lower() &&
+             one.upper() == other.upper();
+    };
+    int same = 0;
+    for (POSITION a = loaded->GetCompletedRows().GetHeadPosition(), b = scratch->GetCompletedRows().GetHeadPosition();
+         a != nullptr && b != nullptr;) {
+      KcBoundedObj* left = loaded->GetCompletedRows().GetNext(a)->GetItem()->GetBoundedObj();
+      KcBoundedObj* right = scratch->GetCompletedRows().GetNext(b)->GetItem()->GetBoundedObj();
+      KcGlyph* leftBar = nullptr;
+      KcGlyph* rightBar = nullptr;
+      left->GetLookupTable()->Lookup("BAR", leftBar);
+      right->GetLookupTable()->Lookup("BAR", rightBar);
+      ASSERT_NE(leftBar, nullptr);
+      ASSERT_NE(rightBar, nullptr);
+      if (exactly(left->GetObject()->get_bbox(), right->GetObject()->get_bbox()) &&
+          exactly(leftBar->get_bbox(), rightBar->get_bbox()) && !leftBar->get_bbox().empty())
+        ++same;
+    }
+    EXPECT_EQ(same, 1000);
+  }
 }
 
 // Rows with connection points are linked each to the next. A batch adds the

@@ -245,6 +245,13 @@ KcGlyphHDP* KcAxlContext::ReleaseLookupTable() {
   return FittedLookupTable(table);
 }
 
+KcGlyphHDP* KcAxlContext::ExchangeLookupTable(KcGlyphHDP* table) {
+  ClearMostRecentGlyph();
+  KcGlyphHDP* replaced = m_lookupTable;
+  m_lookupTable = table;
+  return replaced;
+}
+
 KcFunctionLibrary* KcAxlContext::GetFunctionLibrary(const CString&) { return nullptr; }
 
 // ---------------------------------------------------------------- reading

@@ -77,6 +77,10 @@ class KcAxlContext : public KcPropertyContext {
   void SetLookupTable(KcGlyphHDP* table);
   // Hands the current table to the caller and starts an empty one.
   KcGlyphHDP* ReleaseLookupTable();
+  // Puts the table in the current one's place, deleting neither, and hands
+  // back the one it replaced (the cache cleared): a pass that looks names
+  // up in an object's own table borrows it for its length.
+  KcGlyphHDP* ExchangeLookupTable(KcGlyphHDP* table);
   KcGlyphHDP* GetLookupTable() const { return m_lookupTable; }
   const CString& GetMostRecentGlyphName() const { return m_mostRecentGlyphName; }
   KcGlyph* GetMostRecentGlyph() const { return m_mostRecentGlyph; }

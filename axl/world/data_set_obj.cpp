@@ -13,6 +13,7 @@
 #include "axl/world/display_mgr.h"
 #include "axl/world/placed_push.h"
 #include "axl/world/graph_obj.h"
+#include "axl/world/identifier_set.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/viewer_state.h"
 #include "datapak/column_value.h"
@@ -909,10 +910,26 @@ void KcDataSetObj::UpdateObjectProperties() {
   RunRowUpdate();
 }
 
+bool KcDataSetObj::RowsFollowTransforms() {
+  KcCGMethod* method = GetCreateMethod();
+  if (method == nullptr || m_drawingLocator != nullptr || m_graph == nullptr || m_completedRows.IsEmpty())
+    return false;
+  KcLocatorDLP locators;
+  m_graph->GetLocators(-1, &locators);
+  for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
+    if (!locators.GetNext(position)->IsAxisLocator()) return false;
+  const KcQueryObj* query = GetQueryObj();
+  auto* columns = new KcColumnSet(query != nullptr ? query->GetName() : CString(), m_completedRows.GetHead());
+  const bool rowOnly = method->ReadsOnlyTheRow(columns);
+  columns->Release();
+  return rowOnly;
+}
+
 void KcDataSetObj::RunRowUpdate() {
   if (!m_rowUpdate.running) {
     m_rowUpdate = KsRowUpdate{};
     m_rowUpdate.running = true;
+    m_rowUpdate.follow = RowsFollowTransforms();
     m_rowUpdate.next = m_completedRows.GetHeadPosition();
   }
   // Under way, the update goes on from where it stands: rows it has not
@@ -985,6 +1002,19 @@ bool KcDataSetObj::ContinueRowUpdate(bool sliced) {
     KcBoundedObj* shown = item != nullptr ? item->GetBoundedObj() : nullptr;
     KcGraphicObj* old = shown != nullptr ? shown->GetObject() : nullptr;
     ctx->SetPointNumber(pointNumber);
+    // A row that follows the transforms (there is no drawing locator then)
+    // reads nothing of itself.
+    KcBoundedObj* held = m_rowUpdate.follow ? row->GetBoundedObj(ctx->GetElevation()) : nullptr;
+    m_rowUpdate.follow = held != nullptr && old != nullptr && held->GetObject() == old &&
+                         method->FollowTransforms(ctx.get(), held);
+    if (m_rowUpdate.follow) {
+      kept.AddTail(old);
+      for (POSITION at = locators.GetHeadPosition(); at != nullptr;)
+        locators.GetNext(at)->OnUpdateChild(ctx.get(), item);
+      continue;
+    }
+    // A row whose object cannot follow runs its statements, and so do the
+    // rows after it.
     ctx->PushRowContext(row, true);
     if (m_drawingLocator != nullptr) {
       m_drawingLocator->SetCurrentItem(item);

@@ -204,6 +204,12 @@ class KcDataSetObj : public KcDataObj {
   void RunRowUpdate();
   // Whether the placed rows can be updated at all.
   bool CanUpdateRows();
+  // Whether an update can place the rows' objects again on the transforms
+  // (KcCGMethod::FollowTransforms) rather than run their statements: the
+  // statements read nothing but the row, so their values stay what they
+  // were, and only axis locators, which the update notifications leave as
+  // they are, place the rows.
+  bool RowsFollowTransforms();
   // Drops the update under way and what the rows owe the scales, when the
   // rows they concern go.
   void ForgetRowUpdates();
@@ -239,9 +245,12 @@ class KcDataSetObj : public KcDataObj {
   // the next row and its point number, and how many rows it still runs
   // (past the last row it goes on from the first); `begun` once the
   // locators heard of it. Rows wait to be placed while it runs.
+  // `follow` while the rows' objects are placed again on the transforms
+  // rather than their statements run (RowsFollowTransforms).
   struct KsRowUpdate {
     bool running = false;
     bool begun = false;
+    bool follow = false;
     POSITION next = nullptr;
     int pointNumber = 0;
     int left = 0;

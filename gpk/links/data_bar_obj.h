@@ -13,6 +13,11 @@
 #include "gpk/props/string_field.h"
 
 class KcDataRectObj : public KcRectangleObj {
+ public:
+  // Bars and bands place themselves by their own rules: their statements
+  // run again.
+  bool FollowTransforms(KcPropertyContext*) override { return false; }
+
  protected:
   explicit KcDataRectObj(KcGraphicCanvas* canvas) : KcRectangleObj(canvas) {}
   ~KcDataRectObj() override = default;

@@ -46,6 +46,15 @@ bool KcBoxShapeObj::SetHeight(const KcDimension& height) {
 
 void KcBoxShapeObj::OnPropertiesComplete(KcPropertyContext* context) {
   KcGraphicObj::OnPropertiesComplete(context);
+  PlaceOnTransforms(context);
+}
+
+bool KcBoxShapeObj::FollowTransforms(KcPropertyContext* context) {
+  PlaceOnTransforms(context);
+  return true;
+}
+
+void KcBoxShapeObj::PlaceOnTransforms(KcPropertyContext* context) {
   if (!m_locationSet || context == nullptr) return;
   const KcWPoint centre = *m_location.GetValue();
   const double halfWidth = m_width.GetValue() / 2.0;

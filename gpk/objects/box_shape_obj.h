@@ -41,6 +41,10 @@ class KcBoxShapeObj : public KcGraphicObj {
                      KcFieldVariant& value) override;
   // Completes the pen and fill, then places the shape when it has a location.
   void OnPropertiesComplete(KcPropertyContext* context) override;
+  // The placement of OnPropertiesComplete alone: the pen and the fill do
+  // not depend on the transforms. A subclass whose batch's end does more
+  // answers for itself.
+  bool FollowTransforms(KcPropertyContext* context) override;
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
   KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
   // The fill object's filled flag.
@@ -75,6 +79,10 @@ class KcBoxShapeObj : public KcGraphicObj {
   // The inner box becomes the box; the bounding box and reference point
   // follow from it and the shadow offset.
   void PlaceInnerBox(const KcWBox& box);
+  // Maps the location's box (and the shadow's offset) through the
+  // context's transforms into world units and places the inner box there;
+  // nothing without a location or when a mapping fails.
+  void PlaceOnTransforms(KcPropertyContext* context);
   // The inner box moved by the shadow, as a device box; false without a canvas.
   bool GetShadowSBox(KcSBox& box) const;
   // The canvas's pen of the line type and width and its brush of the fill

@@ -57,6 +57,8 @@ void KcGraphicObj::OnPropertiesComplete(KcPropertyContext* context) {
   m_brush.OnPropertiesComplete(context);
 }
 
+bool KcGraphicObj::FollowTransforms(KcPropertyContext*) { return false; }
+
 // --------------------------------------------------------------- traversal
 
 bool KcGraphicObj::Traverse(KcGlyphVisitor* visitor) {

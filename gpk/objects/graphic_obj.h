@@ -117,6 +117,13 @@ class KcGraphicObj : public KcGlyph {
   virtual bool IsControlObj() const { return false; }
   // Moves the object by the world vector; nothing here.
   virtual void Move(const KcWPoint* offset);
+  // Places the object again on the context's transforms from the values it
+  // holds, as the end of a property batch that set the same values again
+  // would (the values of a row whose statements read nothing but the row,
+  // when its graph's axes rescale). False, with nothing changed, for an
+  // object whose placement is more than that (the default): its statements
+  // run again then.
+  virtual bool FollowTransforms(KcPropertyContext* context);
   virtual KcWPoint GetCorner() { return m_corner; }
   // Brings the bounding box up to date and copies it out, widened by the
   // boxes of the attached links when asked.
