@@ -44,6 +44,7 @@
 #include "client/korbench/worldtree/world_tree.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
+#include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/editor/syntax_edit_view.h"
 #include "platform/afx/frames/mdi_frames.h"
@@ -155,6 +156,38 @@ bool DumpMenus(const std::vector<std::string>&, std::ostream& out, std::string& 
     if (menu == nullptr) continue;
     out << "popup\n";
     WriteMenuItems(::GetWindow(*popup, GW_OWNER), menu, out);
+  }
+  return true;
+}
+
+// --------------------------------------------------------------- buttons
+
+// Each button of the tool bar W (its separators left out): its command,
+// its rectangle "L,T,R,B" on the screen and "hidden", "disabled" or
+// "checked" where so: where a person's click finds it.
+bool DumpButtons(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.size() != 1) {
+    error = "dump buttons W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(window));
+  if (bar == nullptr) {
+    error = "not a tool bar: " + WindowClassOf(window);
+    return false;
+  }
+  for (int index = 0; index < bar->GetCount(); ++index) {
+    const UINT style = bar->GetButtonStyle(index);
+    if ((style & TBBS_SEPARATOR) != 0) continue;
+    CRect box;
+    bar->GetItemRect(index, &box);
+    bar->ClientToScreen(&box);
+    out << bar->GetItemID(index) << " " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    if ((style & TBBS_HIDDEN) != 0) out << " hidden";
+    if ((style & TBBS_DISABLED) != 0) out << " disabled";
+    if ((style & TBBS_CHECKED) != 0) out << " checked";
+    out << "\n";
   }
   return true;
 }
@@ -731,6 +764,7 @@ void RegisterStudioDumps() {
   std::call_once(once, [] {
     RegisterDump("windows", DumpWindows);
     RegisterDump("menus", DumpMenus);
+    RegisterDump("buttons", DumpButtons);
     RegisterDump("world", DumpWorld);
     RegisterDump("tree", DumpTree);
     RegisterDump("selection", DumpSelection);

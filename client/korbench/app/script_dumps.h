@@ -2,7 +2,7 @@
 // kept in one table by name. A writer prints its lines and answers true,
 // or answers false with the reason the line fails.
 //
-// The kinds of the shell are in script_dumps.cpp (windows, menus, world,
+// The kinds of the shell are in script_dumps.cpp (windows, menus, buttons, world,
 // tree, selection, undo, properties, formula-bar, output). A later part of the studio adds its
 // kind with RegisterDump, from a function that the script runner calls
 // before the first line (see RegisterStudioDumps in script_dumps.cpp: one
