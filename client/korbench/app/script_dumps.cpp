@@ -449,11 +449,35 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
 
 // ---------------------------------------------------------------- output
 
-bool DumpOutput(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+// "output": each line with its kind; "output shown": the lines the bar
+// shows whole, from its first visible line, as "shown N TEXT" (N counts the
+// lines from 0), then "lines COUNT".
+bool DumpOutput(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   KcMainFrame* main = GetStudioMainFrame();
   if (main == nullptr || main->GetOutputBar() == nullptr) {
     error = "no output bar";
     return false;
+  }
+  if (!arguments.empty() && arguments[0] == "shown") {
+    KcOutputBarEdit& edit = main->GetOutputBar()->GetEdit();
+    CRect client;
+    edit.GetClientRect(&client);
+    const auto topOf = [&](int line) {
+      POINTL at{0, 0};
+      edit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), edit.LineIndex(line));
+      return static_cast<int>(at.y);
+    };
+    // A line shows whole when the next one begins inside the client area.
+    for (int line = edit.GetFirstVisibleLine(); line + 1 < edit.GetLineCount(); ++line) {
+      if (topOf(line) < client.top || topOf(line + 1) > client.bottom) break;
+      const long first = edit.LineIndex(line);
+      CString text;
+      edit.GetTextRange(first, first + edit.LineLength(first), text);
+      text.TrimRight("\r\n");
+      out << "shown " << line << " " << Str(text) << "\n";
+    }
+    out << "lines " << main->GetOutputBar()->GetLines().size() << "\n";
+    return true;
   }
   for (const KcOutputBar::Line& line : main->GetOutputBar()->GetLines())
     out << line.kind << " " << Str(line.text) << "\n";
