@@ -107,9 +107,11 @@ CString KcButtonTabCtrl::LabelOf(int nItem) const {
   const CString text = ItemText(nItem);
   const CString shown = ShownText(text);
   // Two buttons that would read alike (the scenes of one name in two
-  // worlds) show their worlds too.
-  for (int other = 0; other < GetItemCount(); ++other)
-    if (other != nItem && ShownText(ItemText(other)) == shown) return text;
+  // worlds) show their worlds too, where that tells them apart.
+  for (int other = 0; other < GetItemCount(); ++other) {
+    const CString otherText = ItemText(other);
+    if (other != nItem && otherText != text && ShownText(otherText) == shown) return text;
+  }
   return shown;
 }
 

@@ -22,7 +22,7 @@ class KcButtonTabCtrl : public CTabCtrl {
   // What a button shows of a window's name: the part after its first ".".
   static CString ShownText(const CString& name);
   // What the button shows: ShownText of its name, or the whole name when
-  // another button would show the same.
+  // another button of another name would show the same.
   CString LabelOf(int nItem) const;
 
  protected:
