@@ -44,11 +44,13 @@
 #include "client/korbench/worldtree/world_tree.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
+#include "dockui/editor_task_bar.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/editor/syntax_edit_view.h"
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
+#include "platform/user/range_controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
 #include "winext/views/nav_tools.h"
@@ -635,13 +637,15 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 // ----------------------------------------------------------------- items
 
-// Per item of a list box, combo box or list view: its text (a list view's
-// first column), a tab, its rectangle "L,T,R,B" in the window's client
-// pixels (a combo box's drop list: its own), and a tab and "selected" when
-// selected.
+// Per item of a list box, combo box, list view or tab control: its text (a
+// list view's first column, the label an editor task-bar button draws), a
+// tab, its rectangle "L,T,R,B" in the window's client pixels (a combo box's
+// drop list: its own), and a tab and "selected" when selected. With
+// "screen" after W the rectangles are on the screen.
 bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
-  if (arguments.size() != 1) {
-    error = "dump items W";
+  const bool onScreen = arguments.size() == 2 && arguments[1] == "screen";
+  if (arguments.size() != 1 && !onScreen) {
+    error = "dump items W [screen]";
     return false;
   }
   HWND window = ResolveWindow(arguments[0], error);
@@ -653,7 +657,8 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
   char name[64] = {};
   ::GetClassNameA(window, name, sizeof name);
   const std::string className = name;
-  const auto line = [&](const std::string& text, const RECT& box, bool selected) {
+  const auto line = [&](const std::string& text, RECT box, bool selected) {
+    if (onScreen) ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&box), 2);
     out << text << "\t" << box.left << "," << box.top << "," << box.right << "," << box.bottom
         << (selected ? "\tselected" : "") << "\n";
   };
@@ -671,6 +676,24 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       if (list) ::SendMessageA(window, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&box));
       const bool selected = multiple ? ::SendMessageA(window, LB_GETSEL, index, 0) > 0 : index == current;
       line(text, box, selected);
+    }
+    return true;
+  }
+  if (className == WC_TABCONTROLA) {
+    // A button-tab strip of the studio gives the label it draws.
+    auto* buttons = dynamic_cast<KcButtonTabCtrl*>(CWnd::FromHandlePermanent(window));
+    const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
+    const int current = static_cast<int>(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      char buffer[512] = {};
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = buffer;
+      item.cchTextMax = sizeof buffer;
+      ::SendMessageA(window, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+      RECT box{};
+      ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+      line(buttons != nullptr ? Str(buttons->LabelOf(index)) : std::string(buffer), box, index == current);
     }
     return true;
   }
