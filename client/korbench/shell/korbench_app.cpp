@@ -195,7 +195,9 @@ void KcKorbenchApp::ReopenMostRecentWorld() {
   if (KcProjectDocTemplate* projectTemplate = FindProjectDocTemplate()) projectTemplate->OpenDocumentFile(nullptr);
 }
 
-int KcKorbenchApp::GetSplashScreenBitmapID() { return m_startup.splash ? IDB_STUDIO_SPLASH : 0; }
+int KcKorbenchApp::GetSplashScreenBitmapID() { return IDB_STUDIO_SPLASH; }
+
+bool KcKorbenchApp::CreateSplashScreen() { return m_startup.splash && KcApplication::CreateSplashScreen(); }
 
 bool KcKorbenchApp::CreateDocTemplates() {
   // The application's name from the studio's resources, which are loaded
