@@ -237,6 +237,29 @@ class StudioSession {
     const std::string line = FirstLineWith(section, {"\"" + text});
     return line.empty() ? ScreenBox{} : BoxOfDumpLine(line);
   }
+  // The screen box of the item whose text is `text` of the list box, combo
+  // box, list view or tab control at the window path (dump items W
+  // screen); empty when there is none.
+  ScreenBox FindItem(const std::string& window, const std::string& text) {
+    const Answer answer = Ask("dump items \"" + window + "\" screen");
+    for (const std::string& line : SessionLines(answer.ok ? answer.output : std::string())) {
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos && line.substr(0, tab) == text) return BoxOfDumpLine(line.substr(tab + 1));
+    }
+    return {};
+  }
+  // Whether that item shows selected.
+  bool ItemSelected(const std::string& window, const std::string& text) {
+    const Answer answer = Ask("dump items \"" + window + "\"");
+    for (const std::string& line : SessionLines(answer.ok ? answer.output : std::string()))
+      if (line.rfind(text + "\t", 0) == 0) return line.size() > 9 && line.substr(line.size() - 9) == "\tselected";
+    return false;
+  }
+  // The screen box of the button of the command on the tool bar at the
+  // window path (dump buttons W); empty when there is none.
+  ScreenBox FindButton(const std::string& bar, unsigned command) {
+    return BoxOfDumpLine(FindLine("dump buttons \"" + bar + "\"", {std::to_string(command) + " "}));
+  }
   // Everything the studio printed so far.
   std::string OutputText() const {
     std::ifstream file(OutputPath(), std::ios::binary);

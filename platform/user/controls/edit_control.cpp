@@ -451,6 +451,13 @@ void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
     case 'Z':
       if (control) Undo(hwnd, state);
       break;
+    case 'A':
+      // Ctrl+A selects the whole text, so that what is typed next replaces it.
+      if (control) {
+        state.anchor = 0;
+        MoveCaret(hwnd, state, text.size(), true);
+      }
+      break;
     case VK_DELETE:
       if (shift) {
         Cut(hwnd, state);
