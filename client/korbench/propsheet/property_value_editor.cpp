@@ -553,17 +553,6 @@ BOOL KcPropertyValueEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDH
     const bool undo = nID == ID_EDIT_UNDO || nID == ID_EDIT_REDO;
     const bool clipboard =
         nID == ID_EDIT_CLEAR || nID == ID_EDIT_COPY || nID == ID_EDIT_CUT || nID == ID_EDIT_PASTE;
-    // Select All (Ctrl+A) selects the text being edited, so that what is
-    // typed next replaces it.
-    const bool selectAll = nID == ID_EDIT_SELECT_ALL && ::GetFocus() == edit->GetSafeHwnd();
-    if (selectAll && nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
-      static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
-      return TRUE;
-    }
-    if (selectAll && nCode == static_cast<int>(CN_COMMAND)) {
-      edit->SetSel(0, -1);
-      return TRUE;
-    }
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra != nullptr && (undo || clipboard)) {
       auto* state = static_cast<CCmdUI*>(pExtra);
       if (undo) {
