@@ -162,6 +162,54 @@ bool DumpMenus(const std::vector<std::string>&, std::ostream& out, std::string& 
   return true;
 }
 
+// --------------------------------------------------------------- caption
+
+// Where the window's caption and its buttons are on the screen, as its hit
+// test answers: "caption L,T,R,B", then "minimize", "maximize", "close"
+// and "system-menu" boxes where it has them (a caption-less window prints
+// nothing).
+bool DumpCaption(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.size() != 1) {
+    error = "dump caption W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  const auto hitAt = [&](int x, int y) {
+    return static_cast<int>(::SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
+  };
+  const auto onCaption = [](int hit) {
+    return hit == HTCAPTION || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE || hit == HTSYSMENU;
+  };
+  // The caption's rows under the window's middle, then each part's columns
+  // along its middle row.
+  const int middle = (box.left + box.right) / 2;
+  int top = box.top;
+  while (top < box.bottom && top < box.top + 64 && !onCaption(hitAt(middle, top))) ++top;
+  if (top >= box.bottom || !onCaption(hitAt(middle, top))) return true;
+  int bottom = top;
+  while (bottom < box.bottom && onCaption(hitAt(middle, bottom))) ++bottom;
+  const int row = (top + bottom) / 2;
+  const std::pair<int, const char*> parts[] = {{HTCAPTION, "caption"},
+                                               {HTMINBUTTON, "minimize"},
+                                               {HTMAXBUTTON, "maximize"},
+                                               {HTCLOSE, "close"},
+                                               {HTSYSMENU, "system-menu"}};
+  for (const auto& [hit, name] : parts) {
+    int left = -1;
+    int right = -1;
+    for (int x = box.left; x < box.right; ++x)
+      if (hitAt(x, row) == hit) {
+        if (left < 0) left = x;
+        right = x + 1;
+      }
+    if (left >= 0) out << name << " " << left << "," << top << "," << right << "," << bottom << "\n";
+  }
+  return true;
+}
+
 // --------------------------------------------------------------- buttons
 
 // Each button of the tool bar W (its separators left out): its command,
@@ -210,8 +258,9 @@ bool DumpWorld(const std::vector<std::string>&, std::ostream& out, std::string& 
 // ------------------------------------------------------------------ tree
 
 // With rectangles, each visible item's line ends with a tab and its
-// rectangle "L,T,R,B" in the tree's client coordinates (for drags).
-void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles, std::ostream& out) {
+// rectangle "L,T,R,B" in the tree's client coordinates (for drags), or on
+// the screen.
+void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles, bool onScreen, std::ostream& out) {
   for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
     const UINT state = tree.GetItemState(item, TVIS_SELECTED | TVIS_EXPANDED);
     std::string flags;
@@ -219,17 +268,21 @@ void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles,
     if ((state & TVIS_EXPANDED) != 0) flags += flags.empty() ? "expanded" : ",expanded";
     out << std::string(static_cast<size_t>(2 * depth), ' ') << Str(tree.GetItemText(item)) << "\t" << flags;
     CRect rect;
-    if (rectangles && tree.GetItemRect(item, &rect, TRUE))
+    if (rectangles && tree.GetItemRect(item, &rect, TRUE)) {
+      if (onScreen) tree.ClientToScreen(&rect);
       out << "\t" << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    }
     out << "\n";
-    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, rectangles, out);
+    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, rectangles, onScreen, out);
   }
 }
 
 bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::string& error) {
-  // "rects" last asks for the items' rectangles.
+  // "rects" last asks for the items' rectangles, "screen" for them on the
+  // screen.
   std::vector<std::string> arguments = given;
-  const bool rectangles = !arguments.empty() && arguments.back() == "rects";
+  const bool onScreen = !arguments.empty() && arguments.back() == "screen";
+  const bool rectangles = onScreen || (!arguments.empty() && arguments.back() == "rects");
   if (rectangles) arguments.pop_back();
   // "view": the active world frame's navigation chart.
   if (arguments.size() == 1 && arguments[0] == "view") {
@@ -282,7 +335,7 @@ bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::str
   }
   CTreeCtrl tree;
   tree.m_hWnd = window;
-  WriteTreeItems(tree, tree.GetRootItem(), 0, rectangles, out);
+  WriteTreeItems(tree, tree.GetRootItem(), 0, rectangles, onScreen, out);
   tree.m_hWnd = nullptr;
   return true;
 }
@@ -812,6 +865,7 @@ void RegisterStudioDumps() {
     RegisterDump("windows", DumpWindows);
     RegisterDump("menus", DumpMenus);
     RegisterDump("buttons", DumpButtons);
+    RegisterDump("caption", DumpCaption);
     RegisterDump("world", DumpWorld);
     RegisterDump("tree", DumpTree);
     RegisterDump("selection", DumpSelection);

@@ -255,6 +255,19 @@ class StudioSession {
       if (line.rfind(text + "\t", 0) == 0) return line.size() > 9 && line.substr(line.size() - 9) == "\tselected";
     return false;
   }
+  // The screen box of the first shown item of the tree view at the window
+  // path whose text is `text` (dump tree W screen); empty when none.
+  ScreenBox FindTreeItem(const std::string& window, const std::string& text) {
+    const Answer answer = Ask("dump tree \"" + window + "\" screen");
+    for (const std::string& line : SessionLines(answer.ok ? answer.output : std::string())) {
+      const size_t start = line.find_first_not_of(' ');
+      const size_t tab = line.find('\t');
+      if (start == std::string::npos || tab == std::string::npos || line.substr(start, tab - start) != text) continue;
+      const size_t rectangle = line.rfind('\t');
+      if (rectangle != tab) return BoxOfDumpLine(line.substr(rectangle + 1));
+    }
+    return {};
+  }
   // The screen box of the button of the command on the tool bar at the
   // window path (dump buttons W); empty when there is none.
   ScreenBox FindButton(const std::string& bar, unsigned command) {
