@@ -155,6 +155,17 @@ BOOL KcKorbenchApp::InitInstance() {
   m_worldReloaded = false;
   RestoreConnectionInfo();
   LoadRecentFileLists(kRecentEntries);
+  // The lists read from the profile replaced the ones that the files the
+  // command line opened joined: those files are the most recent again.
+  for (POSITION templates = GetFirstDocTemplatePosition(); templates != nullptr;) {
+    CDocTemplate* docTemplate = GetNextDocTemplate(templates);
+    for (POSITION documents = docTemplate->GetFirstDocPosition(); documents != nullptr;) {
+      CDocument* document = docTemplate->GetNextDoc(documents);
+      const bool listed = dynamic_cast<KcProjectDoc*>(document) != nullptr ||
+                          dynamic_cast<KcWorkbookDocument*>(document) != nullptr;
+      if (listed && !document->GetPathName().IsEmpty()) AddToRecentFileList(document->GetPathName());
+    }
+  }
   CString commandLine = CommandLineOf();
   commandLine.MakeLower();
   // A world or workbook named on the command line stays what opens: the
