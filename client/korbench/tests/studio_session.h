@@ -165,6 +165,13 @@ class StudioSession {
   void DoubleClick(int x, int y) { Xdotool("mousemove " + Point(x, y) + " click --repeat 2 --delay 80 1"); }
   void Click(const ScreenBox& box, int button = 1) { Click(box.CentreX(), box.CentreY(), button); }
   void DoubleClick(const ScreenBox& box) { DoubleClick(box.CentreX(), box.CentreY()); }
+  // Wheel notches at the point (up when `up`); the wheel goes to the window
+  // that has the focus.
+  void Wheel(int x, int y, int notches, bool up = true) {
+    std::string clicks;
+    for (int notch = 0; notch < notches; ++notch) clicks += std::string(" click ") + (up ? "4" : "5");
+    Xdotool("mousemove " + Point(x, y) + clicks);
+  }
   // Press, a few moves, release.
   void Drag(int x1, int y1, int x2, int y2) {
     std::string moves;

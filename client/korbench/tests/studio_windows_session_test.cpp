@@ -176,10 +176,14 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
       << studio.Ask("dump windows \"bar:Object Inspector\"").output;
 
   // --------------------------------------------------- the formula bar
-  // With nothing selected it shows the scene's background colour.
+  // With nothing selected it shows the scene's background colour. (The
+  // wheel, the scene's view focused, leaves the studio running.)
   const ScreenBox view = studio.FindWindow("view", {"KcDesignView"});
   studio.Click(view.left + 20, view.bottom - 20);
+  studio.Wheel(view.left + 20, view.bottom - 20, 2);
+  studio.Wheel(view.left + 20, view.bottom - 20, 2, false);
   studio.Settle();
+  ASSERT_TRUE(studio.Running()) << studio.ErrorText();
   const ScreenBox value = studio.FindWindow("bar:Formula", {"KcPropertyEditWnd"});
   ASSERT_FALSE(value.Empty()) << studio.Ask("dump windows bar:Formula").output;
   studio.Click(value);
@@ -206,6 +210,17 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
 
   // ------------------------------------------------------ the output bar
   for (int compile = 0; compile < 6; ++compile) ASSERT_TRUE(studio.Ask("command 47107").ok);
+  studio.Settle();
+  // Read from its top (the wheel, the text clicked first), then a compile:
+  // its lines show.
+  const ScreenBox output = studio.FindWindow("bar:Output", {"KcOutputBarEdit"});
+  studio.Click(output.CentreX(), output.top + 8);
+  studio.Wheel(output.CentreX(), output.top + 8, 8);
+  studio.Settle();
+  EXPECT_NE(studio.FindLine("dump output shown", {"shown 0 "}), "") << studio.Ask("dump output shown").output;
+  studio.Click(studio.FindMenuItem("&Tools", true));
+  studio.Settle();
+  studio.Click(studio.FindMenuItem("Co&mpile World", false));
   studio.Settle();
   const std::vector<std::string> shown = SessionLines(studio.Ask("dump output shown").output);
   ASSERT_GE(shown.size(), 2u);
