@@ -241,11 +241,11 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
   const ScreenBox text = studio.FindItem(basic, "Text");
   const ScreenBox line = studio.FindItem(basic, "Line");
   ASSERT_FALSE(text.Empty()) << studio.Ask("dump items " + basic + " screen").output;
-  // Near a cell's corner, away from its icon and label.
-  studio.Click(line.left + 3, line.bottom - 3);
+  // In a cell's corner, away from its icon and label.
+  studio.Click(line.left + 1, line.bottom - 1);
   studio.Settle();
   EXPECT_TRUE(studio.ItemSelected(basic, "Line")) << studio.Ask("dump items " + basic).output;
-  studio.Click(text.left + 3, text.bottom - 3, 3);
+  studio.Click(text.left + 1, text.bottom - 1, 3);
   studio.Settle();
   EXPECT_TRUE(studio.ItemSelected(basic, "Text"));
   const ScreenBox restore = studio.FindMenuItem("Restore Defaults", false);
@@ -253,7 +253,7 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
   EXPECT_EQ(studio.FindLine("dump menus", {"\"Restore Defaults\"", "disabled"}), "");
   studio.Click(restore);
   studio.Settle();
-  studio.Click(text.left + 3, text.bottom - 3, 3);
+  studio.Click(text.left + 1, text.bottom - 1, 3);
   studio.Settle();
   EXPECT_NE(studio.FindLine("dump menus", {"\"Restore Defaults\"", "disabled"}), "") << studio.Ask("dump menus").output;
   // The menu closes, then the armed tool goes.
