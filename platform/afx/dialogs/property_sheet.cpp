@@ -82,6 +82,12 @@ void CPropertyPage::SetModified(BOOL bChanged) {
     if (CWnd* pApply = m_pSheet->GetDlgItem(ID_APPLY_NOW)) {
       BOOL bAny = FALSE;
       for (int i = 0; i < m_pSheet->GetPageCount(); ++i) bAny |= m_pSheet->GetPage(i)->m_bChanged;
+      // Apply pressed keeps no focus it cannot use: the sheet's keys go on
+      // to the default button.
+      if (!bAny && ::GetFocus() == pApply->m_hWnd) {
+        CWnd* pDefault = m_pSheet->GetDlgItem(IDOK);
+        if (pDefault != nullptr && pDefault->IsWindowEnabled() && pDefault->IsWindowVisible()) pDefault->SetFocus();
+      }
       pApply->EnableWindow(bAny);
     }
   }
