@@ -396,6 +396,69 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
   EXPECT_TRUE(studio.EndedCleanly()) << studio.ErrorText();
 }
 
+// On the sample world, dialogs of the menus as the sweep of their buttons
+// found them: keys still reach a sheet after Apply and a dialog after the
+// dialog it opened; common dialogs open centred over the studio; a command
+// that cannot act says so.
+TEST_F(StudioWindowsSession, DialogsKeepTheirKeysAndOpenWhereAPersonLooks) {
+  const std::string sample = Sample();
+  StudioSession studio(kBin, folder);
+  ASSERT_TRUE(studio.Start(sample)) << studio.ErrorText();
+  const ScreenBox main = studio.FindWindow("frame", {"KcMainFrame"});
+  const auto open = [&](const std::string& menu, const std::string& item, const std::string& title) {
+    studio.Click(studio.FindMenuItem(menu, true));
+    studio.Settle();
+    studio.Click(studio.FindMenuItem(item, false));
+    return studio.AwaitWindow("dialog", {title});
+  };
+  const auto centred = [&](const ScreenBox& box) {
+    return std::abs(box.CentreX() - main.CentreX()) <= 1 && std::abs(box.CentreY() - main.CentreY()) <= 1;
+  };
+
+  // Apply, then Escape: the sheet closes.
+  for (const char* item : {"&Options", "&World Settings"}) {
+    ASSERT_FALSE(open("&Tools", item, "CPropertySheet").Empty()) << item;
+    studio.Click(studio.FindWindow("dialog", {"\"&Apply\""}));
+    studio.Settle();
+    studio.Key("Escape");
+    studio.Settle();
+    EXPECT_FALSE(studio.Ask("dump windows dialog").ok) << item << "\n" << studio.Ask("dump windows dialog").output;
+    studio.Key("Escape");
+    studio.Settle();
+  }
+  // Query Groups' Add opens its dialog; Escape closes that, then Query Groups.
+  ASSERT_FALSE(open("&Tools", "Query &Groups", "\"Query Groups\"").Empty());
+  studio.Click(studio.FindWindow("dialog", {"\"&Add...\""}));
+  ASSERT_FALSE(studio.AwaitWindow("dialog", {"\"Add Query Group\""}).Empty());
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_NE(studio.FindLine("dump windows dialog", {"\"Query Groups\""}), "");
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_FALSE(studio.Ask("dump windows dialog").ok) << studio.Ask("dump windows dialog").output;
+  // Save As and Print open centred over the studio.
+  EXPECT_TRUE(centred(open("&File", "Save World &As", "\"Save As\""))) << studio.Ask("dump windows dialog").output;
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_TRUE(centred(open("&File", "&Print", "\"Print\""))) << studio.Ask("dump windows dialog").output;
+  studio.Key("Escape");
+  studio.Settle();
+  // ODBC Data Sources without an administrator on this machine says so.
+  studio.Click(studio.FindMenuItem("&Tools", true));
+  studio.Settle();
+  studio.Click(studio.FindMenuItem("ODBC &Data Sources", false));
+  const ScreenBox told = studio.AwaitWindow("dialog", {"\"OK\""});
+  EXPECT_FALSE(told.Empty());
+  EXPECT_NE(studio.FindLine("dump windows dialog", {"ODBCManageDataSources"}), "")
+      << studio.Ask("dump windows dialog").output;
+  studio.Click(told);
+  studio.Settle();
+  EXPECT_FALSE(studio.Ask("dump windows dialog").ok);
+
+  studio.Stop();
+  EXPECT_TRUE(studio.EndedCleanly()) << studio.ErrorText();
+}
+
 // On a world over a SQLite database of regions and sales with its
 // workbook: the query designer's Insert Table dialog and the workbook's
 // properties.
