@@ -142,8 +142,9 @@ namespace {
 // sheet whatever the template's style: a pop-up's caption and frame go and
 // the sheet becomes its parent.
 void MakeSheetChild(CPropertyPage* pPage, CPropertySheet* pSheet) {
-  pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_DISABLED, WS_CHILD);
+  // The frame goes with the caption: the page's client is its whole window.
   pPage->ModifyStyleEx(WS_EX_DLGMODALFRAME, 0);
+  pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_DISABLED, WS_CHILD, SWP_FRAMECHANGED);
   if (::GetParent(pPage->m_hWnd) != pSheet->m_hWnd) pPage->SetParent(pSheet);
   pPage->ShowWindow(SW_HIDE);
 }
