@@ -415,6 +415,19 @@ TEST_F(StudioWindowsSession, DialogsKeepTheirKeysAndOpenWhereAPersonLooks) {
     return std::abs(box.CentreX() - main.CentreX()) <= 1 && std::abs(box.CentreY() - main.CentreY()) <= 1;
   };
 
+  // The Options' pages show their controls from the same corner: the first
+  // check box of Workspace where Login's is.
+  ASSERT_FALSE(open("&Tools", "&Options", "CPropertySheet").Empty());
+  const ScreenBox login = studio.FindWindow("dialog", {"#7324 "});
+  studio.Click(studio.FindItem("dialog/#12320", "Workspace"));
+  studio.Settle();
+  const ScreenBox workspace = studio.FindWindow("dialog", {"#8269 "});
+  EXPECT_FALSE(login.Empty());
+  EXPECT_EQ(workspace.left, login.left) << studio.Ask("dump windows dialog").output;
+  EXPECT_EQ(workspace.top, login.top);
+  studio.Key("Escape");
+  studio.Settle();
+
   // Apply, then Escape: the sheet closes.
   for (const char* item : {"&Options", "&World Settings"}) {
     ASSERT_FALSE(open("&Tools", item, "CPropertySheet").Empty()) << item;
