@@ -1,6 +1,7 @@
 #include "platform/afx/dialogs/property_sheet.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/afx/extension_module.h"
@@ -14,6 +15,19 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
+
+// A sheet's button that goes disabled or hidden while it has the focus
+// hands the focus to the first of these that a person can press, so that
+// the sheet's keys (Return, Escape) still reach it.
+void FocusFirstUsable(CWnd* pSheet, std::initializer_list<UINT> ids) {
+  for (UINT nID : ids) {
+    CWnd* pButton = pSheet->GetDlgItem(static_cast<int>(nID));
+    if (pButton != nullptr && pButton->IsWindowEnabled() && (pButton->GetStyle() & WS_VISIBLE) != 0) {
+      pButton->SetFocus();
+      return;
+    }
+  }
+}
 
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
@@ -84,10 +98,7 @@ void CPropertyPage::SetModified(BOOL bChanged) {
       for (int i = 0; i < m_pSheet->GetPageCount(); ++i) bAny |= m_pSheet->GetPage(i)->m_bChanged;
       // Apply pressed keeps no focus it cannot use: the sheet's keys go on
       // to the default button.
-      if (!bAny && ::GetFocus() == pApply->m_hWnd) {
-        CWnd* pDefault = m_pSheet->GetDlgItem(IDOK);
-        if (pDefault != nullptr && pDefault->IsWindowEnabled() && pDefault->IsWindowVisible()) pDefault->SetFocus();
-      }
+      if (!bAny && ::GetFocus() == pApply->m_hWnd) FocusFirstUsable(m_pSheet, {IDOK, IDCANCEL});
       pApply->EnableWindow(bAny);
     }
   }
@@ -256,9 +267,14 @@ LRESULT CPropertySheet::OnSetWizButtons(WPARAM /*wParam*/, LPARAM lParam) {
       if ((pButton->IsWindowEnabled() != FALSE) != bEnable) pButton->EnableWindow(bEnable);
     }
   };
+  const HWND hFocus = ::GetFocus();
   set(ID_WIZBACK, true, (m_dwWizButtons & PSWIZB_BACK) != 0);
   set(ID_WIZNEXT, !bFinish, !bFinish && (m_dwWizButtons & PSWIZB_NEXT) != 0);
   set(ID_WIZFINISH, bFinish, (m_dwWizButtons & PSWIZB_FINISH) != 0);
+  // Back pressed on the way to the first page, Next to the last.
+  if (hFocus != nullptr && ::GetParent(hFocus) == m_hWnd &&
+      (!::IsWindowEnabled(hFocus) || (::GetWindowLongA(hFocus, GWL_STYLE) & WS_VISIBLE) == 0))
+    FocusFirstUsable(this, {ID_WIZNEXT, ID_WIZFINISH, ID_WIZBACK, IDCANCEL});
   return 0;
 }
 
