@@ -439,6 +439,18 @@ TEST_F(StudioWindowsSession, DialogsKeepTheirKeysAndOpenWhereAPersonLooks) {
     studio.Key("Escape");
     studio.Settle();
   }
+  // The graph wizard: Next, Back to the first step (whose Back is disabled),
+  // then Escape closes it.
+  ASSERT_FALSE(open("&Insert", "&Graph", "Step 1").Empty());
+  studio.Click(studio.FindWindow("dialog", {"\"&Next >\""}));
+  ASSERT_FALSE(studio.AwaitWindow("dialog", {"Step 2"}).Empty());
+  studio.Click(studio.FindWindow("dialog", {"\"< &Back\""}));
+  ASSERT_FALSE(studio.AwaitWindow("dialog", {"Step 1"}).Empty());
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_FALSE(studio.Ask("dump windows dialog").ok) << studio.Ask("dump windows dialog").output;
+  studio.Key("Escape");
+  studio.Settle();
   // Query Groups' Add opens its dialog; Escape closes that, then Query Groups.
   ASSERT_FALSE(open("&Tools", "Query &Groups", "\"Query Groups\"").Empty());
   studio.Click(studio.FindWindow("dialog", {"\"&Add...\""}));
