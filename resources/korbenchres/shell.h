@@ -16,7 +16,6 @@
 #define IDS_WORKBOOK_EXTENSION 51487
 #define IDS_WORLD_EXTENSION 18008
 #define IDS_OPTIONS_TITLE 51486
-#define IDS_ODBC_ADMINISTRATOR_MISSING 51705
 
 // ------------------------------------------ recent files and the open dialog
 #define IDS_RECENT_FILE_ENTRY 19035

@@ -578,12 +578,7 @@ void KcKorbenchApp::OnOdbcAdministrator() {
   if (::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    return;
   }
-  // Without one the command says so rather than doing nothing.
-  CString text;
-  text.FormatMessage(LoadStudioString(IDS_ODBC_ADMINISTRATOR_MISSING), command);
-  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void KcKorbenchApp::OnOptions() {
