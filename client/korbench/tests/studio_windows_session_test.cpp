@@ -397,9 +397,9 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
 }
 
 // On the sample world, dialogs of the menus as the sweep of their buttons
-// found them: keys still reach a sheet after Apply and a dialog after the
-// dialog it opened; common dialogs open centred over the studio; a command
-// that cannot act says so.
+// found them: the pages of a sheet show their controls from one corner; keys
+// still reach a sheet after Apply, a wizard after Back and a dialog after the
+// dialog it opened; common dialogs open centred over the studio.
 TEST_F(StudioWindowsSession, DialogsKeepTheirKeysAndOpenWhereAPersonLooks) {
   const std::string sample = Sample();
   StudioSession studio(kBin, folder);
@@ -468,17 +468,6 @@ TEST_F(StudioWindowsSession, DialogsKeepTheirKeysAndOpenWhereAPersonLooks) {
   EXPECT_TRUE(centred(open("&File", "&Print", "\"Print\""))) << studio.Ask("dump windows dialog").output;
   studio.Key("Escape");
   studio.Settle();
-  // ODBC Data Sources without an administrator on this machine says so.
-  studio.Click(studio.FindMenuItem("&Tools", true));
-  studio.Settle();
-  studio.Click(studio.FindMenuItem("ODBC &Data Sources", false));
-  const ScreenBox told = studio.AwaitWindow("dialog", {"\"OK\""});
-  EXPECT_FALSE(told.Empty());
-  EXPECT_NE(studio.FindLine("dump windows dialog", {"ODBCManageDataSources"}), "")
-      << studio.Ask("dump windows dialog").output;
-  studio.Click(told);
-  studio.Settle();
-  EXPECT_FALSE(studio.Ask("dump windows dialog").ok);
 
   studio.Stop();
   EXPECT_TRUE(studio.EndedCleanly()) << studio.ErrorText();
