@@ -1124,6 +1124,23 @@ void KcDataSetObj::ExecuteMethod(const CString& name, KcEventMethod* method, KcA
   ctx->SetElevation(elevation);
 }
 
+void KcDataSetObj::ExecuteRowMethod(const CString& name, KcEventMethod* method, KcAxlContext* ctx,
+                                    KcRowContext* row) {
+  if (method == nullptr || ctx == nullptr) return;
+  if (row == nullptr || name.CompareNoCase(GetName()) == 0) {
+    ExecuteMethod(name, method, ctx);
+    return;
+  }
+  const double elevation = ctx->GetElevation();
+  if (m_drawingLocator != nullptr && row->GetItem() != nullptr) {
+    m_drawingLocator->SetCurrentItem(row->GetItem());
+    ctx->SetElevation(row->GetItem()->GetItemElevation(elevation));
+  }
+  KcBoundedObj* bounded = row->GetBoundedObj(ctx->GetElevation());
+  if (bounded != nullptr && bounded->GetChildObj(name) != nullptr) method->Execute(ctx);
+  ctx->SetElevation(elevation);
+}
+
 bool KcDataSetObj::OnEvent(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KcEventInfo* info) {
   KcBoundedObj* bounded = nullptr;
   KcRowContext* row = m_completedRows.FindRowContext(glyph, &bounded);

@@ -137,6 +137,9 @@ class KcDataSetObj : public KcDataObj {
   KcAxlContext* CreateAxlContext() override;
   KcAxlContext* CreateEventContext(KcRowContext* row, KcEventInfo* info) override;
   void ExecuteMethod(const CString& name, KcEventMethod* method, KcAxlContext* ctx) override;
+  // An event of one row's object runs the method for that row alone: a
+  // click on one bar is that bar's click, not every bar's.
+  void ExecuteRowMethod(const CString& name, KcEventMethod* method, KcAxlContext* ctx, KcRowContext* row) override;
   bool OnEvent(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KcEventInfo* info) override;
   bool HasClickableEventMethod(KcGlyph* glyph) override;
   void UpdateObjectProperties() override;

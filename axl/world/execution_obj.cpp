@@ -245,7 +245,10 @@ bool KcExecutionObj::ProcessEvent(KcGlyph* glyph, KcRowContext* row, KcEventInfo
     auto* entry = new CString(running);
     m_runningMethods.AddTail(entry);
     try {
-      ExecuteMethod(glyph->GetGlyphName(), method, ctx.get());
+      if (row != nullptr)
+        ExecuteRowMethod(glyph->GetGlyphName(), method, ctx.get(), row);
+      else
+        ExecuteMethod(glyph->GetGlyphName(), method, ctx.get());
     } catch (...) {
       m_runningMethods.Remove(entry);
       delete entry;

@@ -93,6 +93,12 @@ class KcExecutionObj : public KcGraphicObj, public KcViewerStateObserver {
   // ---------------------------------------------------------- methods
   // Runs the event method for the named object.
   virtual void ExecuteMethod(const CString& name, KcEventMethod* method, KcAxlContext* ctx) = 0;
+  // Runs the event method of the named object for an event of one row's
+  // object (the row already on the context); the base runs ExecuteMethod.
+  virtual void ExecuteRowMethod(const CString& name, KcEventMethod* method, KcAxlContext* ctx, KcRowContext* row) {
+    (void)row;
+    ExecuteMethod(name, method, ctx);
+  }
   // Routes an event; false in the base.
   virtual bool OnEvent(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KcEventInfo* info);
   // Whether the glyph's Click has a method here.

@@ -3,6 +3,7 @@
 #include "common/dblink/data_source_admin.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/win_thread.h"
+#include "platform/odbc/administrator_dialogs.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "resources/sharedres/datasources.h"
@@ -12,6 +13,7 @@ ON_WM_CONTEXTMENU()
 ON_WM_HELPINFO()
 ON_CONTROL(LBN_SELCHANGE, IDC_DATASOURCE_LIST, OnSelChangeDataSource)
 ON_CONTROL(LBN_DBLCLK, IDC_DATASOURCE_LIST, OnDblclkDataSource)
+ON_CONTROL(BN_CLICKED, IDC_DATASOURCE_ADMINISTER, OnAdministerDataSources)
 END_MESSAGE_MAP()
 
 KcDataSourceSelectionDlg::KcDataSourceSelectionDlg(CWnd* pParent, KcDsInfo** ppSelection,
@@ -33,24 +35,7 @@ BOOL KcDataSourceSelectionDlg::OnInitDialog() {
   if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   CenterWindow(AfxGetMainWnd());
   FillDataSources();
-  const HWND hList = ListBox();
-  const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
-  int nSelect = 0;
-  if (!m_strInitialName.IsEmpty()) {
-    for (int nIndex = 0; nIndex < nCount; ++nIndex) {
-      const auto* pInfo = reinterpret_cast<const KcDsInfo*>(::SendMessage(hList, LB_GETITEMDATA, nIndex, 0));
-      if (pInfo != nullptr && pInfo->GetName().CompareNoCase(m_strInitialName) == 0) {
-        nSelect = nIndex;
-        break;
-      }
-    }
-  }
-  if (nCount == 0) {
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-  } else {
-    ::SendMessage(hList, LB_SETCURSEL, nSelect, 0);
-    ::SendMessage(hList, LB_SETTOPINDEX, nSelect, 0);
-  }
+  SelectDataSource(m_strInitialName);
   const HWND hCheck = ::GetDlgItem(m_hWnd, IDC_DATASOURCE_SHOW_AT_STARTUP);
   if (m_bShowCheck) {
     ::SendMessage(hCheck, BM_SETCHECK, m_pbCheck != nullptr && *m_pbCheck ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -70,6 +55,37 @@ void KcDataSourceSelectionDlg::FillDataSources() {
     const LRESULT nItem = ::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pInfo->GetName().GetString()));
     if (nItem >= 0) ::SendMessage(hList, LB_SETITEMDATA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pInfo));
   }
+}
+
+void KcDataSourceSelectionDlg::SelectDataSource(const CString& strName) {
+  const HWND hList = ListBox();
+  const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
+  int nSelect = 0;
+  if (!strName.IsEmpty()) {
+    for (int nIndex = 0; nIndex < nCount; ++nIndex) {
+      const auto* pInfo = reinterpret_cast<const KcDsInfo*>(::SendMessage(hList, LB_GETITEMDATA, nIndex, 0));
+      if (pInfo != nullptr && pInfo->GetName().CompareNoCase(strName) == 0) {
+        nSelect = nIndex;
+        break;
+      }
+    }
+  }
+  if (nCount > 0) {
+    ::SendMessage(hList, LB_SETCURSEL, nSelect, 0);
+    ::SendMessage(hList, LB_SETTOPINDEX, nSelect, 0);
+  }
+  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), nCount > 0);
+}
+
+void KcDataSourceSelectionDlg::OnAdministerDataSources() {
+  CString strSelected;
+  const int nSelected = CurrentSelection();
+  if (nSelected != LB_ERR)
+    if (const auto* pInfo = reinterpret_cast<const KcDsInfo*>(::SendMessage(ListBox(), LB_GETITEMDATA, nSelected, 0)))
+      strSelected = pInfo->GetName();
+  korvane::odbc::ManageDataSources(m_hWnd);
+  FillDataSources();
+  SelectDataSource(strSelected);
 }
 
 void KcDataSourceSelectionDlg::StoreCheckState() {

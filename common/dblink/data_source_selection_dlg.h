@@ -24,10 +24,16 @@ class KcDataSourceSelectionDlg : public CDialog {
   afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
   afx_msg void OnSelChangeDataSource();
   afx_msg void OnDblclkDataSource();
+  // The ODBC administrator; the list is read again after it, the data
+  // source selected before staying selected.
+  afx_msg void OnAdministerDataSources();
   DECLARE_MESSAGE_MAP()
 
  private:
   void FillDataSources();
+  // Selects the data source of that name (the first one when none has it);
+  // OK is enabled while one is selected.
+  void SelectDataSource(const CString& strName);
   HWND ListBox() const;
   int CurrentSelection() const;
   void StoreCheckState();

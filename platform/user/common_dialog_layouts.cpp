@@ -15,37 +15,10 @@ constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kC
 constexpr DWORD kVisible = WS_CHILD | WS_VISIBLE;
 constexpr int kNoId = -1;
 
-struct ItemLayout {
-  WORD classOrdinal;
-  const char* text;
-  DWORD style;
-  int id;
-  short x, y, cx, cy;
-};
+using ItemLayout = BuiltInItem;
 
 DialogTemplate Layout(const char* title, short cx, short cy, std::initializer_list<ItemLayout> items) {
-  DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  dialog.cx = cx;
-  dialog.cy = cy;
-  dialog.title = title;
-  dialog.hasFont = true;
-  dialog.pointSize = 8;
-  dialog.faceName = "MS Shell Dlg";
-  for (const ItemLayout& layout : items) {
-    DialogItem item;
-    item.style = kVisible | layout.style;
-    item.x = layout.x;
-    item.y = layout.y;
-    item.cx = layout.cx;
-    item.cy = layout.cy;
-    item.id = static_cast<DWORD>(layout.id);
-    item.className.isOrdinal = true;
-    item.className.ordinal = layout.classOrdinal;
-    item.title.text = layout.text;
-    dialog.items.push_back(std::move(item));
-  }
-  return dialog;
+  return BuiltInLayout(title, cx, cy, items);
 }
 
 constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
@@ -56,6 +29,35 @@ constexpr DWORD kNumber = WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER | ES_AUT
 constexpr DWORD kDecimal = WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL;
 
 }  // namespace
+
+DialogTemplate BuiltInLayout(const char* title, short cx, short cy, std::initializer_list<BuiltInItem> items) {
+  DialogTemplate dialog;
+  dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  dialog.cx = cx;
+  dialog.cy = cy;
+  dialog.title = title;
+  dialog.hasFont = true;
+  dialog.pointSize = 8;
+  dialog.faceName = "MS Shell Dlg";
+  for (const BuiltInItem& layout : items) {
+    DialogItem item;
+    item.style = kVisible | layout.style;
+    item.x = layout.x;
+    item.y = layout.y;
+    item.cx = layout.cx;
+    item.cy = layout.cy;
+    item.id = static_cast<DWORD>(layout.id);
+    if (layout.classOrdinal != 0) {
+      item.className.isOrdinal = true;
+      item.className.ordinal = layout.classOrdinal;
+    } else {
+      item.className.text = layout.className != nullptr ? layout.className : "";
+    }
+    item.title.text = layout.text;
+    dialog.items.push_back(std::move(item));
+  }
+  return dialog;
+}
 
 const DialogTemplate& PrintDialogLayout() {
   static const DialogTemplate layout = Layout(

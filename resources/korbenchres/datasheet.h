@@ -9,6 +9,7 @@
 #define IDS_DATASHEET_CANCELLED        17863
 #define IDS_DATASHEET_NO_RESULTS       51801
 #define IDS_DATASHEET_VALUES_CUT       51943
+#define IDS_DATASHEET_ASK_DEFAULT      19043
 #define ID_DELETE_QUERY                47027
 // The data sheet's right-button menu: its first submenu switches pages.
 #define IDR_DATASHEET_POPUP            21305

@@ -97,6 +97,8 @@
 #define IDD_ODBC_SELECT                 106
 #define IDD_CONNECTION_SELECTION        30001
 #define IDC_ODBC_DATA_SOURCES           8302
+// The ODBC administrator, from the page; the list is read again after it.
+#define IDC_ODBC_ADMINISTER             19044
 #define IDC_CONNECTION_ONE              2035
 #define IDC_CONNECTION_PROMPT           2036
 #define IDC_CONNECTION_SEVERAL          2038

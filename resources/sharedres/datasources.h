@@ -23,5 +23,7 @@
 #define IDD_DATASOURCE_SELECTION        11129
 #define IDC_DATASOURCE_SHOW_AT_STARTUP  8114
 #define IDC_DATASOURCE_LIST             8115
+// Opens the ODBC administrator, after which the list is read again.
+#define IDC_DATASOURCE_ADMINISTER       8116
 
 #endif

@@ -525,7 +525,9 @@ bool KcWebRequestMgr::RequestDownload(bool bScene, const CString& strName) {
     if (!m_host->PostCompletion(pAction)) delete pAction;
     return true;
   }
-  if (FindRequestThread(m_runningRequests, bScene, location, strName) != nullptr) return true;
+  // A fetch on its way answers this request too, unless it was cancelled:
+  // that one ends without its scene, so a new fetch starts.
+  if (FindRequestThread(m_runningRequests, bScene, location, strName, true) != nullptr) return true;
   KcWebRequestThread* pThread = nullptr;
   if (bScene)
     pThread = new KcWebRequestSceneThread(this, url, m_host->GetLocation(), strName);
@@ -554,9 +556,11 @@ void KcWebRequestMgr::CancelSceneRequest(const CString& strLocation, const CStri
 }
 
 KcWebRequestThread* KcWebRequestMgr::FindRequestThread(const KcWebRequestThreadDLP& list, bool bScene,
-                                                       const CString& strLocation, const CString& strName) {
+                                                       const CString& strLocation, const CString& strName,
+                                                       bool bLiveOnly) {
   for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
     KcWebRequestThread* pThread = list.GetNext(position);
+    if (bLiveOnly && pThread->IsCancelled()) continue;
     if (auto* pScene = dynamic_cast<KcWebRequestSceneThread*>(pThread)) {
       if (bScene && pScene->GetLocation().CompareNoCase(strLocation) == 0 &&
           pScene->GetSceneName().CompareNoCase(strName) == 0)

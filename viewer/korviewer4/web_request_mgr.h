@@ -180,9 +180,10 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   // The first scene (or image) thread of the list for the world location and
   // name, ignoring case, or null. A download is known by these rather than by
   // its URL, which also carries the session token that korweb's first answer
-  // changes.
+  // changes. With bLiveOnly a cancelled thread is passed over.
   static KcWebRequestThread* FindRequestThread(const KcWebRequestThreadDLP& list, bool bScene,
-                                               const CString& strLocation, const CString& strName);
+                                               const CString& strLocation, const CString& strName,
+                                               bool bLiveOnly = false);
   bool SendExecuteSql(const CString& strUrl, CString& strResult, CString& strError);
   bool ExecLocalSql(const CString& strConnection, const CString& strSql);
   bool LocationFolder(CString& strFolder);

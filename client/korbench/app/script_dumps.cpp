@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "axl/world/scene_obj.h"
+#include "axl/world/shown_rows.h"
 #include "client/korbench/app/script_windows.h"
 #include "client/korbench/app/script_words.h"
 #include "client/korbench/design/command.h"
@@ -23,6 +24,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/scene_listing.h"
 #include "client/korbench/propsheet/property_controls.h"
+#include "client/korbench/query/datasheet_view.h"
 #include "client/korbench/query/diagram/query_designer.h"
 #include "client/korbench/query/diagram/query_grid_view.h"
 #include "client/korbench/query/diagram/query_list_box.h"
@@ -423,6 +425,26 @@ bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& e
   return true;
 }
 
+// The rows the active scene view's data sets show: "row DATASET C=V;C=V"
+// per row (its columns in order), then "  glyph NAME L,T,R,B" per named
+// glyph made from it, in the view's client pixels.
+bool DumpRows(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDrawingView* view = ActiveDrawingView();
+  if (view == nullptr || view->GetCanvas() == nullptr) {
+    error = "no scene view";
+    return false;
+  }
+  for (const KsShownRow& row : ListShownRows(view->GetCanvas())) {
+    std::string values;
+    for (const auto& [name, text] : row.values) values += (values.empty() ? "" : ";") + name + "=" + text;
+    out << "row " << row.dataSet << " " << values << "\n";
+    for (const KsShownGlyph& glyph : row.glyphs)
+      out << "  glyph " << glyph.name << " " << glyph.left << "," << glyph.top << "," << glyph.right << ","
+          << glyph.bottom << "\n";
+  }
+  return true;
+}
+
 // "compiles N partial M": how often the active scene editor compiled its
 // whole level for the canvas, and how often an edit, insertion or deletion
 // made only its own nodes' objects.
@@ -664,6 +686,9 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
   row(0);
   for (long index = first; index <= last; ++index) row(index);
+  // What the data sheet says where its rows would be.
+  if (auto* sheet = dynamic_cast<KcDatasheetView*>(object); sheet != nullptr && !sheet->GetEmptyReason().IsEmpty())
+    out << "says " << Str(sheet->GetEmptyReason()) << "\n";
   // The design grid adds its column widths and its selected columns.
   if (auto* design = dynamic_cast<KcQueryMainGridCtrl*>(object)) {
     out << "widths";
@@ -871,6 +896,7 @@ void RegisterStudioDumps() {
     RegisterDump("selection", DumpSelection);
     RegisterDump("undo", DumpUndo);
     RegisterDump("zoom", DumpZoom);
+    RegisterDump("rows", DumpRows);
     RegisterDump("compiles", DumpCompiles);
     RegisterDump("properties", DumpProperties);
     RegisterDump("formula-bar", DumpFormulaBar);

@@ -5,6 +5,7 @@
 #include "client/korbench/formula/calculation_context.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/data/query_link_visitors.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/method_source.h"
 #include "client/korbench/props/param_setting.h"
@@ -370,6 +371,7 @@ KcInsertDrilldownCmd::~KcInsertDrilldownCmd() {
     delete m_newParameters;
   }
   delete m_addedParameters;
+  delete m_passedParameters;
 }
 
 void KcInsertDrilldownCmd::SetTarget(KcDrawing* target) {
@@ -405,6 +407,12 @@ bool KcInsertDrilldownCmd::AddParameters() {
   return true;
 }
 
+void KcInsertDrilldownCmd::BindQueryLinks() {
+  m_boundLinks = std::make_unique<KcBindQueryLinksVisitor>(m_passedParameters);
+  m_target->Accept(m_boundLinks.get());
+  if (m_boundLinks->BoundAny()) m_target->ReleaseCompiledMethod();
+}
+
 bool KcInsertDrilldownCmd::Do() {
   if (!KcMethodSourceCmd::Do() || GetObject() == nullptr) return false;
   KcProjectDoc* project = GetProjectDoc();
@@ -431,6 +439,13 @@ bool KcInsertDrilldownCmd::Do() {
     AddParameters();
     if (clickJump != nullptr) clickJump->GetSettings()->Append(settings);
     m_newParameters = settings->Copy();
+    // A query of the target that asks for a parameter the jump now sets
+    // reads it, unless the designer gave that query parameter a value.
+    m_passedParameters = new KcVariableDLP;
+    for (POSITION position = settings->GetHeadPosition(); position != nullptr;)
+      if (KcVariable* passed = m_target->GetParameter(settings->GetNext(position)->GetName()))
+        m_passedParameters->AddTail(passed);
+    BindQueryLinks();
   }
   // The Click method the object had goes in the same step.
   if (KcMethodSource* old = GetObject()->FindBuiltInMethod(kClickMethod)) {
@@ -459,6 +474,10 @@ bool KcInsertDrilldownCmd::Undo() {
       BroadcastHint(HintParametersDeleted, &hint);
     }
   }
+  if (m_boundLinks != nullptr) {
+    m_boundLinks->Unbind();
+    m_boundLinks.reset();
+  }
   GetObject()->RemoveMethodSource(m_newClick->GetName());
   if (m_oldClick != nullptr) AddCopy(m_oldClick);
   MarkAffected();
@@ -470,6 +489,7 @@ bool KcInsertDrilldownCmd::Undo() {
 bool KcInsertDrilldownCmd::Redo() {
   if (!KcMethodSourceCmd::Redo()) return false;
   if (m_newScene ? !AddTargetScene() : !AddParameters()) return false;
+  if (m_passedParameters != nullptr) BindQueryLinks();
   if (m_oldClick != nullptr) GetObject()->RemoveMethodSource(m_oldClick->GetName());
   if (!AddCopy(m_newClick)) return false;
   MarkAffected();

@@ -10,6 +10,8 @@
 // interfaces below, which tests and tools answer themselves.
 #pragma once
 
+#include <memory>
+
 #include "client/korbench/design/lod_cmds.h"
 #include "gpk/props/disp_id_array.h"
 
@@ -26,6 +28,7 @@ class KcProperty;
 class KcPropertyValue;
 class KcQueryLinkNode;
 class KcDrawingNode;
+class KcBindQueryLinksVisitor;
 class KcVariableDLP;
 
 // Picks the query a data node links to: a new link node for it (one
@@ -221,6 +224,8 @@ class KcInsertDrilldownCmd : public KcMethodSourceCmd {
   bool AddTargetScene();
   void RemoveTargetScene();
   bool AddParameters();
+  // The target's query links take the passed parameters where unset.
+  void BindQueryLinks();
   void SetTarget(KcDrawing* target);
 
   KiDrilldownAnswers* m_wizard;
@@ -232,4 +237,8 @@ class KcInsertDrilldownCmd : public KcMethodSourceCmd {
   KcParamSettingDLP* m_newParameters = nullptr;
   // The parameters the command added to an existing target.
   KcVariableDLP* m_addedParameters = nullptr;
+  // The target's parameters that the jump sets, and the target's query
+  // links that read them in properties that had no value.
+  KcVariableDLP* m_passedParameters = nullptr;
+  std::unique_ptr<KcBindQueryLinksVisitor> m_boundLinks;
 };

@@ -479,8 +479,14 @@ bool KcRuntimeView::NavigateTo(const CString& sceneName, const CString& viewpoin
   if (!RefreshWorldIfStale()) return false;
   KcScene* scene = m_world != nullptr ? m_world->GetScene(sceneName) : nullptr;
   if (scene == nullptr) {
+    // A scene of the project that the compile left out says why.
+    const KcProjectDoc* document = GetProjectDoc();
+    const CString reason = document != nullptr ? document->GetLeftOutReason(sceneName) : CString();
     CString text;
-    text.Format(Text(IDS_SCENE_INACCESSIBLE), sceneName.GetString());
+    if (reason.IsEmpty())
+      text.Format(Text(IDS_SCENE_INACCESSIBLE), sceneName.GetString());
+    else
+      text.FormatMessage(Text(IDS_SCENE_LEFT_OUT_OF_WORLD), sceneName.GetString(), reason.GetString());
     ShowOutputText(text, ErrorText);
     return false;
   }

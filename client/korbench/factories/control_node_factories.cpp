@@ -132,6 +132,7 @@ KcDrawingNode* KcControlNodeFactory::RunGraphWizard(KcProjectDoc* document, KcDr
   KcQueryLinkNode* link = wizard->CreateQueryLinkNode();
   if (link == nullptr) return nullptr;
   KcShapeNodeFactory* factory = wizard->GetFactory() != nullptr ? wizard->GetFactory() : this;
+  BindToSceneParameters(link, level);
   KcDrawingNode* node = factory->BuildFromWizard(document, link, level);
   link->Release();
   return node;

@@ -63,6 +63,7 @@ KcDrawingNode* KcGraphFactory::CreateNode(KcProjectDoc* document, KcDrawingLevel
   KcQueryLinkNode* link = wizard->CreateQueryLinkNode();
   if (link == nullptr) return nullptr;
   KcShapeNodeFactory* factory = wizard->GetFactory() != nullptr ? wizard->GetFactory() : this;
+  BindToSceneParameters(link, level);
   KcDrawingNode* node = factory->BuildFromWizard(document, link, level);
   link->Release();
   return node;

@@ -1,5 +1,7 @@
 // Compiling a world project into one run-time world (KcWorldApp), keeping
 // it for the run-time view, and the compile commands 47107 and 47108.
+#include <string>
+
 #include "axl/functions/exec_res.h"
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/event_method.h"
@@ -41,7 +43,32 @@ struct KsCompiledScene {
   }
 };
 
+// While it lives, the output's lines also pass through it: it keeps the
+// first error line and hands every line on.
+class KcFirstErrorListener : public korvane::studio::KcScopedOutputListener {
+ public:
+  void OnOutputMessage(const CString& text, int kind) override {
+    if (kind == OutputError && m_first.IsEmpty()) m_first = text;
+    PassOn(text, kind);
+  }
+  const CString& GetFirst() const { return m_first; }
+
+ private:
+  CString m_first;
+};
+
+std::string LowerName(const CString& name) {
+  CString lower = name;
+  lower.MakeLower();
+  return std::string(lower.GetString(), static_cast<size_t>(lower.GetLength()));
+}
+
 }  // namespace
+
+CString KcProjectDoc::GetLeftOutReason(const CString& sceneName) const {
+  const auto found = m_leftOutReasons.find(LowerName(sceneName));
+  return found != m_leftOutReasons.end() ? found->second : CString();
+}
 
 KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
   if (leftOut != nullptr) *leftOut = 0;
@@ -55,6 +82,7 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
 
   KcWorldApp* world = nullptr;
   int scenesLeftOut = 0;
+  m_leftOutReasons.clear();
   bool outOfMemory = false;
   try {
     KcVariableDLP parameters;
@@ -83,10 +111,17 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
       const CString name = drawing->GetName();
       globals->AddIdentifier(name, KcGlobalRes::scene);
       KsCompiledScene scene;
-      scene.init = drawing->CompileProperties(1);
-      if (scene.init != nullptr) scene.create = drawing->GetCompiledMethod();
+      CString reason;
+      {
+        KcFirstErrorListener errors;
+        scene.init = drawing->CompileProperties(1);
+        if (scene.init != nullptr) scene.create = drawing->GetCompiledMethod();
+        reason = errors.GetFirst();
+      }
       if (scene.init == nullptr || scene.create == nullptr) {
-        AddOutputMessage(FormatStudioText(IDS_SCENE_NOT_COMPILED, name), OutputError);
+        const CString notCompiled = FormatStudioText(IDS_SCENE_NOT_COMPILED, name);
+        m_leftOutReasons[LowerName(name)] = reason.IsEmpty() ? notCompiled : reason;
+        AddOutputMessage(notCompiled, OutputError);
         ++scenesLeftOut;
         continue;
       }

@@ -371,6 +371,9 @@ class KcProjectDoc : public CDocument {
   // 17602 when scenes were left out: a scene that does not compile is
   // reported (17601) and missing from the world, and leftOut counts them.
   KcWorldApp* CompileWorld(bool quiet, int* leftOut = nullptr);
+  // Why the last compile left the scene out: the first error line its
+  // compile wrote; empty when the scene was not left out.
+  CString GetLeftOutReason(const CString& sceneName) const;
   // The lines a compile that is not quiet writes: 17243 before it, and after
   // it 17244, 17245 (no world) or 17602 (scenes left out).
   void AnnounceCompile();
@@ -968,6 +971,9 @@ class KcProjectDoc : public CDocument {
   BYTE m_fromRepository = 0;
   KcDbms* m_repositoryDatabase = nullptr;
   KcWorldApp* m_compiledWorld = nullptr;
+  // The scenes the last compile left out, by lower-case name, with the
+  // first error line of each.
+  std::unordered_map<std::string, CString> m_leftOutReasons;
   // The last pseudo-code reports: plain, and rich with the style it was
   // written in (its texts joined); empty when none is held.
   CString m_pseudoCodeText;

@@ -37,6 +37,7 @@ ON_WM_TIMER()
 ON_WM_RBUTTONUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(KcDatasheetThread::kLoadDoneMessage, OnLoadDoneMessage)
+ON_MESSAGE(KcDatasheetView::kAskParameterMessage, OnAskParameter)
 ON_COMMAND(ID_GO_RELOAD, OnReloadData)
 ON_UPDATE_COMMAND_UI(ID_GO_RELOAD, OnUpdateReloadData)
 ON_COMMAND(ID_GO_STOP, OnCancelReload)
@@ -162,6 +163,13 @@ bool KcDatasheetView::SubstituteParameters(CString& strStatement, KcSqlParams& b
       CString text;
       text.Format(LoadStudioString(IDS_QUERY_PARAMETER_NO_DEFAULT), LPCTSTR(name));
       if (KcMainFrame* main = GetStudioMainFrame()) main->AddOutputMessage(text, 1);
+      // Said in the sheet too, and asked about once this turn is over.
+      m_strEmptyReason = text;
+      if (parameter != nullptr && m_strMissingParameter.IsEmpty() && GetSafeHwnd() != nullptr) {
+        m_strMissingParameter = name;
+        PostMessage(kAskParameterMessage);
+      }
+      Invalidate(TRUE);
       return false;
     }
     bool seen = false;
@@ -273,6 +281,7 @@ void KcDatasheetView::StopLoad(bool bWait) {
 }
 
 void KcDatasheetView::ClearGrid() {
+  m_strEmptyReason.Empty();
   const bool locked = LockUpdate(true);
   m_grid.SetRowCount(0);
   m_grid.SetColCount(0);
@@ -521,6 +530,30 @@ LRESULT KcDatasheetView::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
     OnReloadData();
   }
   return 0;
+}
+
+LRESULT KcDatasheetView::OnAskParameter(WPARAM, LPARAM) {
+  const CString name = m_strMissingParameter;
+  m_strMissingParameter.Empty();
+  if (name.IsEmpty() || m_pQuery == nullptr) return 0;
+  CString question;
+  question.Format(LoadStudioString(IDS_DATASHEET_ASK_DEFAULT), LPCTSTR(name));
+  // The parameters dialog's OK changes the query, and the sheet loads again.
+  if (KcUtils::KorMessageBox(this, question, AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    m_pQuery->EditParameters(this);
+  return 0;
+}
+
+void KcDatasheetView::OnDraw(CDC* pDC) {
+  KcGridView::OnDraw(pDC);
+  if (m_strEmptyReason.IsEmpty() || m_grid.GetRowCount() > 0) return;
+  CRect client;
+  GetClientRect(&client);
+  client.DeflateRect(8, 8);
+  CFont* before = pDC->SelectObject(m_pFont != nullptr ? m_pFont : KcUtils::GetDefaultUIFont());
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->DrawText(m_strEmptyReason, &client, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+  pDC->SelectObject(before);
 }
 
 void KcDatasheetView::OnReloadData() {

@@ -44,8 +44,14 @@ class KcDatasheetView : public KcGridView, public KcQueryObserver, public KiGrid
   void RefreshQuery();
   void LoadData();
   // Binds (or, for "(literal)", writes in) each parameter's default value;
-  // false (17724 on the output) for a marker without one.
+  // false (17724 on the output) for a marker without one: the sheet then
+  // shows that text where its rows would be, and asks, once the load has
+  // ended, whether to give the parameter a default value now (Yes opens the
+  // query's parameters dialog; a value given there loads the sheet).
   bool SubstituteParameters(CString& strStatement, KcSqlParams& bound);
+  // Why the sheet shows no rows, when it says so; else empty.
+  const CString& GetEmptyReason() const { return m_strEmptyReason; }
+  static constexpr UINT kAskParameterMessage = 0x1401;
   // Stops the running load without waiting; its waiting batches go.
   void StopFetch();
   // The same, waiting for the load's end when asked.
@@ -80,6 +86,8 @@ class KcDatasheetView : public KcGridView, public KcQueryObserver, public KiGrid
 
  protected:
   void OnTopLeftChanged() override;
+  void OnDraw(CDC* pDC) override;
+  afx_msg LRESULT OnAskParameter(WPARAM wParam, LPARAM lParam);
 
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
@@ -121,5 +129,7 @@ class KcDatasheetView : public KcGridView, public KcQueryObserver, public KiGrid
   int m_nRowLimitAtLoad = 0;
   bool m_bInitialised = false;
   bool m_bProducesResults = true;
+  CString m_strEmptyReason;
+  CString m_strMissingParameter;
   CFont m_font;
 };

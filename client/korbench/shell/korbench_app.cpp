@@ -40,6 +40,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/registry_batch.h"
+#include "platform/odbc/administrator_dialogs.h"
 #include "platform/user/message_queue.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/app/internet_session.h"
@@ -568,17 +569,8 @@ void KcKorbenchApp::OnSnapToGrid() { m_pDrawingModel->SetSnap(!m_pDrawingModel->
 void KcKorbenchApp::OnUpdateSnapToGrid(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_pDrawingModel->IsSnapOn()); }
 
 void KcKorbenchApp::OnOdbcAdministrator() {
-  // The ODBC administrator of this system, when one is installed.
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  char command[] = "ODBCManageDataSourcesQ5";
-  if (::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-  }
+  // The platform's ODBC administrator: Linux has none of its own.
+  korvane::odbc::ManageDataSources(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr);
 }
 
 void KcKorbenchApp::OnOptions() {

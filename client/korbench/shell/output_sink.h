@@ -29,4 +29,25 @@ void AddOutputMessage(const CString& text, int kind);
 // answers the one before.
 KiOutputListener* SetOutputListener(KiOutputListener* listener);
 
+// A listener for as long as it lives: it takes the lines from its
+// construction on, and the listener before takes them again after it.
+class KcScopedOutputListener : public KiOutputListener {
+ public:
+  KcScopedOutputListener() : m_before(SetOutputListener(this)) {}
+  ~KcScopedOutputListener() override { SetOutputListener(m_before); }
+  KcScopedOutputListener(const KcScopedOutputListener&) = delete;
+  KcScopedOutputListener& operator=(const KcScopedOutputListener&) = delete;
+
+ protected:
+  // Hands the line to the listener before (standard error without one).
+  void PassOn(const CString& text, int kind) {
+    SetOutputListener(m_before);
+    AddOutputMessage(text, kind);
+    SetOutputListener(this);
+  }
+
+ private:
+  KiOutputListener* m_before;
+};
+
 }  // namespace korvane::studio

@@ -114,6 +114,48 @@ TEST_F(DatasheetScript, TheRowLimitEmptyResultsAndParameters) {
       << output;
 }
 
+// A parameter without a default: the sheet says why it shows no rows and
+// asks; No leaves it saying so, Yes opens the query's parameters dialog,
+// whose default value (typed, the box then checked) loads the sheet with
+// the rows for it.
+TEST_F(DatasheetScript, AParameterWithoutADefaultIsAskedForAndTheValueGivenLoadsTheSheet) {
+  const std::string world = World({{"P", "SELECT n, label FROM big WHERE n = :p"}}, "rowlimit on 1000");
+  const std::vector<std::string> script = {
+      "wait-idle",                // 0
+      "dump grid view",           // 1 asked; the sheet says why
+      "click dialog/#7 5 5",      // 2 No
+      "wait-idle",                // 3
+      "dump grid view",           // 4
+      "command 30107",            // 5 Reload: asked again
+      "wait-idle",                // 6
+      "click dialog/#6 5 5",      // 7 Yes
+      "wait-idle",                // 8
+      "dump windows dialog",      // 9 the parameters dialog
+      "type dialog/#7062 7",      // 10
+      "click dialog/#1 5 5",      // 11 OK
+      "wait-idle 1",              // 12
+      "wait-idle",                // 13
+      "dump grid view",           // 14
+  };
+  std::string text = Open("P");
+  for (const std::string& line : script) text += line + "\n";
+  const auto run = RunStudio(text, world);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_GE(sections.size(), script.size()) << run.output;
+  const size_t first = sections.size() - script.size();
+  const auto section = [&](size_t index) { return sections[first + index]; };
+  const std::string asked = "message The data sheet shows the query's rows for the default values of its parameters, "
+                            "and the parameter \"p\" has none.  Give it a default value now?";
+  EXPECT_NE(run.output.find(asked), std::string::npos) << run.output;
+  const std::string says =
+      "says Error: no default value is defined for the parameter \"p\"; the data sheet cannot be loaded.\n";
+  EXPECT_NE(section(1).find(says), std::string::npos) << section(1);
+  EXPECT_NE(section(4).find(says), std::string::npos) << section(4);
+  EXPECT_NE(korvane::test::LineWith(section(9), {"\"Query Parameters\""}), "") << section(9);
+  EXPECT_EQ(section(14).rfind("grid 1 2 top 1 left 1\nrow 0: n|label\nrow 1: 7|row 7\n", 0), 0u) << section(14);
+  EXPECT_EQ(section(14).find("says "), std::string::npos) << section(14);
+}
+
 // Limit off: every row is reachable, those beyond the memory window read
 // back from the spill file; Ctrl+End shows the last row.
 TEST_F(DatasheetScript, WithTheLimitOffEveryRowIsReachable) {

@@ -23,6 +23,7 @@
 #include "client/korbench/props/param_setting.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "gpk/props/event.h"
@@ -500,7 +501,7 @@ TEST_F(DesignCommands, AQueryChangeUndoneRestoresTheSameLink) {
 
 class Drilldown : public KiDrilldownAnswers {
  public:
-  Drilldown() {
+  explicit Drilldown(KcDrawing* target = nullptr) : m_target(target) {
     m_settings.AddTail(new KcParamSetting("Region", PropertyText, nullptr));
     m_settings.AddTail(new KcParamSetting("Year", PropertyText, nullptr));
   }
@@ -508,11 +509,12 @@ class Drilldown : public KiDrilldownAnswers {
   Drilldown(const Drilldown&) = delete;
   Drilldown& operator=(const Drilldown&) = delete;
   CString GetTargetSceneName() const override { return "Detail"; }
-  KcDrawing* GetExistingTarget() const override { return nullptr; }
+  KcDrawing* GetExistingTarget() const override { return m_target; }
   KcActionJump* GetJumpAction() const override { return &m_jump; }
   const KcParamSettingDLP* GetNewParameterSettings() const override { return &m_settings; }
 
  private:
+  KcDrawing* m_target;
   mutable KcActionJump m_jump;
   KcParamSettingDLP m_settings;
 };
@@ -541,6 +543,56 @@ TEST_F(DesignCommands, ADrilldownIsOneStepAndRedoBringsTheSameScene) {
   ASSERT_TRUE(Redo());
   EXPECT_EQ(Scene("Detail"), detail);
   EXPECT_NE(dynamic_cast<const KcBuiltInMethod*>(node->FindBuiltInMethod("Click"))->GetAction(), nullptr);
+}
+
+// A drill-down to a scene whose data sets read a query that asks for the
+// parameters the jump now passes: a link's parameter without a value takes
+// the formula naming the scene's parameter, one with a value keeps it; Undo
+// takes the formulas away, Redo gives them again.
+TEST_F(DesignCommands, TheTargetsQueriesReadTheParametersTheDrilldownPasses) {
+  auto* query = new KcQuery("Sales");
+  query->SetSqlMode(true);
+  query->SetSql("SELECT month, total FROM sales WHERE region = :Region AND year = :Year");
+  ASSERT_TRUE(document->AddQuery(query));
+  query->Release();
+  KcDrawing* detail = document->InsertNewDrawing("Detail", false);
+  ASSERT_NE(detail, nullptr);
+  KcDrawingLevel* inside = detail->GetLevelAt(0);
+  KcQueryLinkNode* links[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    auto* data = new KcDataSetNode;
+    data->SetName(i == 0 ? "Plain" : "Set");
+    ASSERT_TRUE(inside->AddNode(data));
+    auto* link = new KcQueryLinkNode;
+    link->SetQueryByName("Sales");
+    data->SetDataLink(link);
+    link->Release();
+    data->Release();
+    links[i] = link;
+  }
+  // The second link already gives Year a value of its own.
+  KcProperty* year = links[1]->GetOrCreateProperty(links[1]->FindPropertyInfoByName("Year")->GetDispId());
+  ASSERT_NE(year, nullptr);
+  ASSERT_TRUE(year->SetValueText("2001"));
+  const auto value = [](KcQueryLinkNode* link, const char* name) {
+    const KcProperty* property = link->FindProperty(name);
+    return property != nullptr && property->GetValue() != nullptr ? Str(property->GetValue()->GetText())
+                                                                   : std::string("(none)");
+  };
+
+  Drilldown wizard(detail);
+  ASSERT_TRUE(document->InsertDrilldown(&wizard, Node("A"), level));
+  EXPECT_EQ(value(links[0], "Region"), "=Region");
+  EXPECT_EQ(value(links[0], "Year"), "=Year");
+  EXPECT_EQ(value(links[1], "Region"), "=Region");
+  EXPECT_EQ(value(links[1], "Year"), "2001");
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(value(links[0], "Region"), "(none)");
+  EXPECT_EQ(value(links[0], "Year"), "(none)");
+  EXPECT_EQ(value(links[1], "Year"), "2001");
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(value(links[0], "Year"), "=Year");
+  EXPECT_EQ(value(links[1], "Region"), "=Region");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -122,15 +122,19 @@ inline std::string FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// korweb on the sample world made in `demo` (korworld sample), on the port
-// given or a free one; with logRequests its log has a line per request (a
-// new korweb's log follows the last one's).
+// korweb on the sample world made in `demo` (korworld sample), or on any
+// folder of worlds in `demo`/worlds, on the port given or a free one; with
+// logRequests its log has a line per request (a new korweb's log follows
+// the last one's). `environment` holds assignments put before the program
+// (its worlds' ODBC files, say).
 class LoopbackKorweb {
  public:
-  explicit LoopbackKorweb(const std::string& demo, bool logRequests = false, int port = 0)
+  explicit LoopbackKorweb(const std::string& demo, bool logRequests = false, int port = 0,
+                          const std::string& environment = "")
       : m_log(demo + "/korweb.log") {
     const std::string worlds = demo + "/worlds";
-    const std::string command = "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:" +
+    const std::string command = "exec " + (environment.empty() ? std::string() : "env " + environment + " ") + Bin() +
+                                "korweb --worlds " + worlds + " --listen 127.0.0.1:" +
                                 std::to_string(port) + (logRequests ? " --log-requests" : "") + " 2>>" + m_log;
     m_skip = FileText(m_log).size();
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};

@@ -805,7 +805,10 @@ TEST_F(WorldFixtures, ANewNavigationReplacesTheOneWaitingForItsScene) {
   PumpUntil([] { return false; }, 500);
   EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Scene: No such scene"});
   EXPECT_EQ(m_host.shown, std::vector<std::string>{"Scene1"});
-  // Asked for again, it is shown.
+  // Asked for again, twice while on its way (two clicks on a drill-down
+  // bar), it is shown: the second request is not lost with the fetch the
+  // first one's replacement cancelled.
+  EXPECT_EQ(navigate("Customers"), TRUE);
   EXPECT_EQ(navigate("Customers"), TRUE);
   PumpUntil([this] { return m_host.shown.size() > 1; }, 20000);
   EXPECT_EQ(m_host.shown, (std::vector<std::string>{"Scene1", "Customers"}));

@@ -262,7 +262,7 @@ bool KcDataNode::CompileDataLink(KcCompileSceneContext* context) {
     korvane::studio::AddOutputMessage(text, OutputError);
     return false;
   }
-  return m_dataLink->Compile(context);
+  return m_dataLink->CompileFor(context, this);
 }
 
 bool KcDataNode::CompileTemplate(KcCompileSceneContext* context, KcCGMethod** method, KcEventMethodDLP** events) {

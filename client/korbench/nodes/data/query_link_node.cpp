@@ -1,10 +1,12 @@
 #include "client/korbench/nodes/data/query_link_node.h"
 
+#include <memory>
 #include <new>
 
 #include "axl/functions/string_functions.h"
 #include "axl/stmts/data_stmts.h"
 #include "axl/stmts/property_stmts.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/param_dependency.h"
@@ -12,9 +14,13 @@
 #include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/output_sink.h"
 #include "datapak/data_locale.h"
 #include "gpk/props/field.h"
+#include "gpk/props/property_type.h"
+#include "gpk/props/variable.h"
 #include "platform/afx/exceptions.h"
 #include "resources/korbenchres/resource.h"
 
@@ -74,6 +80,13 @@ CString GetColumnId(const KcColumn* column) {
 }
 
 // ------------------------------------------------------------------ data link
+
+void BindToSceneParameters(KcQueryLinkNode* link, KcDrawingLevel* level) {
+  KcDrawing* scene = level != nullptr ? level->GetDrawing() : nullptr;
+  KcVariableDLP parameters;
+  if (link != nullptr && scene != nullptr && scene->GetVisibleParameters(&parameters, nullptr))
+    link->BindToParameters(parameters, nullptr);
+}
 
 void HoldDataLink(KcDataLinkNode*& slot, KcDataLinkNode* link, const KcDrawingNode* holder) {
   if (link != nullptr) {
@@ -229,7 +242,34 @@ int KcQueryLinkNode::CollectParamDependencies(KcParamDependencyDLP* dependencies
   return count;
 }
 
-KcSftn* KcQueryLinkNode::CreateParameterFunction(const KcQueryParam* parameter) const {
+void KcQueryLinkNode::BindToParameters(const KcVariableDLP& parameters, CStringArray* bound) {
+  // The descriptions of the query's parameters as they are now.
+  FreePropertyInfos();
+  KcPropertyInfoDLP* infos = m_query != nullptr ? GetPropertyInfos() : nullptr;
+  if (infos == nullptr) return;
+  for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInfo* info = infos->GetNext(position);
+    const KcVariable* parameter = parameters.GetVariable(info->GetName());
+    if (parameter == nullptr) continue;
+    const KcProperty* own = FindProperty(info->GetName());
+    if (own != nullptr && own->GetValue() != nullptr) continue;
+    std::unique_ptr<KcFunction> lookup(
+        KcFunctionParser::CreateLookup(parameter->GetName(), FieldTypeToPropertyType(info->GetFieldType())));
+    if (lookup == nullptr) continue;
+    KcPropertyValue* value = CreatePropertyValueForFunction(lookup.get());
+    if (value == nullptr) continue;
+    lookup.release();
+    KcProperty* property = GetOrCreateProperty(info->GetDispId());
+    if (property == nullptr) {
+      delete value;
+      continue;
+    }
+    property->SetValue(value);
+    if (bound != nullptr) bound->Add(info->GetName());
+  }
+}
+
+KcSftn* KcQueryLinkNode::CreateParameterFunction(const KcQueryParam* parameter, const KcDrawingNode* holder) const {
   const KcProperty* property = FindProperty(parameter->GetName());
   const KcPropertyValue* value = property != nullptr ? property->GetValue() : nullptr;
   if (value == nullptr && property != nullptr) value = property->GetDefaultValue();
@@ -240,6 +280,21 @@ KcSftn* KcQueryLinkNode::CreateParameterFunction(const KcQueryParam* parameter) 
     // A null default is the text NULL: the run time reads it so.
     const CString* text = parameter->GetDefaultValue();
     function = new KcSftnConstant(text != nullptr ? *text : CString("NULL"));
+  } else if (holder != nullptr) {
+    // Where the value is missing and where to give it: the scene, the
+    // holder that reads the query, and the holder's property of the
+    // parameter's name.
+    KcDrawing* scene = nullptr;
+    holder->GetLevel(&scene);
+    if (scene == nullptr) scene = holder->GetDrawing();
+    CString format;
+    format.LoadString(IDS_QUERY_PARAM_NO_VALUE_IN_SCENE);
+    CString text;
+    text.FormatMessage(format,
+                       LPCTSTR(scene != nullptr ? scene->GetQualifiedName() : CString()),
+                       LPCTSTR(holder->GetObjectName()), LPCTSTR(GetQueryName()), LPCTSTR(parameter->GetName()));
+    korvane::studio::AddOutputMessage(text, OutputError);
+    return nullptr;
   } else {
     ReportQueryError(IDS_QUERY_PARAM_NO_VALUE, parameter->GetName());
     return nullptr;
@@ -248,7 +303,7 @@ KcSftn* KcQueryLinkNode::CreateParameterFunction(const KcQueryParam* parameter) 
   return function;
 }
 
-bool KcQueryLinkNode::Compile(KcCompileSceneContext* context) {
+bool KcQueryLinkNode::CompileFor(KcCompileSceneContext* context, const KcDrawingNode* holder) {
   if (!context->IsRunMode()) return true;
   if (m_query == nullptr && m_queryName == KcQuery::kJovQueryName) {
     return context->AddStatement(new KcStmtCreateQuery(m_queryName, "Jov", nullptr, "Get data from Jov", nullptr,
@@ -309,7 +364,7 @@ bool KcQueryLinkNode::Compile(KcCompileSceneContext* context) {
     return false;
   for (POSITION position = parameters.GetHeadPosition(); position != nullptr;) {
     const KcQueryParam* parameter = parameters.GetNext(position);
-    KcSftn* function = CreateParameterFunction(parameter);
+    KcSftn* function = CreateParameterFunction(parameter, holder);
     if (function == nullptr) return false;
     if (!context->AddStatement(new KcStmtSetQueryParam(name, parameter->GetName(), parameter->GetType(), function)))
       return false;

@@ -16,7 +16,9 @@
 
 #include "client/korbench/nodes/logic_node.h"
 
+class KcDrawingLevel;
 class KcParamDependencyDLP;
+class KcVariableDLP;
 class KcQuery;
 
 class KcDataLinkNode : public KcLogicNode {
@@ -33,6 +35,12 @@ class KcDataLinkNode : public KcLogicNode {
   virtual bool IsQueryValid() = 0;
   virtual bool SetQuery(KcQuery* query) = 0;
   virtual CString GetQueryName() const = 0;
+  // The compile of the link as `holder` (the data set, form or control
+  // that owns it) reads it, so that an error can say where it is.
+  virtual bool CompileFor(KcCompileSceneContext* context, const KcDrawingNode* holder) {
+    (void)holder;
+    return Compile(context);
+  }
 };
 
 class KcQueryLinkNode : public KcDataLinkNode {
@@ -52,8 +60,11 @@ class KcQueryLinkNode : public KcDataLinkNode {
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   // Run mode: KcStmtCreateQuery, then one KcStmtSetQueryParam per run
-  // parameter; design mode: nothing. Errors go to the output as error lines.
-  bool Compile(KcCompileSceneContext* context) override;
+  // parameter; design mode: nothing. Errors go to the output as error lines;
+  // with a holder, a parameter without a value is said with the scene, the
+  // holder, the query and the property of the holder to set.
+  bool Compile(KcCompileSceneContext* context) override { return CompileFor(context, nullptr); }
+  bool CompileFor(KcCompileSceneContext* context, const KcDrawingNode* holder) override;
   KcDrawingNode* Clone() const override { return new KcQueryLinkNode(*this); }
 
   bool NeedsReplacement() const override { return false; }
@@ -73,15 +84,27 @@ class KcQueryLinkNode : public KcDataLinkNode {
   // One dependency per run parameter of the bound query (asked without
   // prompting), given the function of the property of its name; how many.
   int CollectParamDependencies(KcParamDependencyDLP* dependencies);
+  // Each run parameter of the bound query that has no value of its own and
+  // bears the name of one of the parameters (compared without regard to
+  // case) takes the formula that looks that parameter up, as the parameter
+  // is spelt there: a data set made in a scene whose parameter its query
+  // asks for reads the scene's value. The names given a value are appended
+  // to `bound`; a value the link already has is never replaced.
+  void BindToParameters(const KcVariableDLP& parameters, CStringArray* bound);
 
  private:
   // The parameter's value function, or null after the error line.
-  KcSftn* CreateParameterFunction(const class KcQueryParam* parameter) const;
+  KcSftn* CreateParameterFunction(const class KcQueryParam* parameter, const KcDrawingNode* holder) const;
 
   CString m_queryName;
   CString m_spatialIndexColumn;
   KcQuery* m_query = nullptr;
 };
+
+// A link the graph wizard made for a level: BindToParameters with the
+// parameters a formula of the level's scene may name (the global ones, the
+// scene's and those of the scenes enclosing it).
+void BindToSceneParameters(KcQueryLinkNode* link, KcDrawingLevel* level);
 
 // What a data node and a control do with the link they own: `slot` takes a
 // reference to the link (null allowed), which gets the holder's document

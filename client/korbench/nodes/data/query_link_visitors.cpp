@@ -34,3 +34,22 @@ void KcOnQueryModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
   if (m_query == nullptr || link->GetQuery() != m_query) return;
   for (KcDrawing* drawing : GetDrawingStack()) drawing->ReleaseCompiledMethod();
 }
+
+KcBindQueryLinksVisitor::~KcBindQueryLinksVisitor() {
+  for (KsBoundLink& bound : m_bound) bound.link->Release();
+}
+
+void KcBindQueryLinksVisitor::VisitQueryLink(KcQueryLinkNode* link) {
+  CStringArray names;
+  link->BindToParameters(*m_parameters, &names);
+  if (names.IsEmpty()) return;
+  link->AddRef();
+  KsBoundLink bound{link, {}};
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) bound.names.push_back(names[i]);
+  m_bound.push_back(std::move(bound));
+}
+
+void KcBindQueryLinksVisitor::Unbind() {
+  for (KsBoundLink& bound : m_bound)
+    for (const CString& name : bound.names) bound.link->RemoveProperty(name);
+}

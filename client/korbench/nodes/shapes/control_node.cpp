@@ -268,7 +268,7 @@ void KcControlNode::Serialize(CArchive& ar) {
 bool KcControlNode::Compile(KcCompileSceneContext* context) {
   if (m_factory == nullptr) return false;
   const bool run = context->IsRunMode();
-  if (run && m_dataLink != nullptr && !m_dataLink->Compile(context)) return false;
+  if (run && m_dataLink != nullptr && !m_dataLink->CompileFor(context, this)) return false;
   if (!context->AddStatement(new KcStmtCreateControl(GetObjectName(), m_factory))) return false;
   if (run && m_dataLink != nullptr &&
       !context->AddStatement(new KcStmtBindControl(GetObjectName(), m_dataLink->GetQueryName())))

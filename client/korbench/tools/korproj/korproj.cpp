@@ -19,6 +19,13 @@
 //                                          without an action; SETTINGS the
 //                                          variables it sets, NAME=TEXT
 //                                          joined by ";")
+//         jump SCENE PATH EVENT TARGET SETTINGS
+//                                          after a method whose action is a
+//                                          jump: its scene and the settings
+//                                          it carries there
+//         linkvalue SCENE PATH PARAMETER TEXT
+//                                          per query parameter a data set's
+//                                          query link gives a value
 //   korproj save P.kpx              opens a world and saves it
 //   korproj saveas P.kpx OUT.kpx    opens a world and saves it elsewhere
 //   korproj convert OLD OUT.kpx     opens an older project and saves it in
@@ -164,10 +171,12 @@
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/actions/action.h"
+#include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/props/method_source.h"
 #include "client/korbench/props/param_setting.h"
 #include "client/korbench/props/property.h"
@@ -346,6 +355,17 @@ class KcProjectScript {
  private:
   KcDrawing* Scene(const std::string& name) const { return m_document->FindDrawing(name.c_str(), false); }
 
+  // "NAME=TEXT" per setting, joined by ";".
+  static std::string SettingsText(const KcParamSettingDLP& list) {
+    std::string settings;
+    for (POSITION s = list.GetHeadPosition(); s != nullptr;) {
+      const KcParamSetting* setting = list.GetNext(s);
+      settings += (settings.empty() ? "" : ";") + Str(setting->GetName()) + "=" +
+                  (setting->GetValue() != nullptr ? Str(setting->GetValue()->GetText()) : std::string());
+    }
+    return settings;
+  }
+
   static void DumpNode(const std::string& scene, const std::string& level, KcDrawingNode* node,
                        const std::string& parentPath) {
     const std::string path = (parentPath.empty() ? "" : parentPath + "/") + Str(node->GetName());
@@ -356,18 +376,26 @@ class KcProjectScript {
       std::cout << "value " << scene << " " << path << " " << PropertyPathText(property) << " "
                 << Str(property->GetValue()->GetText()) << "\n";
     }
+    // A query link's values: "linkvalue SCENE PATH PARAMETER TEXT".
+    if (const auto* data = dynamic_cast<const KcDataNode*>(node))
+      if (const auto* link = dynamic_cast<const KcQueryLinkNode*>(data->GetDataLink()))
+        for (POSITION at = link->GetProperties().GetHeadPosition(); at != nullptr;) {
+          const KcProperty* property = link->GetProperties().GetNext(at);
+          if (property->GetValue() == nullptr) continue;
+          std::cout << "linkvalue " << scene << " " << path << " " << Str(property->GetName()) << " "
+                    << Str(property->GetValue()->GetText()) << "\n";
+        }
     for (POSITION at = node->GetMethodSources().GetHeadPosition(); at != nullptr;) {
       const auto* method = dynamic_cast<const KcBuiltInMethod*>(node->GetMethodSources().GetNext(at));
       if (method == nullptr) continue;
-      std::string settings;
-      for (POSITION s = method->GetSettings().GetHeadPosition(); s != nullptr;) {
-        const KcParamSetting* setting = method->GetSettings().GetNext(s);
-        settings += (settings.empty() ? "" : ";") + Str(setting->GetName()) + "=" +
-                    (setting->GetValue() != nullptr ? Str(setting->GetValue()->GetText()) : std::string());
-      }
       std::cout << "method " << scene << " " << path << " " << Str(method->GetName()) << " "
                 << (method->GetAction() != nullptr ? static_cast<int>(method->GetAction()->GetType()) : 0) << " "
-                << settings << "\n";
+                << SettingsText(method->GetSettings()) << "\n";
+      // A jump's target and the settings it carries to it.
+      if (const auto* jump = dynamic_cast<const KcActionJump*>(method->GetAction()))
+        std::cout << "jump " << scene << " " << path << " " << Str(method->GetName()) << " "
+                  << (jump->GetScene() != nullptr ? Str(jump->GetScene()->GetText()) : std::string()) << " "
+                  << (jump->GetSettings() != nullptr ? SettingsText(*jump->GetSettings()) : std::string()) << "\n";
     }
     if (const auto* group = dynamic_cast<const KcGroupNode*>(node))
       for (POSITION at = group->GetChildren().GetHeadPosition(); at != nullptr;)
@@ -812,18 +840,11 @@ int RunFileCommand(const std::string& command, std::vector<std::string> words) {
 }
 
 // Prints every line of the output bar as "output KIND TEXT".
-class KcPrintedOutput : public KiOutputListener {
+class KcPrintedOutput : public korvane::studio::KcScopedOutputListener {
  public:
-  KcPrintedOutput() : m_before(korvane::studio::SetOutputListener(this)) {}
-  ~KcPrintedOutput() override { korvane::studio::SetOutputListener(m_before); }
-  KcPrintedOutput(const KcPrintedOutput&) = delete;
-  KcPrintedOutput& operator=(const KcPrintedOutput&) = delete;
   void OnOutputMessage(const CString& text, int kind) override {
     std::cout << "output " << kind << " " << Str(text) << "\n";
   }
-
- private:
-  KiOutputListener* m_before;
 };
 
 // The event methods of each compiled scene and their statements' text.
