@@ -476,7 +476,11 @@ class KcKorbenchApp : public KcApplication {
   // with the program): components in a control host stand at their item's
   // numbers as the host's pixels.
   COccManager* GetOccManager() override;
+  // The studio's picture (19005), for the splash screen and the about box.
   int GetSplashScreenBitmapID() override;
+  // No splash screen when the start-up options say so (a scripted run);
+  // the about box keeps its picture.
+  bool CreateSplashScreen() override;
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }
   bool CreateDocTemplates() override;
