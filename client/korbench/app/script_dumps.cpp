@@ -764,15 +764,9 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
     const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
     const int current = static_cast<int>(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
     for (int index = 0; index < count; ++index) {
-      char buffer[512] = {};
-      TCITEMA item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = buffer;
-      item.cchTextMax = sizeof buffer;
-      ::SendMessageA(window, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
       RECT box{};
       ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
-      line(buttons != nullptr ? Str(buttons->LabelOf(index)) : std::string(buffer), box, index == current);
+      line(buttons != nullptr ? Str(buttons->LabelOf(index)) : TabTextOf(window, index), box, index == current);
     }
     return true;
   }
@@ -791,16 +785,6 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       const bool selected =
           (::SendMessageA(window, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
       line(buffer, box, selected);
-    }
-    return true;
-  }
-  if (className == WC_TABCONTROLA) {
-    const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
-    const int current = static_cast<int>(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
-    for (int index = 0; index < count; ++index) {
-      RECT box{};
-      ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
-      line(TabTextOf(window, index), box, index == current);
     }
     return true;
   }
