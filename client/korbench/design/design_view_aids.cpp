@@ -28,7 +28,7 @@
 #include "platform/afx/window_dcs.h"
 #include "helpers/registry.h"
 #include "platform/afx/window_dcs.h"
-#include "platform//afx/dc.h"
+#include "platform/afx/dc.h"
 
 namespace {
 
