@@ -94,6 +94,27 @@ CString KcButtonTabCtrl::ShownText(const CString& name) {
   return dot >= 0 ? name.Mid(dot + 1) : name;
 }
 
+CString KcButtonTabCtrl::ItemText(int nItem) const {
+  char text[256] = {};
+  TCITEM item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  return GetItem(nItem, &item) ? CString(text) : CString();
+}
+
+CString KcButtonTabCtrl::LabelOf(int nItem) const {
+  const CString text = ItemText(nItem);
+  const CString shown = ShownText(text);
+  // Two buttons that would read alike (the scenes of one name in two
+  // worlds) show their worlds too, where that tells them apart.
+  for (int other = 0; other < GetItemCount(); ++other) {
+    const CString otherText = ItemText(other);
+    if (other != nItem && otherText != text && ShownText(otherText) == shown) return text;
+  }
+  return shown;
+}
+
 void KcButtonTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   const int nItem = static_cast<int>(lpDrawItemStruct->itemID);
   if (nItem < 0) return;
@@ -103,7 +124,7 @@ void KcButtonTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   item.pszText = text;
   item.cchTextMax = sizeof text;
   if (!GetItem(nItem, &item)) return;
-  const CString shown = ShownText(text);
+  const CString shown = LabelOf(nItem);
   CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
   CRect rect(lpDrawItemStruct->rcItem);
   rect.NormalizeRect();
@@ -225,6 +246,8 @@ void KcEditorTaskBar::AddButton(const CString& name, CMDIChildWnd* pWnd, int nIm
     item.iImage = nImage;
     item.lParam = reinterpret_cast<LPARAM>(pWnd);
     m_tabCtrl.InsertItem(m_tabCtrl.GetItemCount(), &item);
+    // Another button's label may now name its world.
+    m_tabCtrl.Invalidate();
   }
   RecalcButtonSizes();
 }
@@ -239,7 +262,10 @@ void KcEditorTaskBar::RemoveButton(CMDIChildWnd* pWnd) {
     }
   }
   const int nTab = FindTab(pWnd);
-  if (nTab >= 0) m_tabCtrl.DeleteItem(nTab);
+  if (nTab >= 0) {
+    m_tabCtrl.DeleteItem(nTab);
+    m_tabCtrl.Invalidate();
+  }
   RecalcButtonSizes();
 }
 

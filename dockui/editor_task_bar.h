@@ -1,8 +1,10 @@
 // KcEditorTaskBar: the strip of the studio's main frame with one button per
 // open editor window (each child window of the frame's MDI client). A click
 // activates the window, the active window's button shows selected, and the
-// strip and each button offer context menus. The buttons are the tabs of
-// KcButtonTabCtrl, an owner-drawn tab control in button style.
+// strip and each button offer context menus. A button shows its window's
+// name without the world's, unless another button would read alike. The
+// buttons are the tabs of KcButtonTabCtrl, an owner-drawn tab control in
+// button style.
 #pragma once
 
 #include "platform/afx/arrays.h"
@@ -19,6 +21,9 @@ class KcButtonTabCtrl : public CTabCtrl {
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
   // What a button shows of a window's name: the part after its first ".".
   static CString ShownText(const CString& name);
+  // What the button shows: ShownText of its name, or the whole name when
+  // another button of another name would show the same.
+  CString LabelOf(int nItem) const;
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -28,6 +33,7 @@ class KcButtonTabCtrl : public CTabCtrl {
 
  private:
   void MakeFonts();
+  CString ItemText(int nItem) const;
 
   CFont m_boldFont;
   CFont m_normalFont;

@@ -86,7 +86,17 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
       return FALSE;
     }
   }
-  return pDialog->OnInitDialog();
+  CRect before;
+  ::GetWindowRect(hWnd, &before);
+  const BOOL bResult = pDialog->OnInitDialog();
+  // A top-level dialog that its initialisation left where the template put
+  // it opens centred over its owner (the main window when it has none).
+  if (::IsWindow(hWnd) && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) == 0) {
+    CRect after;
+    ::GetWindowRect(hWnd, &after);
+    if (after == before) pDialog->CenterWindow();
+  }
+  return bResult;
 }
 
 // ------------------------------------------------------------------- CDialog

@@ -138,6 +138,22 @@ void CaptionGlyph(HDC hdc, const RECT& r, UINT kind, COLORREF color) {
     case DFCS_CAPTIONMIN:
       Fill(hdc, cx - s, cy + s - 1, cx + s, cy + s + 1, COLOR_BTNTEXT);
       break;
+    case DFCS_CAPTIONRESTORE: {
+      // Two windows, the front one lower left.
+      HBRUSH brush = CreateSolidBrush(color);
+      const int d = std::max(1, s / 2);
+      RECT back{cx - s + d, cy - s - 1, cx + s + 2, cy + s - d + 1};
+      RECT front{cx - s - 1, cy - s + d + 1, cx + s - d + 1, cy + s + 2};
+      FrameRect(hdc, &back, brush);
+      RECT backTop{back.left, back.top, back.right, back.top + 2};
+      FillRect(hdc, &backTop, brush);
+      FillRect(hdc, &front, GetSysColorBrush(COLOR_BTNFACE));
+      FrameRect(hdc, &front, brush);
+      RECT frontTop{front.left, front.top, front.right, front.top + 2};
+      FillRect(hdc, &frontTop, brush);
+      DeleteObject(brush);
+      break;
+    }
     default: {
       RECT box{cx - s - 1, cy - s - 1, cx + s + 1, cy + s + 1};
       HBRUSH brush = CreateSolidBrush(color);

@@ -31,7 +31,7 @@ void PaintOuterFrame(HDC hdc, const FrameLayout& layout) {
   }
 }
 
-void PaintCaption(HDC hdc, const FrameLayout& layout, const char* text, bool active) {
+void PaintCaption(HDC hdc, const FrameLayout& layout, const char* text, bool active, bool zoomed) {
   if (IsRectEmpty(&layout.caption)) return;
   RECT caption = layout.caption;
   FillRect(hdc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
@@ -53,7 +53,7 @@ void PaintCaption(HDC hdc, const FrameLayout& layout, const char* text, bool act
     if (!IsRectEmpty(&r)) DrawFrameControl(hdc, &r, DFC_CAPTION, kind);
   };
   button(layout.closeButton, DFCS_CAPTIONCLOSE);
-  button(layout.maximizeButton, DFCS_CAPTIONMAX);
+  button(layout.maximizeButton, zoomed ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
   button(layout.minimizeButton, DFCS_CAPTIONMIN);
 }
 
@@ -89,7 +89,7 @@ void PaintFrame(HWND hwnd, HDC hdc) {
     menu = window->IsChild() ? nullptr : window->menu;
   }
   PaintOuterFrame(hdc, layout);
-  PaintCaption(hdc, layout, text.c_str(), active);
+  PaintCaption(hdc, layout, text.c_str(), active, (style & WS_MAXIMIZE) != 0);
   if (menu != nullptr && !IsRectEmpty(&layout.menuBar)) PaintMenuBar(hdc, menu, layout.menuBar);
   PaintEdges(hdc, layout, exStyle);
   bool enabled = !(style & WS_DISABLED);

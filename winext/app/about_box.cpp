@@ -64,11 +64,11 @@ BOOL KcAboutBox::OnInitDialog() {
   m_wndSplash.GetWindowRect(&splash);
   CRect frame(0, 0, splash.Width(), splash.Height());
   ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
-  const int x = (::GetSystemMetrics(SM_CXSCREEN) - frame.Width()) / 2;
-  const int y = (::GetSystemMetrics(SM_CYSCREEN) - frame.Height()) / 2;
-  SetWindowPos(nullptr, x, y, frame.Width(), frame.Height(), SWP_NOZORDER);
+  SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height(), SWP_NOMOVE | SWP_NOZORDER);
 
   PopulateCopyrightEdit();
+  // Centred over its owner at its final size.
+  CenterWindow();
   return TRUE;
 }
 

@@ -46,10 +46,13 @@
 #include "client/korbench/worldtree/world_tree.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
+#include "dockui/editor_task_bar.h"
+#include "platform/afx/bars/bars.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/editor/syntax_edit_view.h"
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
+#include "platform/user/range_controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/range_controls.h"
 #include "platform/user/window.h"
@@ -162,6 +165,86 @@ bool DumpMenus(const std::vector<std::string>&, std::ostream& out, std::string& 
   return true;
 }
 
+// --------------------------------------------------------------- caption
+
+// Where the window's caption and its buttons are on the screen, as its hit
+// test answers: "caption L,T,R,B", then "minimize", "maximize", "close"
+// and "system-menu" boxes where it has them (a caption-less window prints
+// nothing).
+bool DumpCaption(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.size() != 1) {
+    error = "dump caption W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  const auto hitAt = [&](int x, int y) {
+    return static_cast<int>(::SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
+  };
+  const auto onCaption = [](int hit) {
+    return hit == HTCAPTION || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE || hit == HTSYSMENU;
+  };
+  // The caption's rows under the window's middle, then each part's columns
+  // along its middle row.
+  const int middle = (box.left + box.right) / 2;
+  int top = box.top;
+  while (top < box.bottom && top < box.top + 64 && !onCaption(hitAt(middle, top))) ++top;
+  if (top >= box.bottom || !onCaption(hitAt(middle, top))) return true;
+  int bottom = top;
+  while (bottom < box.bottom && onCaption(hitAt(middle, bottom))) ++bottom;
+  const int row = (top + bottom) / 2;
+  const std::pair<int, const char*> parts[] = {{HTCAPTION, "caption"},
+                                               {HTMINBUTTON, "minimize"},
+                                               {HTMAXBUTTON, "maximize"},
+                                               {HTCLOSE, "close"},
+                                               {HTSYSMENU, "system-menu"}};
+  for (const auto& [hit, name] : parts) {
+    int left = -1;
+    int right = -1;
+    for (int x = box.left; x < box.right; ++x)
+      if (hitAt(x, row) == hit) {
+        if (left < 0) left = x;
+        right = x + 1;
+      }
+    if (left >= 0) out << name << " " << left << "," << top << "," << right << "," << bottom << "\n";
+  }
+  return true;
+}
+
+// --------------------------------------------------------------- buttons
+
+// Each button of the tool bar W (its separators left out): its command,
+// its rectangle "L,T,R,B" on the screen and "hidden", "disabled" or
+// "checked" where so: where a person's click finds it.
+bool DumpButtons(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  if (arguments.size() != 1) {
+    error = "dump buttons W";
+    return false;
+  }
+  HWND window = ResolveWindow(arguments[0], error);
+  if (window == nullptr) return false;
+  auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(window));
+  if (bar == nullptr) {
+    error = "not a tool bar: " + WindowClassOf(window);
+    return false;
+  }
+  for (int index = 0; index < bar->GetCount(); ++index) {
+    const UINT style = bar->GetButtonStyle(index);
+    if ((style & TBBS_SEPARATOR) != 0) continue;
+    CRect box;
+    bar->GetItemRect(index, &box);
+    bar->ClientToScreen(&box);
+    out << bar->GetItemID(index) << " " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    if ((style & TBBS_HIDDEN) != 0) out << " hidden";
+    if ((style & TBBS_DISABLED) != 0) out << " disabled";
+    if ((style & TBBS_CHECKED) != 0) out << " checked";
+    out << "\n";
+  }
+  return true;
+}
+
 // ----------------------------------------------------------------- world
 
 bool DumpWorld(const std::vector<std::string>&, std::ostream& out, std::string& error) {
@@ -178,8 +261,9 @@ bool DumpWorld(const std::vector<std::string>&, std::ostream& out, std::string& 
 // ------------------------------------------------------------------ tree
 
 // With rectangles, each visible item's line ends with a tab and its
-// rectangle "L,T,R,B" in the tree's client coordinates (for drags).
-void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles, std::ostream& out) {
+// rectangle "L,T,R,B" in the tree's client coordinates (for drags), or on
+// the screen.
+void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles, bool onScreen, std::ostream& out) {
   for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
     const UINT state = tree.GetItemState(item, TVIS_SELECTED | TVIS_EXPANDED);
     std::string flags;
@@ -187,17 +271,21 @@ void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, bool rectangles,
     if ((state & TVIS_EXPANDED) != 0) flags += flags.empty() ? "expanded" : ",expanded";
     out << std::string(static_cast<size_t>(2 * depth), ' ') << Str(tree.GetItemText(item)) << "\t" << flags;
     CRect rect;
-    if (rectangles && tree.GetItemRect(item, &rect, TRUE))
+    if (rectangles && tree.GetItemRect(item, &rect, TRUE)) {
+      if (onScreen) tree.ClientToScreen(&rect);
       out << "\t" << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    }
     out << "\n";
-    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, rectangles, out);
+    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, rectangles, onScreen, out);
   }
 }
 
 bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::string& error) {
-  // "rects" last asks for the items' rectangles.
+  // "rects" last asks for the items' rectangles, "screen" for them on the
+  // screen.
   std::vector<std::string> arguments = given;
-  const bool rectangles = !arguments.empty() && arguments.back() == "rects";
+  const bool onScreen = !arguments.empty() && arguments.back() == "screen";
+  const bool rectangles = onScreen || (!arguments.empty() && arguments.back() == "rects");
   if (rectangles) arguments.pop_back();
   // "view": the active world frame's navigation chart.
   if (arguments.size() == 1 && arguments[0] == "view") {
@@ -250,7 +338,7 @@ bool DumpTree(const std::vector<std::string>& given, std::ostream& out, std::str
   }
   CTreeCtrl tree;
   tree.m_hWnd = window;
-  WriteTreeItems(tree, tree.GetRootItem(), 0, rectangles, out);
+  WriteTreeItems(tree, tree.GetRootItem(), 0, rectangles, onScreen, out);
   tree.m_hWnd = nullptr;
   return true;
 }
@@ -439,11 +527,35 @@ bool DumpFormulaBar(const std::vector<std::string>&, std::ostream& out, std::str
 
 // ---------------------------------------------------------------- output
 
-bool DumpOutput(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+// "output": each line with its kind; "output shown": the lines the bar
+// shows whole, from its first visible line, as "shown N TEXT" (N counts the
+// lines from 0), then "lines COUNT".
+bool DumpOutput(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   KcMainFrame* main = GetStudioMainFrame();
   if (main == nullptr || main->GetOutputBar() == nullptr) {
     error = "no output bar";
     return false;
+  }
+  if (!arguments.empty() && arguments[0] == "shown") {
+    KcOutputBarEdit& edit = main->GetOutputBar()->GetEdit();
+    CRect client;
+    edit.GetClientRect(&client);
+    const auto topOf = [&](int line) {
+      POINTL at{0, 0};
+      edit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), edit.LineIndex(line));
+      return static_cast<int>(at.y);
+    };
+    // A line shows whole when the next one begins inside the client area.
+    for (int line = edit.GetFirstVisibleLine(); line + 1 < edit.GetLineCount(); ++line) {
+      if (topOf(line) < client.top || topOf(line + 1) > client.bottom) break;
+      const long first = edit.LineIndex(line);
+      CString text;
+      edit.GetTextRange(first, first + edit.LineLength(first), text);
+      text.TrimRight("\r\n");
+      out << "shown " << line << " " << Str(text) << "\n";
+    }
+    out << "lines " << main->GetOutputBar()->GetLines().size() << "\n";
+    return true;
   }
   for (const KcOutputBar::Line& line : main->GetOutputBar()->GetLines())
     out << line.kind << " " << Str(line.text) << "\n";
@@ -604,13 +716,15 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 // ----------------------------------------------------------------- items
 
-// Per item of a list box, combo box or list view: its text (a list view's
-// first column), a tab, its rectangle "L,T,R,B" in the window's client
-// pixels (a combo box's drop list: its own), and a tab and "selected" when
-// selected.
+// Per item of a list box, combo box, list view or tab control: its text (a
+// list view's first column, the label an editor task-bar button draws), a
+// tab, its rectangle "L,T,R,B" in the window's client pixels (a combo box's
+// drop list: its own), and a tab and "selected" when selected. With
+// "screen" after W the rectangles are on the screen.
 bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
-  if (arguments.size() != 1) {
-    error = "dump items W";
+  const bool onScreen = arguments.size() == 2 && arguments[1] == "screen";
+  if (arguments.size() != 1 && !onScreen) {
+    error = "dump items W [screen]";
     return false;
   }
   HWND window = ResolveWindow(arguments[0], error);
@@ -622,7 +736,8 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
   char name[64] = {};
   ::GetClassNameA(window, name, sizeof name);
   const std::string className = name;
-  const auto line = [&](const std::string& text, const RECT& box, bool selected) {
+  const auto line = [&](const std::string& text, RECT box, bool selected) {
+    if (onScreen) ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&box), 2);
     out << text << "\t" << box.left << "," << box.top << "," << box.right << "," << box.bottom
         << (selected ? "\tselected" : "") << "\n";
   };
@@ -640,6 +755,24 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       if (list) ::SendMessageA(window, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&box));
       const bool selected = multiple ? ::SendMessageA(window, LB_GETSEL, index, 0) > 0 : index == current;
       line(text, box, selected);
+    }
+    return true;
+  }
+  if (className == WC_TABCONTROLA) {
+    // A button-tab strip of the studio gives the label it draws.
+    auto* buttons = dynamic_cast<KcButtonTabCtrl*>(CWnd::FromHandlePermanent(window));
+    const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
+    const int current = static_cast<int>(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      char buffer[512] = {};
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = buffer;
+      item.cchTextMax = sizeof buffer;
+      ::SendMessageA(window, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+      RECT box{};
+      ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+      line(buttons != nullptr ? Str(buttons->LabelOf(index)) : std::string(buffer), box, index == current);
     }
     return true;
   }
@@ -767,6 +900,8 @@ void RegisterStudioDumps() {
   std::call_once(once, [] {
     RegisterDump("windows", DumpWindows);
     RegisterDump("menus", DumpMenus);
+    RegisterDump("buttons", DumpButtons);
+    RegisterDump("caption", DumpCaption);
     RegisterDump("world", DumpWorld);
     RegisterDump("tree", DumpTree);
     RegisterDump("selection", DumpSelection);

@@ -2,11 +2,12 @@
 // kept in one table by name. A writer prints its lines and answers true,
 // or answers false with the reason the line fails.
 //
-// The kinds of the shell are in script_dumps.cpp (windows, menus, world,
-// tree, selection, undo, properties, formula-bar, output). A later part of the studio adds its
-// kind with RegisterDump, from a function that the script runner calls
-// before the first line (see RegisterStudioDumps in script_dumps.cpp: one
-// more line there), so that every kind is listed in one place.
+// The kinds of the shell are in script_dumps.cpp (windows, menus, buttons,
+// caption, world, tree, items, selection, undo, properties, formula-bar,
+// output). A later part of the studio adds its kind with RegisterDump,
+// from a function that the script runner calls before the first line (see
+// RegisterStudioDumps in script_dumps.cpp: one more line there), so that
+// every kind is listed in one place.
 #pragma once
 
 #include <functional>

@@ -74,6 +74,9 @@ HWND StartOf(const std::string& head) {
   if (head == "dialog") return TopmostDialog();
   if (head == "popup") return TopmostPopup();
   if (head.compare(0, 4, "bar:") == 0) return FindBar(head.substr(4));
+  if (head.compare(0, 7, "window:") == 0)
+    for (HWND window : ThreadTopLevelWindows())
+      if (::IsWindowVisible(window) && SameNoCase(WindowTextOf(window), head.substr(7))) return window;
   return nullptr;
 }
 

@@ -2,8 +2,10 @@
 // or an input line needs to know of one.
 //
 // A path is "frame" (the main frame), "view" (the active editor window's
-// active view), "dialog" (the topmost dialog or message box) or
-// "bar:TITLE" (the control bar of that title, letter case ignored), then any
+// active view), "dialog" (the topmost dialog or message box), "bar:TITLE"
+// (the control bar of that title, letter case ignored) or "window:TITLE"
+// (the shown top-level window of that title, letter case ignored: a
+// floating bar's frame, a dialog behind another), then any
 // number of "/#ID" (the nearest window below with that control id) or
 // "/CLASS[:TEXT]" (the nearest window below of that class, the run-time
 // class or the window class, with that text when given); "nearest" is

@@ -519,7 +519,9 @@ int KcDesignView::GetContextMenuId(const CPoint&) const {
 void KcDesignView::OnSelectAll() {
   KcDrawingNodeDLP nodes;
   if (m_level != nullptr) m_level->GetNodesOfAxes(m_xAxis, m_yAxis, &nodes);
-  SetSelection(&nodes, false);
+  // The object inspector shows what is selected ("(Selection)" for several
+  // nodes), so that what is set there reaches every selected node.
+  SetSelection(&nodes, true);
 }
 
 void KcDesignView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

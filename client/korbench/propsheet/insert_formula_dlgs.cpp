@@ -1,7 +1,10 @@
 #include "client/korbench/propsheet/insert_formula_dlgs.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "axl/functions/function_library.h"
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/query/column.h"
 #include "client/korbench/shell/studio_dialogs.h"
@@ -99,7 +102,18 @@ void KcInsertFormulaFunctionDlg::ShowHelp() {
   if (selected >= 0 && m_catalogue != nullptr) {
     const KcFunctionInfo* info = m_catalogue->GetFunction(static_cast<int>(m_functions.GetItemData(selected)));
     CString help;
-    if (m_catalogue->GetFunctionHelp(info, help) > 0) SplitHelp(help, signature, description);
+    // A library's function has its help from the library: its length first,
+    // then the text; a built-in one from the catalogue.
+    if (const KcFunctionLibrary* library = info->IsBuiltIn() ? nullptr : m_catalogue->GetLibrary(info->m_library)) {
+      const auto id = static_cast<uint32_t>(info->m_id);
+      const uint32_t length = library->GetFunctionHelp(id, nullptr, 0);
+      std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+      if (length > 0) text.resize(library->GetFunctionHelp(id, text.data(), length));
+      if (length > 0) help = CString(std::u16string_view(text));
+    } else {
+      m_catalogue->GetFunctionHelp(info, help);
+    }
+    if (!help.IsEmpty()) SplitHelp(help, signature, description);
   }
   if (CWnd* item = GetDlgItem(IDC_FUNCTION_SIGNATURE)) item->SetWindowText(signature);
   if (CWnd* item = GetDlgItem(IDC_FUNCTION_DESCRIPTION)) item->SetWindowText(description);

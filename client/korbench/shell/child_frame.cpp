@@ -33,15 +33,9 @@ IMPLEMENT_DYNAMIC(KcChildFrame, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(KcDummyFrame, KcChildFrame)
 IMPLEMENT_DYNCREATE(KcDummyView, CView)
 
-namespace {
-
-constexpr UINT kFirstWindowListCommand = 0xFF00;
-constexpr UINT kLastWindowListCommand = 0xFFFF;
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(KcChildFrame, CMDIChildWnd)
 ON_WM_CREATE()
+ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_NCLBUTTONDOWN()
@@ -50,7 +44,8 @@ ON_WM_PARENTNOTIFY()
 ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 ON_MESSAGE(WM_APPLY_FRAME_STATE, OnApplyState)
-ON_UPDATE_COMMAND_UI_RANGE(kFirstWindowListCommand, kLastWindowListCommand, OnUpdateWindowList)
+ON_UPDATE_COMMAND_UI_RANGE(CMDIFrameWnd::kFirstWindowListCommand, CMDIFrameWnd::kLastWindowListCommand,
+                            OnUpdateWindowList)
 ON_UPDATE_COMMAND_UI(ID_CLOSE_WINDOW, OnUpdateCloseWindow)
 END_MESSAGE_MAP()
 
@@ -91,6 +86,28 @@ int KcChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (main != nullptr && main->GetEditorTaskBar() != nullptr && GetTaskBarImage() != -1)
     main->GetEditorTaskBar()->AddButton(" ", this, GetTaskBarImage());
   return 0;
+}
+
+void KcChildFrame::OnClose() {
+  auto* project = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
+  bool otherFrame = false;
+  if (project != nullptr) {
+    for (POSITION position = project->GetFirstViewPosition(); position != nullptr && !otherFrame;) {
+      CFrameWnd* frame = project->GetNextView(position)->GetParentFrame();
+      otherFrame = frame != nullptr && frame != this;
+    }
+  }
+  if (project == nullptr || otherFrame) {
+    CMDIChildWnd::OnClose();
+    return;
+  }
+  // The last window of a world goes and the world stays open in the world
+  // manager, unsaved changes and all: it is closed (and its changes saved
+  // or dropped, as the user answers) by Close World or at the exit.
+  const BOOL autoDelete = project->m_bAutoDelete;
+  project->m_bAutoDelete = FALSE;
+  DestroyWindow();
+  project->m_bAutoDelete = autoDelete;
 }
 
 void KcChildFrame::OnDestroy() {

@@ -11,6 +11,10 @@
 // (the world's structure) and KcDummyFrame, the empty frame of documents
 // without an editor of their own (component documents, workbooks).
 //
+// A frame that closes leaves its world open, the last one too: the world
+// stays in the world manager until Close World or the exit asks about its
+// changes.
+//
 // A frame's caption is 17858 ("%1 : %2") of its label (17859 "Scene",
 // 17857 "Query") and its item's title (GetItemTitle), with ":n" when the
 // document shows the item in more than one frame. A new frame cascades in
@@ -73,6 +77,8 @@ class KcChildFrame : public CMDIChildWnd, public KiPersistentStateImpl {
   void SetFrameMenu(HMENU menu, HACCEL keys);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  // The last window of a world closes without closing the world.
+  afx_msg void OnClose();
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);

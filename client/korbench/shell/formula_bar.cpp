@@ -80,6 +80,10 @@ BOOL KcFormulaBar::Create(CWnd* pParentWnd, UINT nID) {
   if (!SetButtons(formula_bar::kButtons, static_cast<int>(std::size(formula_bar::kButtons)))) return FALSE;
   SetButtonInfo(formula_bar::kPickerIndex, IDC_FORMULA_PICKER, TBBS_SEPARATOR, kControlWidth);
   SetButtonInfo(formula_bar::kEditorIndex, IDC_FORMULA_VALUE_EDIT, TBBS_SEPARATOR, kControlWidth);
+  // The five buttons show the bitmap's five pictures in order (the picker
+  // took no picture).
+  for (int index = formula_bar::kPickerIndex + 1; index < formula_bar::kEditorIndex; ++index)
+    SetButtonInfo(index, formula_bar::kButtons[index], TBBS_BUTTON, index - formula_bar::kPickerIndex - 1);
   CRect picker;
   GetItemRect(formula_bar::kPickerIndex, &picker);
   picker.DeflateRect(0, 1);

@@ -177,8 +177,13 @@ void KcGraphicsFrame::ShowNode(KcPropertyBag* item, KcPropertyBag* node) {
   if (drawing == nullptr)
     if (auto* dataNode = dynamic_cast<KcDataNode*>(item)) drawing = dataNode->GetTemplate();
   KcDrawingLevel* level = nullptr;
+  auto* ownLevel = dynamic_cast<KcDrawingLevel*>(node);
   if (node == nullptr) {
     level = drawing != nullptr ? drawing->GetLevelAt(0) : nullptr;
+  } else if (drawing != nullptr && ownLevel != nullptr && ownLevel->GetDrawing() == drawing) {
+    // A level of the scene given (a data set's template restored in a
+    // frame of its own): that scene, not the one that holds it.
+    level = ownLevel;
   } else {
     FindSceneAndLevel(node, &drawing, &level);
   }

@@ -156,6 +156,17 @@ BOOL KcKorbenchApp::InitInstance() {
   m_worldReloaded = false;
   RestoreConnectionInfo();
   LoadRecentFileLists(kRecentEntries);
+  // The lists read from the profile replaced the ones that the files the
+  // command line opened joined: those files are the most recent again.
+  for (POSITION templates = GetFirstDocTemplatePosition(); templates != nullptr;) {
+    CDocTemplate* docTemplate = GetNextDocTemplate(templates);
+    for (POSITION documents = docTemplate->GetFirstDocPosition(); documents != nullptr;) {
+      CDocument* document = docTemplate->GetNextDoc(documents);
+      const bool listed = dynamic_cast<KcProjectDoc*>(document) != nullptr ||
+                          dynamic_cast<KcWorkbookDocument*>(document) != nullptr;
+      if (listed && !document->GetPathName().IsEmpty()) AddToRecentFileList(document->GetPathName());
+    }
+  }
   CString commandLine = CommandLineOf();
   commandLine.MakeLower();
   // A world or workbook named on the command line stays what opens: the
@@ -196,7 +207,9 @@ void KcKorbenchApp::ReopenMostRecentWorld() {
   if (KcProjectDocTemplate* projectTemplate = FindProjectDocTemplate()) projectTemplate->OpenDocumentFile(nullptr);
 }
 
-int KcKorbenchApp::GetSplashScreenBitmapID() { return m_startup.splash ? IDB_STUDIO_SPLASH : 0; }
+int KcKorbenchApp::GetSplashScreenBitmapID() { return IDB_STUDIO_SPLASH; }
+
+bool KcKorbenchApp::CreateSplashScreen() { return m_startup.splash && KcApplication::CreateSplashScreen(); }
 
 bool KcKorbenchApp::CreateDocTemplates() {
   // The application's name from the studio's resources, which are loaded

@@ -469,7 +469,11 @@ class KcKorbenchApp : public KcApplication {
   KcDbms* ConnectAndReturnDbms();
 
  protected:
+  // The studio's picture (19005), for the splash screen and the about box.
   int GetSplashScreenBitmapID() override;
+  // No splash screen when the start-up options say so (a scripted run);
+  // the about box keeps its picture.
+  bool CreateSplashScreen() override;
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }
   bool CreateDocTemplates() override;

@@ -289,10 +289,16 @@ void KcOutputBar::AddMessage(const CString& message, int kind) {
   m_edit.SetSel(end, end);
   CRect client;
   m_edit.GetClientRect(&client);
-  POINTL bottom{0, 0};
-  m_edit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&bottom), end);
-  if (bottom.y >= client.bottom) {
+  const auto endBelow = [&] {
+    POINTL bottom{0, 0};
+    m_edit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&bottom), end);
+    return bottom.y >= client.bottom;
+  };
+  if (endBelow()) {
     m_edit.LineScroll(std::max(1, m_edit.GetLineCount() - firstVisible - 10));
+    // A bar that shows fewer than ten lines scrolls on until the end of the
+    // text, the new message, shows.
+    for (int left = m_edit.GetLineCount(); left > 0 && endBelow(); --left) m_edit.LineScroll(1);
   } else {
     m_edit.LineScroll(firstVisible - m_edit.GetFirstVisibleLine());
   }

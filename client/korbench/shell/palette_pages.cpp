@@ -107,6 +107,7 @@ void KcPalettePanel::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(KcFactoryPalette, KcPalettePanel)
 ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
 ON_WM_CONTEXTMENU()
@@ -131,13 +132,21 @@ KcShapeNodeFactory* KcFactoryPalette::FactoryOfItem(int item) const {
   return reinterpret_cast<KcShapeNodeFactory*>(GetItemData(item));
 }
 
-KcShapeNodeFactory* KcFactoryPalette::FactoryAt(CPoint point) const {
+int KcFactoryPalette::ItemAt(CPoint point) const {
   // Anywhere in an item's cell, not only on its icon or label.
   for (int item = 0; item < GetItemCount(); ++item) {
     CRect bounds;
-    if (GetItemRect(item, &bounds, LVIR_BOUNDS) && bounds.PtInRect(point)) return FactoryOfItem(item);
+    if (GetItemRect(item, &bounds, LVIR_BOUNDS) && bounds.PtInRect(point)) return item;
   }
-  return nullptr;
+  return -1;
+}
+
+KcShapeNodeFactory* KcFactoryPalette::FactoryAt(CPoint point) const { return FactoryOfItem(ItemAt(point)); }
+
+void KcFactoryPalette::SelectItemAt(CPoint point) {
+  const int item = ItemAt(point);
+  if (item >= 0 && (GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) == 0)
+    SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 KcShapeNodeFactory* KcFactoryPalette::GetSelectedFactory() const {
@@ -355,11 +364,18 @@ void KcFactoryPalette::StartDrag() {
 
 void KcFactoryPalette::OnLButtonDown(UINT nFlags, CPoint point) {
   KcPalettePanel::OnLButtonDown(nFlags, point);
+  SelectItemAt(point);
   KcShapeNodeFactory* factory = FactoryAt(point);
   if (factory == nullptr)
     m_armed = nullptr;
   else
     ArmFactory(factory);
+}
+
+void KcFactoryPalette::OnRButtonDown(UINT nFlags, CPoint point) {
+  // The item pressed is the one the context menu's command acts on.
+  SelectItemAt(point);
+  KcPalettePanel::OnRButtonDown(nFlags, point);
 }
 
 void KcFactoryPalette::OnItemChanged(NMHDR* pNotify, LRESULT* pResult) {

@@ -78,6 +78,11 @@ class KcFactoryPalette : public KcPalettePanel {
   KcShapeNodeFactory* GetArmedFactory() const { return m_armed; }
   // The factory of the item at the client point, or null.
   KcShapeNodeFactory* FactoryAt(CPoint point) const;
+  // The item whose cell holds the client point, or -1.
+  int ItemAt(CPoint point) const;
+  // A press anywhere in an item's cell selects the item, as it arms its
+  // factory (the list itself selects only on the icon and label).
+  void SelectItemAt(CPoint point);
   KcShapeNodeFactory* FactoryOfItem(int item) const;
   // The selected item's factory, or null.
   KcShapeNodeFactory* GetSelectedFactory() const;
@@ -110,6 +115,7 @@ class KcFactoryPalette : public KcPalettePanel {
   HGLOBAL MakeNodeBlock(KcShapeNode* node);
 
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);

@@ -90,6 +90,9 @@ bool KcChildFrameStateEx::Apply(CWnd* window) {
   placement.rcNormalPosition = {m_placement.left, m_placement.top, m_placement.right, m_placement.bottom};
   if (placement.showCmd == SW_HIDE || placement.showCmd == 0) placement.showCmd = SW_SHOWNORMAL;
   window->SetWindowPlacement(&placement);
+  // A child window is maximised by its frame, which keeps the normal place.
+  if (auto* child = dynamic_cast<CMDIChildWnd*>(window); child != nullptr && placement.showCmd == SW_SHOWMAXIMIZED)
+    child->MDIMaximize();
   window->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   window->BringWindowToTop();
   if (GetDocument() != g_lastAppliedDocument) {

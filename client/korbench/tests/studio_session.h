@@ -165,6 +165,13 @@ class StudioSession {
   void DoubleClick(int x, int y) { Xdotool("mousemove " + Point(x, y) + " click --repeat 2 --delay 80 1"); }
   void Click(const ScreenBox& box, int button = 1) { Click(box.CentreX(), box.CentreY(), button); }
   void DoubleClick(const ScreenBox& box) { DoubleClick(box.CentreX(), box.CentreY()); }
+  // Wheel notches at the point (up when `up`); the wheel goes to the window
+  // that has the focus.
+  void Wheel(int x, int y, int notches, bool up = true) {
+    std::string clicks;
+    for (int notch = 0; notch < notches; ++notch) clicks += std::string(" click ") + (up ? "4" : "5");
+    Xdotool("mousemove " + Point(x, y) + clicks);
+  }
   // Press, a few moves, release.
   void Drag(int x1, int y1, int x2, int y2) {
     std::string moves;
@@ -236,6 +243,42 @@ class StudioSession {
     }
     const std::string line = FirstLineWith(section, {"\"" + text});
     return line.empty() ? ScreenBox{} : BoxOfDumpLine(line);
+  }
+  // The screen box of the item whose text is `text` of the list box, combo
+  // box, list view or tab control at the window path (dump items W
+  // screen); empty when there is none.
+  ScreenBox FindItem(const std::string& window, const std::string& text) {
+    const Answer answer = Ask("dump items \"" + window + "\" screen");
+    for (const std::string& line : SessionLines(answer.ok ? answer.output : std::string())) {
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos && line.substr(0, tab) == text) return BoxOfDumpLine(line.substr(tab + 1));
+    }
+    return {};
+  }
+  // Whether that item shows selected.
+  bool ItemSelected(const std::string& window, const std::string& text) {
+    const Answer answer = Ask("dump items \"" + window + "\"");
+    for (const std::string& line : SessionLines(answer.ok ? answer.output : std::string()))
+      if (line.rfind(text + "\t", 0) == 0) return line.size() > 9 && line.substr(line.size() - 9) == "\tselected";
+    return false;
+  }
+  // The screen box of the first shown item of the tree view at the window
+  // path whose text is `text` (dump tree W screen); empty when none.
+  ScreenBox FindTreeItem(const std::string& window, const std::string& text) {
+    const Answer answer = Ask("dump tree \"" + window + "\" screen");
+    for (const std::string& line : SessionLines(answer.ok ? answer.output : std::string())) {
+      const size_t start = line.find_first_not_of(' ');
+      const size_t tab = line.find('\t');
+      if (start == std::string::npos || tab == std::string::npos || line.substr(start, tab - start) != text) continue;
+      const size_t rectangle = line.rfind('\t');
+      if (rectangle != tab) return BoxOfDumpLine(line.substr(rectangle + 1));
+    }
+    return {};
+  }
+  // The screen box of the button of the command on the tool bar at the
+  // window path (dump buttons W); empty when there is none.
+  ScreenBox FindButton(const std::string& bar, unsigned command) {
+    return BoxOfDumpLine(FindLine("dump buttons \"" + bar + "\"", {std::to_string(command) + " "}));
   }
   // Everything the studio printed so far.
   std::string OutputText() const {

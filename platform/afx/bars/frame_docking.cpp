@@ -1,5 +1,6 @@
 // The frame's control bars: the list of its bars, showing and hiding them,
 // the dock bars of its sides, docking and floating, and the saved bar state.
+#include <algorithm>
 #include <string>
 
 #include "platform/afx/bars/control_bar.h"
@@ -171,6 +172,18 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
   }
   pFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   pFrame->RecalcLayout();
+  // The floating frame stays on the screen, whole: it moves back inside the
+  // work area (its top-left corner kept inside when it is larger).
+  CRect frame;
+  pFrame->GetWindowRect(&frame);
+  CRect work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const CPoint inside(std::max(work.left, std::min(frame.left, work.right - frame.Width())),
+                      std::max(work.top, std::min(frame.top, work.bottom - frame.Height())));
+  if (!work.IsRectEmpty() && inside != frame.TopLeft()) {
+    pFrame->SetWindowPos(nullptr, inside.x, inside.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    point = inside;
+  }
   if ((pBar->GetStyle() & WS_VISIBLE) != 0) pFrame->ShowWindow(SW_SHOWNOACTIVATE);
   if (pBar->m_pDockContext != nullptr) {
     pBar->m_pDockContext->m_ptMRUFloatPos = point;

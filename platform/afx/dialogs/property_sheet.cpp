@@ -302,7 +302,14 @@ BOOL CPropertySheet::CreateSheetWindow(HWND hWndOwner, DWORD dwStyle) {
     DestroyWindow();
     return FALSE;
   }
+  CRect before;
+  GetWindowRect(&before);
   OnInitDialog();
+  // As a dialog does: a top-level sheet that its initialisation did not
+  // move opens centred over its owner.
+  CRect after;
+  GetWindowRect(&after);
+  if ((GetStyle() & WS_CHILD) == 0 && after == before) CenterWindow();
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/afx/docview/doc_template.h"
 #include "platform/afx/docview/document.h"
 #include "platform/afx/frames/frame_menus.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/win_app.h"
 
@@ -25,11 +26,22 @@ CRect ClientRectOf(HWND hWnd) {
   return rect;
 }
 
+// The Window menu holds the class library's window commands.
+bool IsWindowMenu(CMenu* pPopupMenu) {
+  const int nCount = pPopupMenu->GetMenuItemCount();
+  for (int nIndex = 0; nIndex < nCount; ++nIndex) {
+    const UINT nID = pPopupMenu->GetMenuItemID(nIndex);
+    if (nID >= ID_WINDOW_NEW && nID <= ID_WINDOW_SPLIT) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ----------------------------------------------------------- CMDIFrameWnd
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+ON_WM_INITMENUPOPUP()
 ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
 ON_COMMAND_EX(ID_WINDOW_ARRANGE, OnMDIWindowCmd)
 ON_COMMAND_EX(ID_WINDOW_CASCADE, OnMDIWindowCmd)
@@ -61,16 +73,46 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT /*lpCreateStruct*/, CMenu* /*pWin
 void CMDIFrameWnd::RecalcLayout(BOOL bNotify) {
   CFrameWnd::RecalcLayout(bNotify);
   // A maximized child fills the client as it changes.
-  if (m_bMaximized && m_pActiveChild != nullptr) {
-    const CRect client = ClientRectOf(m_hWndMDIClient);
-    m_pActiveChild->MoveWindow(client.left, client.top, client.Width(), client.Height());
+  if (m_bMaximized && m_pActiveChild != nullptr) ZoomChild(m_pActiveChild);
+}
+
+void CMDIFrameWnd::ZoomChild(CMDIChildWnd* pChild) {
+  if (!pChild->IsZoomed()) {
+    // The normal place is kept where a restore (and the window's
+    // placement) finds it.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    pChild->GetWindowPlacement(&placement);
+    pChild->ModifyStyle(0, WS_MAXIMIZE);
+    placement.showCmd = pChild->IsWindowVisible() ? SW_SHOWNA : SW_HIDE;
+    pChild->SetWindowPlacement(&placement);
   }
+  const CRect client = ClientRectOf(m_hWndMDIClient);
+  CRect now;
+  pChild->GetWindowRect(&now);
+  ::ScreenToClient(m_hWndMDIClient, &now.TopLeft());
+  ::ScreenToClient(m_hWndMDIClient, &now.BottomRight());
+  if (now != client)
+    pChild->SetWindowPos(nullptr, client.left, client.top, client.Width(), client.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void CMDIFrameWnd::UnzoomChild(CMDIChildWnd* pChild) {
+  if (!pChild->IsZoomed()) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  pChild->GetWindowPlacement(&placement);
+  pChild->ModifyStyle(WS_MAXIMIZE, 0);
+  const CRect normal(placement.rcNormalPosition);
+  pChild->SetWindowPos(nullptr, normal.left, normal.top, normal.Width(), normal.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void CMDIFrameWnd::AddChild(CMDIChildWnd* pChild) { m_children.AddTail(pChild); }
 
 void CMDIFrameWnd::RemoveChild(CMDIChildWnd* pChild) {
   if (POSITION pos = m_children.Find(pChild)) m_children.RemoveAt(pos);
+  if (m_children.IsEmpty()) m_bMaximized = FALSE;
   if (m_pActiveChild == pChild) {
     m_pActiveChild = nullptr;
     if (m_children.IsEmpty() && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault) {
@@ -95,16 +137,20 @@ void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
   if (pOld == pNew) return;
   m_pActiveChild = pNew;
   if (pOld != nullptr) {
-    if (m_bMaximized) pOld->ShowWindow(SW_HIDE);
+    // The maximised state moves on to the child activated.
+    if (m_bMaximized) {
+      pOld->ShowWindow(SW_HIDE);
+      UnzoomChild(pOld);
+    }
+    pOld->SendMessage(WM_NCACTIVATE, FALSE);
     pOld->OnMDIActivate(FALSE, pNew, pOld);
   }
   if (m_bMaximized) {
-    const CRect client = ClientRectOf(m_hWndMDIClient);
-    pNew->SetWindowPos(nullptr, client.left, client.top, client.Width(), client.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+    ZoomChild(pNew);
     pNew->ShowWindow(SW_SHOW);
   }
   pNew->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  pNew->SendMessage(WM_NCACTIVATE, TRUE);
   // The frame shows the menu of the active child's document type.
   const HMENU hMenu = pNew->m_hMenuShared != nullptr ? pNew->m_hMenuShared : m_hMenuDefault;
   if (hMenu != nullptr && ::GetMenu(m_hWnd) != hMenu) {
@@ -130,22 +176,33 @@ void CMDIFrameWnd::MDIPrev() {
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
-  MDIActivate(pWnd);
+  auto* pTarget = static_cast<CMDIChildWnd*>(pWnd);
+  if (pTarget == nullptr || m_children.Find(pTarget) == nullptr) return;
+  MDIActivate(pTarget);
+  if (m_bMaximized && pTarget->IsZoomed()) return;
   m_bMaximized = TRUE;
   for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) {
     auto* pChild = static_cast<CMDIChildWnd*>(m_children.GetNext(pos));
-    if (pChild != m_pActiveChild) pChild->ShowWindow(SW_HIDE);
+    if (pChild != pTarget) pChild->ShowWindow(SW_HIDE);
   }
-  RecalcLayout();
-  if (m_pActiveChild != nullptr) m_pActiveChild->ShowWindow(SW_SHOW);
+  ZoomChild(pTarget);
+  pTarget->ShowWindow(SW_SHOW);
+  pTarget->OnUpdateFrameTitle(TRUE);
 }
 
 void CMDIFrameWnd::MDIRestore(CWnd* /*pWnd*/) {
   if (!m_bMaximized) return;
   m_bMaximized = FALSE;
-  MDICascade();
-  for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;)
-    static_cast<CMDIChildWnd*>(m_children.GetNext(pos))->ShowWindow(SW_SHOW);
+  // Every child back in its normal place, the active one on top.
+  for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) {
+    auto* pChild = static_cast<CMDIChildWnd*>(m_children.GetNext(pos));
+    UnzoomChild(pChild);
+    pChild->ShowWindow(SW_SHOWNA);
+  }
+  if (m_pActiveChild != nullptr) {
+    m_pActiveChild->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_pActiveChild->OnUpdateFrameTitle(TRUE);
+  }
 }
 
 void CMDIFrameWnd::MDICascade() {
@@ -165,7 +222,7 @@ void CMDIFrameWnd::MDICascade() {
 void CMDIFrameWnd::MDITile(int nType) {
   const int nCount = static_cast<int>(m_children.GetCount());
   if (nCount == 0) return;
-  m_bMaximized = FALSE;
+  MDIRestore(nullptr);
   const CRect client = ClientRectOf(m_hWndMDIClient);
   int nIndex = 0;
   for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr; ++nIndex) {
@@ -201,6 +258,58 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     if (m_pActiveChild->CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   }
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // An item of the window list activates its child.
+  const UINT nID = LOWORD(wParam);
+  if (lParam == 0 && HIWORD(wParam) == 0 && nID >= kFirstWindowListCommand) {
+    const INT_PTR nPlace = static_cast<INT_PTR>(nID - kFirstWindowListCommand);
+    if (nPlace < m_children.GetCount()) {
+      POSITION pos = m_children.FindIndex(nPlace);
+      auto* pChild = static_cast<CMDIChildWnd*>(m_children.GetAt(pos));
+      if (pChild->IsIconic()) pChild->ShowWindow(SW_RESTORE);
+      MDIActivate(pChild);
+      return TRUE;
+    }
+  }
+  return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+  if (!bSysMenu && IsWindowMenu(pPopupMenu)) UpdateWindowList(pPopupMenu);
+  CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+}
+
+void CMDIFrameWnd::UpdateWindowList(CMenu* pPopupMenu) {
+  // The list of the last opening goes, with the separator before it.
+  for (int nIndex = pPopupMenu->GetMenuItemCount() - 1; nIndex >= 0; --nIndex) {
+    const UINT nID = pPopupMenu->GetMenuItemID(nIndex);
+    if (nID < kFirstWindowListCommand || nID == static_cast<UINT>(-1)) break;
+    pPopupMenu->DeleteMenu(static_cast<UINT>(nIndex), MF_BYPOSITION);
+    const int nBefore = nIndex - 1;
+    if (nBefore >= 0 && pPopupMenu->GetMenuItemID(nBefore) == 0 &&
+        (nBefore == 0 || pPopupMenu->GetMenuItemID(nBefore - 1) < kFirstWindowListCommand ||
+         pPopupMenu->GetMenuItemID(nBefore - 1) == static_cast<UINT>(-1))) {
+      pPopupMenu->DeleteMenu(static_cast<UINT>(nBefore), MF_BYPOSITION);
+      break;
+    }
+  }
+  if (m_children.IsEmpty()) return;
+  pPopupMenu->AppendMenu(MF_SEPARATOR);
+  UINT nPlace = 0;
+  for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr && nPlace <= kLastWindowListCommand -
+                                                                              kFirstWindowListCommand; ++nPlace) {
+    auto* pChild = static_cast<CMDIChildWnd*>(m_children.GetNext(pos));
+    CString caption;
+    pChild->GetWindowText(caption);
+    // "&" in a caption is shown as it stands.
+    caption.Replace("&", "&&");
+    const std::string number = std::to_string(nPlace + 1);
+    const CString text = (nPlace < 9 ? CString("&") : CString("")) + CString(number.c_str()) + " " + caption;
+    pPopupMenu->AppendMenu(MF_STRING | (pChild == m_pActiveChild ? MF_CHECKED : 0), kFirstWindowListCommand + nPlace,
+                           text);
+  }
 }
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
@@ -264,6 +373,7 @@ BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_DESTROY()
 ON_WM_MOUSEACTIVATE()
 ON_WM_CHILDACTIVATE()
+ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -373,6 +483,31 @@ int CMDIChildWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message
 }
 
 void CMDIChildWnd::OnChildActivate() { MDIActivate(); }
+
+void CMDIChildWnd::OnSysCommand(UINT nID, LPARAM lParam) {
+  if (m_pMDIFrame != nullptr) {
+    switch (nID & 0xFFF0) {
+      case SC_MAXIMIZE:
+        MDIMaximize();
+        return;
+      case SC_RESTORE:
+        if (IsZoomed()) {
+          MDIRestore();
+          return;
+        }
+        break;
+      case SC_NEXTWINDOW:
+        m_pMDIFrame->MDINext();
+        return;
+      case SC_PREVWINDOW:
+        m_pMDIFrame->MDIPrev();
+        return;
+      default:
+        break;
+    }
+  }
+  CFrameWnd::OnSysCommand(nID, lParam);
+}
 
 // ---------------------------------------------------------- CMiniFrameWnd
 

@@ -4,8 +4,21 @@
 // pane AFX_IDW_PANE_FIRST) holds one CMDIChildWnd per document window. The
 // frame keeps the active child: commands go to it (and through it to its
 // view and document) before the frame's own map, its document is the
-// frame's active document, and its title follows the frame's. Cascade and
-// tile arrange the children; a child that closes passes the activation on.
+// frame's active document, and its title follows the frame's; its caption
+// shows active. Cascade and tile arrange the children; a child that closes
+// passes the activation on.
+//
+// Maximised, the active child fills the client (its style holds
+// WS_MAXIMIZE, its normal place is kept) and the others wait hidden; the
+// activation moves the maximised state to the child activated, and a
+// restore puts every child back in its normal place. A child's caption
+// button and a double click on its caption maximise and restore it.
+//
+// The window list: the frame's Window menu (the popup that holds the
+// window commands, ID_WINDOW_NEW to ID_WINDOW_SPLIT) ends, each time it
+// opens, with a separator and one item per child in the order they were
+// made, "&1 caption" and on ("&" and the number up to nine), the active
+// one checked; the item's command 0xFF00 + its place activates that child.
 //
 // CMiniFrameWnd is a small-captioned pop-up frame (tool window) that floats
 // above its owner, as the frames of floating control bars do.
@@ -43,12 +56,18 @@ class CMDIFrameWnd : public CFrameWnd {
   CFrameWnd* GetActiveFrame() override;
   CDocument* GetActiveDocument() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
   void RecalcLayout(BOOL bNotify = TRUE) override;
 
+  // The commands of the window list.
+  static constexpr UINT kFirstWindowListCommand = 0xFF00;
+  static constexpr UINT kLastWindowListCommand = 0xFFFF;
+
  protected:
   BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   afx_msg void OnWindowNew();
   afx_msg BOOL OnMDIWindowCmd(UINT nID);
   afx_msg void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
@@ -57,6 +76,11 @@ class CMDIFrameWnd : public CFrameWnd {
   // Called by the children as they come and go.
   void AddChild(CMDIChildWnd* pChild);
   void RemoveChild(CMDIChildWnd* pChild);
+  // The child fills the client, its normal place kept; and back.
+  void ZoomChild(CMDIChildWnd* pChild);
+  static void UnzoomChild(CMDIChildWnd* pChild);
+  // The window list at the end of the Window menu, as it stands now.
+  void UpdateWindowList(CMenu* pPopupMenu);
 
   CPtrList m_children;
   CMDIChildWnd* m_pActiveChild = nullptr;
@@ -97,6 +121,9 @@ class CMDIChildWnd : public CFrameWnd {
   afx_msg void OnDestroy();
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnChildActivate();
+  // Maximise and restore go through the frame; the next and previous
+  // window commands too.
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
 
   CMDIFrameWnd* m_pMDIFrame = nullptr;
 

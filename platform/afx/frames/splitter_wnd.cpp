@@ -763,8 +763,11 @@ void CSplitterWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 
 BOOL CSplitterWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
   CWnd* pPane = GetActivePane();
-  if (pPane == nullptr) return FALSE;
-  return pPane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(nFlags, zDelta), MAKELPARAM(pt.x, pt.y)) != 0;
+  if (pPane == nullptr || m_bForwardingWheel) return FALSE;
+  m_bForwardingWheel = true;
+  const BOOL bHandled = pPane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(nFlags, zDelta), MAKELPARAM(pt.x, pt.y)) != 0;
+  m_bForwardingWheel = false;
+  return bHandled;
 }
 
 BOOL CSplitterWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -127,6 +127,9 @@ class CSplitterWnd : public CWnd {
   CRowColInfo* m_pColInfo = nullptr;
   CRowColInfo* m_pRowInfo = nullptr;
   BOOL m_bTracking = FALSE;
+  // The wheel is being handed to the active pane (a pane that leaves it to
+  // its parent hands it back: it goes no further).
+  bool m_bForwardingWheel = false;
   int m_htTrack = 0;
   CPoint m_ptTrackOffset;
   CRect m_rectLimit;

@@ -451,6 +451,13 @@ void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
     case 'Z':
       if (control) Undo(hwnd, state);
       break;
+    case 'A':
+      // Ctrl+A selects the whole text, so that what is typed next replaces it.
+      if (control) {
+        state.anchor = 0;
+        MoveCaret(hwnd, state, text.size(), true);
+      }
+      break;
     case VK_DELETE:
       if (shift) {
         Cut(hwnd, state);
@@ -587,8 +594,20 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       if (StyleOf(hwnd) & ES_PASSWORD) state.passwordChar = '*';
       return 0;
     }
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
+      // In a dialog a multi-line edit leaves Escape to the dialog, and Return
+      // too unless it was made to want it (ES_WANTRETURN) or Ctrl is held:
+      // Return then presses the default button, as in any dialog.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if ((code & DLGC_WANTALLKEYS) && key != nullptr && key->message == WM_KEYDOWN) {
+        const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        if (key->wParam == VK_ESCAPE ||
+            (key->wParam == VK_RETURN && !(StyleOf(hwnd) & ES_WANTRETURN) && !control))
+          code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+      }
+      return code;
+    }
     case WM_SETTEXT:
       state.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       state.anchor = state.caret = 0;

@@ -509,7 +509,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       bool multiple = (state.style & LBS_MULTIPLESEL) != 0;
       if (index != LB_ERR)
         Choose(hwnd, state, index, multiple || (wParam & MK_CONTROL), !multiple && (wParam & MK_SHIFT));
-      state.tracking = !SeveralSelections(state);
+      // Until the button goes up the pointer moves the selection: one item,
+      // or in an extended list the range from the anchor. A list of toggled
+      // items (LBS_MULTIPLESEL) only takes the press.
+      state.tracking = !multiple;
       SetCapture(hwnd);
       return 0;
     }
@@ -524,16 +527,19 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
           InvalidateRect(hwnd, nullptr, TRUE);
         }
       } else if (state.tracking && index != LB_ERR) {
-        Choose(hwnd, state, index);
+        const bool extended = SeveralSelections(state);
+        if (!extended || index != state.caret) Choose(hwnd, state, index, false, extended);
       }
       return 0;
     }
     case WM_LBUTTONUP:
       if (state.combo) {
         DropDownRelease(hwnd, state, lParam);
-      } else if (state.tracking) {
+      } else {
+        // The press took the capture, whatever the list's kind: the next
+        // click belongs to the window under it.
         state.tracking = false;
-        ReleaseCapture();
+        if (GetCapture() == hwnd) ReleaseCapture();
       }
       return 0;
     case WM_LBUTTONDBLCLK:

@@ -68,6 +68,9 @@ class RichEditState : public ControlState {
   char passwordChar = 0;
   std::vector<Snapshot> undo, redo;
   int topLine = 0;
+  // What the vertical scroll bar was last given: its range's end, page and
+  // position.
+  int barMax = -1, barPage = -1, barPos = -1;
   bool dragging = false;
   // EM_SETTARGETDEVICE's line width: -1 as the style says (multi-line
   // controls without ES_AUTOHSCROLL wrap at the window's width), 0 at the
@@ -1198,7 +1201,49 @@ void ScrollCaretIntoView(HWND hwnd, RichEditState& s) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The paragraphs the window shows from the top one, at least one.
+int ShownParagraphs(HWND hwnd, RichEditState& s) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  // The height of the top paragraph's first line stands for every line's.
+  const std::vector<Line> lines = Lines(s);
+  int height = 0;
+  PointOfChar(hwnd, s, lines[std::min(TopParagraph(s), lines.size() - 1)].start, &height);
+  return std::max(1, static_cast<int>(client.bottom) / std::max(1, height));
+}
+
+// A window made with WS_VSCROLL shows on its bar the paragraphs shown out
+// of all, at the top paragraph.
+void SyncVerticalBar(HWND hwnd, RichEditState& s) {
+  if (!(StyleOf(hwnd) & WS_VSCROLL)) return;
+  const int count = static_cast<int>(Lines(s).size());
+  const int page = ShownParagraphs(hwnd, s);
+  if (s.barMax == count - 1 && s.barPage == page && s.barPos == s.topLine) return;
+  s.barMax = count - 1;
+  s.barPage = page;
+  s.barPos = s.topLine;
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  // The bar stays, disabled while everything shows.
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  bar.nMin = 0;
+  bar.nMax = count - 1;
+  bar.nPage = static_cast<UINT>(page);
+  bar.nPos = s.topLine;
+  SetScrollInfo(hwnd, SB_VERT, &bar, TRUE);
+}
+
+// The top paragraph moved to `top` (kept inside the text).
+void ScrollTo(HWND hwnd, RichEditState& s, int top) {
+  const int count = static_cast<int>(Lines(s).size());
+  top = std::clamp(top, 0, std::max(0, count - 1));
+  if (top == s.topLine) return;
+  s.topLine = top;
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
+  SyncVerticalBar(hwnd, s);
   RECT client;
   GetClientRect(hwnd, &client);
   HBRUSH background = CreateSolidBrush(s.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s.background);
@@ -1530,12 +1575,25 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CHAR: Character(hwnd, s, wParam); return 0;
     case WM_VSCROLL: {
       const int count = static_cast<int>(Lines(s).size());
-      if (LOWORD(wParam) == SB_LINEDOWN) s.topLine = std::min(count - 1, s.topLine + 1);
-      if (LOWORD(wParam) == SB_LINEUP) s.topLine = std::max(0, s.topLine - 1);
-      if (LOWORD(wParam) == SB_TOP) s.topLine = 0;
-      InvalidateRect(hwnd, nullptr, TRUE);
+      const int page = ShownParagraphs(hwnd, s);
+      switch (LOWORD(wParam)) {
+        case SB_LINEDOWN: ScrollTo(hwnd, s, s.topLine + 1); break;
+        case SB_LINEUP: ScrollTo(hwnd, s, s.topLine - 1); break;
+        case SB_PAGEDOWN: ScrollTo(hwnd, s, s.topLine + page); break;
+        case SB_PAGEUP: ScrollTo(hwnd, s, s.topLine - page); break;
+        case SB_TOP: ScrollTo(hwnd, s, 0); break;
+        case SB_BOTTOM: ScrollTo(hwnd, s, count - page); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollTo(hwnd, s, static_cast<short>(HIWORD(wParam))); break;
+        default: break;
+      }
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      // Three paragraphs a notch, in a window of several lines.
+      if (!(StyleOf(hwnd) & ES_MULTILINE)) break;
+      ScrollTo(hwnd, s, s.topLine - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+      return 0;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Utf8LengthOf(s, true));
     case WM_GETTEXT: return CopyText(Utf8Of(s, 0, Length(s), true), wParam, lParam);
     case WM_SETTEXT: return SetText(hwnd, s, reinterpret_cast<const char*>(lParam));

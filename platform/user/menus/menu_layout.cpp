@@ -183,7 +183,11 @@ void PaintPopupMenu(HDC hdc, HMENU menu, int selected, HWND owner) {
       }
       bool chosen = static_cast<int>(i) == selected;
       if (chosen) FillRect(hdc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-      COLORREF color = GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+      // A disabled item stays grey under the pointer: on the highlight it is
+      // grey text without the raised shadow.
+      COLORREF color = GetSysColor(chosen && item.IsDisabled() ? COLOR_GRAYTEXT
+                                   : chosen                   ? COLOR_HIGHLIGHTTEXT
+                                                              : COLOR_MENUTEXT);
       bool disabled = item.IsDisabled() && !chosen;
       if (item.state & MFS_CHECKED) {
         RECT mark{r.left, r.top, r.left + kCheckColumn, r.bottom};

@@ -152,11 +152,16 @@ class MenuTracker {
     }
   }
 
-  // A press or enter on an item: a popup opens, a command ends the menu.
+  // A press or enter on an item: a popup opens, a command ends the menu;
+  // a disabled item ends the menu without a command.
   void Choose(size_t level, int index, bool byKeyboard) {
     if (level >= levels_.size()) return;
     ItemFacts item = FactsOfItem(levels_[level].menu, index);
-    if (!item.valid || item.separator || item.disabled) return;
+    if (!item.valid || item.separator) return;
+    if (item.disabled) {
+      Cancel();
+      return;
+    }
     Select(level, index, !byKeyboard);
     if (item.subMenu) {
       if (levels_.size() > level + 1) return;
