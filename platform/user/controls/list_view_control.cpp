@@ -709,9 +709,16 @@ LVHITTESTINFO HitTest(HWND hwnd, ListViewState& state, POINT point, bool subItem
         }
       }
     }
+    // In the icon view the label sits a little below the icon: the icon's
+    // part of the item is as wide as the label and reaches down to it, so
+    // that the middle of the item's box, where a person clicks, is on it.
+    RECT icon = parts.icon;
+    if (parts.label.top > icon.bottom) {
+      icon = {std::min(icon.left, parts.label.left), icon.top, std::max(icon.right, parts.label.right), parts.label.top};
+    }
     if (PtInRect(&parts.stateIcon, point)) {
       info.flags = LVHT_ONITEMSTATEICON;
-    } else if (PtInRect(&parts.icon, point)) {
+    } else if (PtInRect(&icon, point)) {
       info.flags = LVHT_ONITEMICON;
     } else if (PtInRect(&parts.label, point) || (report && subItems && info.iSubItem != 0) ||
                (report && (state.extendedStyle & LVS_EX_FULLROWSELECT))) {
