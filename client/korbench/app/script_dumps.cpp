@@ -31,6 +31,7 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/object_inspector_bar.h"
+#include "winext/bars/mode_buttons.h"
 #include "winext/controls/combo_box_variants.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/code_view.h"
@@ -716,7 +717,7 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 // ----------------------------------------------------------------- items
 
-// Per item of a list box, combo box, list view or tab control: its text (a
+// Per item of a list box, combo box, list view, tab control or mode buttons: its text (a
 // list view's first column, the label an editor task-bar button draws), a
 // tab, its rectangle "L,T,R,B" in the window's client pixels (a combo box's
 // drop list: its own), and a tab and "selected" when selected. With
@@ -801,6 +802,16 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       RECT box{};
       ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
       line(TabTextOf(window, index), box, index == current);
+    }
+    return true;
+  }
+  // The mode buttons under an editor (Design Mode, Run Mode; a query's
+  // Data Sheet, Query Diagram, SQL Text): the current mode's is selected.
+  if (auto* modes = dynamic_cast<KcModeButtons*>(CWnd::FromHandlePermanent(window))) {
+    for (int index = 0; index < modes->GetButtonCount(); ++index) {
+      RECT box{};
+      modes->CtrlToRect(index, &box);
+      line(Str(modes->GetButton(index)->m_strText), box, index == modes->GetCurMode());
     }
     return true;
   }
