@@ -26,7 +26,9 @@ struct KsWalk {
 
 bool AddNamedGlyph(KcGlyph* glyph, void* data) {
   auto* walk = static_cast<KsWalk*>(data);
-  if (glyph->GetGlyphName().IsEmpty()) return true;
+  // A glyph hidden (a value label the layout left out where it would cover
+  // another) is not shown.
+  if (glyph->GetGlyphName().IsEmpty() || !glyph->Visible()) return true;
   KcSBox box;
   walk->canvas->Convert(glyph->get_bbox(), box);
   walk->row->glyphs.push_back({Str(glyph->GetGlyphName()), box.left(), box.top(), box.right(), box.bottom()});
