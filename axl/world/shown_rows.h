@@ -31,3 +31,7 @@ struct KsShownRow {
 };
 
 std::vector<KsShownRow> ListShownRows(KcGraphicCanvas* canvas);
+// Every named glyph under the canvas's display list that shows, parents
+// before their children, with its box in the client pixels of the canvas's
+// window (a scene editor's nodes, a template's bars).
+std::vector<KsShownGlyph> ListShownGlyphs(KcGraphicCanvas* canvas);
