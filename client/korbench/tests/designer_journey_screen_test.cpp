@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/korbench/tests/dumped_rows.h"
 #include "client/korbench/tests/korweb_process.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "client/korbench/tests/studio_session.h"
@@ -43,6 +44,8 @@ extern char** environ;
 namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::BoxOfDumpLine;
+using korvane::test::DumpedRow;
+using korvane::test::DumpedRows;
 using korvane::test::ScreenBox;
 using korvane::test::SessionLines;
 using korvane::test::StudioSession;
@@ -69,37 +72,9 @@ std::map<std::string, double> SqlTotals(const std::string& database, const std::
   return totals;
 }
 
-// A row of `dump rows`: its data set, values and glyph boxes.
-struct ShownRow {
-  std::string dataSet;
-  std::map<std::string, std::string> values;
-  std::map<std::string, ScreenBox> glyphs;
-};
-
-std::vector<ShownRow> RowsOf(const std::string& dump) {
-  std::vector<ShownRow> rows;
-  for (const std::string& line : SessionLines(dump)) {
-    if (line.rfind("row ", 0) == 0) {
-      ShownRow row;
-      const size_t blank = line.find(' ', 4);
-      row.dataSet = line.substr(4, blank - 4);
-      std::istringstream values(blank == std::string::npos ? std::string() : line.substr(blank + 1));
-      for (std::string pair; std::getline(values, pair, ';');) {
-        const size_t equals = pair.find('=');
-        if (equals != std::string::npos) row.values[pair.substr(0, equals)] = pair.substr(equals + 1);
-      }
-      rows.push_back(row);
-    } else if (line.rfind("  glyph ", 0) == 0 && !rows.empty()) {
-      const size_t name = line.find(' ', 8);
-      rows.back().glyphs[line.substr(8, name - 8)] = BoxOfDumpLine(line.substr(name + 1));
-    }
-  }
-  return rows;
-}
-
-std::vector<ShownRow> RowsOfDataSet(const std::vector<ShownRow>& rows, const std::string& dataSet) {
-  std::vector<ShownRow> of;
-  for (const ShownRow& row : rows)
+std::vector<DumpedRow> RowsOfDataSet(const std::vector<DumpedRow>& rows, const std::string& dataSet) {
+  std::vector<DumpedRow> of;
+  for (const DumpedRow& row : rows)
     if (row.dataSet == dataSet) of.push_back(row);
   return of;
 }
@@ -205,10 +180,10 @@ class Picture {
 // `bar`) as a person sees them: no two boxes intersect, each shows its text
 // and holds all of it (no ink in the strips beside and above it, but for
 // the outlines of the bars there; two pixels, clear of the axis's ticks).
-void ExpectLabelsWhole(const std::vector<ShownRow>& rows, const std::string& label, const std::string& bar,
+void ExpectLabelsWhole(const std::vector<DumpedRow>& rows, const std::string& label, const std::string& bar,
                        const Picture& picture) {
   std::vector<ScreenBox> boxes, bars;
-  for (const ShownRow& row : rows) {
+  for (const DumpedRow& row : rows) {
     if (row.glyphs.count(label) != 0) boxes.push_back(row.glyphs.at(label));
     if (row.glyphs.count(bar) != 0) {
       const ScreenBox& outline = row.glyphs.at(bar);
@@ -403,9 +378,9 @@ class DesignerJourney : public korvane::test::StudioScriptTest {
   std::map<std::string, double> EastMonths() const {
     return SqlTotals(Database(), "SELECT month, SUM(amount) FROM sales WHERE region_id = 2 GROUP BY month");
   }
-  static std::map<std::string, double> Totals(const std::vector<ShownRow>& rows, const std::string& key) {
+  static std::map<std::string, double> Totals(const std::vector<DumpedRow>& rows, const std::string& key) {
     std::map<std::string, double> totals;
-    for (const ShownRow& row : rows)
+    for (const DumpedRow& row : rows)
       if (row.values.count(key) != 0 && row.values.count("total") != 0)
         totals[row.values.at(key)] = std::atof(row.values.at("total").c_str());
     return totals;
@@ -656,16 +631,20 @@ TEST_F(DesignerJourney, FromADataSourceToADrillDownInKorscope) {
 
   // ------------------------ run mode: the chart, its labels, the table
   ASSERT_TRUE(person.ClickItem(scene1 + "/KcModeButtons", "Run Mode")) << person.Failure();
+  // The rows once the data set shows `count` and the studio, settled,
+  // shows them the same twice in a row (the labels laid out).
   const auto awaitRows = [&](const std::string& dataSet, size_t count) {
-    std::vector<ShownRow> rows;
-    studio.AskUntil(
-        "dump rows",
-        [&](const std::string& output) { return RowsOfDataSet(rows = RowsOf(output), dataSet).size() == count; },
-        20);
-    return rows;
+    std::string last;
+    for (int tries = 0; tries < 100; ++tries) {
+      studio.Settle();
+      const std::string dump = studio.Ask("dump rows").output;
+      if (RowsOfDataSet(DumpedRows(dump), dataSet).size() == count && dump == last) break;
+      last = dump;
+    }
+    return DumpedRows(last);
   };
-  std::vector<ShownRow> shown = awaitRows("DataSet", 4);
-  const std::vector<ShownRow> regionRows = RowsOfDataSet(shown, "DataSet");
+  std::vector<DumpedRow> shown = awaitRows("DataSet", 4);
+  const std::vector<DumpedRow> regionRows = RowsOfDataSet(shown, "DataSet");
   ASSERT_EQ(regionRows.size(), 4u) << studio.Ask("dump rows").output;
   EXPECT_EQ(Totals(regionRows, "name"), RegionTotals());
   EXPECT_EQ(RowsOfDataSet(shown, "DataSet1").size(), 4u) << "the table's rows";
@@ -686,7 +665,7 @@ TEST_F(DesignerJourney, FromADataSourceToADrillDownInKorscope) {
 
   // ------------------------------------ a click on the East bar, Back
   ScreenBox east;
-  for (const ShownRow& row : regionRows)
+  for (const DumpedRow& row : regionRows)
     if (row.values.at("name") == "East") east = row.glyphs.count("Column1") ? row.glyphs.at("Column1") : ScreenBox{};
   ASSERT_FALSE(east.Empty());
   // Low in the bar, below the value over its top; nothing goes wrong.
@@ -694,7 +673,7 @@ TEST_F(DesignerJourney, FromADataSourceToADrillDownInKorscope) {
   studio.Click(view.left + east.CentreX(), view.top + east.bottom - 10);
   ASSERT_TRUE(person.AwaitActiveChild("RegionDetail")) << person.Failure();
   shown = awaitRows("DataSet", 12);
-  const std::vector<ShownRow> monthRows = RowsOfDataSet(shown, "DataSet");
+  const std::vector<DumpedRow> monthRows = RowsOfDataSet(shown, "DataSet");
   EXPECT_EQ(Totals(monthRows, "month"), EastMonths()) << studio.Ask("dump rows").output;
   ASSERT_TRUE(studio.Ask("png view " + folder + "/east.png").ok);
   ExpectLabelsWhole(monthRows, "Text1", "Column1", Picture::FromPng(folder + "/east.png"));
@@ -798,7 +777,7 @@ TEST_F(DesignerJourney, FromADataSourceToADrillDownInKorscope) {
   ASSERT_EQ(regionBars.size(), 4u) << Text(folder + "/korscope.err") << korweb.Log();
   // The bars stand in the rows' order as the studio showed them, East first.
   std::vector<std::pair<int, std::string>> order;
-  for (const ShownRow& row : regionRows) order.emplace_back(row.glyphs.at("Column1").left, row.values.at("name"));
+  for (const DumpedRow& row : regionRows) order.emplace_back(row.glyphs.at("Column1").left, row.values.at("name"));
   std::sort(order.begin(), order.end());
   ASSERT_EQ(order.front().second, "East");
   const auto requests = [&](const std::string& type) {
