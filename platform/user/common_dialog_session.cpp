@@ -1,5 +1,7 @@
 #include "platform/user/common_dialog_session.h"
 
+#include <algorithm>
+
 #include "platform/kernel/resources.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/dialog_state.h"
@@ -48,6 +50,27 @@ std::optional<CommonDialogLayout> ChooseCommonDialogLayout(bool custom, HINSTANC
 CommonDialogSession::CommonDialogSession(CommonDialogHook hook, LPARAM callerStructure)
     : hook_(hook), callerStructure_(callerStructure) {}
 
+namespace {
+
+// A top-level dialog that its hook left where its template put it opens
+// centred over its owner (the screen when it has none), inside the screen.
+void CentreOverOwner(HWND dialog) {
+  if (GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) return;
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT area = screen;
+  if (HWND owner = GetWindow(dialog, GW_OWNER); owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
+  RECT box{};
+  GetWindowRect(dialog, &box);
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  int x = area.left + (area.right - area.left - width) / 2;
+  int y = area.top + (area.bottom - area.top - height) / 2;
+  x = std::max<int>(screen.left, std::min<int>(x, screen.right - width));
+  y = std::max<int>(screen.top, std::min<int>(y, screen.bottom - height));
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 INT_PTR CommonDialogSession::Run(const CommonDialogLayout& layout, HWND owner) {
   HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   HWND window = CreateDialogFromTemplate(layout.layout, layout.instance, root, Procedure,
@@ -91,8 +114,14 @@ INT_PTR CALLBACK CommonDialogSession::Procedure(HWND dialog, UINT message, WPARA
     auto* session = reinterpret_cast<CommonDialogSession*>(lParam);
     SetPropA(dialog, kSessionProperty, session);
     session->Fill(dialog);
-    if (session->hook_) return static_cast<INT_PTR>(session->hook_(dialog, message, wParam, session->callerStructure_));
-    return TRUE;
+    RECT before{};
+    GetWindowRect(dialog, &before);
+    INT_PTR result = TRUE;
+    if (session->hook_) result = static_cast<INT_PTR>(session->hook_(dialog, message, wParam, session->callerStructure_));
+    RECT after{};
+    GetWindowRect(dialog, &after);
+    if (IsWindow(dialog) && EqualRect(&before, &after)) CentreOverOwner(dialog);
+    return result;
   }
   CommonDialogSession* session = Of(dialog);
   if (!session) return FALSE;

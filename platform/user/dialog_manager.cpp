@@ -33,7 +33,7 @@
 namespace korvane::user {
 
 DialogState::~DialogState() {
-  if (ownsFont && font) DeleteObject(font);
+  if (ownedFont) DeleteObject(ownedFont);
 }
 
 DialogState* DialogStateOf(HWND hwnd) {
@@ -277,7 +277,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, 
                               LPARAM initParam, bool modal, int templateId) {
   auto state = std::make_unique<DialogState>();
   state->initialProc = proc;
-  state->font = DialogFont(dialog, &state->ownsFont);
+  bool ownsFont = false;
+  state->font = DialogFont(dialog, &ownsFont);
+  if (ownsFont) state->ownedFont = state->font;
   state->baseUnits = state->font ? TemplateBaseUnits(dialog, state->font) : SystemBaseUnits();
   state->modal = modal;
   state->templateId = templateId;
@@ -406,11 +408,7 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_GETFONT: return state ? reinterpret_cast<LRESULT>(state->font) : 0;
     case WM_SETFONT:
-      if (state && reinterpret_cast<HFONT>(wParam) != state->font) {
-        if (state->ownsFont && state->font) DeleteObject(state->font);
-        state->ownsFont = false;
-        state->font = reinterpret_cast<HFONT>(wParam);
-      }
+      if (state) state->font = reinterpret_cast<HFONT>(wParam);
       return 0;
     default: return DefWindowProcA(dialog, message, wParam, lParam);
   }

@@ -14,7 +14,9 @@ class DialogState : public WindowData {
  public:
   DLGPROC initialProc = nullptr;
   HFONT font = nullptr;
-  bool ownsFont = false;
+  // The font made from the template: its controls draw with it until the
+  // dialog goes, even after WM_SETFONT gives the dialog another.
+  HFONT ownedFont = nullptr;
   SIZE baseUnits{8, 16};
   bool modal = false;
   bool ended = false;

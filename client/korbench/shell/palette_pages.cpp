@@ -373,9 +373,12 @@ void KcFactoryPalette::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void KcFactoryPalette::OnRButtonDown(UINT nFlags, CPoint point) {
-  // The item pressed is the one the context menu's command acts on.
+  // The item pressed is the one the context menu's command acts on; its
+  // factory is not armed, so that the next click in a scene still selects.
+  m_rightPress = true;
   SelectItemAt(point);
   KcPalettePanel::OnRButtonDown(nFlags, point);
+  m_rightPress = false;
 }
 
 void KcFactoryPalette::OnItemChanged(NMHDR* pNotify, LRESULT* pResult) {
@@ -383,7 +386,7 @@ void KcFactoryPalette::OnItemChanged(NMHDR* pNotify, LRESULT* pResult) {
   // An item selected from the keyboard or by a script arms its factory as
   // a press on it does.
   const auto* notice = reinterpret_cast<const NMLISTVIEW*>(pNotify);
-  if (m_repopulating || (notice->uChanged & LVIF_STATE) == 0) return;
+  if (m_repopulating || m_rightPress || (notice->uChanged & LVIF_STATE) == 0) return;
   if ((notice->uNewState & LVIS_SELECTED) != 0 && (notice->uOldState & LVIS_SELECTED) == 0) {
     KcShapeNodeFactory* factory = FactoryOfItem(notice->iItem);
     if (factory != nullptr) ArmFactory(factory);

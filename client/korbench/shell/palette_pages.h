@@ -129,6 +129,8 @@ class KcFactoryPalette : public KcPalettePanel {
   KcGraphicsFrame* m_lastFrame = nullptr;
   // Set while Populate refills the list.
   bool m_repopulating = false;
+  // A right press selects the item for its context menu without arming it.
+  bool m_rightPress = false;
   bool m_dragging = false;
 };
 

@@ -99,10 +99,14 @@ void KcEditQueryGroups::UpdateButtons() {
 INT_PTR KcEditQueryGroups::RunAddGroup(bool edit, KcQueryGroup* group) {
   static constexpr int kControls[] = {IDC_QG_GROUPS, IDC_QG_ADD, IDC_QG_REMOVE, IDC_QG_EDIT,
                                       IDC_QG_QUERIES, IDOK, IDCANCEL};
+  const HWND focus = ::GetFocus();
   for (int id : kControls) EnableItem(this, id, false);
   KcAddQueryGroup dialog(this, edit, m_groups, group);
   const INT_PTR result = dialog.DoModal();
   for (int id : kControls) EnableItem(this, id, true);
+  // The focus the controls lost while they were disabled comes back.
+  if (::IsWindow(focus) && ::IsChild(m_hWnd, focus) && ::IsWindowEnabled(focus))
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
   return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -205,7 +206,12 @@ TEST_F(EventActionPagesScript, TheScriptPageTestsItsTextAndRefusesAnEmptyScript)
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_GE(sections.size(), 24u) << run.output;
   // A new script page proposes JavaScript.
-  EXPECT_NE(sections[7].find("\"&JavaScript\" 171"), std::string::npos);
+  // JavaScript stands 140 pixels into its page, wherever the dialog opened.
+  const auto leftOf = [&](const std::string& line) { return std::atoi(line.c_str() + line.rfind("\" ") + 2); };
+  const std::string page = sections[7].substr(0, sections[7].find('\n'));
+  const std::string javaScript = korvane::test::LineWith(sections[7], {"\"&JavaScript\""});
+  ASSERT_NE(javaScript, "") << sections[7];
+  EXPECT_EQ(leftOf(javaScript) - leftOf(page), 140) << sections[7];
   EXPECT_NE(korvane::test::LineWith(sections[7], {"#8153", "checked"}), "") << sections[7];
   EXPECT_NE(sections[9].find("message The script ran successfully."), std::string::npos) << sections[9];
   EXPECT_NE(sections[12].find("VBScript is not available"), std::string::npos) << sections[12];

@@ -437,8 +437,9 @@ TEST_F(Publishing, TheStudioPublishesATwoTierWorldThroughItsWizard) {
   EXPECT_EQ(LinesBeginningWith(run.text, "message "),
             (std::vector<std::string>{"message A file name cannot contain any of the characters * ? \" < > |.",
                                       "message Only the extension .kor is valid for a world file."}));
+  // Centred over the studio's 900x700 window.
   EXPECT_EQ(LinesBeginningWith(run.text, "KcDynWizardDlg "),
-            std::vector<std::string>{"KcDynWizardDlg #0 \"Publish World: World File\" 0,0,509,337"});
+            std::vector<std::string>{"KcDynWizardDlg #0 \"Publish World: World File\" 195,181,704,518"});
   EXPECT_EQ(LinesBeginningWith(run.text, "0 World Shop published"),
             std::vector<std::string>{"0 World Shop published as Shop."});
   const std::string world = m_folder.Path() + "/o/Shop.kor";

@@ -241,11 +241,11 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
   const ScreenBox text = studio.FindItem(basic, "Text");
   const ScreenBox line = studio.FindItem(basic, "Line");
   ASSERT_FALSE(text.Empty()) << studio.Ask("dump items " + basic + " screen").output;
-  // Near a cell's corner, away from its icon and label.
-  studio.Click(line.left + 3, line.bottom - 3);
+  // In a cell's corner, away from its icon and label.
+  studio.Click(line.left + 1, line.bottom - 1);
   studio.Settle();
   EXPECT_TRUE(studio.ItemSelected(basic, "Line")) << studio.Ask("dump items " + basic).output;
-  studio.Click(text.left + 3, text.bottom - 3, 3);
+  studio.Click(text.left + 1, text.bottom - 1, 3);
   studio.Settle();
   EXPECT_TRUE(studio.ItemSelected(basic, "Text"));
   const ScreenBox restore = studio.FindMenuItem("Restore Defaults", false);
@@ -253,7 +253,7 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
   EXPECT_EQ(studio.FindLine("dump menus", {"\"Restore Defaults\"", "disabled"}), "");
   studio.Click(restore);
   studio.Settle();
-  studio.Click(text.left + 3, text.bottom - 3, 3);
+  studio.Click(text.left + 1, text.bottom - 1, 3);
   studio.Settle();
   EXPECT_NE(studio.FindLine("dump menus", {"\"Restore Defaults\"", "disabled"}), "") << studio.Ask("dump menus").output;
   // The menu closes, then the armed tool goes.
@@ -391,6 +391,83 @@ TEST_F(StudioWindowsSession, ChildWindowsMenusBarsAndDialogsAnswerAPerson) {
   studio.Settle();
   EXPECT_TRUE(ChildLines(studio).empty());
   EXPECT_NE(studio.FindLine("dump tree frame/#17133", {"demo.kpx"}), "");
+
+  studio.Stop();
+  EXPECT_TRUE(studio.EndedCleanly()) << studio.ErrorText();
+}
+
+// On the sample world, dialogs of the menus as the sweep of their buttons
+// found them: the pages of a sheet show their controls from one corner; keys
+// still reach a sheet after Apply, a wizard after Back and a dialog after the
+// dialog it opened; common dialogs open centred over the studio.
+TEST_F(StudioWindowsSession, DialogsKeepTheirKeysAndOpenWhereAPersonLooks) {
+  const std::string sample = Sample();
+  StudioSession studio(kBin, folder);
+  ASSERT_TRUE(studio.Start(sample)) << studio.ErrorText();
+  const ScreenBox main = studio.FindWindow("frame", {"KcMainFrame"});
+  const auto open = [&](const std::string& menu, const std::string& item, const std::string& title) {
+    studio.Click(studio.FindMenuItem(menu, true));
+    studio.Settle();
+    studio.Click(studio.FindMenuItem(item, false));
+    return studio.AwaitWindow("dialog", {title});
+  };
+  const auto centred = [&](const ScreenBox& box) {
+    return std::abs(box.CentreX() - main.CentreX()) <= 1 && std::abs(box.CentreY() - main.CentreY()) <= 1;
+  };
+
+  // The Options' pages show their controls from the same corner: the first
+  // check box of Workspace where Login's is.
+  ASSERT_FALSE(open("&Tools", "&Options", "CPropertySheet").Empty());
+  const ScreenBox login = studio.FindWindow("dialog", {"#7324 "});
+  studio.Click(studio.FindItem("dialog/#12320", "Workspace"));
+  studio.Settle();
+  const ScreenBox workspace = studio.FindWindow("dialog", {"#8269 "});
+  EXPECT_FALSE(login.Empty());
+  EXPECT_EQ(workspace.left, login.left) << studio.Ask("dump windows dialog").output;
+  EXPECT_EQ(workspace.top, login.top);
+  studio.Key("Escape");
+  studio.Settle();
+
+  // Apply, then Escape: the sheet closes.
+  for (const char* item : {"&Options", "&World Settings"}) {
+    ASSERT_FALSE(open("&Tools", item, "CPropertySheet").Empty()) << item;
+    studio.Click(studio.FindWindow("dialog", {"\"&Apply\""}));
+    studio.Settle();
+    studio.Key("Escape");
+    studio.Settle();
+    EXPECT_FALSE(studio.Ask("dump windows dialog").ok) << item << "\n" << studio.Ask("dump windows dialog").output;
+    studio.Key("Escape");
+    studio.Settle();
+  }
+  // The graph wizard: Next, Back to the first step (whose Back is disabled),
+  // then Escape closes it.
+  ASSERT_FALSE(open("&Insert", "&Graph", "Step 1").Empty());
+  studio.Click(studio.FindWindow("dialog", {"\"&Next >\""}));
+  ASSERT_FALSE(studio.AwaitWindow("dialog", {"Step 2"}).Empty());
+  studio.Click(studio.FindWindow("dialog", {"\"< &Back\""}));
+  ASSERT_FALSE(studio.AwaitWindow("dialog", {"Step 1"}).Empty());
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_FALSE(studio.Ask("dump windows dialog").ok) << studio.Ask("dump windows dialog").output;
+  studio.Key("Escape");
+  studio.Settle();
+  // Query Groups' Add opens its dialog; Escape closes that, then Query Groups.
+  ASSERT_FALSE(open("&Tools", "Query &Groups", "\"Query Groups\"").Empty());
+  studio.Click(studio.FindWindow("dialog", {"\"&Add...\""}));
+  ASSERT_FALSE(studio.AwaitWindow("dialog", {"\"Add Query Group\""}).Empty());
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_NE(studio.FindLine("dump windows dialog", {"\"Query Groups\""}), "");
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_FALSE(studio.Ask("dump windows dialog").ok) << studio.Ask("dump windows dialog").output;
+  // Save As and Print open centred over the studio.
+  EXPECT_TRUE(centred(open("&File", "Save World &As", "\"Save As\""))) << studio.Ask("dump windows dialog").output;
+  studio.Key("Escape");
+  studio.Settle();
+  EXPECT_TRUE(centred(open("&File", "&Print", "\"Print\""))) << studio.Ask("dump windows dialog").output;
+  studio.Key("Escape");
+  studio.Settle();
 
   studio.Stop();
   EXPECT_TRUE(studio.EndedCleanly()) << studio.ErrorText();

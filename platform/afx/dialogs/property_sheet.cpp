@@ -1,6 +1,7 @@
 #include "platform/afx/dialogs/property_sheet.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/afx/extension_module.h"
@@ -14,6 +15,19 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
+
+// A sheet's button that goes disabled or hidden while it has the focus
+// hands the focus to the first of these that a person can press, so that
+// the sheet's keys (Return, Escape) still reach it.
+void FocusFirstUsable(CWnd* pSheet, std::initializer_list<UINT> ids) {
+  for (UINT nID : ids) {
+    CWnd* pButton = pSheet->GetDlgItem(static_cast<int>(nID));
+    if (pButton != nullptr && pButton->IsWindowEnabled() && (pButton->GetStyle() & WS_VISIBLE) != 0) {
+      pButton->SetFocus();
+      return;
+    }
+  }
+}
 
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
@@ -82,6 +96,9 @@ void CPropertyPage::SetModified(BOOL bChanged) {
     if (CWnd* pApply = m_pSheet->GetDlgItem(ID_APPLY_NOW)) {
       BOOL bAny = FALSE;
       for (int i = 0; i < m_pSheet->GetPageCount(); ++i) bAny |= m_pSheet->GetPage(i)->m_bChanged;
+      // Apply pressed keeps no focus it cannot use: the sheet's keys go on
+      // to the default button.
+      if (!bAny && ::GetFocus() == pApply->m_hWnd) FocusFirstUsable(m_pSheet, {IDOK, IDCANCEL});
       pApply->EnableWindow(bAny);
     }
   }
@@ -136,8 +153,9 @@ namespace {
 // sheet whatever the template's style: a pop-up's caption and frame go and
 // the sheet becomes its parent.
 void MakeSheetChild(CPropertyPage* pPage, CPropertySheet* pSheet) {
-  pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_DISABLED, WS_CHILD);
+  // The frame goes with the caption: the page's client is its whole window.
   pPage->ModifyStyleEx(WS_EX_DLGMODALFRAME, 0);
+  pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_DISABLED, WS_CHILD, SWP_FRAMECHANGED);
   if (::GetParent(pPage->m_hWnd) != pSheet->m_hWnd) pPage->SetParent(pSheet);
   pPage->ShowWindow(SW_HIDE);
 }
@@ -249,9 +267,14 @@ LRESULT CPropertySheet::OnSetWizButtons(WPARAM /*wParam*/, LPARAM lParam) {
       if ((pButton->IsWindowEnabled() != FALSE) != bEnable) pButton->EnableWindow(bEnable);
     }
   };
+  const HWND hFocus = ::GetFocus();
   set(ID_WIZBACK, true, (m_dwWizButtons & PSWIZB_BACK) != 0);
   set(ID_WIZNEXT, !bFinish, !bFinish && (m_dwWizButtons & PSWIZB_NEXT) != 0);
   set(ID_WIZFINISH, bFinish, (m_dwWizButtons & PSWIZB_FINISH) != 0);
+  // Back pressed on the way to the first page, Next to the last.
+  if (hFocus != nullptr && ::GetParent(hFocus) == m_hWnd &&
+      (!::IsWindowEnabled(hFocus) || (::GetWindowLongA(hFocus, GWL_STYLE) & WS_VISIBLE) == 0))
+    FocusFirstUsable(this, {ID_WIZNEXT, ID_WIZFINISH, ID_WIZBACK, IDCANCEL});
   return 0;
 }
 

@@ -329,6 +329,30 @@ TEST_F(Dialogs, ReturnAndEscapeInAnOpenComboBoxListStayWithTheList) {
   DestroyWindow(dialog);
 }
 
+// A dialog given another font (as a page is given the studio's) keeps the
+// font it made from its template for the controls that draw with it.
+TEST_F(Dialogs, AFontGivenLaterLeavesTheTemplateFontToTheControls) {
+  std::vector<BYTE> bytes = OptionsDialog();
+  DialogScript script;
+  HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr,
+                                           ScriptedDialog, reinterpret_cast<LPARAM>(&script));
+  ASSERT_NE(dialog, nullptr);
+  const auto templateFont = reinterpret_cast<HFONT>(SendDlgItemMessageA(dialog, 102, WM_GETFONT, 0, 0));
+  ASSERT_NE(templateFont, nullptr);
+  LOGFONTA before{};
+  ASSERT_NE(GetObjectA(templateFont, sizeof before, &before), 0);
+  LOGFONTA other = before;
+  other.lfHeight = -20;
+  HFONT given = CreateFontIndirectA(&other);
+  SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), given);
+  LOGFONTA after{};
+  EXPECT_NE(GetObjectA(templateFont, sizeof after, &after), 0);
+  EXPECT_EQ(after.lfHeight, before.lfHeight);
+  DestroyWindow(dialog);
+  DeleteObject(given);
+}
+
 TEST_F(Dialogs, ItemHelpersReadNumbersAndChecks) {
   std::vector<BYTE> bytes = TemplateBuilder(WS_POPUP, "Items", 200, 80)
                                 .Item(kEdit, "", WS_CHILD, 1, 0, 0, 50, 12)
