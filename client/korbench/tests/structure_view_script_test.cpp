@@ -71,14 +71,15 @@ TEST_F(StructureViewScript, TwoScenesCopiedAndPastedOnTheWorldComeBackAsCopies) 
 }
 
 // The world frame's button on the editor task bar names the world: the
-// bar shows a name's part after its first "." (the scene of "demo.Scene1"),
-// so the world's is "demo", never "demo.kpx", which would show "kpx".
+// bar shows a name's part after its first "." (the scene of "demo.Scene1",
+// "Scene1" while no other button reads alike), so the world's is "demo",
+// never "demo.kpx", which would show "kpx".
 TEST_F(StructureViewScript, TheWorldsButtonNamesTheWorld) {
   const korvane::test::StudioRun run = RunStudio("command 47110\ndump items frame/KcEditorTaskBar/CTabCtrl\n",
                                                  "\"" + Sample() + "\"");
   const std::vector<std::string> sections = Sections(run.output);
   ASSERT_EQ(sections.size(), 2u) << run.output;
-  EXPECT_NE(sections[1].find("demo.Scene1\t"), std::string::npos) << sections[1];
+  EXPECT_EQ(sections[1].rfind("Scene1\t", 0), 0u) << sections[1];
   EXPECT_NE(sections[1].find("\ndemo\t"), std::string::npos) << sections[1];
   EXPECT_EQ(sections[1].find("kpx"), std::string::npos) << sections[1];
 }
