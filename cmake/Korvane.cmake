@@ -105,7 +105,7 @@ endfunction()
 # time-out on two cores). Run one test by hand with the
 # program and --gtest_filter.
 function(korvane_tests label)
-  cmake_parse_arguments(K "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
   set(exe ${label}_tests)
   if(NOT K_SOURCES)
     return()
@@ -151,11 +151,22 @@ function(korvane_tests label)
   if(K_SHARDS)
     set(shards ${K_SHARDS})
   endif()
+  # A suite named under ALONE (a long journey through several programs) is a
+  # test of its own, LABEL.SUITE, left out of the shards: it neither makes one
+  # shard the longest nor hides among the others when it fails; its COST
+  # has CTest start it among the first.
+  set(alone)
+  foreach(suite IN LISTS K_ALONE)
+    list(APPEND alone --korvane_alone=${suite})
+    add_test(NAME ${label}.${suite} COMMAND ${exe} --gtest_filter=${suite}.*
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${label}.${suite} PROPERTIES LABELS ${label} COST 100)
+  endforeach()
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     math(EXPR number "${index} + 1")
     set(name ${label}.${number}of${shards})
-    add_test(NAME ${name} COMMAND ${exe} --korvane_shard=${index}/${shards}
+    add_test(NAME ${name} COMMAND ${exe} --korvane_shard=${index}/${shards} ${alone}
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES LABELS ${label})
     if(DEFINED KORVANE_SHARD_SECONDS_${label})

@@ -7,11 +7,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,18 +55,27 @@ void PrepareTestEnvironment() {
 // as "--korvane_shard=<index>/<count>" and is taken out of the arguments before
 // GoogleTest sees them, so that death-test children, which re-run the program
 // with the saved arguments and a filter of their own, never see it. A shard
-// runs every count-th test, counted over all registered tests, unless a filter
-// was given. Returns false for a malformed argument.
+// runs every count-th test, counted over all registered tests but those of the
+// suites that run alone, unless a filter was given. Returns false for a
+// malformed argument.
 struct Shard {
   int index = 0;
   int count = 1;
+  // Suites that run as tests of their own ("--korvane_alone=SUITE", once
+  // per suite), left out of every shard.
+  std::vector<std::string> alone;
 };
 
 bool TakeShardArgument(int* argc, char** argv, Shard* shard) {
   static constexpr const char kFlag[] = "--korvane_shard=";
+  static constexpr const char kAlone[] = "--korvane_alone=";
   int kept = 1;
   bool ok = true;
   for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp(argv[i], kAlone, sizeof kAlone - 1) == 0) {
+      shard->alone.emplace_back(argv[i] + sizeof kAlone - 1);
+      continue;
+    }
     if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) != 0) {
       argv[kept++] = argv[i];
       continue;
@@ -91,12 +102,13 @@ bool TakeShardArgument(int* argc, char** argv, Shard* shard) {
 
 // Narrows the filter to this shard's tests, when no filter was given.
 void SelectShard(const Shard& shard) {
-  if (shard.count == 1 || GTEST_FLAG_GET(filter) != "*") return;
+  if ((shard.count == 1 && shard.alone.empty()) || GTEST_FLAG_GET(filter) != "*") return;
   const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
   std::string filter;
   int position = 0;
   for (int s = 0; s < unit.total_test_suite_count(); ++s) {
     const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+    if (std::find(shard.alone.begin(), shard.alone.end(), suite.name()) != shard.alone.end()) continue;
     for (int t = 0; t < suite.total_test_count(); ++t, ++position) {
       if (position % shard.count != shard.index) continue;
       const ::testing::TestInfo& test = *suite.GetTestInfo(t);

@@ -16,6 +16,7 @@
 #include "axl/tests/test_host.h"
 #include "axl/world/data_set_obj.h"
 #include "axl/world/query_obj.h"
+#include "axl/world/shown_rows.h"
 #include "axl/world/viewer_state.h"
 #include "gpk/canvas/glyph_visitor.h"
 #include "gpk/canvas/std_canvas.h"
@@ -227,6 +228,12 @@ TEST_F(RowLabels, TextsOverRowsNeverOverlapAndAreNeverCut) {
       }
       EXPECT_TRUE(covers) << text->GetText().GetString();
     }
+    // The rows as a person sees them list the texts shown, none left out.
+    canvas->GetDisplayList()->AddObj(graph);
+    size_t listed = 0;
+    for (const KsShownRow& row : ListShownRows(canvas)) listed += row.Glyph("Label") != nullptr;
+    EXPECT_EQ(listed, shown.size());
+    canvas->GetDisplayList()->RemoveObj(graph);
     requests.WaitForFetches();
     host.Drain();
     dataSet->DetachFromGraph();

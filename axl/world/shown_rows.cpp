@@ -18,7 +18,9 @@ std::string Str(const CString& text) { return std::string(text.GetString(), stat
 struct KsWalk {
   KcGraphicCanvas* canvas;
   std::vector<KsShownRow>* rows;
+  // Where a walk of named glyphs puts them: a row's glyphs or a list.
   KsShownRow* row = nullptr;
+  std::vector<KsShownGlyph>* glyphs = nullptr;
   // A data set is reached through every object of the display list that
   // holds it: its rows are listed once.
   std::set<const KcDataSetObj*> listed;
@@ -26,10 +28,13 @@ struct KsWalk {
 
 bool AddNamedGlyph(KcGlyph* glyph, void* data) {
   auto* walk = static_cast<KsWalk*>(data);
-  if (glyph->GetGlyphName().IsEmpty()) return true;
+  // A glyph hidden (a value label the layout left out where it would cover
+  // another) is not shown.
+  if (glyph->GetGlyphName().IsEmpty() || !glyph->Visible()) return true;
   KcSBox box;
   walk->canvas->Convert(glyph->get_bbox(), box);
-  walk->row->glyphs.push_back({Str(glyph->GetGlyphName()), box.left(), box.top(), box.right(), box.bottom()});
+  std::vector<KsShownGlyph>& glyphs = walk->row != nullptr ? walk->row->glyphs : *walk->glyphs;
+  glyphs.push_back({Str(glyph->GetGlyphName()), box.left(), box.top(), box.right(), box.bottom()});
   return true;
 }
 
@@ -77,9 +82,19 @@ const KsShownGlyph* KsShownRow::Glyph(const std::string& name) const {
 std::vector<KsShownRow> ListShownRows(KcGraphicCanvas* canvas) {
   std::vector<KsShownRow> rows;
   if (canvas == nullptr || canvas->GetDisplayList() == nullptr) return rows;
-  KsWalk walk{canvas, &rows, nullptr, {}};
+  KsWalk walk{canvas, &rows, nullptr, nullptr, {}};
   const KcGraphicObjDLP& objects = canvas->GetDisplayList()->get_objects();
   for (POSITION position = objects.GetHeadPosition(); position != nullptr;)
     objects.GetNext(position)->Traverse(AddDataSetRows, &walk);
   return rows;
+}
+
+std::vector<KsShownGlyph> ListShownGlyphs(KcGraphicCanvas* canvas) {
+  std::vector<KsShownGlyph> glyphs;
+  if (canvas == nullptr || canvas->GetDisplayList() == nullptr) return glyphs;
+  KsWalk walk{canvas, nullptr, nullptr, &glyphs, {}};
+  const KcGraphicObjDLP& objects = canvas->GetDisplayList()->get_objects();
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;)
+    objects.GetNext(position)->Traverse(AddNamedGlyph, &walk);
+  return glyphs;
 }

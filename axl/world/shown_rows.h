@@ -1,8 +1,9 @@
 // The rows the data sets of a canvas show, as a person sees them: for each
 // data set object under the canvas's display list and each of its completed
-// rows, the row's column values and the named glyphs made from it with their
-// boxes in the client pixels of the canvas's window. Scripts and tests read
-// it to find a bar and the values behind it.
+// rows, the row's column values and the named glyphs made from it that show
+// (a value label the layout left out is not listed), with their boxes in the
+// client pixels of the canvas's window. Scripts and tests read it to find a
+// bar and the values behind it.
 #pragma once
 
 #include <string>
@@ -30,3 +31,7 @@ struct KsShownRow {
 };
 
 std::vector<KsShownRow> ListShownRows(KcGraphicCanvas* canvas);
+// Every named glyph under the canvas's display list that shows, parents
+// before their children, with its box in the client pixels of the canvas's
+// window (a scene editor's nodes, a template's bars).
+std::vector<KsShownGlyph> ListShownGlyphs(KcGraphicCanvas* canvas);

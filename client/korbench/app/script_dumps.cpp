@@ -31,6 +31,7 @@
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/propsheet/property_sheet.h"
 #include "client/korbench/shell/object_inspector_bar.h"
+#include "winext/bars/mode_buttons.h"
 #include "winext/controls/combo_box_variants.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/code_view.h"
@@ -446,6 +447,27 @@ bool DumpRows(const std::vector<std::string>&, std::ostream& out, std::string& e
   return true;
 }
 
+// The named glyphs the active scene view shows (the scene editor's nodes,
+// a template's bars, a run-time scene's objects): "glyph NAME L,T,R,B" per
+// glyph, parents first, in the view's client pixels, or with "screen" on
+// the screen.
+bool DumpGlyphs(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  KcDrawingView* view = ActiveDrawingView();
+  if (view == nullptr || view->GetCanvas() == nullptr) {
+    error = "no scene view";
+    return false;
+  }
+  const bool onScreen = std::find(arguments.begin(), arguments.end(), "screen") != arguments.end();
+  for (const KsShownGlyph& glyph : ListShownGlyphs(view->GetCanvas())) {
+    POINT box[2] = {{static_cast<LONG>(glyph.left), static_cast<LONG>(glyph.top)},
+                    {static_cast<LONG>(glyph.right), static_cast<LONG>(glyph.bottom)}};
+    if (onScreen) ::MapWindowPoints(view->GetSafeHwnd(), nullptr, box, 2);
+    out << "glyph " << glyph.name << " " << box[0].x << "," << box[0].y << "," << box[1].x << "," << box[1].y
+        << "\n";
+  }
+  return true;
+}
+
 // "compiles N partial M": how often the active scene editor compiled its
 // whole level for the canvas, and how often an edit, insertion or deletion
 // made only its own nodes' objects.
@@ -716,11 +738,12 @@ bool DumpGrid(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 // ----------------------------------------------------------------- items
 
-// Per item of a list box, combo box, list view or tab control: its text (a
-// list view's first column, the label an editor task-bar button draws), a
-// tab, its rectangle "L,T,R,B" in the window's client pixels (a combo box's
-// drop list: its own), and a tab and "selected" when selected. With
-// "screen" after W the rectangles are on the screen.
+// Per item of a list box, combo box, list view, tab control or mode
+// buttons: its text (a list view's first column, the label an editor
+// task-bar button draws), a tab, its rectangle "L,T,R,B" in the window's
+// client pixels (a combo box's drop list: its own; a dropped combo box's:
+// its list's), and a tab and "selected" when selected. With "screen" after
+// W the rectangles are on the screen.
 bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
   const bool onScreen = arguments.size() == 2 && arguments[1] == "screen";
   if (arguments.size() != 1 && !onScreen) {
@@ -736,8 +759,11 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
   char name[64] = {};
   ::GetClassNameA(window, name, sizeof name);
   const std::string className = name;
+  // The window the items' rectangles are in: a dropped combo box's are in
+  // its drop list.
+  HWND itemsWindow = window;
   const auto line = [&](const std::string& text, RECT box, bool selected) {
-    if (onScreen) ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&box), 2);
+    if (onScreen) ::MapWindowPoints(itemsWindow, nullptr, reinterpret_cast<POINT*>(&box), 2);
     out << text << "\t" << box.left << "," << box.top << "," << box.right << "," << box.bottom
         << (selected ? "\tselected" : "") << "\n";
   };
@@ -746,13 +772,18 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
     const int count = static_cast<int>(::SendMessageA(window, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
     const bool multiple = list && (::GetWindowLongA(window, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
     const int current = static_cast<int>(::SendMessageA(window, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    if (!list && ::SendMessageA(window, CB_GETDROPPEDSTATE, 0, 0) != 0 &&
+        ::SendMessageA(window, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&combo)) != 0 && combo.hwndList != nullptr)
+      itemsWindow = combo.hwndList;
     for (int index = 0; index < count; ++index) {
       const int length = static_cast<int>(::SendMessageA(window, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, index, 0));
       std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
       ::SendMessageA(window, list ? LB_GETTEXT : CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
       text.resize(static_cast<size_t>(std::max(length, 0)));
       RECT box{};
-      if (list) ::SendMessageA(window, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&box));
+      if (list || itemsWindow != window) ::SendMessageA(itemsWindow, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&box));
       const bool selected = multiple ? ::SendMessageA(window, LB_GETSEL, index, 0) > 0 : index == current;
       line(text, box, selected);
     }
@@ -785,6 +816,16 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       const bool selected =
           (::SendMessageA(window, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
       line(buffer, box, selected);
+    }
+    return true;
+  }
+  // The mode buttons under an editor (Design Mode, Run Mode; a query's
+  // Data Sheet, Query Diagram, SQL Text): the current mode's is selected.
+  if (auto* modes = dynamic_cast<KcModeButtons*>(CWnd::FromHandlePermanent(window))) {
+    for (int index = 0; index < modes->GetButtonCount(); ++index) {
+      RECT box{};
+      modes->CtrlToRect(index, &box);
+      line(Str(modes->GetButton(index)->m_strText), box, index == modes->GetCurMode());
     }
     return true;
   }
@@ -892,6 +933,7 @@ void RegisterStudioDumps() {
     RegisterDump("undo", DumpUndo);
     RegisterDump("zoom", DumpZoom);
     RegisterDump("rows", DumpRows);
+    RegisterDump("glyphs", DumpGlyphs);
     RegisterDump("compiles", DumpCompiles);
     RegisterDump("properties", DumpProperties);
     RegisterDump("formula-bar", DumpFormulaBar);

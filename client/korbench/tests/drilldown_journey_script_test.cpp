@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/tests/dumped_rows.h"
 #include "client/korbench/tests/sales_world.h"
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_script_test.h"
@@ -26,39 +27,6 @@ namespace KORVANE_FILE_NAMESPACE {
 using korvane::test::LineWith;
 using korvane::test::SalesWorld;
 using korvane::test::Sections;
-
-// A row of a `dump rows` section: its data set, its values and its glyphs'
-// boxes.
-struct DumpedRow {
-  std::string dataSet;
-  std::map<std::string, std::string> values;
-  std::map<std::string, CRect> glyphs;
-};
-
-std::vector<DumpedRow> Rows(const std::string& section) {
-  std::vector<DumpedRow> rows;
-  std::istringstream in(section);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("row ", 0) == 0) {
-      DumpedRow row;
-      const size_t blank = line.find(' ', 4);
-      row.dataSet = line.substr(4, blank - 4);
-      std::istringstream values(blank == std::string::npos ? std::string() : line.substr(blank + 1));
-      for (std::string pair; std::getline(values, pair, ';');) {
-        const size_t equals = pair.find('=');
-        if (equals != std::string::npos) row.values[pair.substr(0, equals)] = pair.substr(equals + 1);
-      }
-      rows.push_back(row);
-    } else if (line.rfind("  glyph ", 0) == 0 && !rows.empty()) {
-      char name[128] = {};
-      CRect box;
-      if (std::sscanf(line.c_str(), "  glyph %127s %d,%d,%d,%d", name, &box.left, &box.top, &box.right,
-                      &box.bottom) == 5)
-        rows.back().glyphs[name] = box;
-    }
-  }
-  return rows;
-}
 
 // The months of a region and their totals, as sqlite3 sums them.
 std::map<int, double> MonthsOf(const SalesWorld& world, int region) {
@@ -74,9 +42,9 @@ std::map<int, double> MonthsOf(const SalesWorld& world, int region) {
 }
 
 // The months a `dump rows` section shows, with their totals.
-std::map<int, double> MonthsShown(const std::vector<DumpedRow>& rows) {
+std::map<int, double> MonthsShown(const std::vector<korvane::test::DumpedRow>& rows) {
   std::map<int, double> months;
-  for (const DumpedRow& row : rows)
+  for (const korvane::test::DumpedRow& row : rows)
     if (row.values.count("month") != 0 && row.values.count("total") != 0)
       months[std::atoi(row.values.at("month").c_str())] = std::atof(row.values.at("total").c_str());
   return months;
@@ -129,11 +97,11 @@ class DrilldownJourneyScript : public korvane::test::StudioScriptTest {
   CPoint BarOf(const std::string& region) {
     const korvane::test::ProgramOutput run =
         world.RunStudio(SalesWorld::OpenScene("Scene1") + "command 47037\nwait-idle\ndump rows\n", "bars");
-    for (const DumpedRow& row : Rows(run.text))
+    for (const korvane::test::DumpedRow& row : korvane::test::DumpedRows(run.text))
       if (row.values.count("name") != 0 && row.values.at("name") == region && row.glyphs.count("Column1") != 0) {
         // Low in the bar, below the value label drawn over its top.
-        const CRect& bar = row.glyphs.at("Column1");
-        return CPoint((bar.left + bar.right) / 2, bar.bottom - 10);
+        const korvane::test::ScreenBox& bar = row.glyphs.at("Column1");
+        return CPoint(bar.CentreX(), bar.bottom - 10);
       }
     ADD_FAILURE() << "no bar of " << region << " in\n" << run.text;
     return CPoint(0, 0);
@@ -198,9 +166,9 @@ TEST_F(DrilldownJourneyScript, InRunModeAClickOnTheEastBarShowsItsMonthsAndBackC
   EXPECT_NE(LineWith(section(5), {"KcGraphicsFrame", "Sales.RegionDetail", "active"}), "") << section(5);
   const std::map<int, double> expected = MonthsOf(world, 2);
   ASSERT_EQ(expected.size(), 12u);
-  EXPECT_EQ(MonthsShown(Rows(section(6))), expected) << section(6);
+  EXPECT_EQ(MonthsShown(korvane::test::DumpedRows(section(6))), expected) << section(6);
   EXPECT_NE(LineWith(section(9), {"KcGraphicsFrame", "Sales.Scene1", "active"}), "") << section(9);
-  EXPECT_EQ(Rows(section(10)).size(), 4u) << section(10) << section(6);
+  EXPECT_EQ(korvane::test::DumpedRows(section(10)).size(), 4u) << section(10) << section(6);
   // One click, one jump: the months' query ran once, for East.
   size_t runs = 0;
   for (size_t at = section(11).find("rows returned by query 'RegionMonths'"); at != std::string::npos;

@@ -23,6 +23,7 @@
 #include "gpk/props/field.h"
 #include "gpk/props/property_type.h"
 #include "gpk/props/variable.h"
+#include "platform/afx/frames/frame_wnd.h"
 #include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {

@@ -218,7 +218,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         MoveWindow(state.edit, text.left, text.top, text.right - text.left, text.bottom - text.top, TRUE);
       }
       return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+      // With its list open, Return and Escape are the list's: they pick or
+      // drop its item, and the dialog's default and Cancel buttons wait.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      const bool listKey = key != nullptr && key->message == WM_KEYDOWN &&
+                           (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (state.dropped && listKey ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_WINDOWPOSCHANGING: {
       // A height given to the box is the height of box and list together:
       // the list takes it when it drops, the box keeps its own.

@@ -709,9 +709,13 @@ LVHITTESTINFO HitTest(HWND hwnd, ListViewState& state, POINT point, bool subItem
         }
       }
     }
+    // In the icon view the label sits a little below the icon: the strip
+    // between them, across the label's width, is on the icon, so that the
+    // middle of the item's box, where a person clicks, is on the item.
+    const RECT gap{parts.label.left, parts.icon.bottom, parts.label.right, parts.label.top};
     if (PtInRect(&parts.stateIcon, point)) {
       info.flags = LVHT_ONITEMSTATEICON;
-    } else if (PtInRect(&parts.icon, point)) {
+    } else if (PtInRect(&parts.icon, point) || PtInRect(&gap, point)) {
       info.flags = LVHT_ONITEMICON;
     } else if (PtInRect(&parts.label, point) || (report && subItems && info.iSubItem != 0) ||
                (report && (state.extendedStyle & LVS_EX_FULLROWSELECT))) {

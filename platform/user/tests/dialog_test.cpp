@@ -283,6 +283,52 @@ TEST_F(Dialogs, TheKeyboardMovesTheFocusAndPressesButtons) {
   DestroyWindow(dialog);
 }
 
+// Return and Escape in a combo box whose list is open pick or drop the
+// list's item and close the list; the dialog's buttons are left alone.
+TEST_F(Dialogs, ReturnAndEscapeInAnOpenComboBoxListStayWithTheList) {
+  std::vector<BYTE> bytes =
+      TemplateBuilder(WS_POPUP | WS_CAPTION | WS_VISIBLE, "Combo", 200, 80)
+          .Font(8, "MS Shell Dlg")
+          .Item(kComboBox, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 301, 7, 7, 100, 60)
+          .Item(kButton, "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 120, 7, 50, 14)
+          .Item(kButton, "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, IDCANCEL, 120, 24, 50, 14)
+          .Bytes();
+  DialogScript script;
+  script.command = [](HWND, int) { return true; };
+  HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr,
+                                           ScriptedDialog, reinterpret_cast<LPARAM>(&script));
+  ASSERT_NE(dialog, nullptr);
+  HWND combo = GetDlgItem(dialog, 301);
+  for (const char* item : {"name", "region_id", "total"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SetFocus(combo);
+  auto run = [&] {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageA(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+  };
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  synthetic::TapKey(VK_DOWN);
+  synthetic::TapKey(VK_RETURN);
+  run();
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  synthetic::TapKey(VK_ESCAPE);
+  run();
+  EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(script.commands.empty()) << script.commands.front();
+  // With the list closed, the keys are the dialog's again.
+  synthetic::TapKey(VK_RETURN);
+  synthetic::TapKey(VK_ESCAPE);
+  run();
+  EXPECT_EQ(script.commands, (std::vector<int>{IDOK, IDCANCEL}));
+  DestroyWindow(dialog);
+}
+
 // A dialog given another font (as a page is given the studio's) keeps the
 // font it made from its template for the controls that draw with it.
 TEST_F(Dialogs, AFontGivenLaterLeavesTheTemplateFontToTheControls) {

@@ -297,6 +297,13 @@ TEST_F(ListViewTest, HitTestsInEachView) {
     }
     RECT first{}, second{};
     first.left = second.left = LVIR_BOUNDS;
+    // The middle of an item's box, where a person clicks, is on the item
+    // (in the icon view: between its icon and its label).
+    RECT box{};
+    box.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, 1, Addr(&box));
+    LVHITTESTINFO middle{{(box.left + box.right) / 2, (box.top + box.bottom) / 2}, 0, 0, 0};
+    EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, Addr(&middle)), 1) << "view " << view;
     SendMessageA(list, LVM_GETITEMRECT, 0, Addr(&first));
     SendMessageA(list, LVM_GETITEMRECT, 1, Addr(&second));
     if (view == LV_VIEW_LIST) {
