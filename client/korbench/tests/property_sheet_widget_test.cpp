@@ -36,6 +36,7 @@
 #include "gpk/props/enum_value.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
+#include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/afx/ole/data_source.h"
 #include "platform/afx/window_dcs.h"
