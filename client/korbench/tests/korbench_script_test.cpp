@@ -1210,7 +1210,7 @@ TEST_F(KorbenchScript, OptionsAndElementDialogsRefuseBadInputAndTakeGoodInput) {
 // sources sheet's ODBC page and remembers it; Disconnect closes it and is
 // then disabled.
 TEST_F(KorbenchScript, TheDataSourcesSheetConnectsAndDisconnectDisconnects) {
-  ASSERT_EQ(RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo > /dev/null 2>&1").status, 0);
+  ASSERT_EQ(RunCommand(Environment() + kBin + "/korworld orders " + folder + "/demo > /dev/null 2>&1").status, 0);
   preamble = ". " + folder + "/demo/korvane.env && ";
   const ProgramRun run = Korbench(
       "command 47017\n"

@@ -408,7 +408,7 @@ TEST(Korproj, FoldersNamedLikePatternsHoldOneWorldEach) {
 TEST(Korproj, TheSampleWorldStandsOverKorworldsSample) {
   const std::string folder = std::string(std::getenv("TMP")) + "/korproj_sample_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
-  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + folder + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld orders " + folder + " > /dev/null").c_str()), 0);
   EXPECT_EQ(Korproj("sample " + folder), folder + "/project/demo.kpx\n");
   const std::string dump = Korproj("open " + folder + "/project/demo.kpx --dump");
   for (const char* line : {"world demo\n", "scene Scene1 levels 1 viewpoints Default\n",

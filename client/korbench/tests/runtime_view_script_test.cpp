@@ -31,10 +31,10 @@ class RuntimeViewScript : public korvane::test::StudioScriptTest {
   // The sample database, its data source and the studio's project of it;
   // the project's path.
   std::string Sample() {
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo >/dev/null 2>&1")
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld orders " + folder + "/demo >/dev/null 2>&1")
                   .status,
               0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + folder + "/demo >/dev/null 2>&1")
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj orders " + folder + "/demo >/dev/null 2>&1")
                   .status,
               0);
     preamble = ". " + folder + "/demo/korvane.env && ";

@@ -1,29 +1,32 @@
-// korworld: sample worlds for the world web server, the statements a world
-// allows, and a client that walks a world's requests.
+// korworld: a world for the world web server written without the studio
+// (the tests' orders world), the statements a world allows, and a client
+// that walks a world's requests.
 //
-//   korworld sample [--force] DIR
+//   korworld orders [--force] DIR
 //       DIR/data/demo.sqlite (10,000 orders), DIR/odbc/ (odbcinst.ini and
 //       odbc.ini with the data source "KorvaneDemo"), DIR/korvane.env (the
-//       environment a server of the sample needs), the world data server's
+//       environment a server of the world needs), the world data server's
 //       settings, and the worlds folder DIR/worlds/w/: demo.kor, which
 //       holds the globals demo.gbl (a world served by the web server), and
 //       demo/ (access file demo.kwa, the globals demo.gbl, the scenes Scene1
 //       (a table of the first 20 orders) and Customers (the customers with
 //       their order counts and totals), the queries Orders,
 //       OrdersByCustomer, FirstOrders and CustomerTotals, the image
-//       logo.png). A sample already there is kept (its settings are written
-//       again); --force writes it anew.
+//       logo.png). An orders world already there is kept (its settings are
+//       written again); --force writes it anew. (The sample world people
+//       meet is the studio's: korproj sample.)
 //   korworld allow-statements WORLD_FILE STATEMENT...
 //       Lets the world run these statements (ExecuteSQL): the web server
 //       runs only the statements of its allowances file in its settings
 //       folder (see korweb/statement_allowances.h), to which they are added,
 //       and KorServer only on worlds opened to client statements, which this
 //       world then is (for every session).
-//   korworld fetch FOLDER_URL WORLD [--query NAME]
-//       Logs in anonymously by fetching a scene, runs a query packet by
-//       packet, keeps the session alive and logs off, printing each reply;
-//       it fails unless the scene came, the query ran to its end and the
-//       session was made and ended.
+//   korworld fetch FOLDER_URL WORLD [--scene NAME] [--query NAME]
+//       Logs in anonymously by fetching a scene (Scene1 without --scene),
+//       runs a query packet by packet up to the one that says it is the
+//       last (or to the end the server answers), keeps the session alive
+//       and logs off, printing each reply; it fails unless the scene came,
+//       the query ran to its end and the session was made and ended.
 //
 // Exit status 0 on success, 1 when the operation failed, 2 for a bad command line.
 #include <curl/curl.h>
@@ -44,6 +47,10 @@
 #include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/compound_file.h"
+#include "datapak/data_packet.h"
+#include "datapak/row.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/mem_file.h"
 #include "korserver/client_statements.h"
 #include "korserver/server_settings.h"
 #include "korweb/statement_allowances.h"
@@ -56,10 +63,10 @@ namespace {
 // The usage (standard error, status 2; with --help standard output, 0).
 int Usage(bool asked = false) {
   std::fputs(
-      "usage: korworld sample [--force] DIR\n"
+      "usage: korworld orders [--force] DIR\n"
       "       korworld allow-statements WORLD_FILE STATEMENT...\n"
-      "       korworld fetch FOLDER_URL WORLD [--query NAME]\n"
-      "  sample: the sample world, its SQLite database and data source in DIR (kept when\n"
+      "       korworld fetch FOLDER_URL WORLD [--scene NAME] [--query NAME]\n"
+      "  orders: the orders world, its SQLite database and data source in DIR (kept when\n"
       "          there; --force writes it anew)\n"
       "  allow-statements: statements that clients may run on the world through korweb\n"
       "  fetch: a walk of a served world (a scene, a query's packets to the end, log-off)\n",
@@ -167,7 +174,7 @@ bool WriteGlobals(const std::string& path) {
   return ok;
 }
 
-int Sample(const std::string& folderText, bool force) {
+int Orders(const std::string& folderText, bool force) {
   std::filesystem::create_directories(folderText);
   const std::string folder = std::filesystem::canonical(folderText).string();
   const std::string world = folder + "/worlds/w/demo";
@@ -175,7 +182,7 @@ int Sample(const std::string& folderText, bool force) {
     std::filesystem::create_directories(sub);
 
   const std::string database = folder + "/data/demo.sqlite";
-  // A sample made before keeps its world and database (and what a person
+  // A world made before keeps its world and database (and what a person
   // changed in them); only its settings are written again.
   const bool keep = !force && std::filesystem::exists(database) && std::filesystem::exists(world + "/demo.kwa") &&
                     std::filesystem::exists(folder + "/worlds/w/demo.kor");
@@ -199,7 +206,7 @@ int Sample(const std::string& folderText, bool force) {
     return 1;
   }
   if (keep) {
-    std::printf("korworld: keeping the sample in %s (korworld sample --force %s writes it anew)\n", folder.c_str(),
+    std::printf("korworld: keeping the orders world in %s (korworld orders --force %s writes it anew)\n", folder.c_str(),
                 folder.c_str());
     return 0;
   }
@@ -246,7 +253,7 @@ int Sample(const std::string& folderText, bool force) {
     std::fprintf(stderr, "korworld: cannot write demo.kor\n");
     return 1;
   }
-  std::printf("korworld: sample in %s (worlds folder %s/worlds; source %s/korvane.env first)\n", folder.c_str(),
+  std::printf("korworld: the orders world in %s (worlds folder %s/worlds; source %s/korvane.env first)\n", folder.c_str(),
               folder.c_str(), folder.c_str());
   return 0;
 }
@@ -323,7 +330,23 @@ std::string Shown(const Reply& reply) {
   return text;
 }
 
-int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
+// Whether a packet's bytes say that no packet follows it (as the viewer
+// reads them); false for bytes that are no packet.
+bool IsLastPacket(std::string& bytes) {
+  KcRowDLP rows;
+  KcDataPacket packet(&rows);
+  try {
+    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    packet.Serialize(ar);
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+  return packet.IsLastPacket();
+}
+
+int Fetch(const std::vector<std::string>& words, const std::string& sceneName, const std::string& queryName) {
   std::string folder = words[1];
   if (folder.back() != '/') folder += '/';
   const std::string base = folder + "kserver?ReqType=";
@@ -333,9 +356,10 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
   std::printf("version probe: %s, major version %s\n", Shown(probe).c_str(),
               probe.Header("KorvaneServerMajorVersion").c_str());
   Reply scene;
-  if (!Send(base + "Scene&WorldName=" + world + "&SceneName=Scene1&SessionId=-1&Version=4.0", scene)) return 1;
+  if (!Send(base + "Scene&WorldName=" + world + "&SceneName=" + sceneName + "&SessionId=-1&Version=4.0", scene))
+    return 1;
   std::string session = scene.Header("Korvane-SessionId");
-  std::printf("Scene1: %s%s\n", Shown(scene).c_str(), session.empty() ? "" : ", a session");
+  std::printf("%s: %s%s\n", sceneName.c_str(), Shown(scene).c_str(), session.empty() ? "" : ", a session");
   if (session.empty()) session = "-1";
   Reply query;
   if (!Send(base + "Query&WorldName=" + world + "&QueryName=" + queryName + "&SessionId=" + session +
@@ -363,6 +387,12 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
       }
       ++packets;
       bytes += packet.body.size();
+      // The server's session of an anonymous query ends with its last
+      // packet: nothing is asked after it.
+      if (IsLastPacket(packet.body)) {
+        ended = true;
+        break;
+      }
     }
     std::printf("packets: %zu, %zu bytes%s\n", packets, bytes, ended ? ", to the end" : "");
   }
@@ -382,10 +412,13 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
 int main(int argc, char** argv) {
   std::vector<std::string> words;
   std::string queryName = "Orders";
+  std::string sceneName = "Scene1";
   bool force = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--query") == 0 && i + 1 < argc)
       queryName = argv[++i];
+    else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
+      sceneName = argv[++i];
     else if (std::strcmp(argv[i], "--force") == 0)
       force = true;
     else
@@ -393,11 +426,11 @@ int main(int argc, char** argv) {
   }
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) return Usage(true);
   if (words.empty()) return Usage();
-  if (words[0] == "sample" && words.size() == 2) return Sample(words[1], force);
+  if (words[0] == "orders" && words.size() == 2) return Orders(words[1], force);
   if (words[0] == "allow-statements" && words.size() >= 3) return AllowStatements(words);
   if (words[0] == "fetch" && words.size() == 3) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    const int result = Fetch(words, queryName);
+    const int result = Fetch(words, sceneName, queryName);
     curl_global_cleanup();
     return result;
   }

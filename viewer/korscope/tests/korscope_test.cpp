@@ -1,5 +1,5 @@
 // korscope: the world addresses it makes of what it is given, its command
-// line, and the main road: korworld's sample world served by a korweb on
+// line, and the main road: korworld's orders world served by a korweb on
 // the loopback, opened by korscope from the address of its page, saved as a
 // PNG picture whose table of orders is looked at, and shown in a window on
 // an Xvfb.
@@ -240,7 +240,7 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   korvane::test::ScopedTestFolder folder;
   const std::string demo = folder.Path() + "/demo";
   ASSERT_EQ(std::system((Bin() + "korreg register " + Bin() + "libkorserver.so >/dev/null").c_str()), 0);
-  ASSERT_EQ(std::system((Bin() + "korworld sample " + demo + " >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((Bin() + "korworld orders " + demo + " >/dev/null").c_str()), 0);
   setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
   setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
   LoopbackKorweb korweb(demo, true);

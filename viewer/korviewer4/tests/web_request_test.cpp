@@ -623,7 +623,7 @@ class KorwebRequests : public ::testing::Test {
   void SetUp() override {
     KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
     const std::string sample = m_folder.Path() + "/sample";
-    const std::string line = korscope_test::Bin() + "korworld sample '" + sample + "' >/dev/null";
+    const std::string line = korscope_test::Bin() + "korworld orders '" + sample + "' >/dev/null";
     ASSERT_EQ(std::system(line.c_str()), 0);
     setenv("ODBCSYSINI", (sample + "/odbc").c_str(), 1);
     setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
