@@ -64,18 +64,21 @@ constexpr City kCities[] = {
 struct Product {
   const char* name;
   const char* category;
+  // A whole number of quarters, so that every amount and every sum of
+  // them is exact in binary: SQLite's sums in doubles and PostgreSQL's in
+  // NUMERIC round to the same whole units.
   int priceCents;
 };
 
 constexpr Product kProducts[] = {
-    {"Espresso Beans", "Coffee", 1290}, {"House Blend", "Coffee", 950},     {"Decaf Roast", "Coffee", 1090},
-    {"Cold Brew Pack", "Coffee", 1450}, {"Green Tea", "Tea", 640},          {"Earl Grey", "Tea", 590},
-    {"Chai Spice", "Tea", 720},         {"Herbal Mix", "Tea", 680},         {"Sourdough Loaf", "Bakery", 480},
-    {"Croissants", "Bakery", 750},      {"Rye Bread", "Bakery", 420},       {"Cinnamon Rolls", "Bakery", 890},
-    {"Whole Milk", "Dairy", 190},       {"Aged Cheddar", "Dairy", 840},     {"Greek Yoghurt", "Dairy", 360},
-    {"Butter", "Dairy", 320},           {"Apples", "Produce", 340},         {"Avocados", "Produce", 490},
-    {"Tomatoes", "Produce", 380},       {"Berry Box", "Produce", 620},      {"Olive Oil", "Pantry", 1150},
-    {"Pasta", "Pantry", 260},           {"Honey", "Pantry", 820},           {"Dark Chocolate", "Pantry", 440},
+    {"Espresso Beans", "Coffee", 1275}, {"House Blend", "Coffee", 950},     {"Decaf Roast", "Coffee", 1075},
+    {"Cold Brew Pack", "Coffee", 1450}, {"Green Tea", "Tea", 650},          {"Earl Grey", "Tea", 575},
+    {"Chai Spice", "Tea", 725},         {"Herbal Mix", "Tea", 675},         {"Sourdough Loaf", "Bakery", 475},
+    {"Croissants", "Bakery", 750},      {"Rye Bread", "Bakery", 425},       {"Cinnamon Rolls", "Bakery", 875},
+    {"Whole Milk", "Dairy", 175},       {"Aged Cheddar", "Dairy", 850},     {"Greek Yoghurt", "Dairy", 350},
+    {"Butter", "Dairy", 325},           {"Apples", "Produce", 350},         {"Avocados", "Produce", 475},
+    {"Tomatoes", "Produce", 375},       {"Berry Box", "Produce", 625},      {"Olive Oil", "Pantry", 1150},
+    {"Pasta", "Pantry", 250},           {"Honey", "Pantry", 825},           {"Dark Chocolate", "Pantry", 450},
 };
 
 constexpr const char* kFirstNames[] = {"Ada",  "Ben",   "Cara", "Dan",  "Ella", "Finn",  "Grace", "Hugo",

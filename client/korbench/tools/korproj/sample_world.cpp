@@ -1,5 +1,6 @@
 #include "client/korbench/tools/korproj/sample_world.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -340,8 +341,15 @@ class KcSampleBuilder {
             rows.push_back(row);
     }
     if (rows.size() != 3) return Fail("the table has no title, header and data rows");
-    double width = 0;
-    for (const KsColumnStyle& column : columns) width += column.width;
+    double width = 0, narrowest = columns.empty() ? 0 : columns[0].width;
+    for (const KsColumnStyle& column : columns) {
+      width += column.width;
+      narrowest = std::min(narrowest, column.width);
+    }
+    // The table shares the title's width out among the columns it spans
+    // before it reads theirs: no wider than the narrowest column's share, it
+    // widens none of them.
+    const double titleWidth = narrowest * static_cast<double>(columns.size());
     for (size_t r = 0; r < rows.size(); ++r) {
       size_t c = 0;
       for (POSITION at = rows[r]->GetChildren().GetHeadPosition(); at != nullptr; ++c) {
@@ -350,7 +358,7 @@ class KcSampleBuilder {
                          ? dynamic_cast<KcTextNode*>(cell->GetChildren().GetHead())
                          : nullptr;
         if (text == nullptr || (r > 0 && c >= columns.size())) return Fail("a table cell holds no text");
-        const double cellWidth = r == 0 ? width : columns[c].width;
+        const double cellWidth = r == 0 ? titleWidth : columns[c].width;
         cell->SetWidth(KcDimension(cellWidth));
         text->SetWidth(KcDimension(cellWidth));
         text->SetFontSize(r == 0 ? 11 : 10);
@@ -442,6 +450,15 @@ class KcSampleBuilder {
     if (!SetFormula(chart, "Column1", FillColourPath(), "RevenueShades(revenue)") ||
         !SetFormula(chart, "Text1", kTextValueId, "formatnum(\"#,##0\", revenue)"))
       return false;
+    // The label stands over its bar, as wide as its text, unframed.
+    if (auto* label = dynamic_cast<KcTextNode*>(FindNode(chart, "Text1"))) {
+      label->SetFitWidth(true);
+      label->SetFontSize(9);
+      label->SetBold(true);
+      label->SetTextColor(kTitleColour);
+      label->SetBorderFillFlag(false);
+      label->SetBorderPenStyle(5);
+    }
     // The drill-down: a click on a region's bar shows Region for it.
     if (!AddDrilldown(chart, region)) return false;
 
@@ -467,7 +484,15 @@ class KcSampleBuilder {
     KcXYChartFactory line;
     korvane::studio::KsRecordChoices byMonth;
     byMonth.records.values = {"month_no", "revenue"};
-    if (AddGraph(line, level, "MonthChart", "MonthlyRevenue", byMonth, 3.4, 1.95, 5.4, 2.2) == nullptr) return false;
+    KcDrawingNode* months = AddGraph(line, level, "MonthChart", "MonthlyRevenue", byMonth, 3.4, 1.95, 5.4, 2.2);
+    if (months == nullptr) return false;
+    // The months' axis in whole quarters: 0, 3, ... 24.
+    auto* monthAxis = dynamic_cast<KcDrawingNode*>(FindAxis(months, "XAxis"));
+    if (monthAxis == nullptr || !SetNamed(monthAxis, "AutoscaleLowerLimit", false) ||
+        !SetNamed(monthAxis, "AutoscaleUpperLimit", false) || !SetNamed(monthAxis, "LowerLimit", 0.0) ||
+        !SetNamed(monthAxis, "UpperLimit", 25.0) || !SetNamed(monthAxis, "IntervalSetting", 0.0) ||
+        !SetNamed(monthAxis, "MajorInterval", 3.0))
+      return Fail("the months' axis cannot be set");
 
     // The wormhole shows the whole map of Cities inside the Overview; a
     // person zooms into it, or enters it.
@@ -537,10 +562,10 @@ class KcSampleBuilder {
     KcDrawingNode* products = AddGraph(table, level, "BestProducts", "RegionProducts", best, 8.4, 5.8, 3.4, 1.6);
     if (products == nullptr ||
         !StyleTable(products, "The region's best products",
-                    {{"Product", 1.4, nullptr}, {"Units", 0.7, nullptr},
+                    {{"Product", 1.4, nullptr}, {"Units", 0.9, nullptr},
                      {"Revenue", 1.0, "formatnum(\"#,##0.00\", revenue)"}}))
       return false;
-    return SetViewpoint(scene, "Default", 6.3, 4.4, 100) && m_error.empty();
+    return SetViewpoint(scene, "Default", 6.3, 3.8, 100) && m_error.empty();
   }
 
   // The node's property of that name (a group's member by its path, as
@@ -668,8 +693,8 @@ class KcSampleBuilder {
       return Fail("the orders cannot be placed");
 
     // The whole map, and each region from closer in.
-    return SetViewpoint(scene, "Default", 5.1, 4.4, 110) && SetViewpoint(scene, "North", 4.7, 6.6, 48) &&
-           SetViewpoint(scene, "East", 8.2, 3.9, 48) && SetViewpoint(scene, "South", 5.4, 1.4, 48) &&
+    return SetViewpoint(scene, "Default", 5.1, 4.5, 122) && SetViewpoint(scene, "North", 4.7, 6.6, 48) &&
+           SetViewpoint(scene, "East", 7.4, 3.9, 48) && SetViewpoint(scene, "South", 5.4, 1.4, 48) &&
            SetViewpoint(scene, "West", 1.8, 4.0, 48) && m_error.empty();
   }
 
