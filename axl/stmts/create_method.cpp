@@ -2,6 +2,7 @@
 
 #include "axl/stmts/statement_walks.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -62,12 +63,14 @@ double BoundValue(const KcNftn* bound, KcAxlContext* ctx, double fallback) {
 }
 
 // The context's lookup table replaced by a copy of the bounded object's,
-// with buckets for thousands of names unless it holds a few (a placed row's).
+// with buckets for thousands of names (two a name for more) unless it holds
+// a few (a placed row's).
 void TakeLookupTable(KcAxlContext* ctx, const KcBoundedObj* object) {
   const KcGlyphHDP* source = object->GetLookupTable();
   if (source == nullptr) return;
   auto table = std::make_unique<KcGlyphHDP>();
-  table->InitHashTable(source->GetCount() <= 12 ? 17 : 2039, FALSE);
+  const auto count = static_cast<UINT>(source->GetCount());
+  table->InitHashTable(count <= 12 ? 17 : std::max<UINT>(2039, count * 2 + 1), FALSE);
   for (POSITION position = source->GetStartPosition(); position != nullptr;) {
     CString key;
     KcGlyph* value = nullptr;

@@ -66,22 +66,27 @@ KcGlyphHDP* NewLookupTable(UINT buckets = kManyBuckets) {
   return table;
 }
 
+// A copy of the table with the buckets given; the table is deleted.
+KcGlyphHDP* RebucketedLookupTable(KcGlyphHDP* table, UINT buckets) {
+  auto* copy = new KcGlyphHDP;
+  copy->InitHashTable(buckets, FALSE);
+  for (POSITION position = table->GetStartPosition(); position != nullptr;) {
+    CString key;
+    KcGlyph* glyph = nullptr;
+    table->GetNextAssoc(position, key, glyph);
+    copy->SetAt(key, glyph);
+  }
+  delete table;
+  return copy;
+}
+
 // The table itself, or, when it holds a few names only, a copy of a few
 // buckets in its place: a placed row keeps the table its method filled, and
 // thousands of buckets would cost every row their memory and a walk of them
 // all when the row goes.
 KcGlyphHDP* FittedLookupTable(KcGlyphHDP* table) {
   if (table == nullptr || table->GetCount() > kFewNames || table->GetHashTableSize() <= kFewBuckets) return table;
-  auto* fitted = new KcGlyphHDP;
-  fitted->InitHashTable(kFewBuckets, FALSE);
-  for (POSITION position = table->GetStartPosition(); position != nullptr;) {
-    CString key;
-    KcGlyph* glyph = nullptr;
-    table->GetNextAssoc(position, key, glyph);
-    fitted->SetAt(key, glyph);
-  }
-  delete table;
-  return fitted;
+  return RebucketedLookupTable(table, kFewBuckets);
 }
 
 bool IsViewerVariable(const CString& name) {
@@ -214,6 +219,11 @@ void KcAxlContext::PutGlyph(const CString& name, KcGlyph* glyph) {
   CString key = name;
   key.MakeUpper();
   m_lookupTable->SetAt(key, glyph);
+  // The table's buckets are fixed: past four names a bucket (a scene of
+  // many thousand objects) it is made again with two buckets a name, so
+  // that a look-up stays a short chain whatever the scene's size.
+  if (m_lookupTable->GetCount() > 4 * static_cast<INT_PTR>(m_lookupTable->GetHashTableSize()))
+    m_lookupTable = RebucketedLookupTable(m_lookupTable, static_cast<UINT>(m_lookupTable->GetCount()) * 2 + 1);
   m_mostRecentGlyphName = name;
   m_mostRecentGlyph = glyph;
   if (auto* point = dynamic_cast<KcConnectionPointObj*>(glyph)) AddConnectionPoint(point);

@@ -1,14 +1,32 @@
 #include "gpk/canvas/glyph_object_visitors.h"
 
+#include <vector>
+
+#include "gpk/canvas/graphic_canvas.h"
 #include "gpk/links/link_obj_list.h"
+#include "gpk/objects/graphic_obj_list.h"
 
 KcDeepHitTestVisitor::KcDeepHitTestVisitor(const KcSPoint& point, KeHitTestFilter filter,
-                                           const KcWBox& visibleArea, TRefPtrList<KcGlyph>* path)
+                                           const KcWBox& visibleArea, TRefPtrList<KcGlyph>* path,
+                                           const KcGraphicCanvas* canvas)
     : KcGlyphVisitor(false),
       m_point(point),
       m_filter(filter),
       m_visibleArea(visibleArea),
-      m_path(path) {}
+      m_path(path),
+      m_canvas(canvas) {}
+
+bool KcDeepHitTestVisitor::TraverseObjects(KcGraphicObj* owner, const KcGraphicObjDLP& children) {
+  // A child left out has a box that does not hold the point: it is neither
+  // entered nor hit (its hit test starts with that box), as the canvas
+  // leaves out such objects of its own list.
+  std::vector<KcGraphicObj*> candidates;
+  if (m_canvas == nullptr || !m_canvas->ChildHitCandidates(children, m_point, candidates))
+    return KcGlyphVisitor::TraverseObjects(owner, children);
+  for (KcGraphicObj* child : candidates)
+    if (!child->Traverse(this)) return false;
+  return true;
+}
 
 bool KcDeepHitTestVisitor::ChildrenMayBeHit(KcGlyph* glyph) {
   return glyph->Visible() && glyph->ChildrenSelectable();

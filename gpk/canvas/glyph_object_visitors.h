@@ -56,7 +56,7 @@ class KcLinkObjCallbackVisitor : public KcGlyphVisitor {
 class KcDeepHitTestVisitor : public KcGlyphVisitor {
  public:
   KcDeepHitTestVisitor(const KcSPoint& point, KeHitTestFilter filter, const KcWBox& visibleArea,
-                       TRefPtrList<KcGlyph>* path);
+                       TRefPtrList<KcGlyph>* path, const KcGraphicCanvas* canvas = nullptr);
 
   bool VisitLinkObj(KcLinkObj* link) override;
   bool VisitGraphicObj(KcGraphicObj* object) override;
@@ -64,6 +64,10 @@ class KcDeepHitTestVisitor : public KcGlyphVisitor {
   bool TraverseChildren(KcGraphicObj* object) override;
   bool TraverseChildren(KcLinkObj* link) override;
   using KcGlyphVisitor::TraverseChildren;
+  // A long list of children on the canvas: only those the canvas's index
+  // of the list leaves (those whose boxes may hold the point), topmost
+  // first; the walk of them all while the index cannot answer.
+  bool TraverseObjects(KcGraphicObj* owner, const KcGraphicObjDLP& children) override;
 
   // The glyph hit (a link for a hit on its label), without a reference; null
   // when none was.
@@ -80,5 +84,6 @@ class KcDeepHitTestVisitor : public KcGlyphVisitor {
   KeHitTestFilter m_filter;
   KcWBox m_visibleArea;
   TRefPtrList<KcGlyph>* m_path;
+  const KcGraphicCanvas* m_canvas;
   KcGlyph* m_hit = nullptr;
 };

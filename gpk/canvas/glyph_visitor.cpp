@@ -3,12 +3,15 @@
 #include "gpk/canvas/glyph.h"
 #include "gpk/links/link_obj.h"
 #include "gpk/objects/graphic_obj.h"
+#include "gpk/objects/graphic_obj_list.h"
 
 KcGlyphVisitor::~KcGlyphVisitor() { m_stack.RemoveAll(); }
 
 bool KcGlyphVisitor::VisitGlyphObj(KcGlyph*) { return true; }
 
 bool KcGlyphVisitor::TraverseChildren(KcGlyph*) { return true; }
+
+bool KcGlyphVisitor::TraverseObjects(KcGraphicObj*, const KcGraphicObjDLP& children) { return children.Traverse(this); }
 
 KcGlyph* KcGlyphVisitor::GetCurrentGlyph() const { return m_stack.GetTail(); }
 

@@ -19,6 +19,7 @@
 
 class KcGlyph;
 class KcGraphicObj;
+class KcGraphicObjDLP;
 class KcLinkObj;
 
 class KcGlyphVisitor {
@@ -38,6 +39,11 @@ class KcGlyphVisitor {
   virtual bool TraverseChildren(KcLinkObj* link);
   // True: the visitor wants the glyph's children.
   virtual bool TraverseChildren(KcGlyph* glyph);
+  // The traversal of a composite's children, once TraverseChildren agreed:
+  // each child's Traverse in the visitor's order (KcGraphicObjDLP::
+  // Traverse). A visitor may leave out children that could not change its
+  // answer.
+  virtual bool TraverseObjects(KcGraphicObj* owner, const KcGraphicObjDLP& children);
   // The top of the stack, or null when it is empty.
   virtual KcGlyph* GetCurrentGlyph() const;
   // Appends the glyph with a reference.

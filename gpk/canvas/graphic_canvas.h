@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 #include "datapak/ptr_list.h"
 #include "gpk/canvas/canvas_caches.h"
@@ -53,6 +54,7 @@ class CBitmap;
 class CDC;
 class CRgn;
 class KcDisplayList;
+class KcChildHitTestIndexes;
 class KcHitTestIndex;
 class KcDrawContext;
 class KcGlyph;
@@ -281,6 +283,14 @@ class KcGraphicCanvas {
   void NoteHitTestChange();
   void NoteWorldBoxChange();
   const KcHitTestIndex* GetHitTestIndex() const { return m_hitTestIndex; }
+  // The children of a long list of the canvas's glyphs (a composite's) that
+  // may be hit at the point, topmost first, through an index the canvas
+  // keeps of that list; false when the caller is to walk the list (a short
+  // one, or one that changed since the last question).
+  bool ChildHitCandidates(const KcGraphicObjDLP& objects, const KcSPoint& point,
+                          std::vector<KcGraphicObj*>& candidates) const;
+  // The indexes of long child lists, or null before the first question.
+  const KcChildHitTestIndexes* GetChildHitTestIndexes() const { return m_childHitTestIndexes; }
 
   // ---------------------------------- objects, links and the selection
   KcDisplayList* GetDisplayList() const { return m_displayList; }
@@ -320,8 +330,9 @@ class KcGraphicCanvas {
   // hit, each with a reference.
   // Objects come through the hit-test index (hit_test_index.h).
   KcGlyph* GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain = nullptr) const;
-  // The same answer by walking every object of the display list: the
-  // reference that the index is tested against.
+  // The same answer by walking every object of the display list and every
+  // child of each (no index of long child lists either): the reference
+  // that the indexes are tested against.
   KcGlyph* GetGlyphByWalk(const KcSPoint& point, TRefPtrList<KcGlyph>* chain = nullptr) const;
   // Appends, with a reference, every visible glyph that lies wholly inside
   // the area the two points span; a glyph that only overlaps it has its
@@ -560,6 +571,10 @@ class KcGraphicCanvas {
 
   KcDisplayList* m_displayList = NewDisplayList();
   KcHitTestIndex* m_hitTestIndex = NewHitTestIndex();
+  // Made at the first question about a long child list.
+  mutable KcChildHitTestIndexes* m_childHitTestIndexes = nullptr;
+  // While GetGlyphByWalk runs: child lists are walked too.
+  mutable bool m_walkingChildren = false;
   KcLinkObjDLP* m_links = NewLinkList();
   TRefPtrList<KcGlyph>* m_selection = NewSelectionList();
   ChildMessageFilterCB m_childMessageFilter = nullptr;

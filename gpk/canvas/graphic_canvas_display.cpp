@@ -116,13 +116,32 @@ TRefPtrList<KcGlyph>* KcGraphicCanvas::NewSelectionList() { return new TRefPtrLi
 
 KcHitTestIndex* KcGraphicCanvas::NewHitTestIndex() const { return new KcHitTestIndex(this); }
 
-void KcGraphicCanvas::NoteHitTestBox(const KcGlyph* glyph, const KcSBox* box) { m_hitTestIndex->NoteBox(glyph, box); }
+void KcGraphicCanvas::NoteHitTestBox(const KcGlyph* glyph, const KcSBox* box) {
+  m_hitTestIndex->NoteBox(glyph, box);
+  if (m_childHitTestIndexes != nullptr) m_childHitTestIndexes->NoteBox(glyph, box);
+}
 
-void KcGraphicCanvas::NoteHitTestChange() { m_hitTestIndex->NoteChange(); }
+void KcGraphicCanvas::NoteHitTestChange() {
+  m_hitTestIndex->NoteChange();
+  if (m_childHitTestIndexes != nullptr) m_childHitTestIndexes->NoteChange();
+}
 
-void KcGraphicCanvas::NoteWorldBoxChange() { m_hitTestIndex->NoteWorldChange(); }
+void KcGraphicCanvas::NoteWorldBoxChange() {
+  m_hitTestIndex->NoteWorldChange();
+  if (m_childHitTestIndexes != nullptr) m_childHitTestIndexes->NoteWorldChange();
+}
+
+bool KcGraphicCanvas::ChildHitCandidates(const KcGraphicObjDLP& objects, const KcSPoint& point,
+                                         std::vector<KcGraphicObj*>& candidates) const {
+  if (m_walkingChildren || objects.GetCount() < KcChildHitTestIndexes::kMinimumCount) return false;
+  if (m_childHitTestIndexes == nullptr) m_childHitTestIndexes = new KcChildHitTestIndexes(this);
+  KcWPoint world;
+  Convert(point, world);
+  return m_childHitTestIndexes->Candidates(objects, point, world, candidates);
+}
 
 KcGraphicCanvas::~KcGraphicCanvas() {
+  delete m_childHitTestIndexes;
   delete m_hitTestIndex;
   delete m_selection;
   delete m_displayList;
@@ -273,7 +292,10 @@ KcGlyph* KcGraphicCanvas::GetGlyphByWalk(const KcSPoint& point,
   if (KcGlyph* hit = GetLinkGlyph(point, chain)) return hit;
   KcWPoint world;
   Convert(point, world);
-  return WalkDisplayList(point, world, chain);
+  m_walkingChildren = true;
+  KcGlyph* hit = WalkDisplayList(point, world, chain);
+  m_walkingChildren = false;
+  return hit;
 }
 
 KcWBox KcGraphicCanvas::BandArea(const KcSPoint& start, const KcSPoint& end) const {

@@ -138,6 +138,10 @@ void KcHitTestIndex::NoteBox(const KcGlyph* glyph, const KcSBox* box) {
     leave();
     state = kReset;
     ++m_resetCount;
+    // Each redraw resets every box and sets it again: the places of boxes
+    // set again since are let go before they outnumber the objects.
+    if (m_reset.size() >= 2 * m_objects.size() + 64)
+      std::erase_if(m_reset, [this](uint32_t place) { return m_states[place] != kReset; });
     m_reset.push_back(order);
     return;
   }
@@ -221,10 +225,20 @@ bool KcHitTestIndex::Maps(const Mapping& mapping, const Entry& tree, const KcSBo
 
 bool KcHitTestIndex::Candidates(const KcDisplayList& list, const KcSPoint& point, const KcWPoint& world,
                                 std::vector<KcGraphicObj*>& candidates) {
+  return Candidates(Listing{list.get_objects(), list.GetChangeCount()}, point, world, candidates);
+}
+
+bool KcHitTestIndex::Candidates(const KcGraphicObjDLP& objects, const KcSPoint& point, const KcWPoint& world,
+                                std::vector<KcGraphicObj*>& candidates) {
+  return Candidates(Listing{objects, objects.GetVersion()}, point, world, candidates);
+}
+
+bool KcHitTestIndex::Candidates(const Listing& list, const KcSPoint& point, const KcWPoint& world,
+                                std::vector<KcGraphicObj*>& candidates) {
   candidates.clear();
-  if (list.GetChangeCount() != m_listChanges) {
+  if (list.changes != m_listChanges) {
     ++m_events;
-    m_listChanges = list.GetChangeCount();
+    m_listChanges = list.changes;
     MakeStale();
   }
   if (!m_stale && TooManyAlone()) MakeStale();
@@ -235,7 +249,7 @@ bool KcHitTestIndex::Candidates(const KcDisplayList& list, const KcSPoint& point
       Build(list);
     } else {
       m_eventsAtStaleQuery = m_events;
-      m_lastExamined = static_cast<size_t>(list.get_objects().GetCount());
+      m_lastExamined = static_cast<size_t>(list.objects.GetCount());
       return false;
     }
   }
@@ -247,7 +261,7 @@ bool KcHitTestIndex::Candidates(const KcDisplayList& list, const KcSPoint& point
   const bool worldStill = m_worldChanges == m_worldChangesAtQuery;
   m_worldChangesAtQuery = m_worldChanges;
   if (m_resetCount > 0 && !AddResetByWorld(list, world, worldStill)) {
-    m_lastExamined = static_cast<size_t>(list.get_objects().GetCount());
+    m_lastExamined = static_cast<size_t>(list.objects.GetCount());
     return false;
   }
   // From the top down, each place once.
@@ -259,7 +273,7 @@ bool KcHitTestIndex::Candidates(const KcDisplayList& list, const KcSPoint& point
   return true;
 }
 
-bool KcHitTestIndex::AddResetByWorld(const KcDisplayList& list, const KcWPoint& world, bool still) {
+bool KcHitTestIndex::AddResetByWorld(const Listing& list, const KcWPoint& world, bool still) {
   // The world tree answers where the world boxes stand: when they moved
   // since it was built, it is built again once they stood still from one
   // hit test to the next; meanwhile every reset object is asked, or, for
@@ -305,11 +319,11 @@ void KcHitTestIndex::Search(const Mapping& mapping, uint8_t id, const KcSPoint& 
   });
 }
 
-void KcHitTestIndex::Build(const KcDisplayList& list) {
+void KcHitTestIndex::Build(const Listing& list) {
   ++m_builds;
   m_stale = false;
   m_eventsAtStaleQuery = ~uint64_t{0};
-  m_listChanges = list.GetChangeCount();
+  m_listChanges = list.changes;
   m_objects.clear();
   m_boxes.clear();
   m_states.clear();
@@ -321,7 +335,7 @@ void KcHitTestIndex::Build(const KcDisplayList& list) {
   m_resetCount = 0;
   std::vector<Entry> collected;
   collected.reserve(m_collected.size());
-  const KcGraphicObjDLP& objects = list.get_objects();
+  const KcGraphicObjDLP& objects = list.objects;
   uint32_t order = 0;
   for (POSITION position = objects.GetHeadPosition(); position != nullptr; ++order) {
     KcGraphicObj* object = objects.GetNext(position);
@@ -380,12 +394,16 @@ void KcHitTestIndex::Build(const KcDisplayList& list) {
 
 // ------------------------------------------------------------ area selection
 
-bool KcHitTestIndex::AreaFresh(const KcDisplayList& list) const {
-  return m_areaBuilt && m_areaListChanges == list.GetChangeCount() && m_areaWorldChanges == m_worldChanges;
+bool KcHitTestIndex::AreaFresh(const Listing& list) const {
+  return m_areaBuilt && m_areaListChanges == list.changes && m_areaWorldChanges == m_worldChanges;
 }
 
 void KcHitTestIndex::AreaCandidates(const KcDisplayList& list, const KcWBox& area,
                                     std::vector<KcGraphicObj*>& candidates) {
+  AreaCandidates(Listing{list.get_objects(), list.GetChangeCount()}, area, candidates);
+}
+
+void KcHitTestIndex::AreaCandidates(const Listing& list, const KcWBox& area, std::vector<KcGraphicObj*>& candidates) {
   if (!AreaFresh(list)) RefreshArea(list);
   candidates.clear();
   m_found.clear();
@@ -415,14 +433,14 @@ void KcHitTestIndex::AreaCandidates(const KcDisplayList& list, const KcWBox& are
   }
 }
 
-void KcHitTestIndex::RefreshArea(const KcDisplayList& list) {
+void KcHitTestIndex::RefreshArea(const Listing& list) {
   m_areaBuilt = true;
-  m_areaListChanges = list.GetChangeCount();
+  m_areaListChanges = list.changes;
   m_areaWorldChanges = m_worldChanges;
   m_areaObjects.clear();
   m_areaAlways.clear();
   m_worldLeaves.clear();
-  const KcGraphicObjDLP& objects = list.get_objects();
+  const KcGraphicObjDLP& objects = list.objects;
   uint32_t order = 0;
   for (POSITION position = objects.GetHeadPosition(); position != nullptr; ++order) {
     KcGraphicObj* object = objects.GetNext(position);
@@ -437,4 +455,38 @@ void KcHitTestIndex::RefreshArea(const KcDisplayList& list) {
     m_worldLeaves.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), order});
   }
   Pack(m_worldLeaves, m_worldLevels);
+}
+
+// ------------------------------------------------------- long child lists
+
+bool KcChildHitTestIndexes::Candidates(const KcGraphicObjDLP& objects, const KcSPoint& point, const KcWPoint& world,
+                                       std::vector<KcGraphicObj*>& candidates) {
+  ++m_questions;
+  auto slot = std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& s) { return s.list == &objects; });
+  if (slot == m_slots.end()) {
+    if (m_slots.size() < kLists) {
+      m_slots.push_back({&objects, std::make_unique<KcHitTestIndex>(m_canvas), 0});
+      slot = m_slots.end() - 1;
+    } else {
+      slot = std::min_element(m_slots.begin(), m_slots.end(),
+                              [](const Slot& a, const Slot& b) { return a.lastAsked < b.lastAsked; });
+      *slot = Slot{&objects, std::make_unique<KcHitTestIndex>(m_canvas), 0};
+    }
+  }
+  slot->lastAsked = m_questions;
+  const bool answered = slot->index->Candidates(objects, point, world, candidates);
+  m_lastExamined = answered ? candidates.size() : static_cast<size_t>(objects.GetCount());
+  return answered;
+}
+
+void KcChildHitTestIndexes::NoteBox(const KcGlyph* glyph, const KcSBox* box) {
+  for (Slot& slot : m_slots) slot.index->NoteBox(glyph, box);
+}
+
+void KcChildHitTestIndexes::NoteChange() {
+  for (Slot& slot : m_slots) slot.index->NoteChange();
+}
+
+void KcChildHitTestIndexes::NoteWorldChange() {
+  for (Slot& slot : m_slots) slot.index->NoteWorldChange();
 }

@@ -39,10 +39,17 @@
 //
 // A glyph reports to the canvas it was made for; the index follows the
 // glyphs of that canvas's own display list.
+//
+// A deep hit test also goes down into long lists of children (a composite
+// that holds all the nodes of a level shown in the design view): the canvas
+// keeps an index of the same kind over each of a few such lists
+// (KcChildHitTestIndexes), by the list's version (KcGraphicObjDLP), so that
+// a point over a scene of any size is tested against a few children too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -54,6 +61,7 @@ class KcDisplayList;
 class KcGlyph;
 class KcGraphicCanvas;
 class KcGraphicObj;
+class KcGraphicObjDLP;
 
 class KcHitTestIndex {
  public:
@@ -78,6 +86,10 @@ class KcHitTestIndex {
   // `world` is the point in world units, as the walk tests objects without
   // a device box.
   bool Candidates(const KcDisplayList& list, const KcSPoint& point, const KcWPoint& world,
+                  std::vector<KcGraphicObj*>& candidates);
+  // The same over a list of objects of the canvas's glyphs (a composite's
+  // children), known by its version: an index follows one list.
+  bool Candidates(const KcGraphicObjDLP& objects, const KcSPoint& point, const KcWPoint& world,
                   std::vector<KcGraphicObj*>& candidates);
 
   // Fills `candidates` (cleared first) with the objects of the list that may
@@ -127,7 +139,16 @@ class KcHitTestIndex {
     double left, top, right, bottom;
   };
 
-  void Build(const KcDisplayList& list);
+  // The objects indexed and the count of their changes so far.
+  struct Listing {
+    const KcGraphicObjDLP& objects;
+    uint64_t changes;
+  };
+
+  bool Candidates(const Listing& list, const KcSPoint& point, const KcWPoint& world,
+                  std::vector<KcGraphicObj*>& candidates);
+  void AreaCandidates(const Listing& list, const KcWBox& area, std::vector<KcGraphicObj*>& candidates);
+  void Build(const Listing& list);
   void MakeStale() { m_stale = true; }
   // Whether so many boxes are asked always that the walk is as good.
   bool TooManyAlone() const;
@@ -140,11 +161,11 @@ class KcHitTestIndex {
   // Appends the objects without a device box whose world box may hold the
   // point; false when the walk is to answer.
   // `still`: the world boxes did not change since the last hit test.
-  bool AddResetByWorld(const KcDisplayList& list, const KcWPoint& world, bool still);
+  bool AddResetByWorld(const Listing& list, const KcWPoint& world, bool still);
   // Whether the world tree holds the list's objects as their world boxes
   // stand.
-  bool AreaFresh(const KcDisplayList& list) const;
-  void RefreshArea(const KcDisplayList& list);
+  bool AreaFresh(const Listing& list) const;
+  void RefreshArea(const Listing& list);
 
   const KcGraphicCanvas* m_canvas;
 
@@ -200,4 +221,42 @@ class KcHitTestIndex {
   std::vector<uint32_t> m_areaAlways;
   std::vector<WorldEntry> m_worldLeaves;
   std::vector<std::vector<WorldNode>> m_worldLevels;
+};
+
+// The indexes of the long child lists that the canvas's deep hit tests go
+// through: a few lists, the one asked longest ago giving way to a new one.
+// Lists shorter than kMinimumCount are walked.
+class KcChildHitTestIndexes {
+ public:
+  static constexpr INT_PTR kMinimumCount = 256;
+
+  explicit KcChildHitTestIndexes(const KcGraphicCanvas* canvas) : m_canvas(canvas) {}
+  KcChildHitTestIndexes(const KcChildHitTestIndexes&) = delete;
+  KcChildHitTestIndexes& operator=(const KcChildHitTestIndexes&) = delete;
+
+  // The children of the list that may be hit at the point, from the top of
+  // the list down, as KcHitTestIndex::Candidates answers; false (and no
+  // candidates) when the caller is to walk the list.
+  bool Candidates(const KcGraphicObjDLP& objects, const KcSPoint& point, const KcWPoint& world,
+                  std::vector<KcGraphicObj*>& candidates);
+  // What the canvas hears, for every index.
+  void NoteBox(const KcGlyph* glyph, const KcSBox* box);
+  void NoteChange();
+  void NoteWorldChange();
+  // How many children the last question had the caller look at (all of
+  // them when it walked).
+  size_t LastExamined() const { return m_lastExamined; }
+
+ private:
+  static constexpr size_t kLists = 4;
+  struct Slot {
+    const KcGraphicObjDLP* list;
+    std::unique_ptr<KcHitTestIndex> index;
+    uint64_t lastAsked;
+  };
+
+  const KcGraphicCanvas* m_canvas;
+  std::vector<Slot> m_slots;
+  uint64_t m_questions = 0;
+  size_t m_lastExamined = 0;
 };

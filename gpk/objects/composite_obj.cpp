@@ -96,7 +96,7 @@ bool KcCompositeObj::Traverse(KcGlyphVisitor* visitor) {
   bool result = true;
   if (visitor->TraverseChildren(this) && m_children != nullptr) {
     visitor->PushGlyph(this);
-    result = m_children->Traverse(visitor);
+    result = visitor->TraverseObjects(this, *m_children);
     visitor->PopGlyph();
   }
   if (!forward && result) result = KcGraphicObj::Traverse(visitor);

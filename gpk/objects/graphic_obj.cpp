@@ -258,7 +258,7 @@ KcGlyph* KcGraphicObj::HitTestDeep(const KcSPoint* point, KeHitTestFilter filter
   // An ignored object is not drawn, so it never has a hit-test area and
   // would otherwise be hit by its world box.
   if (point == nullptr || m_canvas == nullptr || Ignore()) return nullptr;
-  KcDeepHitTestVisitor visitor(*point, filter, m_canvas->GetKorscopeArea(), path);
+  KcDeepHitTestVisitor visitor(*point, filter, m_canvas->GetKorscopeArea(), path, m_canvas);
   Traverse(&visitor);
   return visitor.GetHitGlyph();
 }

@@ -1,7 +1,14 @@
 #include "gpk/objects/graphic_obj_list.h"
 
+#include <atomic>
+
 #include "gpk/canvas/draw_context.h"
 #include "gpk/objects/graphic_obj_traversal.h"
+
+uint64_t KcGraphicObjDLP::NewVersion() {
+  static std::atomic<uint64_t> versions{0};
+  return versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void KcGraphicObjDLP::Draw(KcDrawContext* context) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {

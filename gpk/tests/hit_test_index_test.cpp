@@ -8,8 +8,9 @@
 // A crowded scene checks area selection while world boxes change in place.
 // Scenes deep enough for several levels of the tree check that the index
 // rules objects out (it looks at few of them), that scrolling and zooming
-// move its queries instead of building it again, and that another canvas's
-// drawing leaves it alone.
+// move its queries instead of building it again, that another canvas's
+// drawing leaves it alone, and that a composite of thousands of children is
+// searched through an index of its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -344,28 +345,53 @@ TEST(HitTestIndex, AreaSelectionFollowsWorldBoxesChangedInPlace) {
 }
 
 // A scene of small boxes spread over a large view: thousands of objects, so
-// that the point tree has several levels.
+// that the point tree has several levels; or the same boxes as the children
+// of one composite (as the design view shows a level's nodes), some of them
+// hidden, ignored or not selectable.
 class DeepScene {
  public:
   static constexpr LONG kWidth = 1200;
   static constexpr LONG kHeight = 900;
 
-  explicit DeepScene(int count, unsigned seed = 11)
+  explicit DeepScene(int count, unsigned seed = 11, bool grouped = false)
       : m_random(seed), m_canvas(gpk_test::MakeTestCanvas(kWidth, kHeight)) {
+    auto* children = grouped ? new KcGraphicObjDLP : nullptr;
     for (int i = 0; i < count; ++i) {
       const double x = Uniform(0, kWidth - 20);
       const double y = Uniform(0, kHeight - 20);
       auto* box = new TestBox(m_canvas, KcWBox(x, y, x + Uniform(2, 18), y + Uniform(2, 18)),
                               i % 3 == 0 ? TestBox::Ellipse : TestBox::Rectangle);
-      m_canvas->AddObj(box);
+      if (children == nullptr) {
+        m_canvas->AddObj(box);
+      } else {
+        box->SetGlyphName(("box" + std::to_string(i)).c_str());
+        const int flags = Uniform(0, 19);
+        if (flags == 0) box->SetVisible(false, false);
+        if (flags == 1) box->SetIgnore(true, false);
+        if (flags == 2) box->SetSelectable(false, false);
+        children->AddTail(box);
+      }
       box->Release();
+    }
+    if (children != nullptr) {
+      m_group = new KcCompositeObj(m_canvas, children);
+      m_canvas->AddObj(m_group);
+      m_group->Release();
     }
     Draw();
     m_count = count;
   }
 
   KcGraphicCanvas* canvas() const { return m_canvas; }
+  KcCompositeObj* group() const { return m_group; }
   const KcHitTestIndex& index() const { return *m_canvas->GetHitTestIndex(); }
+  // How many objects the last hit test looked at: the group's children when
+  // the scene is grouped.
+  size_t LastExamined() const {
+    if (m_group == nullptr) return index().LastExamined();
+    const KcChildHitTestIndexes* children = m_canvas->GetChildHitTestIndexes();
+    return children != nullptr ? children->LastExamined() : static_cast<size_t>(m_count);
+  }
 
   void Draw() {
     m_surface.Fill(RGB(255, 255, 255));
@@ -396,7 +422,7 @@ class DeepScene {
       TRefPtrList<KcGlyph> indexed;
       TRefPtrList<KcGlyph> walked;
       KcGlyph* byIndex = m_canvas->GetGlyph(point, &indexed);
-      examined += index().LastExamined();
+      examined += LastExamined();
       KcGlyph* byWalk = m_canvas->GetGlyphByWalk(point, &walked);
       EXPECT_EQ(byIndex, byWalk) << step << " at " << point.x << "," << point.y;
       EXPECT_EQ(Chain(indexed), Chain(walked)) << step << " at " << point.x << "," << point.y;
@@ -411,6 +437,7 @@ class DeepScene {
  private:
   std::mt19937 m_random;
   Ref<KcGraphicCanvas> m_canvas;
+  KcCompositeObj* m_group = nullptr;
   gpk_test::DrawingSurface m_surface{kWidth, kHeight};
   int m_count = 0;
 };
@@ -479,6 +506,38 @@ TEST(HitTestIndex, FollowsScrollsAndZoomsWithoutBuildingAgain) {
     EXPECT_LT(examined, 60.0) << what;
     EXPECT_EQ(scene.index().Builds(), 1u) << what;
   }
+}
+
+// A composite of thousands of children (a level's nodes in the design
+// view) is searched through an index of its own list once the scene holds
+// still, answering as the walk of every child does; a change of the list
+// (a child taken out, one added) makes it walk until it holds still again,
+// and scrolls and zooms are followed.
+TEST(HitTestIndex, ALongChildListIsSearchedThroughAnIndexOfItsOwn) {
+  DeepScene scene(2000, 5, true);
+  const KcSPoint point(600, 450);
+  scene.canvas()->GetGlyph(point);
+  EXPECT_EQ(scene.LastExamined(), 2000u) << "a new index walks";
+  const double examined = scene.ExpectSameAnswers("built", 80);
+  EXPECT_LT(examined, 40.0) << "of 2000 children";
+
+  KcGraphicObjDLP* children = scene.group()->GetObjects();
+  children->Remove(children->GetHead());
+  auto* added = new TestBox(scene.canvas(), KcWBox(590, 440, 610, 460));
+  children->AddTail(added);
+  added->Release();
+  scene.Draw();
+  scene.canvas()->GetGlyph(point);
+  EXPECT_EQ(scene.LastExamined(), 2000u) << "a changed list is walked";
+  EXPECT_LT(scene.ExpectSameAnswers("changed", 80), 40.0);
+  EXPECT_EQ(scene.canvas()->GetGlyph(point), added);
+
+  scene.canvas()->set_transforms(1.5, 1.5);
+  scene.Draw();
+  EXPECT_LT(scene.ExpectSameAnswers("zoomed", 80), 60.0);
+  scene.Scroll(-40, 25);
+  scene.DrawStrip(0, DeepScene::kHeight / 2);
+  EXPECT_LT(scene.ExpectSameAnswers("scrolled, half drawn", 80), 60.0);
 }
 
 // Each canvas has an index of its own: another canvas drawing, or changing

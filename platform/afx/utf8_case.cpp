@@ -1,6 +1,7 @@
 #include "platform/afx/utf8_case.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/kernel/letter_case.h"
 
@@ -120,6 +121,27 @@ int Utf8CompareNoCase(std::string_view left, std::string_view right) {
   }
   if (leftBytes.AtEnd()) return rightBytes.AtEnd() ? 0 : -1;
   return 1;
+}
+
+std::size_t Utf8HashNoCase(std::string_view text) {
+  // FNV-1a over the bytes of the lower-case form: ASCII bytes are lowered in
+  // place, other characters through the same mapping as the comparison.
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  const auto mix = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 0x100000001b3ull;
+  };
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      mix(byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte);
+      ++pos;
+      continue;
+    }
+    const CaseMappedCharacter lower(text, pos, ToLowerCodePoint);
+    for (const char byte : lower.Bytes()) mix(static_cast<unsigned char>(byte));
+  }
+  return static_cast<std::size_t>(hash);
 }
 
 }  // namespace korvane

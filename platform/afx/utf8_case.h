@@ -19,4 +19,8 @@ std::string Utf8ToLower(std::string_view text);
 // the C run time's stricmp orders ASCII): negative, zero or positive.
 int Utf8CompareNoCase(std::string_view left, std::string_view right);
 
+// A hash of the lower-case form, made as the bytes are read (no copy): texts
+// that Utf8CompareNoCase finds equal hash alike.
+std::size_t Utf8HashNoCase(std::string_view text);
+
 }  // namespace korvane

@@ -44,7 +44,7 @@ void NameApart(KcDrawingLevel* level, KcDrawingNode* node) {
   CStringArray taken;
   for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* member = subtree.GetNext(position);
-    bool clash = level->GetChildren().FindByProperty(member->GetName(), false) != nullptr;
+    bool clash = level->FindNode(member->GetName(), false) != nullptr;
     for (INT_PTR i = 0; i < taken.GetSize() && !clash; ++i) clash = taken[i].CompareNoCase(member->GetName()) == 0;
     if (clash) {
       CString name;

@@ -251,7 +251,7 @@ bool KcShapeCmd::RemoveNodes() {
     auto* group = parent != nullptr ? static_cast<KcGroupNode*>(m_parents->GetNext(parent)) : nullptr;
     if (m_parentGroup != nullptr) group = m_parentGroup;
     // A node that already left with another (a link with its end) stays out.
-    if (group != nullptr ? node->GetParent() != group : GetLevel()->GetChildren().Find(node) == nullptr) continue;
+    if (group != nullptr ? node->GetParent() != group : !GetLevel()->HasChild(node)) continue;
     TakeOut(node, group);
   }
   return true;
@@ -585,7 +585,7 @@ bool KcRenameShapeCmd::Do() {
   }
   if (name == node->GetName()) return false;
   // A clash is looked for in the whole level, inside groups too.
-  if (KcDrawingNode* other = GetLevel()->GetChildren().FindByProperty(objectName, true);
+  if (KcDrawingNode* other = GetLevel()->FindNode(objectName, true);
       other != nullptr && other != node) {
     CString text;
     AfxFormatString2(text, IDS_RENAME_NAME_EXISTS, node->GetName(), name);

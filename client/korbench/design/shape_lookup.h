@@ -1,31 +1,20 @@
 // KcShapeLookup: finds the node of one level whose object name is a given
 // name, as the design view does to tell which node a graphic object on its
-// canvas stands for. It walks the level's nodes and their children (nodes of
-// a data set's template scene belong to other levels and never match) and
-// stops at the first match; names compare without regard to case, as the
-// run-time world's object names do.
+// canvas stands for: a scene-level node of the level's scene first, then a
+// node of the level at any depth (nodes of a data set's template scene
+// belong to other levels and never match), the first such node in the
+// order of a walk of the level. Names compare without regard to case, as
+// the run-time world's object names do. The level's nodes are found
+// through its name index: a look-up costs the same in a level of any size.
 #pragma once
 
-#include "client/korbench/scene/drawing_visitor.h"
 #include "platform/afx/cstring.h"
 
 class KcDrawingLevel;
 class KcDrawingNode;
 
-class KcShapeLookup : public KcDrawingVisitor {
+class KcShapeLookup {
  public:
-  KcShapeLookup(KcDrawingLevel* level, const CString& objectName);
-
-  bool VisitNode(KcDrawingNode* node) override;
-  // The node found, or null.
-  KcDrawingNode* GetFound() const { return m_found; }
-
-  // Walks the level and answers the node named so, or null for no level or
-  // an empty name.
+  // The node named so, or null for no level or an empty name.
   static KcDrawingNode* Find(KcDrawingLevel* level, const CString& objectName);
-
- private:
-  KcDrawingLevel* m_level;
-  CString m_objectName;
-  KcDrawingNode* m_found = nullptr;
 };

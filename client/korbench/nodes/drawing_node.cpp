@@ -9,6 +9,7 @@
 #include "client/korbench/formula/rename_references_visitor.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/node_name_index.h"
 #include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property.h"
@@ -105,9 +106,16 @@ KcDrawingNode::KcDrawingNode(const KcDrawingNode& other)
   SetName(other.m_name);
 }
 
+KcDrawingNode::~KcDrawingNode() {
+  if (m_nameIndex != nullptr) m_nameIndex->Forget(this);
+}
+
 void KcDrawingNode::TakeName(const CString& name) {
+  KcNodeNameIndex* index = m_nameIndex;
+  if (index != nullptr) index->BeforeRename(this);
   m_name = name;
   m_objectName = MakeObjectName(name);
+  if (index != nullptr) index->AfterRename(this);
 }
 
 void KcDrawingNode::Serialize(CArchive& ar) {
@@ -238,7 +246,7 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
     taken = found != nullptr && found != this;
   }
   if (!taken && level != nullptr) {
-    KcDrawingNode* found = level->GetChildren().FindByProperty(objectName, true);
+    KcDrawingNode* found = level->FindNode(objectName, true);
     taken = found != nullptr && found != this;
   }
   if (taken && clash != nullptr) *clash = true;
@@ -248,6 +256,17 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
 KcDrawingLevel* KcDrawingNode::GetLevel(KcDrawing** drawing) const {
   if (drawing != nullptr) *drawing = nullptr;
   if (m_document == nullptr) return nullptr;
+  // A node of a project scene's level is known to the level's name index:
+  // no walk of the project. Any other (a scene-level node, a node of a data
+  // template) is found by the walk.
+  if (m_nameIndex != nullptr) {
+    KcDrawingLevel* level = m_nameIndex->GetLevel();
+    KcDrawing* scene = level->GetDrawing();
+    if (scene != nullptr && scene->GetDocument() == m_document && scene->IsProjectDrawing() && scene->HoldsLevel(level)) {
+      if (drawing != nullptr) *drawing = scene;
+      return level;
+    }
+  }
   KcGetParentDrawingVisitor visitor(this);
   m_document->ForEachDrawing(&visitor);
   if (drawing != nullptr) *drawing = visitor.m_drawing;
@@ -311,7 +330,8 @@ void KcDrawingNodeDLP::Serialize(CArchive& ar) {
 KcDrawingNode* KcDrawingNodeDLP::FindByName(const CString& name, bool useObjectName) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = GetNext(position);
-    const CString candidate = useObjectName ? node->GetObjectName() : node->GetName();
+    // Each name read in place, not copied.
+    const CString& candidate = useObjectName ? node->GetObjectName() : node->GetNodeName();
     if (candidate.CompareNoCase(name) == 0) return node;
   }
   return nullptr;
@@ -320,7 +340,7 @@ KcDrawingNode* KcDrawingNodeDLP::FindByName(const CString& name, bool useObjectN
 KcDrawingNode* KcDrawingNodeDLP::FindByProperty(const CString& key, bool useObjectName) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = GetNext(position);
-    const CString candidate = useObjectName ? node->GetObjectName() : node->GetName();
+    const CString& candidate = useObjectName ? node->GetObjectName() : node->GetNodeName();
     if (candidate.CompareNoCase(key) == 0) return node;
     if (const KcDrawingNodeDLP* children = ChildrenOf(node))
       if (KcDrawingNode* found = children->FindByProperty(key, useObjectName)) return found;

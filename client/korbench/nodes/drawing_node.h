@@ -24,6 +24,7 @@ class KcDrawingLevel;
 class KcDrawingNodeClass;
 class KcDrawingNodeDLP;
 class KcGroupNode;
+class KcNodeNameIndex;
 class KcStmtCreateComposite;
 
 class KcDrawingNode : public KcPropertyBag {
@@ -33,6 +34,8 @@ class KcDrawingNode : public KcPropertyBag {
   // The bag, the document and the owner of the other, then its name; the
   // copy stands in no group.
   KcDrawingNode(const KcDrawingNode& other);
+  // Leaves the name index that files it.
+  ~KcDrawingNode() override;
 
   CString GetName() const final { return m_name; }
   // The name, uncopied: for walks that only look at it.
@@ -174,9 +177,15 @@ class KcDrawingNode : public KcPropertyBag {
   KcDrawing* GetDrawing() const;
   // The children of the level that holds the node, or null.
   const KcDrawingNodeDLP* GetLevelNodes() const;
+  // The name index of the level whose tree holds the node (see
+  // node_name_index.h), or null.
+  KcNodeNameIndex* GetNameIndex() const { return m_nameIndex; }
 
  private:
-  // The name and the object name made from it.
+  friend class KcNodeNameIndex;
+
+  // The name and the object name made from it; the name index refiles the
+  // node.
   void TakeName(const CString& name);
 
   CString m_name;
@@ -184,6 +193,9 @@ class KcDrawingNode : public KcPropertyBag {
   KcProjectDoc* m_document = nullptr;
   KcPropertyBag* m_owner = nullptr;
   KcGroupNode* m_parent = nullptr;
+  // The index that files the node, and the hash it files it under.
+  KcNodeNameIndex* m_nameIndex = nullptr;
+  size_t m_nameHash = 0;
 };
 
 // The name with every white-space character removed: the object name of a

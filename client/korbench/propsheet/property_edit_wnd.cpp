@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "datapak/ui_utilities.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/crt.h"
+#include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "winext/app/application.h"
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/nodes/indexed_node_list.h"
 #include "datapak/string_list.h"
 
 class KcStmtSetActiveLocator;
@@ -41,7 +42,7 @@ class KcAxisLocatorMap {
   CString GetAxisText() const;
 
   KcStringDLP m_axisNames;
-  KcDrawingNodeDLP m_nodes;
+  KcIndexedNodeDLP m_nodes;
   KcStringDLP m_nodeNames;
 };
 

@@ -100,41 +100,6 @@ class KcGetChildNodes : public KcDrawingVisitor {
   KcDrawingNodeDLP* m_nodes;
 };
 
-// Gathers the nodes of a level's children that a name may clash with: the
-// children and every node below them, but none of the scenes they embed.
-// Given an ASCII letter, only the nodes whose names could begin with it
-// once in lower case (an ASCII first byte that lowers to it, or a first
-// byte outside ASCII) are kept: names of a stem that starts with the letter
-// are looked for, and most nodes' names start otherwise.
-class KcLevelNodeNamesVisitor : public KcDrawingVisitor {
- public:
-  explicit KcLevelNodeNamesVisitor(std::vector<const KcDrawingNode*>* nodes, char firstLetter = 0)
-      : KcDrawingVisitor(1), m_nodes(nodes), m_first(LowerAscii(firstLetter)) {
-    if (!((m_first >= 'a' && m_first <= 'z'))) m_first = 0;
-  }
-
-  bool VisitNode(KcDrawingNode* node) override {
-    if (!GetDrawingStack().IsEmpty()) return true;
-    if (m_first != 0) {
-      const CString& name = node->GetNodeName();
-      const auto first = static_cast<unsigned char>(name.IsEmpty() ? 0 : name[0]);
-      if (!name.IsEmpty() && first < 0x80 && LowerAscii(static_cast<char>(first)) != m_first) return true;
-    }
-    m_nodes->push_back(node);
-    return true;
-  }
-
-  // Gathers from the child and what lies below it; a basic shape's walk
-  // would only visit it, so it is visited at once.
-  bool Gather(KcDrawingNode* child) { return child->IsPlainShape() ? VisitNode(child) : child->Accept(this); }
-
- private:
-  static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-  std::vector<const KcDrawingNode*>* m_nodes;
-  char m_first;
-};
-
 // Each node's entry in the level's axis map: the first entry that holds it
 // (as FindByNode answers), from one array sorted by node when it is needed.
 class KsEntryOfNode {
@@ -184,26 +149,17 @@ class KsEntryOfNode {
   std::vector<Pair> m_entries;
 };
 
+// The nodes of a list as a set, for one look-up each.
+std::unordered_set<const KcDrawingNode*> NodeSet(const KcDrawingNodeDLP& nodes) {
+  std::unordered_set<const KcDrawingNode*> set;
+  set.reserve(static_cast<size_t>(nodes.GetCount()));
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) set.insert(nodes.GetNext(position));
+  return set;
+}
+
 // A level takes shapes, but no data set (its rows need a graph).
 bool FitsInLevel(const KcDrawingNode* node) {
   return node->IsShape() && dynamic_cast<const KcDataSetNode*>(node) == nullptr;
-}
-
-// Whether the name's lower-case form (KcNameSet::Key) is the key given; a
-// name of ASCII letters is compared in place, without making its key.
-bool HasNameKey(const CString& name, const std::string& key) {
-  const auto length = static_cast<size_t>(name.GetLength());
-  const char* text = name.GetString();
-  bool ascii = true;
-  for (size_t i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
-  if (!ascii) return KcNameSet::Key(name) == key;
-  if (length != key.size()) return false;
-  for (size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != key[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -211,6 +167,7 @@ bool HasNameKey(const CString& name, const std::string& key) {
 KcDrawingLevel::KcDrawingLevel(KcDrawing* drawing) : KcPropertyBag(IDS_LEVEL_DEFAULT_NAME), m_drawing(drawing) {}
 
 KcDrawingLevel::~KcDrawingLevel() {
+  m_names.Clear();
   m_axisMap.DeleteAll();
   m_children.RemoveAll();
 }
@@ -256,6 +213,7 @@ void KcDrawingLevel::Serialize(CArchive& ar) {
   m_horzRange.Serialize(ar);
   m_vertRange.Serialize(ar);
   m_children.Serialize(ar);
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_names.AddTree(m_children.GetNext(position));
   if (version == kLevelVersion) {
     m_axisMap.Serialize(ar);
     for (POSITION position = m_axisMap.GetHeadPosition(); position != nullptr;)
@@ -301,7 +259,19 @@ void KcDrawingLevel::SetOwner(KcPropertyBag* owner) {
 
 KcPropertyBag* KcDrawingLevel::GetOwner() const { return m_drawing != nullptr ? m_drawing->GetOwner() : nullptr; }
 
-KcPropertyBag* KcDrawingLevel::FindChild(const CString& name) const { return m_children.FindByName(name, false); }
+KcPropertyBag* KcDrawingLevel::FindChild(const CString& name) const {
+  // The children among the nodes of the name; the first in list order when
+  // several are.
+  KcDrawingNode* found = nullptr;
+  bool several = false;
+  m_names.ForEachCandidate(name, [&](KcDrawingNode* node) {
+    if (node->GetParent() != nullptr || node->GetNodeName().CompareNoCase(name) != 0 || !m_children.Contains(node))
+      return;
+    several = several || found != nullptr;
+    found = node;
+  });
+  return several ? m_children.FindByName(name, false) : found;
+}
 
 bool KcDrawingLevel::SetHorzScrollRange(const KcWRange& range) {
   m_horzRange = range;
@@ -334,6 +304,7 @@ bool KcDrawingLevel::CopyFrom(const KcDrawingLevel* other) {
   m_compiledName = other->m_compiledName;
   m_horzRange = other->m_horzRange;
   m_vertRange = other->m_vertRange;
+  m_names.Clear();
   m_children.RemoveAll();
   for (POSITION position = other->m_children.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* copy = other->m_children.GetNext(position)->Clone();
@@ -341,6 +312,7 @@ bool KcDrawingLevel::CopyFrom(const KcDrawingLevel* other) {
     copy->SetDocument(GetDocument());
     copy->SetOwner(GetOwner());
     m_children.AddTail(copy);
+    m_names.AddTree(copy);
     copy->Release();
   }
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
@@ -374,6 +346,7 @@ void KcDrawingLevel::Clear() {
   RemoveAllProperties();
   m_horzRange = KcWRange(0, 0);
   m_vertRange = KcWRange(0, 0);
+  m_names.Clear();
   m_children.RemoveAll();
   m_axisMap.DeleteAll();
   m_rangesSet = false;
@@ -382,13 +355,10 @@ void KcDrawingLevel::Clear() {
 // ------------------------------------------------------------------ editing
 
 void KcDrawingLevel::MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const {
-  KcNameSet names;
+  KcNameSet given;
   if (takenNames != nullptr)
-    for (INT_PTR i = 0; i < takenNames->GetSize(); ++i) names.Add(takenNames->GetAt(i));
-  KcDrawingNodeDLP all;
-  CollectAllNodes(m_children, all);
-  for (POSITION position = all.GetHeadPosition(); position != nullptr;) names.Add(all.GetNext(position)->GetName());
-  name = MakeUniqueName(base, KeNumbering::Node, names);
+    for (INT_PTR i = 0; i < takenNames->GetSize(); ++i) given.Add(takenNames->GetAt(i));
+  name = m_names.MakeNumberedName(base, takenNames != nullptr ? &given : nullptr);
 }
 
 bool KcDrawingLevel::AddNode(KcDrawingNode* node, KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool keepNames) {
@@ -405,18 +375,15 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
     top.AddTail(node);
     CollectAllNodes(top, subtree);
   }
-  CStringArray given;
-  KcNameSet givenNames;
+  // Each name is looked up in the level's index, not among its nodes.
+  KcNameSet given;
   for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* member = subtree.GetNext(position);
-    if (!keepNames || m_children.FindByProperty(member->GetName(), false) != nullptr ||
-        givenNames.Contains(member->GetName())) {
-      CString name;
-      MakeNumberedName(name, member->GetName(), &given);
-      if (name != member->GetName()) member->SetName(name);
+    if (!keepNames || m_names.HoldsName(member->GetNodeName()) || given.Contains(member->GetNodeName())) {
+      const CString name = m_names.MakeNumberedName(member->GetNodeName(), &given);
+      if (name != member->GetNodeName()) member->SetName(name);
     }
-    given.Add(member->GetName());
-    givenNames.Add(member->GetName());
+    given.Add(member->GetNodeName());
   }
   const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
   if (beforePosition != nullptr)
@@ -427,6 +394,8 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
   node->SetDocument(GetDocument());
   node->SetOwner(GetOwner());
   if (KcGroupNode* parent = node->GetParent()) parent->RemoveChild(node);
+  // Filed once its former group let it go.
+  m_names.AddTree(node);
   MarkAffectedDrawings();
   return true;
 }
@@ -462,10 +431,12 @@ bool KcDrawingLevel::DeleteNode(KcDrawingNode* node) {
   referencing.AddTail(node);
   for (POSITION position = referencing.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* gone = referencing.GetNext(position);
-    if (KcGroupNode* parent = gone->GetParent())
+    if (KcGroupNode* parent = gone->GetParent()) {
       parent->RemoveChild(gone);
-    else
+    } else {
+      m_names.RemoveTree(gone);
       m_children.Remove(gone);
+    }
     KcAxisLocatorMap* entry = m_axisMap.FindByNode(gone);
     if (entry == nullptr) continue;
     entry->m_nodes.Remove(gone);
@@ -516,6 +487,7 @@ KcDrawingNode* KcDrawingLevel::CreateShapeLink(KcDrawingNode* from, KcDrawingNod
   auto* link = new KcShapeLink(kStraightLink);
   link->SetEnds(from, to);
   m_children.AddTail(link);
+  m_names.AddTree(link);
   link->SetDocument(GetDocument());
   link->SetOwner(GetOwner());
   link->Release();
@@ -526,6 +498,7 @@ KcDrawingNode* KcDrawingLevel::CreateShapeLink(KcDrawingNode* from, KcDrawingNod
 bool KcDrawingLevel::CanGroup(const KcDrawingNodeDLP& nodes) const {
   if (nodes.GetCount() < 2) return false;
   KcAxisLocatorMap* entry = m_axisMap.FindByNode(nodes.GetHead());
+  const std::unordered_set<const KcDrawingNode*> set = NodeSet(nodes);
   int shapes = 0;
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = nodes.GetNext(position);
@@ -537,15 +510,15 @@ bool KcDrawingLevel::CanGroup(const KcDrawingNodeDLP& nodes) const {
     KcDrawingNodeDLP referenced;
     node->GetReferencedNodes(&referenced);
     for (POSITION at = referenced.GetHeadPosition(); at != nullptr;)
-      if (nodes.Find(referenced.GetNext(at)) == nullptr) return false;
+      if (set.count(referenced.GetNext(at)) == 0) return false;
   }
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* child = m_children.GetNext(position);
-    if (child->IsShape() || nodes.Find(child) != nullptr) continue;
+    if (child->IsShape() || set.count(child) != 0) continue;
     KcDrawingNodeDLP referenced;
     child->GetReferencedNodes(&referenced);
     for (POSITION at = referenced.GetHeadPosition(); at != nullptr;)
-      if (nodes.Find(referenced.GetNext(at)) != nullptr) return false;
+      if (set.count(referenced.GetNext(at)) != 0) return false;
   }
   return shapes >= 2;
 }
@@ -561,10 +534,11 @@ KcGroupNode* KcDrawingLevel::GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNo
     composite = created;
   }
   // The composite takes the place of the last grouped shape in level order.
+  const std::unordered_set<const KcDrawingNode*> set = NodeSet(nodes);
   KcDrawingNode* lastShape = nullptr;
   for (POSITION position = m_children.GetTailPosition(); position != nullptr && lastShape == nullptr;) {
     KcDrawingNode* child = m_children.GetPrev(position);
-    if (child->IsShape() && nodes.Find(child) != nullptr) lastShape = child;
+    if (child->IsShape() && set.count(child) != 0) lastShape = child;
   }
   InsertNode(composite, lastShape, entry, false);
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
@@ -589,9 +563,11 @@ bool KcDrawingLevel::UngroupNode(KcGroupNode* group, KcDrawingNodeDLP* moved) {
     group->RemoveChild(child);
     entry->m_nodes.AddTail(child);
     m_children.InsertBefore(m_children.Find(group), child);
+    m_names.AddTree(child);
     if (moved != nullptr) moved->AddTail(child);
   }
   entry->m_nodes.Remove(group);
+  m_names.RemoveTree(group);
   m_children.Remove(group);
   MarkAffectedDrawings();
   return true;
@@ -651,16 +627,16 @@ bool KcDrawingLevel::MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* c
     top.AddTail(child);
     CollectAllNodes(top, subtree);
   }
-  KcDrawingNodeDLP all;
-  CollectAllNodes(m_children, all);
+  const std::unordered_set<const KcDrawingNode*> inSubtree = NodeSet(subtree);
+  // Another node of the level outside the subtree with the member's object
+  // name, from the level's index.
   auto heldElsewhere = [&](const KcDrawingNode* member) {
-    for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
-      const KcDrawingNode* other = all.GetNext(position);
-      if (other != member && subtree.Find(other) == nullptr &&
-          other->GetObjectName().CompareNoCase(member->GetObjectName()) == 0)
-        return true;
-    }
-    return false;
+    bool held = false;
+    m_names.ForEachCandidate(member->GetObjectName(), [&](const KcDrawingNode* other) {
+      held = held || (other != member && inSubtree.count(other) == 0 &&
+                      other->GetObjectName().CompareNoCase(member->GetObjectName()) == 0);
+    });
+    return held;
   };
   for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* member = subtree.GetNext(position);
@@ -832,12 +808,12 @@ KcDrawingNode* KcDrawingLevel::GetPreviousNavigableNode(KcDrawingNode* xAxis, Kc
 
 bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out) {
   if (nodes.IsEmpty()) return false;
-  KcDrawingNodeDLP existing;
-  CollectAllNodes(m_children, existing);
   KcDrawingNodeDLP pasted;
   CollectAllNodes(nodes, pasted);
-  KcNameSet inUse;
-  for (POSITION position = existing.GetHeadPosition(); position != nullptr;) inUse.Add(existing.GetNext(position)->GetName());
+  // In use: the names of the level's nodes (its index) and those the paste
+  // has given.
+  KcNameSet given;
+  const auto inUse = [&](const CString& name) { return m_names.HoldsName(name) || given.Contains(name); };
   // A name counts as held by the last pasted node that carries it; a new
   // name is none a pasted node carries.
   KcNameSet pastedNames;
@@ -856,19 +832,19 @@ bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* targ
   for (POSITION position = pasted.GetHeadPosition(); position != nullptr; ++index) {
     KcDrawingNode* node = pasted.GetNext(position);
     CString name = node->GetName();
-    if (inUse.Contains(name) || lastHolder[KcNameSet::Key(name)] > index) {
+    if (inUse(name) || lastHolder[KcNameSet::Key(name)] > index) {
       const CString stem = StripTrailingDigits(name);
       int& number = nextNumber.emplace(KcNameSet::Key(stem), 1).first->second;
       for (;; ++number) {
         const CString candidate = stem + CString(std::to_string(number).c_str());
-        if (!inUse.Contains(MakeObjectName(candidate)) && !pastedNames.Contains(candidate)) {
+        if (!inUse(MakeObjectName(candidate)) && !pastedNames.Contains(candidate)) {
           name = candidate;
           break;
         }
       }
       node->SetName(name);
     }
-    inUse.Add(name);
+    given.Add(name);
   }
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = nodes.GetNext(position);
@@ -929,19 +905,9 @@ bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorM
   const KcCompiledLevelScope levelScope(context, this);
   CString word;
   word.LoadString(IDS_COMPOSITE_WORD);
-  // The first numbered composite name that no node of the level has, as
-  // MakeNumberedName gives it; each candidate is looked for among the nodes
-  // rather than every name gathered into a set first.
-  std::vector<const KcDrawingNode*> allNodes;
-  allNodes.reserve(static_cast<size_t>(m_children.GetCount()));
-  KcLevelNodeNamesVisitor gather(&allNodes, word.IsEmpty() ? 0 : word[0]);
-  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
-    if (!gather.Gather(m_children.GetNext(position))) break;
-  const CString compositeName = MakeObjectName(MakeUniqueName(word, KeNumbering::Node, [&](const CString& candidate) {
-    const std::string key = KcNameSet::Key(candidate);
-    return std::any_of(allNodes.begin(), allNodes.end(),
-                       [&](const KcDrawingNode* node) { return HasNameKey(node->GetNodeName(), key); });
-  }));
+  // The first numbered composite name that no node of the level has, from
+  // the level's index.
+  const CString compositeName = MakeObjectName(m_names.MakeNumberedName(word, nullptr));
 
   // A run-mode compile compiles every child: the composite holds them all.
   KcDrawingNodeDLP compiled;

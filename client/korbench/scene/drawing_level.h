@@ -9,7 +9,11 @@
 // Every top-level child stands in exactly one axis entry; an entry that
 // loses its last node goes. The level keeps names unique on insertion and
 // compiles to one composite: in run mode every child under its entry's
-// active locator, in design mode the children of one axis pair.
+// active locator, in design mode the children of one axis pair. The names
+// of its nodes at any depth are filed in an index kept with the level (see
+// node_name_index.h), and its children and each entry's nodes know their
+// positions (indexed_node_list.h): inserting, finding, renaming and
+// numbering never walk every node.
 //
 // Level record, after the design-object record: u16 0x0101 (0x0100 read:
 // no map, every child axis-less), the compiled name, the two scroll ranges,
@@ -17,6 +21,8 @@
 // u32 count, per level u16 0 and the level record.
 #pragma once
 
+#include "client/korbench/nodes/indexed_node_list.h"
+#include "client/korbench/nodes/node_name_index.h"
 #include "client/korbench/scene/axis_locator_map.h"
 #include "gpk/canvas/world_range.h"
 
@@ -52,6 +58,14 @@ class KcDrawingLevel : public KcPropertyBag {
   KcDrawing* GetDrawing() const { return m_drawing; }
   void SetDrawing(KcDrawing* drawing) { m_drawing = drawing; }
   const KcDrawingNodeDLP& GetChildren() const { return m_children; }
+  // Whether the node is a top-level child, in one look-up.
+  bool HasChild(const KcDrawingNode* node) const { return m_children.Contains(node); }
+  // The first node of the level at any depth (its children, and through
+  // groups every node below them) whose name, or object name, equals the
+  // text without regard to case, as KcDrawingNodeDLP::FindByProperty over
+  // the children finds it; through the name index.
+  KcDrawingNode* FindNode(const CString& text, bool useObjectName) const { return m_names.Find(text, useObjectName); }
+  const KcNodeNameIndex& GetNameIndex() const { return m_names; }
   KcAxisLocatorMapDLP& GetAxisMap() { return m_axisMap; }
   CString GetCompiledName() const { return m_compiledName; }
   // The composite the last successful compile (in either mode) made.
@@ -208,7 +222,9 @@ class KcDrawingLevel : public KcPropertyBag {
   CString m_lastCompositeName;
   KcWRange m_horzRange{0, 0};
   KcWRange m_vertRange{0, 0};
-  KcDrawingNodeDLP m_children;
+  KcIndexedNodeDLP m_children;
+  // Every node of the level's tree by name.
+  KcNodeNameIndex m_names{this, m_children};
   KcAxisLocatorMapDLP m_axisMap;
   bool m_rangesSet = false;
 };

@@ -476,7 +476,7 @@ void KcObjectInspectorBar::OnObjectChosen() {
     view = nullptr;
   auto* node = dynamic_cast<KcDrawingNode*>(entry->GetObject());
   if (node != nullptr && view != nullptr && view->GetLevel() != nullptr &&
-      view->GetLevel()->GetChildren().Find(node) == nullptr)
+      !view->GetLevel()->HasChild(node))
     node = view->FindNodeByName(node);
   m_current = entry;
   if (view != nullptr && node != nullptr) {

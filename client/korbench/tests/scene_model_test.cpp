@@ -673,8 +673,9 @@ TEST(SceneCompile, EventMethodsOfEveryLevelComeFromOneWalk) {
 // A level's compile and its scene's event methods walk no basic shape
 // that answers no event, and the compile asks a basic shape nothing more
 // about its kind: the composite's name is still the first one free
-// (Composite1 is taken), and the shapes, once no plain shapes, are walked
-// and asked.
+// (Composite1 is taken), and the shapes, once no plain shapes, are asked
+// and walked once, for the event methods (the composite's name comes from
+// the level's name index, without a walk).
 TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods) {
   auto* scene = new KcDrawing("Main");
   KcDrawingLevel* level = scene->GetLevelAt(0);
@@ -709,7 +710,7 @@ TEST(SceneCompile, BasicShapesAreWalkedNeitherForTheCompositeNorForEventMethods)
   methods = scene->GetEventMethods(1);
   delete methods;
   for (const KcCountedRectangle* shape : shapes) {
-    EXPECT_EQ(shape->visits, 2) << shape->GetName().GetString();
+    EXPECT_EQ(shape->visits, 1) << shape->GetName().GetString();
     EXPECT_GT(shape->kindQuestions, 0) << shape->GetName().GetString();
   }
   scene->Release();

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/afx/module_state.h"
+#include "platform/afx/utf8_case.h"
 #include "platform/kernel/module.h"
 #include "resources/sharedres/resource.h"
 
@@ -212,6 +213,10 @@ TEST(CStringTest, Comparing) {
     EXPECT_EQ(c.left.Collate(c.right), c.compare);
     EXPECT_EQ(c.left.CollateNoCase(c.right), c.compareNoCase);
     EXPECT_EQ(c.right.CompareNoCase(c.left), -c.compareNoCase);
+    // The hash without regard to case follows the comparison.
+    const std::size_t left = korvane::Utf8HashNoCase(std::string_view(c.left.GetString(), c.left.GetLength()));
+    const std::size_t right = korvane::Utf8HashNoCase(std::string_view(c.right.GetString(), c.right.GetLength()));
+    EXPECT_EQ(left == right, c.compareNoCase == 0) << Bytes(c.left) << " " << Bytes(c.right);
   }
 }
 

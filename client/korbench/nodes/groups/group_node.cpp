@@ -10,6 +10,7 @@
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/nodes/drawing_node_class.h"
+#include "client/korbench/nodes/node_name_index.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "gpk/objects/composite_obj.h"
 
@@ -60,7 +61,11 @@ KcGroupNode::KcGroupNode(const KcGroupNode& other) : KcShapeNode(other) {
 }
 
 KcGroupNode::~KcGroupNode() {
-  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_children.GetNext(position)->SetParent(nullptr);
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    child->SetParent(nullptr);
+    if (KcNodeNameIndex* index = child->GetNameIndex()) index->RemoveTree(child);
+  }
   m_children.RemoveAll();
 }
 
@@ -80,7 +85,11 @@ void KcGroupNode::Serialize(CArchive& ar) {
   SerializeSceneVersion(ar, kGroupRecordVersion);
   m_children.Serialize(ar);
   if (ar.IsStoring()) return;
-  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_children.GetNext(position)->SetParent(this);
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    child->SetParent(this);
+    if (KcNodeNameIndex* index = GetNameIndex()) index->AddTree(child);
+  }
 }
 
 void KcGroupNode::SetDocument(KcProjectDoc* document) {
@@ -130,6 +139,8 @@ bool KcGroupNode::AddChild(KcDrawingNode* child, KcDrawingNode* before) {
   child->SetParent(this);
   child->SetDocument(GetDocument());
   child->SetOwner(GetOwner());
+  // Filed with the group's level, after its former group let it go.
+  if (KcNodeNameIndex* index = GetNameIndex()) index->AddTree(child);
   child->Release();
   FreePropertyInfos();
   return true;
@@ -138,13 +149,18 @@ bool KcGroupNode::AddChild(KcDrawingNode* child, KcDrawingNode* before) {
 bool KcGroupNode::RemoveChild(KcDrawingNode* child) {
   if (child == nullptr || child->GetParent() != this) return false;
   child->SetParent(nullptr);
+  if (KcNodeNameIndex* index = child->GetNameIndex()) index->RemoveTree(child);
   m_children.Remove(child);
   FreePropertyInfos();
   return true;
 }
 
 bool KcGroupNode::RemoveAllChildren() {
-  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_children.GetNext(position)->SetParent(nullptr);
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    child->SetParent(nullptr);
+    if (KcNodeNameIndex* index = child->GetNameIndex()) index->RemoveTree(child);
+  }
   m_children.RemoveAll();
   FreePropertyInfos();
   return true;

@@ -246,24 +246,33 @@ bool ReadInt(const std::string& word, int& value) {
 
 // ------------------------------------------------------------------- build
 
-// The node of the name in the list, its groups or the templates of its data
-// nodes.
-KcDrawingNode* FindInList(const KcDrawingNodeDLP& nodes, const std::string& name) {
-  if (KcDrawingNode* node = nodes.FindByProperty(name.c_str(), false)) return node;
+KcDrawingNode* FindInLevel(const KcDrawingLevel* level, const std::string& name);
+
+// The node of the name among the nodes (found by the caller, or null), in
+// the nodes' groups or in the templates of their data nodes.
+KcDrawingNode* FindBelow(const KcDrawingNodeDLP& nodes, KcDrawingNode* found, const std::string& name) {
+  if (found != nullptr) return found;
   KcDrawingNodeDLP all;
   CollectAllNodes(nodes, all);
   for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
     auto* data = dynamic_cast<KcDataNode*>(all.GetNext(position));
     for (int i = 0; data != nullptr && i < data->GetTemplate()->GetLevelCount(); ++i)
-      if (KcDrawingNode* node = FindInList(data->GetTemplate()->GetLevelAt(i)->GetChildren(), name)) return node;
+      if (KcDrawingNode* node = FindInLevel(data->GetTemplate()->GetLevelAt(i), name)) return node;
   }
   return nullptr;
 }
 
+// The node of the name in the level at any depth (through its name index)
+// or in the templates of its data nodes.
+KcDrawingNode* FindInLevel(const KcDrawingLevel* level, const std::string& name) {
+  return FindBelow(level->GetChildren(), level->FindNode(name.c_str(), false), name);
+}
+
 KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::string& name) {
   if (level != nullptr)
-    if (KcDrawingNode* node = FindInList(level->GetChildren(), name)) return node;
-  return scene != nullptr ? FindInList(scene->GetSceneNodes(), name) : nullptr;
+    if (KcDrawingNode* node = FindInLevel(level, name)) return node;
+  if (scene == nullptr) return nullptr;
+  return FindBelow(scene->GetSceneNodes(), scene->GetSceneNodes().FindByProperty(name.c_str(), false), name);
 }
 
 // The parser's site keeps the first error it reports.
@@ -971,7 +980,7 @@ class KcEditAnswers : public korvane::ModalResponder {
 KcDrawingLevel* FindLevelOfNode(KcDrawing* scene, const std::string& name, KcDrawingNode** node) {
   for (int i = 0; i < scene->GetLevelCount(); ++i) {
     KcDrawingLevel* level = scene->GetLevelAt(i);
-    if ((*node = level->GetChildren().FindByProperty(name.c_str(), false)) != nullptr) return level;
+    if ((*node = level->FindNode(name.c_str(), false)) != nullptr) return level;
     KcDrawingNodeDLP all;
     CollectAllNodes(level->GetChildren(), all);
     for (POSITION position = all.GetHeadPosition(); position != nullptr;)
