@@ -1,0 +1,293 @@
+// korscope on the sample world as the main job serves it: korproj sample
+// writes the shop and the studio project, korproj publish publishes it into
+// the worlds folder korweb serves, and korscope opens it from korweb with no
+// log-in. Each scene shows every row of its queries (checked against
+// sqlite3's answers on the shop) and its picture shows them: the bars in
+// their colours, the table's rows, the months' line; a click on a region's
+// bar shows Region for that region, two regions two different pictures;
+// Cities closer in shows each city's latest orders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "axl/world/shown_rows.h"
+#include "client/korbench/tests/studio_pictures.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/painting.h"
+#include "platform/user/synthetic_input.h"
+#include "resources/sharedres/axl_runtime_dialogs.h"
+#include "viewer/korscope/browser_doc.h"
+#include "viewer/korscope/browser_view.h"
+#include "viewer/korscope/korscope_app.h"
+#include "viewer/korscope/main_frame.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
+#include "winext/views/canvas_view.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korscope_test::Bin;
+using korvane::test::Picture;
+using korvane::test::RunProgram;
+
+// The sample made and published the main job's way in the folder, and
+// korweb serving it.
+class ServedSample {
+ public:
+  explicit ServedSample(const std::string& folder) : m_folder(folder) {
+    const korvane::test::ProgramOutput made = RunProgram(
+        "bash -c '. " + std::string(KORVANE_SOURCE_DIR) + "/scripts/sample_world.sh && make_sample_world " + Bin() +
+        " " + folder + "'");
+    if (made.status != 0) {
+      m_error = "the sample was not made: " + made.text + korscope_test::FileText(folder + "/sample.log");
+      return;
+    }
+    if (std::system((Bin() + "korreg register '" + Bin() + "libkorserver.so' >/dev/null").c_str()) != 0) {
+      m_error = "korreg did not register KorServer";
+      return;
+    }
+    m_korweb = std::make_unique<korscope_test::LoopbackKorweb>(
+        folder, true, 0, "ODBCSYSINI=" + folder + "/odbc ODBCINI=" + folder + "/odbc/odbc.ini");
+    if (m_korweb->Origin().empty()) m_error = "korweb did not start: " + m_korweb->Log();
+  }
+  const std::string& Error() const { return m_error; }
+  std::string World() const { return m_korweb->Origin() + "/w/demo.kor"; }
+  std::string Log() const { return m_korweb != nullptr ? m_korweb->Log() : std::string(); }
+  // sqlite3's lines on the shop ("a|b|c").
+  std::vector<std::string> Sql(const std::string& sql) const {
+    std::ofstream(m_folder + "/query.sql", std::ios::trunc) << sql << ";\n";
+    const korvane::test::ProgramOutput out =
+        RunProgram("sqlite3 " + m_folder + "/data/shop.sqlite < " + m_folder + "/query.sql");
+    std::vector<std::string> lines;
+    std::istringstream in(out.text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::string m_folder;
+  std::string m_error;
+  std::unique_ptr<korscope_test::LoopbackKorweb> m_korweb;
+};
+
+// Runs the messages of the thread until the test holds or the time is up.
+template <class Test>
+bool PumpUntil(Test test, int milliseconds) {
+  for (int waited = 0; !test() && waited < milliseconds; waited += 10) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    Sleep(10);
+  }
+  return test();
+}
+
+// The view the viewer control shows its scenes in.
+KcCanvasView* SceneView(KcBrowserView& view) {
+  const HWND frame = ::GetWindow(view.GetViewer().GetSafeHwnd(), GW_CHILD);
+  return dynamic_cast<KcCanvasView*>(CWnd::FromHandlePermanent(::GetDlgItem(::GetDlgItem(frame, 0xE900), 0xE900)));
+}
+
+std::string ShownScene(KcBrowserView& view) {
+  CString scene;
+  double x = 0, y = 0, zoom = 0;
+  return view.GetViewer().GetViewpoint(scene, x, y, zoom) ? std::string(scene.GetString()) : std::string();
+}
+
+std::vector<KsShownRow> ShownRows(KcBrowserView& view) {
+  KcCanvasView* scene = SceneView(view);
+  return scene != nullptr ? ListShownRows(scene->GetCanvas()) : std::vector<KsShownRow>();
+}
+
+// The rows shown of each data set.
+std::map<std::string, size_t> RowCounts(const std::vector<KsShownRow>& rows) {
+  std::map<std::string, size_t> counts;
+  for (const KsShownRow& row : rows) ++counts[row.dataSet];
+  return counts;
+}
+
+// The rows of one data set, as sqlite3 writes them: the columns' values
+// joined by "|".
+std::vector<std::string> RowLines(const std::vector<KsShownRow>& rows, const std::string& dataSet,
+                                  const std::vector<std::string>& columns) {
+  std::vector<std::string> lines;
+  for (const KsShownRow& row : rows) {
+    if (row.dataSet != dataSet) continue;
+    std::string line;
+    for (const std::string& column : columns) line += (line.empty() ? "" : "|") + row.Value(column);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The scene shows with its data sets' rows as many as given, and the viewer
+// is done.
+bool Shows(KcBrowserView& view, const std::string& scene, const std::map<std::string, size_t>& counts) {
+  return ShownScene(view) == scene && !view.GetViewer().Busy() && RowCounts(ShownRows(view)) == counts;
+}
+
+// The scene's window as a picture.
+Picture Take(KcBrowserView& view, const std::string& path) {
+  Picture picture;
+  KcCanvasView* scene = SceneView(view);
+  if (scene != nullptr && korvane::SaveWindowAsPng(scene->GetSafeHwnd(), path.c_str())) picture.Load(path);
+  return picture;
+}
+
+// The pixels in the glyph's box that are neither white nor near it.
+int InkIn(const Picture& picture, const KsShownGlyph& glyph) {
+  int ink = 0;
+  for (long y = std::max(0L, glyph.top); y < std::min<long>(picture.height, glyph.bottom); ++y)
+    for (long x = std::max(0L, glyph.left); x < std::min<long>(picture.width, glyph.right); ++x) {
+      const uint32_t colour = picture.At(static_cast<int>(x), static_cast<int>(y));
+      if (((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF) < 600) ++ink;
+    }
+  return ink;
+}
+
+// The brightness of a colour, 0 to 765.
+int Brightness(uint32_t colour) { return ((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF); }
+
+// Answers the viewpoints box with the scene and viewpoint, as a person picks
+// them; every other box and dialog takes its default.
+class ViewpointAnswer : public korvane::ModalResponder {
+ public:
+  void GoTo(std::string scene, std::string viewpoint) {
+    m_scene = std::move(scene);
+    m_viewpoint = std::move(viewpoint);
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    if (dialog.templateId != IDD_JUMP_TO_VIEWPOINT) return korvane::DialogAnswer{{}, IDOK};
+    if (dialog.round == 0)
+      return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_JUMP_SCENE_COMBO, m_scene)}, 0};
+    if (dialog.round == 1)
+      return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_JUMP_VIEWPOINT_LIST, m_viewpoint)}, 0};
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+
+ private:
+  std::string m_scene;
+  std::string m_viewpoint;
+};
+
+TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
+  korvane::test::ScopedTestFolder folder;
+  const ServedSample sample(folder.Path() + "/sample");
+  ASSERT_EQ(sample.Error(), "");
+
+  ViewpointAnswer answers;
+  korvane::ScopedModalResponder responder(answers);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(1280, 900, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld(sample.World().c_str()));
+  KcBrowserView& view = *app.GetView();
+
+  // The Overview: the regions' bars, the months' line, the ten best
+  // customers, each row of its query.
+  const std::map<std::string, size_t> overview = {{"DataSet", 4}, {"DataSet1", 10}, {"DataSet2", 24}};
+  ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Overview", overview); }, 30000))
+      << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view))) << "\n" << sample.Log();
+  std::vector<KsShownRow> rows = ShownRows(view);
+  EXPECT_EQ(RowLines(rows, "DataSet", {"region", "revenue"}),
+            sample.Sql("SELECT r.name, ROUND(SUM(o.amount)) FROM orders o JOIN customers c USING "
+                       "(customer_id) JOIN cities ci USING (city_id) JOIN regions r USING (region_id) GROUP BY "
+                       "r.region_id ORDER BY r.region_id"));
+  EXPECT_EQ(RowLines(rows, "DataSet2", {"month"}), sample.Sql("SELECT DISTINCT month FROM orders ORDER BY month"));
+  EXPECT_EQ(RowLines(rows, "DataSet1", {"customer", "order_count"}),
+            sample.Sql("SELECT c.name, COUNT(*) FROM orders o JOIN customers c USING (customer_id) GROUP BY "
+                       "c.customer_id ORDER BY SUM(o.amount) DESC, c.name LIMIT 10"));
+  const Picture first = Take(view, folder.Path() + "/overview.png");
+  ASSERT_GT(first.width, 0);
+  // Each bar is drawn in its colour: the greater the revenue, the deeper.
+  std::map<std::string, int> shade;
+  const KsShownGlyph* eastBar = nullptr;
+  const KsShownGlyph* westBar = nullptr;
+  for (const KsShownRow& row : rows) {
+    if (row.dataSet == "DataSet") {
+      const KsShownGlyph* bar = row.Glyph("Column1");
+      ASSERT_NE(bar, nullptr) << row.Value("region");
+      EXPECT_GT(InkIn(first, *bar), (bar->right - bar->left) * (bar->bottom - bar->top) / 2) << row.Value("region");
+      shade[row.Value("region")] = Brightness(first.At((bar->left + bar->right) / 2, (bar->top + bar->bottom) / 2));
+      if (row.Value("region") == "East") eastBar = bar;
+      if (row.Value("region") == "West") westBar = bar;
+    }
+    // Each table row shows its texts.
+    if (row.dataSet == "DataSet1") {
+      for (const KsShownGlyph& glyph : row.glyphs) EXPECT_GT(InkIn(first, glyph), 10) << glyph.name;
+    }
+  }
+  ASSERT_NE(eastBar, nullptr);
+  ASSERT_NE(westBar, nullptr);
+  EXPECT_LT(shade["East"], shade["South"]);
+  EXPECT_LT(shade["South"], shade["West"]);
+
+  // A click on East's bar: Region for East, its 24 months and 5 best
+  // products; then West's, another picture.
+  std::map<std::string, Picture> regions;
+  for (const auto& [name, bar] : {std::pair{"East", *eastBar}, std::pair{"West", *westBar}}) {
+    if (ShownScene(view) != "Overview") {
+      answers.GoTo("Overview", "Default");
+      view.GetViewer().ViewpointsBox();
+      ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Overview", overview); }, 30000)) << ShownScene(view);
+    }
+    KcCanvasView* scene = SceneView(view);
+    ASSERT_NE(scene, nullptr);
+    korvane::synthetic::Click(
+        korvane::synthetic::ScreenPoint(scene->GetSafeHwnd(), (bar.left + bar.right) / 2, bar.bottom - 10));
+    ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Region", {{"DataSet", 24}, {"DataSet1", 5}}); }, 30000))
+        << name << ": " << ShownScene(view) << "\n"
+        << ::testing::PrintToString(RowCounts(ShownRows(view)));
+    rows = ShownRows(view);
+    const std::string region = std::string("'") + name + "'";
+    EXPECT_EQ(RowLines(rows, "DataSet", {"month", "revenue"}),
+              sample.Sql("SELECT o.month, CAST(ROUND(SUM(o.amount)) AS INTEGER) FROM orders o JOIN customers c USING "
+                         "(customer_id) JOIN cities ci USING (city_id) JOIN regions r USING (region_id) WHERE r.name = " +
+                         region + " GROUP BY o.month ORDER BY o.month"))
+        << name;
+    EXPECT_EQ(RowLines(rows, "DataSet1", {"product"}),
+              sample.Sql("SELECT p.name FROM orders o JOIN customers c USING (customer_id) JOIN cities ci USING "
+                         "(city_id) JOIN regions r USING (region_id) JOIN products p USING (product_id) WHERE r.name "
+                         "= " + region + " GROUP BY p.name ORDER BY SUM(o.amount) DESC, p.name LIMIT 5"))
+        << name;
+    regions[name] = Take(view, folder.Path() + "/region-" + name + ".png");
+    for (const KsShownRow& row : rows) {
+      if (const KsShownGlyph* month = row.Glyph("Column1")) {
+        EXPECT_GT(InkIn(regions[name], *month), 0) << name;
+      }
+    }
+  }
+  EXPECT_GT(korvane::test::Differences(regions["East"], regions["West"]).size(), 1000u);
+
+  // Cities: each city placed from its row; closer in, each city's four
+  // latest orders as well.
+  answers.GoTo("Cities", "Default");
+  view.GetViewer().ViewpointsBox();
+  ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Cities", {{"DataSet", 16}}); }, 30000))
+      << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view)));
+  answers.GoTo("Cities", "East");
+  view.GetViewer().ViewpointsBox();
+  ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Cities", {{"DataSet", 16}, {"OrderLines", 64}}); }, 30000))
+      << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view)));
+  rows = ShownRows(view);
+  std::vector<std::string> latest = RowLines(rows, "OrderLines", {"city", "order_id"});
+  std::sort(latest.begin(), latest.end());
+  EXPECT_EQ(latest, sample.Sql("SELECT city, order_id FROM (SELECT ci.name AS city, o.order_id, ROW_NUMBER() OVER "
+                               "(PARTITION BY ci.city_id ORDER BY o.order_id DESC) AS n FROM orders o JOIN customers "
+                               "c USING (customer_id) JOIN cities ci USING (city_id)) WHERE n <= 4 ORDER BY city || "
+                               "'|' || order_id"));
+  app.GetDocument()->OnCloseDocument();
+  MSG quit;
+  while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
