@@ -29,7 +29,12 @@
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
+#include "platform/afx/bars/bars.h"
+#include "platform/user/display/display_backend.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/tests/x_server.h"
 #include "viewer/korscope/main_frame.h"
+#include "viewer/korscope/tests/screen_child.h"
 #include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "winext/views/canvas_view.h"
 
@@ -38,6 +43,16 @@ namespace KORVANE_FILE_NAMESPACE {
 using korscope_test::Bin;
 using korvane::test::Picture;
 using korvane::test::RunProgram;
+
+// sqlite3's lines ("a|b|c") on the shop of the sample in the folder.
+std::vector<std::string> ShopSql(const std::string& folder, const std::string& sql) {
+  std::ofstream(folder + "/query.sql", std::ios::trunc) << sql << ";\n";
+  const korvane::test::ProgramOutput out = RunProgram("sqlite3 " + folder + "/data/shop.sqlite < " + folder + "/query.sql");
+  std::vector<std::string> lines;
+  std::istringstream in(out.text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 // The sample made and published the main job's way in the folder, and
 // korweb serving it.
@@ -62,16 +77,8 @@ class ServedSample {
   const std::string& Error() const { return m_error; }
   std::string World() const { return m_korweb->Origin() + "/w/demo.kor"; }
   std::string Log() const { return m_korweb != nullptr ? m_korweb->Log() : std::string(); }
-  // sqlite3's lines on the shop ("a|b|c").
-  std::vector<std::string> Sql(const std::string& sql) const {
-    std::ofstream(m_folder + "/query.sql", std::ios::trunc) << sql << ";\n";
-    const korvane::test::ProgramOutput out =
-        RunProgram("sqlite3 " + m_folder + "/data/shop.sqlite < " + m_folder + "/query.sql");
-    std::vector<std::string> lines;
-    std::istringstream in(out.text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  const std::string& Folder() const { return m_folder; }
+  std::string Origin() const { return m_korweb->Origin(); }
 
  private:
   std::string m_folder;
@@ -79,12 +86,12 @@ class ServedSample {
   std::unique_ptr<korscope_test::LoopbackKorweb> m_korweb;
 };
 
-// Runs the messages of the thread until the test holds or the time is up.
+// Runs the messages of the thread (and on a screen shows the windows as
+// they are) until the test holds or the time is up.
 template <class Test>
 bool PumpUntil(Test test, int milliseconds) {
   for (int waited = 0; !test() && waited < milliseconds; waited += 10) {
-    MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    korvane::DispatchPendingMessages();
     Sleep(10);
   }
   return test();
@@ -156,6 +163,36 @@ int InkIn(const Picture& picture, const KsShownGlyph& glyph) {
 // The brightness of a colour, 0 to 765.
 int Brightness(uint32_t colour) { return ((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF); }
 
+// Region shows the region's 24 months and 5 best products as sqlite3 sums
+// them, the months' bars drawn: its picture, saved at the path.
+Picture CheckRegion(KcBrowserView& view, const std::string& sample, const std::string& name, const std::string& path) {
+  const std::vector<KsShownRow> rows = ShownRows(view);
+  const std::string region = "'" + name + "'";
+  const std::string joins =
+      " FROM orders o JOIN customers c USING (customer_id) JOIN cities ci USING (city_id) JOIN regions r USING "
+      "(region_id) ";
+  EXPECT_EQ(RowLines(rows, "DataSet", {"month", "revenue"}),
+            ShopSql(sample, "SELECT o.month, CAST(ROUND(SUM(o.amount)) AS INTEGER)" + joins + "WHERE r.name = " +
+                                region + " GROUP BY o.month ORDER BY o.month"))
+      << name;
+  EXPECT_EQ(RowLines(rows, "DataSet1", {"product"}),
+            ShopSql(sample, "SELECT p.name" + joins + "JOIN products p USING (product_id) WHERE r.name = " + region +
+                                " GROUP BY p.name ORDER BY SUM(o.amount) DESC, p.name LIMIT 5"))
+      << name;
+  const Picture picture = Take(view, path);
+  EXPECT_GT(picture.width, 0) << name;
+  for (const KsShownRow& row : rows) {
+    if (const KsShownGlyph* month = row.Glyph("Column1")) {
+      EXPECT_GT(InkIn(picture, *month), (month->right - month->left) * (month->bottom - month->top) / 2) << name;
+    }
+  }
+  return picture;
+}
+
+// The Overview's rows of the data sets, and Region's.
+const std::map<std::string, size_t> kOverviewRows = {{"DataSet", 4}, {"DataSet1", 10}, {"DataSet2", 24}};
+const std::map<std::string, size_t> kRegionRows = {{"DataSet", 24}, {"DataSet1", 5}};
+
 // Answers the viewpoints box with the scene and viewpoint, as a person picks
 // them; every other box and dialog takes its default.
 class ViewpointAnswer : public korvane::ModalResponder {
@@ -193,17 +230,17 @@ TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
 
   // The Overview: the regions' bars, the months' line, the ten best
   // customers, each row of its query.
-  const std::map<std::string, size_t> overview = {{"DataSet", 4}, {"DataSet1", 10}, {"DataSet2", 24}};
+  const std::map<std::string, size_t>& overview = kOverviewRows;
   ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Overview", overview); }, 30000))
       << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view))) << "\n" << sample.Log();
   std::vector<KsShownRow> rows = ShownRows(view);
   EXPECT_EQ(RowLines(rows, "DataSet", {"region", "revenue"}),
-            sample.Sql("SELECT r.name, ROUND(SUM(o.amount)) FROM orders o JOIN customers c USING "
+            ShopSql(sample.Folder(), "SELECT r.name, ROUND(SUM(o.amount)) FROM orders o JOIN customers c USING "
                        "(customer_id) JOIN cities ci USING (city_id) JOIN regions r USING (region_id) GROUP BY "
                        "r.region_id ORDER BY r.region_id"));
-  EXPECT_EQ(RowLines(rows, "DataSet2", {"month"}), sample.Sql("SELECT DISTINCT month FROM orders ORDER BY month"));
+  EXPECT_EQ(RowLines(rows, "DataSet2", {"month"}), ShopSql(sample.Folder(), "SELECT DISTINCT month FROM orders ORDER BY month"));
   EXPECT_EQ(RowLines(rows, "DataSet1", {"customer", "order_count"}),
-            sample.Sql("SELECT c.name, COUNT(*) FROM orders o JOIN customers c USING (customer_id) GROUP BY "
+            ShopSql(sample.Folder(), "SELECT c.name, COUNT(*) FROM orders o JOIN customers c USING (customer_id) GROUP BY "
                        "c.customer_id ORDER BY SUM(o.amount) DESC, c.name LIMIT 10"));
   const Picture first = Take(view, folder.Path() + "/overview.png");
   ASSERT_GT(first.width, 0);
@@ -243,27 +280,10 @@ TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
     ASSERT_NE(scene, nullptr);
     korvane::synthetic::Click(
         korvane::synthetic::ScreenPoint(scene->GetSafeHwnd(), (bar.left + bar.right) / 2, bar.bottom - 10));
-    ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Region", {{"DataSet", 24}, {"DataSet1", 5}}); }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Region", kRegionRows); }, 30000))
         << name << ": " << ShownScene(view) << "\n"
         << ::testing::PrintToString(RowCounts(ShownRows(view)));
-    rows = ShownRows(view);
-    const std::string region = std::string("'") + name + "'";
-    EXPECT_EQ(RowLines(rows, "DataSet", {"month", "revenue"}),
-              sample.Sql("SELECT o.month, CAST(ROUND(SUM(o.amount)) AS INTEGER) FROM orders o JOIN customers c USING "
-                         "(customer_id) JOIN cities ci USING (city_id) JOIN regions r USING (region_id) WHERE r.name = " +
-                         region + " GROUP BY o.month ORDER BY o.month"))
-        << name;
-    EXPECT_EQ(RowLines(rows, "DataSet1", {"product"}),
-              sample.Sql("SELECT p.name FROM orders o JOIN customers c USING (customer_id) JOIN cities ci USING "
-                         "(city_id) JOIN regions r USING (region_id) JOIN products p USING (product_id) WHERE r.name "
-                         "= " + region + " GROUP BY p.name ORDER BY SUM(o.amount) DESC, p.name LIMIT 5"))
-        << name;
-    regions[name] = Take(view, folder.Path() + "/region-" + name + ".png");
-    for (const KsShownRow& row : rows) {
-      if (const KsShownGlyph* month = row.Glyph("Column1")) {
-        EXPECT_GT(InkIn(regions[name], *month), 0) << name;
-      }
-    }
+    regions[name] = CheckRegion(view, sample.Folder(), name, folder.Path() + "/region-" + name + ".png");
   }
   EXPECT_GT(korvane::test::Differences(regions["East"], regions["West"]).size(), 1000u);
 
@@ -280,7 +300,7 @@ TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
   rows = ShownRows(view);
   std::vector<std::string> latest = RowLines(rows, "OrderLines", {"city", "order_id"});
   std::sort(latest.begin(), latest.end());
-  EXPECT_EQ(latest, sample.Sql("SELECT city, order_id FROM (SELECT ci.name AS city, o.order_id, ROW_NUMBER() OVER "
+  EXPECT_EQ(latest, ShopSql(sample.Folder(), "SELECT city, order_id FROM (SELECT ci.name AS city, o.order_id, ROW_NUMBER() OVER "
                                "(PARTITION BY ci.city_id ORDER BY o.order_id DESC) AS n FROM orders o JOIN customers "
                                "c USING (customer_id) JOIN cities ci USING (city_id)) WHERE n <= 4 ORDER BY city || "
                                "'|' || order_id"));
@@ -288,6 +308,74 @@ TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
   MSG quit;
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
+}
+
+// ------------------------------------------------------ on an X server
+
+// The screen case runs in a child on the parent's Xvfb; it is told the
+// sample's folder and korweb's origin.
+const char* ScreenChildSample() { return std::getenv("KORSCOPE_SAMPLE_CHILD"); }
+
+TEST(KorscopeSample, RealClicksOnTwoRegionsBarsOnAnXServerShowEachRegion) {
+  korvane::test::ScopedTestFolder folder;
+  const ServedSample sample(folder.Path() + "/sample");
+  ASSERT_EQ(sample.Error(), "");
+  korvane::test::XvfbServer server;
+  ASSERT_TRUE(server.Start("1280x1024", 460));
+  bool late = false;
+  EXPECT_EQ(korscope_test::RunCaseOnDisplay(
+                "KorscopeSampleOnScreen.RealClicksOnTwoRegionsBars", server.display(),
+                {"KORSCOPE_SAMPLE_CHILD=" + sample.Folder(), "KORSCOPE_SAMPLE_ORIGIN=" + sample.Origin()}, late),
+            0);
+  EXPECT_FALSE(late);
+}
+
+// xdotool's click at the point of the screen.
+void ClickOnScreen(POINT at) {
+  RunProgram("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+}
+
+TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
+  if (ScreenChildSample() == nullptr) GTEST_SKIP() << "runs on the Xvfb of its parent case";
+  const std::string sample = ScreenChildSample();
+  ASSERT_TRUE(korvane::test::RunProgram("command -v xdotool").status == 0);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(1200, 900, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_FALSE(korvane::IsHeadless());
+  ASSERT_TRUE(app.OpenWorld((std::string(std::getenv("KORSCOPE_SAMPLE_ORIGIN")) + "/w/demo.kor").c_str()));
+  KcBrowserView& view = *app.GetView();
+  std::map<std::string, Picture> regions;
+  for (const char* name : {"East", "West"}) {
+    ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Overview", kOverviewRows); }, 30000))
+        << name << ": " << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view)));
+    // The bar where the scene's layout puts it, low, below its label.
+    KcCanvasView* scene = SceneView(view);
+    ASSERT_NE(scene, nullptr);
+    CPoint at(-1, -1);
+    for (const KsShownRow& row : ShownRows(view))
+      if (const KsShownGlyph* bar = row.Glyph("Column1"); bar != nullptr && row.Value("region") == name)
+        at = CPoint((bar->left + bar->right) / 2, bar->bottom - 10);
+    ASSERT_GE(at.x, 0) << name;
+    scene->ClientToScreen(&at);
+    ClickOnScreen(at);
+    ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Region", kRegionRows); }, 30000))
+        << name << ": " << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view)));
+    regions[name] = CheckRegion(view, sample, name, sample + "/screen-region-" + name + ".png");
+    // Back on the navigation bar, to the Overview.
+    CToolBar& bar = app.GetFrame()->GetNavigationBar();
+    CRect back;
+    bar.GetItemRect(bar.CommandToIndex(30105), &back);
+    CPoint button(back.left + 8, back.CenterPoint().y);
+    bar.ClientToScreen(&button);
+    ClickOnScreen(button);
+  }
+  EXPECT_GT(korvane::test::Differences(regions["East"], regions["West"]).size(), 1000u);
+  app.GetDocument()->OnCloseDocument();
+  MSG quit;
+  while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  app.ExitInstance();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
