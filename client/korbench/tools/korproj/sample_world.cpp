@@ -91,6 +91,16 @@ const std::vector<KsSampleQuery> kQueries = {
 
 #undef KORVANE_ORDER_REGION
 
+// Each scene is laid out in inches from its lower left corner and placed
+// with its middle, where its viewpoint Default looks, at the world's
+// origin: where the studio's design view opens.
+struct KsCentre {
+  double x, y;
+};
+constexpr KsCentre kOverviewCentre{6.5, 4.15};
+constexpr KsCentre kRegionCentre{6.3, 3.8};
+constexpr KsCentre kCitiesCentre{5.1, 4.5};
+
 // The text node's text, as a property.
 constexpr LONG kTextValueId = 3;
 
@@ -275,7 +285,7 @@ class KcSampleBuilder {
   KcTextNode* AddText(KcDrawingLevel* level, const char* name, double x, double y, const CString& text, double size,
                       COLORREF colour, bool bold = false) {
     KcTextNode* node =
-        KcBoundedTextNodeFactory::CreateTextNode(GetDrawingModel()->GetBoundedTextFactory(), x, y, text);
+        KcBoundedTextNodeFactory::CreateTextNode(GetDrawingModel()->GetBoundedTextFactory(), X(x), Y(y), text);
     node->SetName(name);
     node->SetFontSize(size);
     node->SetTextColor(colour);
@@ -311,7 +321,7 @@ class KcSampleBuilder {
     }
     node->SetName(name);
     if (auto* shape = dynamic_cast<KcShapeNode*>(node)) {
-      shape->SetLocation(KcDimension(x), KcDimension(y));
+      shape->SetLocation(KcDimension(X(x)), KcDimension(Y(y)));
       shape->SetWidth(KcDimension(width));
       shape->SetHeight(KcDimension(height));
     }
@@ -423,7 +433,7 @@ class KcSampleBuilder {
     KcViewpoint* viewpoint = scene->GetViewpoint(name);
     if (viewpoint == nullptr) viewpoint = m_document->InsertViewpoint(scene, name, false);
     if (viewpoint == nullptr) return Fail(std::string("the viewpoint ") + name + " cannot be made");
-    viewpoint->SetLocation(KcDimension(x), KcDimension(y));
+    viewpoint->SetLocation(KcDimension(X(x)), KcDimension(Y(y)));
     viewpoint->SetElevation(elevation);
     return true;
   }
@@ -431,6 +441,7 @@ class KcSampleBuilder {
   // The Overview, about 13 by 8 inches (graphs and wormholes stand at
   // their centres, texts and tables at their top left corners).
   bool BuildOverview(KcDrawing* scene, KcDrawing* region, KcDrawing* cities) {
+    m_centre = kOverviewCentre;
     KcDrawingLevel* level = scene->GetLevelAt(0);
     if (AddText(level, "Title", 0.3, 8.0, "Korvane Shop: sales in 2023 and 2024", 20, kTitleColour, true) == nullptr ||
         AddText(level, "Hint", 0.3, 7.55,
@@ -498,7 +509,7 @@ class KcSampleBuilder {
     // person zooms into it, or enters it.
     auto* wormhole = new KcWormholeNode(cities);
     wormhole->SetName("CityMap");
-    wormhole->SetLocation(KcDimension(9.6), KcDimension(1.85));
+    wormhole->SetLocation(KcDimension(X(9.6)), KcDimension(Y(1.85)));
     wormhole->SetWidth(KcDimension(5.4));
     wormhole->SetHeight(KcDimension(3.0));
     wormhole->SetDocument(m_document);
@@ -506,10 +517,10 @@ class KcSampleBuilder {
     wormhole->Release();
     if (!placed) return Fail("the wormhole into Cities cannot be placed");
     if (!SetNamed(wormhole, "Title", "The shop's cities: zoom in, or enter the map") ||
-        !SetNamed(wormhole, "DrawingCenter", KcWPoint(5.0, 4.2)) || !SetNamed(wormhole, "ZoomFactor", 0.32))
+        !SetNamed(wormhole, "DrawingCenter", KcWPoint(5.0 - kCitiesCentre.x, 4.2 - kCitiesCentre.y)) || !SetNamed(wormhole, "ZoomFactor", 0.32))
       return false;
 
-    return SetViewpoint(scene, "Default", 6.5, 4.15, 100) && m_error.empty();
+    return SetViewpoint(scene, "Default", kOverviewCentre.x, kOverviewCentre.y, 100) && m_error.empty();
   }
 
   // The drill-down command as the wizard gives it: the region's name
@@ -529,6 +540,7 @@ class KcSampleBuilder {
   }
 
   bool BuildRegion(KcDrawing* scene) {
+    m_centre = kRegionCentre;
     // The region the scene shows when it is opened by its tab.
     auto* parameter = new KcVariable("region", false, SFString);
     KcField* east = KcField::CreateField(SFString);
@@ -565,7 +577,7 @@ class KcSampleBuilder {
                     {{"Product", 1.4, nullptr}, {"Units", 0.9, nullptr},
                      {"Revenue", 1.0, "formatnum(\"#,##0.00\", revenue)"}}))
       return false;
-    return SetViewpoint(scene, "Default", 6.3, 3.8, 100) && m_error.empty();
+    return SetViewpoint(scene, "Default", kRegionCentre.x, kRegionCentre.y, 100) && m_error.empty();
   }
 
   // The node's property of that name (a group's member by its path, as
@@ -617,6 +629,7 @@ class KcSampleBuilder {
   // city as a circle sized by its revenue with its name; closer in than
   // elevation 50, level 2 adds each city's latest orders under it.
   bool BuildCities(KcDrawing* scene) {
+    m_centre = kCitiesCentre;
     KcDrawingLevel* map = scene->GetLevelAt(0);
     if (AddText(map, "Title", 0.3, 8.8, "The shop's cities", 20, kTitleColour, true) == nullptr ||
         AddText(map, "Hint", 0.3, 8.35, "Zoom in for each city's latest orders", 10, kNoteColour) == nullptr ||
@@ -693,7 +706,7 @@ class KcSampleBuilder {
       return Fail("the orders cannot be placed");
 
     // The whole map, and each region from closer in.
-    return SetViewpoint(scene, "Default", 5.1, 4.5, 122) && SetViewpoint(scene, "North", 4.7, 6.6, 48) &&
+    return SetViewpoint(scene, "Default", kCitiesCentre.x, kCitiesCentre.y, 122) && SetViewpoint(scene, "North", 4.7, 6.6, 48) &&
            SetViewpoint(scene, "East", 7.4, 3.9, 48) && SetViewpoint(scene, "South", 5.4, 1.4, 48) &&
            SetViewpoint(scene, "West", 1.8, 4.0, 48) && m_error.empty();
   }
@@ -709,7 +722,13 @@ class KcSampleBuilder {
     return nullptr;
   }
 
+  // The point of the scene being built, in inches from its lower left corner,
+  // that is the world's origin.
+  double X(double x) const { return x - m_centre.x; }
+  double Y(double y) const { return y - m_centre.y; }
+
   KcProjectDoc* m_document;
+  KsCentre m_centre{0, 0};
   KcSampleAnswers m_answers;
   KcSampleOutput m_output;
   korvane::ScopedModalResponder m_scope{m_answers};
