@@ -105,6 +105,29 @@ TEST_F(RuntimeViewScript, RunModeShowsTheChartWithItsRowsAndReloadDrawsItAgain) 
   EXPECT_TRUE(korvane::test::Differences(shown, reloaded).empty());
 }
 
+// The sample world's project, as README's studio line opens it: the
+// Overview in design mode, then run mode with each of its data sets' rows
+// and the colours of its charts.
+TEST_F(RuntimeViewScript, TheSampleShopsOverviewRunsWithEveryRowOfItsDataSets) {
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + folder + "/shop >/dev/null 2>&1")
+                .status,
+            0);
+  preamble = ". " + folder + "/shop/korvane.env && ";
+  const std::string picture = folder + "/overview.png";
+  const korvane::test::StudioRun run =
+      RunStudio("dump windows frame\n" + PictureScript(picture) + "dump output\n",
+                "\"" + folder + "/shop/project/demo.kpx\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 5u) << run.output;
+  EXPECT_NE(WindowLine(sections[0], "KcDesignView").find(" focus"), std::string::npos) << sections[0];
+  for (const char* line : {"3 4 items displayed for 'DataSet'\n", "3 10 items displayed for 'DataSet1'\n",
+                           "3 24 items displayed for 'DataSet2'\n", "4 6 rows returned by query 'CategoryRevenue'\n"})
+    EXPECT_NE(sections[4].find(line), std::string::npos) << line << sections[4];
+  Picture shown;
+  ASSERT_TRUE(shown.Load(picture));
+  EXPECT_GT(ColouredPixels(shown), 5000);
+}
+
 TEST_F(RuntimeViewScript, OnAnXServerTheRunShowsTheSameColumns) {
   const std::string project = Sample();
   const std::string headless = folder + "/headless.png";
