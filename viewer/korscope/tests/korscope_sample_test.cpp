@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -19,24 +20,23 @@
 #include <utility>
 #include <vector>
 
-#include "axl/world/shown_rows.h"
 #include "client/korbench/tests/studio_pictures.h"
+#include "datapak/temp_file.h"
+#include "platform/afx/bars/bars.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/painting.h"
 #include "platform/user/synthetic_input.h"
+#include "platform/user/tests/x_server.h"
 #include "resources/sharedres/axl_runtime_dialogs.h"
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
-#include "platform/afx/bars/bars.h"
-#include "platform/user/display/display_backend.h"
-#include "platform/user/message_queue.h"
-#include "platform/user/tests/x_server.h"
 #include "viewer/korscope/main_frame.h"
 #include "viewer/korscope/tests/screen_child.h"
+#include "viewer/korscope/tests/shown_scene.h"
 #include "viewer/korviewer4/tests/loopback_korweb.h"
-#include "winext/views/canvas_view.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -86,33 +86,10 @@ class ServedSample {
   std::unique_ptr<korscope_test::LoopbackKorweb> m_korweb;
 };
 
-// Runs the messages of the thread (and on a screen shows the windows as
-// they are) until the test holds or the time is up.
-template <class Test>
-bool PumpUntil(Test test, int milliseconds) {
-  for (int waited = 0; !test() && waited < milliseconds; waited += 10) {
-    korvane::DispatchPendingMessages();
-    Sleep(10);
-  }
-  return test();
-}
-
-// The view the viewer control shows its scenes in.
-KcCanvasView* SceneView(KcBrowserView& view) {
-  const HWND frame = ::GetWindow(view.GetViewer().GetSafeHwnd(), GW_CHILD);
-  return dynamic_cast<KcCanvasView*>(CWnd::FromHandlePermanent(::GetDlgItem(::GetDlgItem(frame, 0xE900), 0xE900)));
-}
-
-std::string ShownScene(KcBrowserView& view) {
-  CString scene;
-  double x = 0, y = 0, zoom = 0;
-  return view.GetViewer().GetViewpoint(scene, x, y, zoom) ? std::string(scene.GetString()) : std::string();
-}
-
-std::vector<KsShownRow> ShownRows(KcBrowserView& view) {
-  KcCanvasView* scene = SceneView(view);
-  return scene != nullptr ? ListShownRows(scene->GetCanvas()) : std::vector<KsShownRow>();
-}
+using korscope_test::PumpUntil;
+using korscope_test::SceneView;
+using korscope_test::ShownRows;
+using korscope_test::ShownScene;
 
 // The rows shown of each data set.
 std::map<std::string, size_t> RowCounts(const std::vector<KsShownRow>& rows) {
@@ -193,6 +170,23 @@ Picture CheckRegion(KcBrowserView& view, const std::string& sample, const std::s
 const std::map<std::string, size_t> kOverviewRows = {{"DataSet", 4}, {"DataSet1", 10}, {"DataSet2", 24}};
 const std::map<std::string, size_t> kRegionRows = {{"DataSet", 24}, {"DataSet1", 5}};
 
+// The run time's temporary folder, which the process keeps from its first
+// use on, is the test folder's while the test runs (a case run before in
+// this process had its own, since removed).
+class ScopedRunTimeTemp {
+ public:
+  explicit ScopedRunTimeTemp(const std::string& folder) : m_saved(KcTempFile::GetInstance()->GetTempFilePath()) {
+    std::filesystem::create_directories(folder);
+    KcTempFile::GetInstance()->SetTempFilePath(folder.c_str());
+  }
+  ~ScopedRunTimeTemp() { KcTempFile::GetInstance()->SetTempFilePath(m_saved); }
+  ScopedRunTimeTemp(const ScopedRunTimeTemp&) = delete;
+  ScopedRunTimeTemp& operator=(const ScopedRunTimeTemp&) = delete;
+
+ private:
+  CString m_saved;
+};
+
 // Answers the viewpoints box with the scene and viewpoint, as a person picks
 // them; every other box and dialog takes its default.
 class ViewpointAnswer : public korvane::ModalResponder {
@@ -219,6 +213,7 @@ TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
   korvane::test::ScopedTestFolder folder;
   const ServedSample sample(folder.Path() + "/sample");
   ASSERT_EQ(sample.Error(), "");
+  const ScopedRunTimeTemp temp(folder.Path() + "/tmp");
 
   ViewpointAnswer answers;
   korvane::ScopedModalResponder responder(answers);
