@@ -116,7 +116,7 @@ class KorbenchScript : public korvane::test::StudioScriptTest {
   }
   // The sample world in the folder; its project's path.
   std::string Sample() {
-    EXPECT_EQ(Korproj("sample " + folder + "/sample").status, 0);
+    EXPECT_EQ(Korproj("orders " + folder + "/sample").status, 0);
     return folder + "/sample/project/demo.kpx";
   }
   std::string Settings() const { return FileText(folder + "/home/HKEY_CURRENT_USER.reg"); }
