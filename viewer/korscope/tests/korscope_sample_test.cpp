@@ -5,7 +5,9 @@
 // sqlite3's answers on the shop) and its picture shows them: the bars in
 // their colours, the table's rows, the months' line; a click on a region's
 // bar shows Region for that region, two regions two different pictures;
-// Cities closer in shows each city's latest orders.
+// Cities closer in shows each city's latest orders. On an X server the
+// same through real clicks, and the map entered from the Overview's
+// wormhole and zoomed into with the Zoom In tool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "client/korbench/tests/studio_pictures.h"
+#include "axl/world/wormhole_wnd.h"
 #include "datapak/temp_file.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/kernel/tests/program_output.h"
@@ -30,6 +33,7 @@
 #include "platform/user/synthetic_input.h"
 #include "platform/user/tests/x_server.h"
 #include "resources/sharedres/axl_runtime_dialogs.h"
+#include "resources/sharedres/navigation_bar.h"
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
@@ -330,6 +334,25 @@ void ClickOnScreen(POINT at) {
   RunProgram("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
 }
 
+// The button of the navigation bar, on the screen.
+POINT NavigationButton(KcKorscope& app, UINT command) {
+  CToolBar& bar = app.GetFrame()->GetNavigationBar();
+  CRect rect;
+  bar.GetItemRect(bar.CommandToIndex(command), &rect);
+  CPoint point(rect.CenterPoint());
+  bar.ClientToScreen(&point);
+  return point;
+}
+
+// The first wormhole's window under the window.
+KcWormholeWnd* FindWormhole(HWND window) {
+  for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(CWnd::FromHandlePermanent(child))) return wormhole;
+    if (KcWormholeWnd* inner = FindWormhole(child)) return inner;
+  }
+  return nullptr;
+}
+
 TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
   if (ScreenChildSample() == nullptr) GTEST_SKIP() << "runs on the Xvfb of its parent case";
   const std::string sample = ScreenChildSample();
@@ -358,14 +381,42 @@ TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
         << name << ": " << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view)));
     regions[name] = CheckRegion(view, sample, name, sample + "/screen-region-" + name + ".png");
     // Back on the navigation bar, to the Overview.
-    CToolBar& bar = app.GetFrame()->GetNavigationBar();
-    CRect back;
-    bar.GetItemRect(bar.CommandToIndex(30105), &back);
-    CPoint button(back.left + 8, back.CenterPoint().y);
-    bar.ClientToScreen(&button);
-    ClickOnScreen(button);
+    ClickOnScreen(NavigationButton(app, ID_NAV_EXIT_WORMHOLE));
   }
   EXPECT_GT(korvane::test::Differences(regions["East"], regions["West"]).size(), 1000u);
+
+  // The Enter Wormhole tool, then a click on the map of Cities in the
+  // Overview: Cities, each city a row. The Zoom In tool, clicks on
+  // Gullhaven: closer in, each city's latest orders as well.
+  ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Overview", kOverviewRows); }, 30000)) << ShownScene(view);
+  KcWormholeWnd* map = FindWormhole(SceneView(view)->GetSafeHwnd());
+  ASSERT_NE(map, nullptr);
+  CRect mapRect;
+  map->GetWindowRect(&mapRect);
+  ClickOnScreen(NavigationButton(app, ID_NAV_ENTER_WORMHOLE));
+  ClickOnScreen(mapRect.CenterPoint());
+  ASSERT_TRUE(PumpUntil([&] { return Shows(view, "Cities", {{"DataSet", 16}}); }, 30000))
+      << ShownScene(view) << "\n" << ::testing::PrintToString(RowCounts(ShownRows(view)));
+  const std::map<std::string, size_t> closer = {{"DataSet", 16}, {"OrderLines", 64}};
+  ClickOnScreen(NavigationButton(app, ID_NAV_ZOOM_IN));
+  for (int click = 0; click < 4 && !Shows(view, "Cities", closer); ++click) {
+    CPoint at(-1, -1);
+    for (const KsShownRow& row : ShownRows(view))
+      if (const KsShownGlyph* mark = row.Glyph("Mark"); mark != nullptr && row.Value("city") == "Gullhaven")
+        at = CPoint((mark->left + mark->right) / 2, (mark->top + mark->bottom) / 2);
+    ASSERT_GE(at.x, 0);
+    SceneView(view)->ClientToScreen(&at);
+    ClickOnScreen(at);
+    PumpUntil([&] { return Shows(view, "Cities", closer); }, 3000);
+  }
+  ASSERT_TRUE(Shows(view, "Cities", closer)) << ::testing::PrintToString(RowCounts(ShownRows(view)));
+  const Picture near = Take(view, sample + "/screen-cities.png");
+  int inked = 0;
+  for (const KsShownRow& row : ShownRows(view))
+    if (const KsShownGlyph* line = row.Glyph("OrderLine1"); line != nullptr && row.Value("city") == "Gullhaven")
+      inked += InkIn(near, *line) > 20;
+  EXPECT_EQ(inked, 4) << "Gullhaven's four latest orders drawn";
+
   app.GetDocument()->OnCloseDocument();
   MSG quit;
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
