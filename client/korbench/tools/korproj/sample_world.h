@@ -14,8 +14,9 @@
 //             queries: the region's revenue by month and its best
 //             products; a link back to the Overview.
 //   Cities    the shop's cities placed on a map from their rows, each a
-//             circle sized by its revenue; closer in (the level Orders)
-//             each city shows its latest orders. A link back out.
+//             circle sized by its revenue; closer in (its second level,
+//             from a zoom of 200%) each city shows its latest orders.
+//             A link back out.
 // Every scene has its viewpoint Default, Cities one per region as well,
 // and the publish profile asks for no log-in and limits no rows.
 #pragma once
