@@ -98,7 +98,7 @@ struct KsCentre {
   double x, y;
 };
 constexpr KsCentre kOverviewCentre{6.5, 4.15};
-constexpr KsCentre kRegionCentre{6.3, 3.8};
+constexpr KsCentre kRegionCentre{6.3, 4.35};
 constexpr KsCentre kCitiesCentre{5.1, 4.5};
 
 // The text node's text, as a property.
