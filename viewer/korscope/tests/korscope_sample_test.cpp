@@ -141,6 +141,18 @@ int InkIn(const Picture& picture, const KsShownGlyph& glyph) {
   return ink;
 }
 
+// The pixels in the box that are neither grey (red, green and blue alike)
+// nor white.
+int ColouredIn(const Picture& picture, const RECT& box) {
+  int coloured = 0;
+  for (long y = std::max(0L, static_cast<long>(box.top)); y < std::min<long>(picture.height, box.bottom); ++y)
+    for (long x = std::max(0L, static_cast<long>(box.left)); x < std::min<long>(picture.width, box.right); ++x) {
+      const uint32_t colour = picture.At(static_cast<int>(x), static_cast<int>(y));
+      coloured += ((colour >> 16) & 0xFF) != (colour & 0xFF) || ((colour >> 8) & 0xFF) != (colour & 0xFF);
+    }
+  return coloured;
+}
+
 // The brightness of a colour, 0 to 765.
 int Brightness(uint32_t colour) { return ((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF); }
 
@@ -263,6 +275,19 @@ TEST(KorscopeSample, EachSceneShowsEveryRowOfItsQueriesAndTheClickedRegion) {
   }
   ASSERT_NE(eastBar, nullptr);
   ASSERT_NE(westBar, nullptr);
+  // The 3D pie's window, the largest beside the wormhole's (and its title
+  // tab), shows its wedges.
+  CRect pie;
+  for (HWND child = ::GetWindow(SceneView(view)->GetSafeHwnd(), GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (dynamic_cast<KcWormholeWnd*>(CWnd::FromHandlePermanent(child)) != nullptr) continue;
+    CRect box;
+    ::GetWindowRect(child, &box);
+    ::ScreenToClient(SceneView(view)->GetSafeHwnd(), &box.TopLeft());
+    ::ScreenToClient(SceneView(view)->GetSafeHwnd(), &box.BottomRight());
+    if (box.Width() * box.Height() > pie.Width() * pie.Height()) pie = box;
+  }
+  EXPECT_GT(ColouredIn(first, pie), pie.Width() * pie.Height() / 8) << "the pie's wedges";
   EXPECT_LT(shade["East"], shade["South"]);
   EXPECT_LT(shade["South"], shade["West"]);
 
