@@ -23,6 +23,12 @@
 // The studio's count moves with the load because its idle passes (command
 // updates of every bar) repeat while a helper thread is still busy; most
 // runs give 638-677 M (2.81x-2.99x).
+// Later (fonts measured once per face and size, faces listed from their
+// extents, compiles reading the class's descriptions, the world tree's index
+// and the image lists' stores), instructions alternated with the build before,
+// load 20-35: studio 633.5 M / korproj 232.0 M = 2.73x -> 588.1 M / 232.0 M =
+// 2.53x; processor time at that load 2.98x, 3.15x -> 2.90x, 3.15x (both builds
+// alike: the load decides).
 // Timed to exit as before, the studio also closed its frames and world (113 M
 // instructions, 13 % of the whole run) and korproj tore its world down (16 M).
 #include <fcntl.h>

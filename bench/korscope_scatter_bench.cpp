@@ -11,11 +11,6 @@
 //
 // The sample (korworld and korproj) is made once in a folder of the run's
 // own; the programs are those beside the benchmark.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,16 +18,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/studio_sample.h"
+#include "bench/timed_run.h"
 
 namespace {
 
 const std::string kProgramFolder = KORVANE_OUTPUT_DIR;
-
-// The exit status of a shell command line.
-int Run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The sample world with the query XY and two scenes of the scatter:
 // Wizard (the studio's wizard) and Scripted (kvfactory's), each published
@@ -47,11 +37,11 @@ class ScatterWorlds {
     const std::string bin = kProgramFolder + "/";
     const std::string project = folder + "/demo/project/demo.kpx";
     const std::string quiet = " > /dev/null 2>&1";
-    if (Run(bin + "korproj orders " + folder + "/demo" + quiet) != 0) return;
-    if (Run(bin + "korreg register " + bin + "libkorserver.so" + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj orders " + folder + "/demo" + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korreg register " + bin + "libkorserver.so" + quiet) != 0) return;
     std::ofstream(folder + "/query.txt")
         << "insert-query XY Demo KorvaneDemo \"SELECT X, Y FROM Orders\"\nsave\n";
-    if (Run(bin + "korproj script " + folder + "/query.txt " + project + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj script " + folder + "/query.txt " + project + quiet) != 0) return;
     // The studio's wizard in a new scene, saved.
     std::ofstream(folder + "/wizard.txt") << "menu Insert>New Scene\n"
                                              "type dialog/#7104 Wizard\n"
@@ -65,19 +55,19 @@ class ScatterWorlds {
                                              "select dialog/#7255 Y\n"
                                              "click dialog/#12325 5 5\n"
                                              "command 57603\n";
-    if (Run(bin + "korbench --headless --size 1000x800 --script " + folder + "/wizard.txt " + project + quiet) != 0)
+    if (korvane::bench::RunCommand(bin + "korbench --headless --size 1000x800 --script " + folder + "/wizard.txt " + project + quiet) != 0)
       return;
     // kvfactory's build imported beside it.
-    if (Run(bin + "kvfactory build 18131 " + folder + "/scripted.ksl --query 'XY=SELECT X, Y FROM Orders' " +
+    if (korvane::bench::RunCommand(bin + "kvfactory build 18131 " + folder + "/scripted.ksl --query 'XY=SELECT X, Y FROM Orders' " +
             "--values X,Y" + quiet) != 0)
       return;
     std::ofstream(folder + "/import.txt") << "import-scenes " << folder
                                           << "/scripted.ksl\nrename-scene Main Scripted\nsave\n";
-    if (Run(bin + "korproj script " + folder + "/import.txt " + project + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj script " + folder + "/import.txt " + project + quiet) != 0) return;
     for (const char* scene : {"Wizard", "Scripted"}) {
       std::ofstream(folder + "/start.txt") << "start-scene " << scene << "\nsave\n";
-      if (Run(bin + "korproj script " + folder + "/start.txt " + project + quiet) != 0) return;
-      if (Run(bin + "korproj publish " + project + " " + World(scene) + quiet) != 0) return;
+      if (korvane::bench::RunCommand(bin + "korproj script " + folder + "/start.txt " + project + quiet) != 0) return;
+      if (korvane::bench::RunCommand(bin + "korproj publish " + project + " " + World(scene) + quiet) != 0) return;
     }
     m_ready = true;
   }
@@ -100,24 +90,8 @@ ScatterWorlds& Worlds() {
 // korscope drawing the world to the picture: its processor time in
 // seconds, or a negative number when it failed.
 double KorscopeSeconds(const std::string& world, const std::string& png) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::string program = kProgramFolder + "/korscope";
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) {
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-    }
-    execl(program.c_str(), program.c_str(), world.c_str(), "--png", png.c_str(), "--size", "800x600",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (child < 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return korvane::bench::ProcessorSeconds(
+      {kProgramFolder + "/korscope", world, "--png", png, "--size", "800x600"});
 }
 
 void Draw(benchmark::State& state, const char* scene) {

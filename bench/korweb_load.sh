@@ -9,10 +9,12 @@
 #      scenes) from 16 addresses, then a log-in from a 17th: its status, the
 #      statuses of the 2,000, and korweb's resident memory before, right
 #      after and 20 s after (the queries left open closed as idle);
-#   2. wrk (Debian's package) at 64, 128, 256 and 1,000 connections from one
-#      address for 20 s each: requests/s, the log lines about refused
-#      connections (one a minute at most), and the log's lines and bytes
-#      after the four runs;
+#   2. wrk (Debian's package) at 32, 64, 128, 256 and 1,000 connections
+#      from one address for 20 s each: requests/s and those that served the
+#      file (past the address's 32 connections the rest are refusals; the
+#      32 admitted should keep at least half the rate they have alone), the
+#      log lines about refused connections (one a minute at most), and the
+#      log's lines and bytes after the runs;
 #   3. 1,000 idle connections (no request sent) from 10 addresses: the time
 #      a request from an 11th takes.
 # Not a test: it runs for about two minutes and only reports.
@@ -94,13 +96,16 @@ echo "anonymous: 2,000 requests from 16 addresses in $(awk "BEGIN {printf \"%.1f
 echo "anonymous: then a log-in from a new address: $login"
 echo "anonymous: korweb RSS $before KiB before, $after KiB after (+$((after - before)) KiB), $settled KiB 20 s later"
 
-# 2. wrk from one address.
-for connections in 64 128 256 1000; do
-  rate=$(wrk -t4 -c"$connections" -d20s "$origin/w/demo.kor" 2>&1 | awk '/Requests\/sec/ {print $2}')
-  echo "wrk -c$connections: ${rate:-?} requests/s"
+# 2. wrk from one address: all answers a second, and those that served the
+# file (2xx; past the address's 32 connections the others are refusals).
+for connections in 32 64 128 256 1000; do
+  out=$(wrk -t4 -c"$connections" -d20s "$origin/w/demo.kor" 2>&1)
+  rate=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
+  served=$(awk '/requests in/ {total = $1; secs = $4 + 0} /Non-2xx/ {bad = $5} END {if (secs > 0) printf "%.0f", (total - bad) / secs}' <<<"$out")
+  echo "wrk -c$connections: ${rate:-?} requests/s, ${served:-?} of them served the file"
 done
 sleep 2
-echo "log after the four runs: $(wc -l <"$log") lines, $(wc -c <"$log") bytes; about refusals:" \
+echo "log after the runs: $(wc -l <"$log") lines, $(wc -c <"$log") bytes; about refusals:" \
   "$(grep -c -i -E 'refused|connection limit' "$log") lines"
 grep -i -E 'refused|connection limit' "$log" | head -n 5 | sed 's/^/    /'
 

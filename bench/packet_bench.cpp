@@ -8,7 +8,15 @@
 // a read that the file system decides; it reports files/s (items). The same
 // rows without their blobs make a packet that is written, and read beside a
 // memcpy of its own bytes: the writer's and the reader's speed with the file
-// system left out.
+// system left out. The reads count their instructions under callgrind
+// (bench/count_instructions.sh).
+//
+// Figures, bench preset, one pinned core, load 17-35, the build before the
+// column readers and this one alternated three times (medians of 3):
+//   read without blobs  17.9-20.6 ms (0.85-0.98 GB/s) -> 12.5-13.8 ms (1.27-1.40 GB/s)
+//   read with blobs     50.9-58.3 ms -> 43.3-55.2 ms; the 1,000 blob files alone
+//                       21-29 ms, memcpy of the packet 2.1-2.6 ms
+//   instructions a read 210.2 M -> 115.9 M without blobs, 217.4 M -> 124.0 M with
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/instruction_count.h"
 #include "datapak/blob.h"
 #include "datapak/data_packet.h"
 #include "datapak/row.h"
@@ -214,10 +223,14 @@ void BM_ReadPacket(benchmark::State& state) {
   const bool rewrite = state.range(0) != 0;
   const bool blobs = state.range(1) != 0;
   const std::string& file = PacketFile(rewrite, blobs);
+  InstructionCount instructions("ReadPacket/rewrite:" + std::to_string(rewrite) + "/blobs:" + std::to_string(blobs));
   for (auto _ : state) {
     KcRowDLP rows;
     KcDataPacket packet(&rows);
-    if (!packet.ReadFile(file.c_str(), nullptr, nullptr)) state.SkipWithError("read failed");
+    {
+      InstructionCount::Region region(instructions);
+      if (!packet.ReadFile(file.c_str(), nullptr, nullptr)) state.SkipWithError("read failed");
+    }
     benchmark::DoNotOptimize(rows.GetCount());
     // Releasing the rows (and deleting their blob files) is the reader's
     // caller's work, measured apart.

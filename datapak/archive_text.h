@@ -16,6 +16,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "datapak/record_reader.h"
 #include "datapak/record_writer.h"
 #include "platform/afx/afx.h"
@@ -53,7 +57,7 @@ inline uint64_t NotPlainAsciiBytes(uint64_t word) {
 
 // Copies `length` bytes and answers how many at the start are plain ASCII:
 // neither zero nor above 0x7F.
-inline size_t CopyCountingPlainAscii(char* to, const char* from, size_t length) {
+[[gnu::always_inline]] inline size_t CopyCountingPlainAscii(char* to, const char* from, size_t length) {
   size_t at = 0;
   for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
     uint64_t word = 0;
@@ -66,6 +70,16 @@ inline size_t CopyCountingPlainAscii(char* to, const char* from, size_t length) 
       return at + static_cast<size_t>(__builtin_ctzll(marks)) / 8;
     }
   }
+  if (at < length && at > 0) {
+    // The last bytes as the word that ends with them, over bytes found plain
+    // already, so that the first marked byte is one of the last.
+    const size_t last = length - sizeof(uint64_t);
+    uint64_t word = 0;
+    std::memcpy(&word, from + last, sizeof word);
+    std::memcpy(to + last, &word, sizeof word);
+    const uint64_t marks = NotPlainAsciiBytes(word);
+    return marks != 0 ? last + static_cast<size_t>(__builtin_ctzll(marks)) / 8 : length;
+  }
   for (; at < length; ++at) {
     const char c = from[at];
     to[at] = c;
@@ -77,9 +91,42 @@ inline size_t CopyCountingPlainAscii(char* to, const char* from, size_t length) 
   return length;
 }
 
+#if defined(__SSE2__)
+// One bit for each of the 16 bytes at `bytes`, set where the byte is zero or
+// above 0x7F.
+inline unsigned NotPlainAsciiMask16(const char* bytes) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, _mm_setzero_si128()))));
+}
+#endif
+
+// Copies `length` bytes (at least 16) and answers whether all of them are
+// plain ASCII: neither zero nor above 0x7F.
+inline bool CopyPlainAscii(char* to, const char* from, size_t length) {
+#if defined(__SSE2__)
+  unsigned marks = 0;
+  size_t at = 0;
+  for (; at + 16 <= length; at += 16) {
+    std::memcpy(to + at, from + at, 16);
+    marks |= NotPlainAsciiMask16(from + at);
+  }
+  if (at < length) {
+    // The 16 bytes that end with the text, over bytes copied already.
+    std::memcpy(to + length - 16, from + length - 16, 16);
+    marks |= NotPlainAsciiMask16(from + length - 16);
+  }
+  return marks == 0;
+#else
+  return CopyCountingPlainAscii(to, from, length) == length;
+#endif
+}
+
 // Whether the first `length` bytes (at most 15) of 16 readable bytes are
 // plain ASCII: none of them zero or above 0x7F.
 inline bool IsShortPlainAscii(const char* sixteen, size_t length) {
+#if defined(__SSE2__)
+  return (NotPlainAsciiMask16(sixteen) & ((1u << length) - 1)) == 0;
+#endif
   uint64_t low = 0;
   uint64_t high = 0;
   std::memcpy(&low, sixteen, sizeof low);

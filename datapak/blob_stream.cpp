@@ -118,6 +118,12 @@ CString ReadBlobFileBytes(RecordReader& in, DWORD count) {
   in.Require(count);
   TempBlobFile file;
   if (!file.IsOpen()) AfxThrowUserException();
+  if (count > 0 && count <= in.Capacity()) {
+    // The bytes made whole in the buffer, and the file written in one go.
+    if (!file.Write(in.Take(count), count)) AfxThrowUserException();
+    if (!file.Keep()) AfxThrowUserException();
+    return file.GetName();
+  }
   for (DWORD left = count; left > 0;) {
     size_t taken = 0;
     const BYTE* bytes = in.TakeSome(left, taken);

@@ -1,5 +1,6 @@
 #include "datapak/column_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -627,6 +628,101 @@ KcColumnValue* KcColumnValue::CreateStringFromRecord(korvane::RecordReader& in, 
     throw;
   }
   return value;
+}
+
+namespace {
+
+// The first three bytes of a value record of the kind (the version word and
+// the kind), as the low bytes of a little-endian word.
+constexpr uint32_t RecordHead(BYTE kind) {
+  return korvane::kResultRecordVersion | static_cast<uint32_t>(kind) << 16;
+}
+
+}  // namespace
+
+template <bool kTexts>
+[[gnu::always_inline]] inline KcColumnValue* KcColumnValue::ReadCommonForm(const BYTE* at,
+                                                                          korvane::ValueCarver& carver,
+                                                                          size_t& taken) {
+  constexpr size_t kInside = korvane::ValueText::kInsideCapacity;
+  static_assert(kCommonFormSpan >= 4 + kInside + 1);  // a short text's room is read whole
+  uint32_t head = 0;
+  std::memcpy(&head, at, sizeof head);
+  const uint32_t kind = head & 0xFFFFFF;
+  const size_t length = head >> 24;  // the one-byte length of the short form
+  if (kTexts && kind == RecordHead(eStringType) && length < 0xFF) {
+    const char* source = reinterpret_cast<const char*>(at + 4);
+    taken = 4 + length;
+    KcColumnValue* value = nullptr;
+    bool plain = false;
+    if (length <= kInside) {
+      value = ::new (carver.Carve(sizeof(KcColumnValue))) KcColumnValue();
+      char* bytes = value->m_text.InsideRoom(length);
+      std::memcpy(bytes, source, kInside + 1);
+      bytes[length] = '\0';
+      plain = korvane::IsShortPlainAscii(source, length);
+    } else {
+      // The text right after the value, in the same room.
+      void* room = carver.Carve(sizeof(KcColumnValue) + length + 1);
+      value = ::new (room) KcColumnValue();
+      char* bytes = static_cast<char*>(room) + sizeof(KcColumnValue);
+      plain = korvane::CopyPlainAscii(bytes, source, length);
+      bytes[length] = '\0';
+      value->m_text.Lend(bytes, length);
+    }
+    value->m_type = eStringType;
+    if (__builtin_expect(!plain, 0)) DecodeReadText(value);
+    return value;
+  }
+  if (kind == RecordHead(eNullType)) {
+    taken = 3;
+    return ::new (carver.Carve(sizeof(KcColumnValue))) KcColumnValue();
+  }
+  return nullptr;
+}
+
+void KcColumnValue::CreateFromRecords(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                      KcDataLocale* locale, const KeColumnReader* readers, int readerCount,
+                                      KcColumnValue** slots, int count, int& made) {
+  const int withReaders = std::min(count, readerCount);
+  int index = made;
+  for (; index < withReaders; made = ++index) {
+    const KeColumnReader reader = readers[index];
+    KcColumnValue* value = nullptr;
+    if (reader != KeColumnReader::eAnyRecord && in.Buffered() >= kCommonFormSpan) {
+      size_t taken = 0;
+      value = reader == KeColumnReader::eNullTextOrRecord ? ReadCommonForm<true>(in.Next(), carver, taken)
+                                                          : ReadCommonForm<false>(in.Next(), carver, taken);
+      in.Skip(taken);
+    }
+    if (value != nullptr)
+      value->m_locale = locale;  // the caller's reference
+    else
+      value = CreateFromRecord(in, carver, locale);
+    slots[index] = value;
+  }
+  for (; index < count; made = ++index) slots[index] = CreateFromRecord(in, carver, locale);
+}
+
+void KcColumnValue::DecodeReadText(KcColumnValue* value) {
+  try {
+    value->DecodeUnlessKept();
+  } catch (...) {
+    value->Release();
+    throw;
+  }
+}
+
+KcColumnValue::KeColumnReader KcColumnValue::ReaderForColumn(SHORT sqlType, bool rowType) {
+  if (rowType) return KeColumnReader::eAnyRecord;
+  switch (sqlType) {
+    case -4:  // binary data: blobs and raw bytes
+    case -3:
+    case -2:
+      return KeColumnReader::eNullOrRecord;
+    default:  // characters, numbers, dates and flags: texts
+      return KeColumnReader::eNullTextOrRecord;
+  }
 }
 
 void KcColumnValue::DecodeUnlessKept() {

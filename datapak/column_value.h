@@ -66,6 +66,20 @@ class KcColumnValue final : public KcRefCounted {
   // nothing is left; the reference stays the caller's.
   static KcColumnValue* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
                                          KcDataLocale* locale);
+  // How the value records of a column are read, chosen once per packet for
+  // each column from its type (ReaderForColumn): the form that the column's
+  // values usually take (a null; a text in the short string form, for any
+  // column but binary data) is read straight from the input's bytes into the
+  // value's room, every other form as CreateFromRecord reads it.
+  enum class KeColumnReader : BYTE { eAnyRecord, eNullOrRecord, eNullTextOrRecord };
+  // For an ODBC SQL type code; a column of nested rows reads any record.
+  static KeColumnReader ReaderForColumn(SHORT sqlType, bool rowType);
+  // CreateFromRecord of the `count` values of a row into `slots`, the value
+  // of column i read as readers[i] says while i < readerCount. `made` counts
+  // the values made, also when a damaged record raises the exception.
+  static void CreateFromRecords(korvane::RecordReader& in, korvane::ValueCarver& carver, KcDataLocale* locale,
+                                const KeColumnReader* readers, int readerCount, KcColumnValue** slots,
+                                int count, int& made);
   // Gives up the reference of each slot (null slots hold none) and leaves
   // the slots as they are, for the caller to drop unreleased. The values
   // that no one else holds are destroyed; their room goes to `storage` and
@@ -153,6 +167,16 @@ class KcColumnValue final : public KcRefCounted {
   void LoadPayload(korvane::RecordReader& in, BYTE kind);
   // CreateFromRecord of a string value, after the kind.
   static KcColumnValue* CreateStringFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver);
+  // The value of a record in the common form of its column lying whole in
+  // the `kCommonFormSpan` bytes at `at` (a null, or with kTexts a text in
+  // the short string form), carved with its text, and the record's length
+  // in `taken`; else null, with nothing carved.
+  template <bool kTexts>
+  static KcColumnValue* ReadCommonForm(const BYTE* at, korvane::ValueCarver& carver, size_t& taken);
+  static constexpr size_t kCommonFormSpan = 3 + 1 + 0xFE;
+  // DecodeUnlessKept of a value just read; the value is released when that
+  // fails.
+  [[gnu::noinline]] static void DecodeReadText(KcColumnValue* value);
   // The text read, kept as it is when it is plain or well-formed UTF-8 without
   // zero bytes, else decoded as texts read from records are.
   void DecodeUnlessKept();

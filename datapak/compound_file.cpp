@@ -68,7 +68,7 @@ bool KcCompoundFile::WriteHeader(LPCTSTR lpszHeader, WORD wVersion) {
     *m_pWriteArchive << 0;
     return true;
   } catch (CException* e) {
-    e->Delete();
+    SetWriteError(e);
   }
   m_bStreamFailed = true;
   return false;
@@ -98,7 +98,7 @@ bool KcCompoundFile::WriteStream(LPCTSTR lpszName, const void* lpData, UINT nSiz
     ++m_nStreamed;
     return true;
   } catch (CException* e) {
-    e->Delete();
+    SetWriteError(e);
   }
   m_bStreamFailed = true;
   return false;
@@ -124,7 +124,8 @@ bool KcCompoundFile::Close() {
   try {
     m_pWriteArchive->Close();
   } catch (CException* e) {
-    e->Delete();
+    if (bWritten) SetWriteError(e);
+    else e->Delete();
     bWritten = false;
   }
   m_file.Abort();
@@ -137,15 +138,17 @@ bool KcCompoundFile::Close() {
 }
 
 bool KcCompoundFile::CommitWrite() {
-  m_lastError.Empty();
   if (m_bStreaming) return CommitStreaming();
+  m_lastError.Empty();
   try {
     Serialize(*m_pWriteArchive);
-    // Flushed here, so that a failure to write the last bytes counts too.
+    // Flushed here, so that a failure to write the last bytes counts too,
+    // and on the disk before the file may take another's place.
     m_pWriteArchive->Flush();
+    m_file.Flush();
     return true;
   } catch (CException* e) {
-    e->Delete();
+    SetWriteError(e);
   } catch (const std::bad_alloc&) {
   }
   return false;
@@ -160,9 +163,10 @@ bool KcCompoundFile::CommitStreaming() {
     m_file.Seek(static_cast<LONGLONG>(m_countOffset), CFile::begin);
     m_file.Write(count, sizeof count);
     m_file.SeekToEnd();
+    m_file.Flush();
     return true;
   } catch (CException* e) {
-    e->Delete();
+    SetWriteError(e);
   }
   return false;
 }
@@ -319,6 +323,12 @@ void KcCompoundFile::SetOpenError(CFileException& error, UINT nFallbackID) {
     return;
   }
   m_lastError.Format(LoadSharedString(nFallbackID), m_path);
+}
+
+void KcCompoundFile::SetWriteError(CException* e) {
+  char szMessage[1024];
+  if (e->GetErrorMessage(szMessage, sizeof szMessage)) m_lastError = szMessage;
+  e->Delete();
 }
 
 void KcCompoundFile::DeleteStreams() {

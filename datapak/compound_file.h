@@ -55,9 +55,10 @@ class KcCompoundFile {
   // The same for bytes the caller holds (nSize of them at lpData): written
   // through from there when streaming, without a copy.
   bool WriteStream(LPCTSTR lpszName, const void* lpData, UINT nSize);
-  // Writes the whole file (when streaming: the entry count) and closes it;
-  // false when not open for writing or when writing failed (the partial file
-  // is the caller's to delete).
+  // Writes the whole file (when streaming: the entry count), flushes it to the
+  // disk and closes it; false when not open for writing or when writing failed
+  // (the partial file is the caller's to delete, GetLastError the file and the
+  // system's reason).
   bool Close();
 
   // Reads the whole file, others allowed to read but not to write while this
@@ -92,6 +93,9 @@ class KcCompoundFile {
  private:
   bool OpenForRead();
   void SetOpenError(CFileException& error, UINT nFallbackID);
+  // The exception's message (the file and the system's reason) becomes the
+  // last error; the exception is deleted.
+  void SetWriteError(CException* e);
   void DeleteStreams();
   void Store(CArchive& ar);
   void StoreHead(CArchive& ar);

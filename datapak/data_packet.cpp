@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "datapak/data_locale.h"
 #include "datapak/global_info.h"
@@ -41,6 +42,23 @@ CString OpenErrorText(const CFileException& e, UINT fallback, const CString& fil
   text.Format(LoadSharedString(fallback), fileName);
   return text;
 }
+
+// References to an object counted while rows are read, added in one step
+// when the counter goes.
+class AddedReferences {
+ public:
+  explicit AddedReferences(KcRefCounted* object) : m_object(object) {}
+  ~AddedReferences() {
+    if (m_count > 0) m_object->AddRefs(m_count);
+  }
+  AddedReferences(const AddedReferences&) = delete;
+  AddedReferences& operator=(const AddedReferences&) = delete;
+  ULONG& Count() { return m_count; }
+
+ private:
+  KcRefCounted* m_object;
+  ULONG m_count = 0;
+};
 
 // A buffer of `size` bytes; the class library's memory exception when there
 // is no room.
@@ -177,12 +195,33 @@ void KcDataPacket::Load(korvane::RecordReader& in, korvane::ValueCarver* carver)
   try {
     layout->LoadRecord(in);
     in.Require(static_cast<ULONGLONG>(rowCount) * kSmallestRowRecord);
+    // The reader of each column's values, chosen once for all rows.
+    std::vector<KcColumnValue::KeColumnReader> readers;
+    if (carver != nullptr) {
+      readers.resize(static_cast<size_t>(layout->GetColumnCount()));
+      for (int column = 0; column < layout->GetColumnCount(); ++column) {
+        const KcColumnInfo* info = layout->GetColumnInfo(column);
+        readers[static_cast<size_t>(column)] =
+            info != nullptr ? KcColumnValue::ReaderForColumn(info->GetType(), info->IsRowType())
+                            : KcColumnValue::KeColumnReader::eAnyRecord;
+      }
+    }
+    // The rows' references to the layout and their values' to the locale,
+    // added in one step each when the reading ends, however it ends, and
+    // before anything can release a row.
+    AddedReferences layoutReferences(layout);
+    AddedReferences localeReferences(m_dataLocale);
     for (int index = 0; index < rowCount; ++index) {
       if (carver != nullptr) {
-        KcRow* row = KcRow::CreateFromRecord(in, *carver, m_dataLocale);
-        const bool valuesRead = row->GetColumnCount() > 0;
-        row->SetRowInfo(layout);
-        if (!valuesRead) row->SetDataLocale(m_dataLocale);  // the null values of the layout
+        KcRow* row = KcRow::CreateFromRecord(in, *carver, m_dataLocale, readers.data(),
+                                             static_cast<int>(readers.size()), &localeReferences.Count());
+        if (row->GetColumnCount() > 0) {
+          row->AdoptRowInfo(layout);
+          ++layoutReferences.Count();
+        } else {
+          row->SetRowInfo(layout);
+          row->SetDataLocale(m_dataLocale);  // the null values of the layout
+        }
         m_rows->TPtrList<KcRow>::AddTail(row);  // the list takes the creation reference
         continue;
       }

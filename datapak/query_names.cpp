@@ -144,10 +144,20 @@ void KcQueryUtilities::GetDelimitedDbmsIdentifier(CString& text, bool checkKeywo
   if (nameRule == RegularNames || text.IsEmpty() || text == "*" || text[0] == kDoubleQuote) return;
   const std::string_view name = ViewOf(text);
   const bool plain = std::all_of(name.begin(), name.end(), [nameRule](char ch) {
-    return korvane::IsAsciiDigit(ch) || ch == '_' ||
-           (nameRule == LowerCaseNames ? ch >= 'a' && ch <= 'z' : korvane::IsAsciiLetter(ch));
+    if (korvane::IsAsciiDigit(ch) || ch == '_') return true;
+    if (nameRule == LowerCaseNames) return ch >= 'a' && ch <= 'z';
+    if (nameRule == UpperCaseNames) return ch >= 'A' && ch <= 'Z';
+    return korvane::IsAsciiLetter(ch);
   });
   if (!plain || korvane::IsAsciiDigit(name.front())) text = EncloseInDoubleQuotes(text);
+}
+
+int KcQueryUtilities::NameRuleOfIdentifierCase(int identifierCase, int fallback) {
+  switch (identifierCase) {
+    case 1: return UpperCaseNames;
+    case 2: return LowerCaseNames;
+    default: return fallback;
+  }
 }
 
 CString KcQueryUtilities::ConcatenateColumnAndTableAlias(const CString& qualifier,

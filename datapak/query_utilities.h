@@ -38,9 +38,16 @@ class KcQueryUtilities {
   static void GetDelimitedDbmsIdentifier(CString& text, bool checkKeywords);
   // Which names a database reads as they stand, besides its keywords: any
   // regular identifier; only lower-case ASCII letters, digits and "_" (a
-  // database that folds unquoted names to lower case); or only a plain
-  // ASCII identifier (letters, digits and "_", not starting with a digit).
-  enum KeNameRule : int { RegularNames = 0, LowerCaseNames = 1, PlainAsciiNames = 2 };
+  // database that folds unquoted names to lower case); only a plain ASCII
+  // identifier (letters, digits and "_", not starting with a digit); or
+  // only upper-case ASCII letters, digits and "_" (a database that folds
+  // unquoted names to upper case).
+  enum KeNameRule : int { RegularNames = 0, LowerCaseNames = 1, PlainAsciiNames = 2, UpperCaseNames = 3 };
+  // The rule of a driver that stores unquoted identifiers as it says
+  // (ODBC's SQL_IDENTIFIER_CASE: 1 upper case, 2 lower case): a driver that
+  // folds names gives the rule of its case; any other answer (names kept
+  // as written, or none) gives the fallback.
+  static int NameRuleOfIdentifierCase(int identifierCase, int fallback);
   // As above, and under the name rule a name it would misread (one not
   // already delimited) is delimited too.
   static void GetDelimitedDbmsIdentifier(CString& text, bool checkKeywords, int nameRule);

@@ -31,8 +31,9 @@ class RecordReader {
     if (count > Buffered()) RequireMore(count);
   }
 
-  // The next `count` bytes, which stay valid until the next read. Fixed-width
-  // fields take at most kLargestTake bytes; ReadText takes longer texts.
+  // The next `count` bytes (at most Capacity()), which stay valid until the
+  // next read. Fixed-width fields take at most kLargestTake bytes; ReadText
+  // takes longer texts.
   const BYTE* Take(size_t count) {
     if (count > Buffered()) Fill(count);
     const BYTE* at = m_next;
@@ -56,8 +57,15 @@ class RecordReader {
 
   static constexpr size_t kLargestTake = 64;
 
+  // The most bytes that one Take can give.
+  size_t Capacity() const { return m_capacity; }
   // How many bytes can be taken without fetching more.
   size_t Buffered() const { return static_cast<size_t>(m_end - m_next); }
+  // The buffered bytes from the next one on (Buffered() of them), for a
+  // reader that looks at several fields at once, and the step past the
+  // bytes it took of them.
+  const BYTE* Next() const { return m_next; }
+  void Skip(size_t count) { m_next += count; }
 
  protected:
   // The buffer needs room for kLargestTake bytes at least.

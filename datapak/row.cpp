@@ -32,32 +32,42 @@ KcColumnValue** KcRow::SlotsAfter(KcRow* row) {
 }
 
 int KcRow::ReadHead(korvane::RecordReader& in) {
-  korvane::ReadResultRecordVersion(in);
-  const auto count = in.Read<int32_t>();
+  // The version word and the count in one step.
+  const BYTE* head = in.Take(2 + 4);
+  WORD version = 0;
+  int32_t count = 0;
+  std::memcpy(&version, head, sizeof version);
+  std::memcpy(&count, head + 2, sizeof count);
+  if (version != korvane::kResultRecordVersion) AfxThrowUserException();
   if (count < 0) AfxThrowUserException();
   in.Require(static_cast<ULONGLONG>(count) * kSmallestValueRecord);
   return count;
 }
 
 KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
-                               KcDataLocale* locale) {
+                               KcDataLocale* locale, const KcColumnValue::KeColumnReader* readers,
+                               int readerCount, ULONG* localeReferences) {
   const int count = ReadHead(in);
   // The row and the slots of its values in one room.
   void* room = carver.Carve(RoomWithSlots(count));
   KcRow* row = ::new (room) KcRow();
   row->m_values.UseSlots(SlotsAfter(row), count);
-  // The references of the values to the locale, added in one step.
-  if (locale != nullptr && count > 0) locale->AddRefs(static_cast<ULONG>(count));
+  // The references of the values to the locale, added in one step (or
+  // counted for the caller).
+  const bool counted = localeReferences != nullptr;
+  if (locale != nullptr && count > 0 && !counted) locale->AddRefs(static_cast<ULONG>(count));
   int made = 0;
   try {
     // The vector takes over the first reference of each value.
     auto** slots = reinterpret_cast<KcColumnValue**>(row->m_values.GetData());
-    for (; made < count; ++made) slots[made] = KcColumnValue::CreateFromRecord(in, carver, locale);
+    KcColumnValue::CreateFromRecords(in, carver, locale, readers, readerCount, slots, count, made);
   } catch (...) {
-    if (locale != nullptr) locale->ReleaseRefs(static_cast<ULONG>(count - made));
+    if (locale != nullptr && counted) locale->AddRefs(static_cast<ULONG>(made));
+    if (locale != nullptr && !counted) locale->ReleaseRefs(static_cast<ULONG>(count - made));
     row->Release();
     throw;
   }
+  if (counted && locale != nullptr) *localeReferences += static_cast<ULONG>(count);
   return row;
 }
 

@@ -36,9 +36,15 @@ class KcRow final : public KcRefCounted {
   static KcRow* CreateFromRecord(korvane::RecordReader& in);
   // The same with the row, its values and their texts carved out of the
   // storage of the input the rows are read from, and the locale given to
-  // each value as SetDataLocale gives it.
+  // each value as SetDataLocale gives it. The value of column i is read by
+  // as readers[i] says while i < readerCount (the readers chosen for
+  // the packet's layout), a value past them by KcColumnValue::CreateFromRecord.
+  // With `localeReferences`, the values' references to the locale are not
+  // added but counted there, for the caller to add in one step for many rows
+  // (before anything can release the row).
   static KcRow* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
-                                 KcDataLocale* locale);
+                                 KcDataLocale* locale, const KcColumnValue::KeColumnReader* readers = nullptr,
+                                 int readerCount = 0, ULONG* localeReferences = nullptr);
 
   // A new row (its count 1) with the layout (not null) and one null value per
   // column, the row, its value slots and its values in one allocation: the
@@ -48,6 +54,10 @@ class KcRow final : public KcRefCounted {
   // Keeps the layout (not null); a row without values gets one null value per
   // column, a row with values keeps them.
   void SetRowInfo(KcRowInfo* rowInfo);
+  // The same for a row without a layout that holds its values, taking over a
+  // reference to the layout that the caller has added (or adds before anyone
+  // can release the row).
+  void AdoptRowInfo(KcRowInfo* rowInfo) { m_rowInfo = rowInfo; }
   KcRowInfo* GetRowInfo() const { return m_rowInfo; }
 
   int GetColumnCount() const { return static_cast<int>(m_values.GetSize()); }

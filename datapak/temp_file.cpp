@@ -105,6 +105,24 @@ bool KcTempFile::SetTempFilePath(const CString& folder) {
   return true;
 }
 
+bool KcTempFile::UseOwnFolderIn(const CString& parent, const char* prefix) {
+  if (parent.IsEmpty()) return false;
+  CSingleLock lock(this, TRUE);
+  CString folder = parent;
+  if (!EndsWithSeparator(folder)) folder += '/';
+  for (const auto& [in, own] : m_ownFolders) {
+    if (in != folder) continue;
+    m_folder = own->GetPath();
+    return true;
+  }
+  if (!CreateDirectoryIfMissing(folder)) return false;
+  auto own = std::make_unique<KcOwnedFolder>();
+  if (!own->Create(folder, prefix)) return false;
+  m_folder = own->GetPath();
+  m_ownFolders.emplace_back(folder, std::move(own));
+  return true;
+}
+
 CString KcTempFile::GetSystemTempFilePath() {
   const std::optional<std::string> tmp = korvane::EnvironmentValue("TMP");
   if (!tmp || tmp->empty()) return kFallbackFolder;

@@ -8,9 +8,12 @@
 // owns that file and deletes it when it is done with it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "datapak/owned_folder.h"
 #include "platform/afx/afx.h"
 
 // The service is its own lock, which guards its folder and its numbers.
@@ -35,6 +38,13 @@ class KcTempFile : public CCriticalSection {
   // for an empty folder or one that cannot be made.
   bool SetTempFilePath(const CString& folder);
 
+  // Uses a folder of this process's own in the parent from now on (an owned
+  // folder of the prefix, owned_folder.h), after removing the folders of the
+  // prefix that processes before it left there; the same folder again when it
+  // already has one in that parent. Its files go with it when the process
+  // ends. False, the folder unchanged, when none can be made.
+  bool UseOwnFolderIn(const CString& parent, const char* prefix);
+
   // The folder that the environment variable "TMP" names, "/tmp/" when it is
   // unset or empty, always ending with a separator.
   static CString GetSystemTempFilePath();
@@ -54,6 +64,9 @@ class KcTempFile : public CCriticalSection {
   CString NameFor(const CString& prefix, DWORD number) const;
 
   CString m_folder;
+  // The folders of the process's own, the one in use last; removed when the
+  // service goes at the process's end.
+  std::vector<std::pair<CString, std::unique_ptr<KcOwnedFolder>>> m_ownFolders;
   // Keyed by the upper-cased folder and prefix: the last number handed out.
   std::unordered_map<std::string, DWORD> m_lastNumbers;
 };

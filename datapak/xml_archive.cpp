@@ -1,15 +1,42 @@
 #include "datapak/xml_archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 
 #include "datapak/crt_number.h"
-#include "platform/kernel/crt_format.h"
 #include "platform/kernel/ascii.h"
+#include "platform/kernel/crt_format.h"
+#include "platform/kernel/files.h"
 
 namespace {
 
 constexpr int kOpenTagBlockSize = 10;
 
+// A new file beside the path for the archive to fill (".~kxml", the process
+// and a number: short, so that any name that fits has a temporary that
+// fits), made exclusively with the permissions the path has (a new file's
+// otherwise); its descriptor, or -1 with errno.
+int CreateTemporaryBeside(const CString& path, CString& temporary) {
+  static std::atomic<unsigned> serial{0};
+  const CString folder = path.Left(path.ReverseFind('/') + 1);
+  struct stat existing {};
+  const bool exists = ::stat(path, &existing) == 0 && S_ISREG(existing.st_mode);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + korvane::CrtFormat(".~kxml%d-%u", static_cast<int>(::getpid()), ++serial).c_str();
+    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (exists) ::fchmod(fd, existing.st_mode & 07777);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 }  // namespace
 
@@ -20,8 +47,15 @@ KcXMLArchive::KcXMLArchive(const CString& fileName, const CString& nameSpace,
       m_rootName(rootName),
       m_fileName(fileName),
       m_openTags(kOpenTagBlockSize) {
-  m_stream = std::fopen(fileName, "wb");
-  if (m_stream == nullptr) CFileException::ThrowErrno(errno);
+  const int fd = CreateTemporaryBeside(fileName, m_temporary);
+  if (fd < 0) CFileException::ThrowErrno(errno, fileName);
+  m_stream = ::fdopen(fd, "wb");
+  if (m_stream == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(m_temporary);
+    CFileException::ThrowErrno(error, fileName);
+  }
 
   Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   // An empty prefix has no namespace prefix to bind: the identifier becomes the
@@ -36,8 +70,25 @@ KcXMLArchive::KcXMLArchive(const CString& fileName, const CString& nameSpace,
 }
 
 KcXMLArchive::~KcXMLArchive() {
-  Write("</" + m_prefix + m_rootName + ">");
+  if (m_stream == nullptr) return;
   std::fclose(m_stream);
+  ::unlink(m_temporary);
+}
+
+void KcXMLArchive::Close() {
+  if (m_stream == nullptr) return;
+  Write("</" + m_prefix + m_rootName + ">");
+  int error = m_writeError;
+  if (std::fflush(m_stream) != 0 && error == 0) error = errno;
+  if (error == 0 && ::fsync(::fileno(m_stream)) != 0 && errno != EINVAL) error = errno;
+  if (std::fclose(m_stream) != 0 && error == 0) error = errno;
+  m_stream = nullptr;
+  if (error == 0 && ::rename(m_temporary, m_fileName) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(m_temporary);
+    CFileException::ThrowErrno(error, m_fileName);
+  }
+  korvane::FlushFolderOf(std::string(m_fileName.GetString(), static_cast<size_t>(m_fileName.GetLength())));
 }
 
 CString KcXMLArchive::NamespaceIdentifier(const CString& nameSpace) {
@@ -146,15 +197,21 @@ void KcXMLArchive::WriteElement(const CString& name, const CString& value) {
 }
 
 // Text mode: every line feed reaches the file as a carriage return and a line feed.
+// The first write that fails is remembered, and nothing is written after it.
 void KcXMLArchive::Write(const CString& text) {
+  const auto put = [this](const char* data, size_t size) {
+    if (m_writeError != 0 || size == 0) return;
+    errno = 0;
+    if (std::fwrite(data, 1, size, m_stream) != size) m_writeError = errno != 0 ? errno : EIO;
+  };
   const char* data = text.GetString();
   int length = text.GetLength();
   int runStart = 0;
   for (int i = 0; i < length; ++i) {
     if (data[i] != '\n') continue;
-    std::fwrite(data + runStart, 1, static_cast<size_t>(i - runStart), m_stream);
-    std::fwrite("\r\n", 1, 2, m_stream);
+    put(data + runStart, static_cast<size_t>(i - runStart));
+    put("\r\n", 2);
     runStart = i + 1;
   }
-  std::fwrite(data + runStart, 1, static_cast<size_t>(length - runStart), m_stream);
+  put(data + runStart, static_cast<size_t>(length - runStart));
 }

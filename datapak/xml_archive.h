@@ -1,10 +1,16 @@
 // The write-only XML archive behind every object that stores itself as XML.
 //
 // An archive owns one output file. It writes the declaration and the namespaced
-// root start tag when built and the root end tag when destroyed; in between,
-// every Store writes one complete element and startTag/endTag wrap others. The
-// output has no line breaks or indentation of its own, and the file is written in
-// text mode: each line feed reaches the disk as a carriage return and a line feed.
+// root start tag when built and the root end tag when closed; in between, every
+// Store writes one complete element and startTag/endTag wrap others. The output
+// has no line breaks or indentation of its own, and the file is written in text
+// mode: each line feed reaches the disk as a carriage return and a line feed.
+//
+// The file is all or nothing: the archive writes a temporary file beside it
+// (".~kxml", the process id and a number), checks every write, and Close
+// flushes it to the disk and renames it over the file. An archive destroyed
+// without Close, or one whose writes failed, removes its temporary file and
+// leaves the file as it was.
 #pragma once
 
 #include <cstdio>
@@ -24,15 +30,20 @@ class KcXMLizer {
 
 class KcXMLArchive {
  public:
-  // Creates or truncates the file and writes the declaration and the root start
-  // tag; throws the file exception (without a file name) when the file cannot be
-  // created.
+  // Creates the temporary file and writes the declaration and the root start
+  // tag; throws the file exception (naming the file) when it cannot be created.
   KcXMLArchive(const CString& fileName, const CString& nameSpace, const CString& rootName,
                const CString& prefix);
   KcXMLArchive(const KcXMLArchive&) = delete;
   KcXMLArchive& operator=(const KcXMLArchive&) = delete;
-  // Writes the root end tag and closes the file; tags left open stay unclosed.
+  // Without Close, the temporary file is removed: the file stays as it was.
   virtual ~KcXMLArchive();
+
+  // Writes the root end tag (tags left open stay unclosed), flushes the file to
+  // the disk and puts it in place. Throws the file exception, naming the file
+  // and with the system's error, when a write, the flush, the close or the
+  // rename failed; the file then stays as it was. Once only.
+  void Close();
 
   void Store(const CString& name, const CString& text);
   void Store(const CString& name, const char* text);
@@ -63,6 +74,9 @@ class KcXMLArchive {
   void Write(const CString& text);
 
   std::FILE* m_stream = nullptr;
+  CString m_temporary;
+  // The errno of the first write that failed; nothing is written after it.
+  int m_writeError = 0;
   CString m_prefix;
   CString m_namespace;
   CString m_rootName;

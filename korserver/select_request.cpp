@@ -33,9 +33,7 @@ bool g_packetFolderSettled = false;
 void SettlePacketFolder() {
   std::lock_guard<std::mutex> guard(g_packetFolderLock);
   if (g_packetFolderSettled) return;
-  CString strFolder;
-  if (!KcWorldServer::GetTempFileDirectory(strFolder)) strFolder = KcTempFile::GetSystemTempFilePath();
-  KcTempFile::GetInstance()->SetTempFilePath(strFolder);
+  KcWorldServer::SettleTempFolder();
   g_packetFolderSettled = true;
 }
 

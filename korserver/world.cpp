@@ -269,14 +269,12 @@ void KcWorld::DecrementSessionCount() {
 }
 
 HRESULT KcWorld::Touch() {
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
   m_nLastAccessTime = korserver::CurrentTime32();
   return S_OK;
 }
 
 HRESULT KcWorld::get_LastAccessTime(long* pVal) {
   if (pVal == nullptr) return E_INVALIDARG;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
   *pVal = m_nLastAccessTime;
   return S_OK;
 }

@@ -172,7 +172,11 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>,
   std::map<CString, IStockData*> m_stockData;
   std::atomic<long> m_nSessionCount{0};
   std::atomic<bool> m_bNoSessions{false};
-  long m_nLastAccessTime = 0;
+  // Touched by every request, the consumers of packets too: no lock, so a
+  // packet never waits for a fetch that holds the world's lock (a fetch
+  // from the repository may wait for a pool connection that only the
+  // packet's consumer frees).
+  std::atomic<long> m_nLastAccessTime{0};
   // Worlds have no events: the container has no connection points.
   korvane::ole::ConnectionPointContainer m_connectionPoints{static_cast<IWorld*>(this), {}};
 };

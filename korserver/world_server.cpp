@@ -207,8 +207,7 @@ KcWorldServer::KcWorldServer() : m_dynamicLog(this) {
     std::lock_guard<std::mutex> guard(g_currentLock);
     g_pCurrent = this;
   }
-  CString strFolder;
-  if (GetTempFileDirectory(strFolder)) KcTempFile::GetInstance()->SetTempFilePath(strFolder);
+  SettleTempFolder();
   KcGlobalInfo::g_clientServerMode = false;
 }
 
@@ -505,6 +504,13 @@ bool KcWorldServer::GetTempFileDirectory(CString& strFolder) {
   strFolder = setting->c_str();
   if (strFolder.Right(1) != "/" && strFolder.Right(1) != "\\") strFolder += '/';
   return true;
+}
+
+void KcWorldServer::SettleTempFolder() {
+  CString strFolder;
+  if (!GetTempFileDirectory(strFolder)) strFolder = KcTempFile::GetSystemTempFilePath();
+  if (!KcTempFile::GetInstance()->UseOwnFolderIn(strFolder, "~kserver-"))
+    KcTempFile::GetInstance()->SetTempFilePath(strFolder);
 }
 
 bool KcWorldServer::GetSnapshotLogFileName(CString& strPath) {

@@ -116,6 +116,11 @@ class KcWorldServer final : public IWorldServer {
   static int GetConcurrentUsers();
   // "Temp File Download Directory" ending in "/"; false when missing or empty.
   static bool GetTempFileDirectory(CString& strFolder);
+  // The process's temporary files (result packets among them) go to a folder
+  // of the process's own inside that folder (else the system's temporary
+  // folder), "~kserver-" and six characters, which goes when the process
+  // ends; the folders that killed processes left there are removed first.
+  static void SettleTempFolder();
   // The log paths: the setting, else the module's folder and the default
   // name, written back to the setting (false when that write fails).
   static bool GetSnapshotLogFileName(CString& strPath);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "datapak/ui_utilities.h"
 #include "helpers/password_scrambler.h"
 #include "korweb/index_page.h"
+#include "platform/kernel/files.h"
 
 namespace korweb {
 namespace {
@@ -671,26 +673,92 @@ KcKorwebReply KcKorwebDispatcher::HandlePublishing(KcKorwebRequest& request, con
   return FAILED(result) ? Failure(result, error) : Text(200, "");
 }
 
+namespace {
+
+// How long a world's staging folder waits for its next part.
+constexpr std::chrono::minutes kStagingIdle{10};
+
+// The world whose upload a target name belongs to: "world\item" or
+// "world.kor"; empty for another file.
+std::string UploadedWorld(const std::vector<std::string>& parts) {
+  if (parts.size() == 2) return parts[0];
+  if (parts.size() == 1 && parts[0].size() > 4 && strcasecmp(parts[0].c_str() + parts[0].size() - 4, ".kor") == 0)
+    return parts[0].substr(0, parts[0].size() - 4);
+  return std::string();
+}
+
+}  // namespace
+
 KcKorwebReply KcKorwebDispatcher::Upload(KcKorwebRequest& request) {
   if (request.method != "POST" || request.uploadFile.empty()) {
     if (!request.uploadFile.empty()) unlink(request.uploadFile.c_str());
     return Text(400, "An upload is a POST of a name, a zero byte and the file");
   }
+  const std::vector<std::string> parts = SplitAtBackslashes(request.uploadName);
+  const std::optional<std::string> folder = m_worlds.ResolveFolder(request.target.folder);
+  bool valid = folder.has_value() && !parts.empty() && parts.size() <= 2;
+  for (const std::string& part : parts) valid = valid && IsPlainName(part);
+  if (!valid) {
+    unlink(request.uploadFile.c_str());
+    return Text(400, "Bad target name");
+  }
+  const std::string world = UploadedWorld(parts);
+  const auto refuse = [&](const std::string& reason) {
+    unlink(request.uploadFile.c_str());
+    request.uploadFile.clear();
+    if (!world.empty()) m_uploads.Drop(*folder, world);
+    return Text(500, "The file " + request.uploadName + " cannot be written: " + reason);
+  };
+  std::string error;
+  // A world's part waits in the world's staging folder.
+  if (parts.size() == 2) {
+    const std::optional<std::string> target = m_uploads.PartPath(*folder, world, parts[1], error);
+    if (!target) return refuse(error);
+    if (rename(request.uploadFile.c_str(), target->c_str()) != 0) return refuse(strerror(errno));
+    request.uploadFile.clear();
+    return Text(200, "");
+  }
+  // The world file comes last: every part arrived, and the staged world
+  // takes the old one's place before the world file does.
+  const bool swapped = !world.empty() && m_uploads.SwapIn(*folder, world, error);
+  if (!error.empty()) return refuse(error);
   const std::optional<std::string> target = m_worlds.PrepareUploadTarget(request.target.folder, request.uploadName);
   if (!target) {
     unlink(request.uploadFile.c_str());
     return Text(400, "Bad target name");
   }
-  if (rename(request.uploadFile.c_str(), target->c_str()) != 0) {
-    const int error = errno;
-    unlink(request.uploadFile.c_str());
-    return Text(500, std::string("The file cannot be written: ") + strerror(error));
-  }
+  if (rename(request.uploadFile.c_str(), target->c_str()) != 0) return refuse(strerror(errno));
   request.uploadFile.clear();
+  korvane::FlushFolderOf(*target);
+  // The world data server reads the new world from now on.
+  if (swapped)
+    if (const std::optional<std::string> resolved = m_worlds.ResolveWorld(request.target.folder, world))
+      m_gateway.UnloadWorld(*resolved);
+  // A server of a group shares what it was given: the swapped-in world's
+  // parts, then its world file; until the store took them the publish has
+  // not reached the group.
+  if (m_uploadSink) {
+    std::vector<std::string> stored;
+    if (swapped) stored = KcWorldsFolder::FilesIn(*folder + "/" + world);
+    stored.push_back(*target);
+    std::string reason;
+    for (const std::string& path : stored)
+      if (!m_uploadSink->Stored(m_worlds.Relative(path), path, reason))
+        return Text(503, "The file is on this server but the group's store did not take it: " + reason);
+  }
   return Text(200, "");
 }
 
+void KcKorwebDispatcher::AbandonUpload(const KcKorwebRequest& request) {
+  const std::string world = UploadedWorld(SplitAtBackslashes(request.uploadName));
+  if (world.empty() || !IsPlainName(world)) return;
+  if (const std::optional<std::string> folder = m_worlds.ResolveFolder(request.target.folder))
+    m_uploads.Drop(*folder, world);
+}
+
 void KcKorwebDispatcher::SweepSessions() {
+  // Uploads a publisher gave up on leave nothing behind.
+  m_uploads.DropIdle(kStagingIdle);
   // Queries nobody asks for any more give their connections back; an
   // anonymous session left without queries then ends.
   for (const KcOpenQueries::Held& idle : m_queries.TakeIdle()) idle.first->CloseRequest(idle.second);

@@ -20,6 +20,7 @@
 #include "korweb/request_target.h"
 #include "korweb/session_tokens.h"
 #include "korweb/statement_allowances.h"
+#include "korweb/upload_staging.h"
 #include "korweb/world_gateway.h"
 #include "korweb/worlds_folder.h"
 
@@ -96,6 +97,16 @@ struct KcKorwebOptions {
   std::string anonymousKeyFile;
 };
 
+// Where a server of a group hands each upload once it is in place, so that
+// the other servers serve it too (shared_worlds.h).
+class KcUploadSink {
+ public:
+  virtual ~KcUploadSink() = default;
+  // The file at `path` (relative to the worlds folder: `relativePath`) was
+  // published; false with the reason when it could not be shared.
+  virtual bool Stored(const std::string& relativePath, const std::string& path, std::string& reason) = 0;
+};
+
 // The status of a failed call of the world data server.
 int HttpStatusForResult(HRESULT result);
 // "Basic <base64 of name:password>" into its two parts; false when damaged.
@@ -117,6 +128,8 @@ class KcKorwebDispatcher {
   // Where the dispatcher's lines go (failed log-ins with their reason); the
   // server sets its own log. Without one, standard error.
   void SetLog(KcKorwebLog* log) { m_log = log; }
+  // The group's store of uploads (null: the uploads stay on this server).
+  void SetUploadSink(KcUploadSink* sink) { m_uploadSink = sink; }
   // The answer to a polled NextPacket whose wait ran out (202).
   KcKorwebReply PacketWaitEnded(const KcKorwebRequest& request);
 
@@ -133,6 +146,10 @@ class KcKorwebDispatcher {
   // shut-down.
   void SweepSessions();
   void EndAllSessions();
+  // An upload whose file could not be written: the world it belongs to
+  // (its part "world\item" or its world file "world.kor") drops its
+  // staging folder.
+  void AbandonUpload(const KcKorwebRequest& request);
   KcSessionTokens& Tokens() { return m_tokens; }
   KcOpenQueries& OpenQueries() { return m_queries; }
   unsigned PacketWaitMilliseconds() const { return m_options.nextPacketWaitMilliseconds; }
@@ -178,7 +195,9 @@ class KcKorwebDispatcher {
   KcSessionTokens m_tokens;
   KcOpenQueries m_queries;
   KcStatementAllowances m_statements;
+  KcUploadStaging m_uploads;
   KcKorwebLog* m_log = nullptr;
+  KcUploadSink* m_uploadSink = nullptr;
 };
 
 }  // namespace korweb

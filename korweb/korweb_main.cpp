@@ -2,6 +2,7 @@
 // https and answers the viewers' and the studio's "kserver" requests by
 // driving the world data server in this process.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,12 +10,15 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "korweb/dispatcher.h"
 #include "korweb/korserver_gateway.h"
+#include "korweb/request_target.h"
 #include "korweb/server.h"
+#include "korweb/shared_worlds.h"
 #include "platform/ole/com.h"
 
 namespace {
@@ -22,6 +26,8 @@ namespace {
 const char kUsage[] =
     "usage: korweb --worlds DIR --listen ADDR:PORT [--tls-cert FILE --tls-key FILE]\n"
     "              [--publishers FILE] [--log-requests] [--allow-plain-login] [limits]\n"
+    "              [--trusted-proxy ADDR[/BITS]]... [--proxy-protocol] [--server-id NAME]\n"
+    "              [--key-file FILE] [--repository DSN [--repository-folder DIR]]\n"
     "       korweb --add-publisher FILE NAME   (reads the password from standard input)\n"
     "\n"
     "limits (defaults in brackets):\n"
@@ -43,9 +49,29 @@ const char kUsage[] =
     "  --queries-per-address N   open queries; one more is refused [16]\n"
     "  --query-idle-seconds N    a query nobody asks a packet of this long is closed [15]\n"
     "\n"
+    "Several servers behind a load balancer (docs/scale_out.md):\n"
+    "  --trusted-proxy ADDR[/BITS]  a balancer whose X-Forwarded-For names the client\n"
+    "                            (its last address that is no trusted proxy); repeatable.\n"
+    "                            The limits per address, the log and the sessions use\n"
+    "                            that client; X-Forwarded-Proto https counts as https\n"
+    "  --proxy-protocol          trusted proxies send a PROXY protocol v2 header instead\n"
+    "  --server-id NAME          each answer names the server (header Korvane-Server,\n"
+    "                            cookie KorvaneServer) for the balancer's stickiness\n"
+    "  --key-file FILE           the key of the anonymous session tokens (32 bytes, made\n"
+    "                            with mode 0600 when missing); the servers of a group\n"
+    "                            share one, so that each knows the others' tokens\n"
+    "                            [the settings folder's korweb/anonymous-token-key]\n"
+    "  --repository DSN          the group's repository database (PostgreSQL): its\n"
+    "                            published worlds are served, each world published to any\n"
+    "                            server of the group is stored in it, and every server\n"
+    "                            mirrors both into its worlds folder within a second\n"
+    "  --repository-folder DIR   where in the worlds folder the repository's worlds\n"
+    "                            appear [w]\n"
+    "\n"
     "Password log-ins over plain http are refused unless the listener is a\n"
     "loopback address or --allow-plain-login is given. Publishing needs\n"
-    "--publishers, https and a publisher's Basic credentials.\n"
+    "--publishers, https (or a trusted balancer's) and a publisher's Basic\n"
+    "credentials.\n"
     "The log goes to standard error (a line per request with --log-requests);\n"
     "SIGTERM or SIGINT stops the server.\n"
     "\n"
@@ -64,6 +90,12 @@ bool ReadFile(const std::string& path, std::string& text) {
   stream << file.rdbuf();
   text = stream.str();
   return true;
+}
+
+// A server id goes into a header and a cookie as it is.
+bool IsServerId(const char* text) {
+  const size_t length = strlen(text);
+  return length > 0 && length <= 64 && strspn(text, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == length;
 }
 
 bool ParseCount(const char* text, unsigned long long& value) {
@@ -90,10 +122,11 @@ int AddPublisher(const std::string& path, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string worlds, listen, certificateFile, keyFile, publishersFile;
+  std::string worlds, listen, certificateFile, keyFile, publishersFile, repository, repositoryFolder = "w";
   korweb::KcServerLimits limits;
   limits.logRequests = false;
   korweb::KcKorwebOptions options;
+  korweb::KcProxySettings proxies;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -104,6 +137,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--log-requests" || option == "--allow-plain-login") {
       (option == "--log-requests" ? limits.logRequests : limits.allowPlainLogin) = true;
+      continue;
+    }
+    if (option == "--proxy-protocol") {
+      proxies.proxyProtocol = true;
       continue;
     }
     if (option == "--add-publisher") {
@@ -123,6 +160,17 @@ int main(int argc, char** argv) {
     else if (option == "--tls-cert") certificateFile = value;
     else if (option == "--tls-key") keyFile = value;
     else if (option == "--publishers") publishersFile = value;
+    else if (option == "--key-file") options.anonymousKeyFile = value;
+    else if (option == "--repository") repository = value;
+    else if (option == "--repository-folder" && korweb::IsPlainName(value)) repositoryFolder = value;
+    else if (option == "--server-id" && IsServerId(value)) proxies.serverId = value;
+    else if (option == "--trusted-proxy") {
+      std::string reason;
+      if (!proxies.trusted.Add(value, reason)) {
+        fprintf(stderr, "korweb: --trusted-proxy: %s\n", reason.c_str());
+        return 2;
+      }
+    }
     else if (ParseCount(value, number) && option == "--max-head-bytes") limits.maxRequestHeadBytes = number;
     else if (ParseCount(value, number) && option == "--max-form-bytes") limits.maxFormBytes = number;
     else if (ParseCount(value, number) && option == "--max-upload-bytes") limits.maxUploadBytes = number;
@@ -161,6 +209,10 @@ int main(int argc, char** argv) {
   // Uploads that a killed server left half-written.
   if (const size_t removed = folder.RemoveLeftoverUploads())
     fprintf(stderr, "korweb: removed %zu unfinished upload%s\n", removed, removed == 1 ? "" : "s");
+  if (proxies.proxyProtocol && proxies.trusted.Empty()) {
+    fprintf(stderr, "korweb: --proxy-protocol needs --trusted-proxy\n");
+    return 2;
+  }
   if (!certificateFile.empty() &&
       (!ReadFile(certificateFile, endpoint.certificatePem) || !ReadFile(keyFile, endpoint.keyPem))) {
     fprintf(stderr, "korweb: cannot read the certificate or its key\n");
@@ -173,6 +225,14 @@ int main(int argc, char** argv) {
       fprintf(stderr, "korweb: %s\n", reason.c_str());
       return 1;
     }
+  }
+
+  // Connections, the refusals held and served files take descriptors: the
+  // process may open as many as its hard limit allows.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
   }
 
   // The signals are taken by sigwait below, never by a handler; every thread
@@ -194,7 +254,30 @@ int main(int argc, char** argv) {
     fprintf(stderr, "korweb: error: %s; until then only files are served\n", gateway.CreateFailure().c_str());
   {
     korweb::KcKorwebDispatcher dispatcher(gateway, folder, publishersFile.empty() ? nullptr : &publishers, options);
+    // A key named for a group must serve: a server with a key of its own
+    // would refuse the tokens of the others.
+    if (!options.anonymousKeyFile.empty() && !dispatcher.Tokens().KeyProblem().empty()) {
+      fprintf(stderr, "korweb: --key-file: %s\n", dispatcher.Tokens().KeyProblem().c_str());
+      gateway.ShutDown();
+      CoUninitialize();
+      return 1;
+    }
     korweb::KcKorwebServer server(dispatcher, limits);
+    server.SetProxySettings(proxies);
+    // The group's shared worlds are in place before the first request.
+    std::unique_ptr<korweb::KcSharedWorlds> shared;
+    if (!repository.empty()) {
+      shared = std::make_unique<korweb::KcSharedWorlds>(gateway, folder, repository, repositoryFolder);
+      shared->SetLog(&server.Log());
+      std::string reason;
+      if (!shared->Start(reason)) {
+        fprintf(stderr, "korweb: --repository %s: %s\n", repository.c_str(), reason.c_str());
+        gateway.ShutDown();
+        CoUninitialize();
+        return 1;
+      }
+      dispatcher.SetUploadSink(shared.get());
+    }
     server.SetUploadFolder(folder.Root());
     std::string reason;
     if (!server.Start(endpoint, reason)) {
@@ -209,6 +292,7 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &received);
     fprintf(stderr, "korweb: stopping (%s)\n", received == SIGTERM ? "SIGTERM" : "SIGINT");
     server.Stop();
+    if (shared) shared->Stop();
   }
   gateway.ShutDown();
   CoUninitialize();

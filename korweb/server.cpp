@@ -8,7 +8,9 @@
 #include <pthread.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "korweb/proxy_header.h"
 #include "platform/kernel/clock.h"
 
 namespace korweb {
@@ -40,6 +43,10 @@ struct KcKorwebServer::Exchange {
   unsigned long long bodyBytes = 0;
   bool suspended = false;
   int status = 0;
+  // The connection closes after this answer (a client over its share).
+  bool closeAfter = false;
+  std::string serverCookie;  // the request's KorvaneServer cookie
+  std::string proxy;  // the trusted proxy that forwarded the request, if any
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
   ~Exchange() {
@@ -60,6 +67,28 @@ struct KcKorwebServer::Connection {
   bool waitingHead = true;
   std::chrono::steady_clock::time_point waitingSince = std::chrono::steady_clock::now();
   bool closing = false;  // shut down by us; no longer counted
+  // The trusted proxy the connection came from ("" for none), and whether
+  // each request names its client (X-Forwarded-For); until the first does,
+  // the connection counts against no address.
+  std::string proxy;
+  bool perRequest = false;
+};
+
+// How the connection being handed to libmicrohttpd came: the client's
+// address, and the proxy that named it.
+struct KcKorwebServer::Admission {
+  std::string address;
+  std::string proxy;
+  bool perRequest = false;
+};
+
+// A connection from a trusted proxy whose PROXY header has not come yet.
+struct KcKorwebServer::PendingProxy {
+  int fd = -1;
+  sockaddr_storage peer{};
+  socklen_t peerLength = 0;
+  std::string address;
+  std::chrono::steady_clock::time_point deadline;
 };
 
 // The NextPacket requests whose packets are not ready yet. One thread asks
@@ -199,10 +228,6 @@ std::string AddressText(const sockaddr* address) {
   return text;
 }
 
-MHD_Result AcceptHandler(void* cls, const sockaddr* address, socklen_t) {
-  return static_cast<KcKorwebServer*>(cls)->OnAccept(AddressText(address)) ? MHD_YES : MHD_NO;
-}
-
 void LibraryLogHandler(void* cls, const char* format, va_list arguments) {
   char text[1024];
   vsnprintf(text, sizeof text, format, arguments);
@@ -225,7 +250,50 @@ MHD_Result CountHeader(void* cls, MHD_ValueKind, const char* key, const char* va
 
 std::string ClientAddress(MHD_Connection* connection) {
   const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-  return info ? AddressText(info->client_addr) : std::string();
+  return info ? CanonicalAddress(AddressText(info->client_addr)) : std::string();
+}
+
+// The values of every header of the name, joined in order with commas.
+struct JoinedValues {
+  const char* name;
+  std::string joined;
+};
+MHD_Result JoinHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* values = static_cast<JoinedValues*>(cls);
+  if (key && value && strcasecmp(key, values->name) == 0) {
+    if (!values->joined.empty()) values->joined += ',';
+    values->joined += value;
+  }
+  return MHD_YES;
+}
+std::string HeaderValues(MHD_Connection* connection, const char* name) {
+  JoinedValues values{name, std::string()};
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, &JoinHeader, &values);
+  return values.joined;
+}
+
+// The answer to a refused connection: short, complete, and closing.
+const std::string& RefusalReply() {
+  static const std::string body = "Server busy: too many connections, ask again later\r\n";
+  static const std::string reply =
+      "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Type: text/plain; charset=utf-8\r\n"
+      "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  return reply;
+}
+
+// The listening socket, non-blocking; -1 with errno when it cannot be made.
+int ListenOn(const sockaddr_in& address) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1024) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 // A Host header that may stand in an address as it is: a name or an IPv4
@@ -315,8 +383,14 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
   m_secure = !endpoint.certificatePem.empty();
   m_certificate = endpoint.certificatePem;
   m_key = endpoint.keyPem;
-  // No internal thread: EventLoop drives the epoll set (see server.h).
-  unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+  // No internal thread and no listening socket of libmicrohttpd's:
+  // EventLoop accepts and drives the epoll set (see server.h).
+  m_listenSocket = ListenOn(address);
+  if (m_listenSocket < 0) {
+    reason = "cannot listen on " + endpoint.address + ":" + std::to_string(endpoint.port) + ": " + strerror(errno);
+    return false;
+  }
+  unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG | MHD_USE_NO_LISTEN_SOCKET;
   if (m_secure) flags |= MHD_USE_TLS;
   // The memory of a connection holds its request line and headers; the
   // server itself refuses what is longer than the limits with 414 or 431.
@@ -332,8 +406,8 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
   };
   MHD_OptionItem none[] = {{MHD_OPTION_END, 0, nullptr}};
   m_daemon = MHD_start_daemon(
-      flags, 0, &AcceptHandler, this, &AccessHandler, this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLogHandler, this,
-      MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(hardLimit),
+      flags, 0, nullptr, nullptr, &AccessHandler, this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLogHandler, this,
+      MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(hardLimit),
       MHD_OPTION_CONNECTION_TIMEOUT, m_limits.idleSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, &CompletedHandler, this,
       MHD_OPTION_NOTIFY_CONNECTION, &ConnectionHandler, this, MHD_OPTION_URI_LOG_CALLBACK, &UriHandler, this,
@@ -341,17 +415,34 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
       m_secure ? tls : none, MHD_OPTION_END);
   const MHD_DaemonInfo* epoll = m_daemon ? MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
   m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (!m_daemon || !epoll || m_wake < 0) {
-    reason = "cannot listen on " + endpoint.address + ":" + std::to_string(endpoint.port) +
-             (m_secure ? " (or the certificate or key is damaged)" : "");
+  m_acceptEpoll = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event listening{};
+  listening.events = EPOLLIN;
+  listening.data.ptr = nullptr;
+  if (!m_daemon || !epoll || m_wake < 0 || m_acceptEpoll < 0 ||
+      epoll_ctl(m_acceptEpoll, EPOLL_CTL_ADD, m_listenSocket, &listening) != 0) {
+    reason = "cannot serve on " + endpoint.address + ":" + std::to_string(endpoint.port) +
+             (m_secure ? " (the certificate or key may be damaged)" : "");
     if (m_daemon) MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
-    if (m_wake >= 0) close(m_wake);
-    m_wake = -1;
+    for (int* fd : {&m_wake, &m_acceptEpoll, &m_listenSocket}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
     return false;
   }
-  const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
-  m_port = info ? info->port : endpoint.port;
+  sockaddr_in bound{};
+  socklen_t boundLength = sizeof bound;
+  m_port = getsockname(m_listenSocket, reinterpret_cast<sockaddr*>(&bound), &boundLength) == 0
+               ? ntohs(bound.sin_port)
+               : endpoint.port;
+  m_acceptRestsUntil = std::chrono::steady_clock::time_point();
+  m_refusalsThisTenth = 0;
+  // Held refusals may take what descriptors the connections leave.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  const size_t spare = files.rlim_cur > hardLimit + 64 ? files.rlim_cur - hardLimit - 64 : 0;
+  m_refusalsHeldCap = std::min(m_limits.refusalsHeld, spare);
   m_pool = std::make_unique<KcWorkerPool>(m_limits.workers, m_limits.workers * 4);
   m_packetWaits = std::make_unique<PacketWaits>(*this, m_dispatcher.PacketWaitMilliseconds());
   m_quiesce = false;
@@ -390,10 +481,10 @@ void KcKorwebServer::Stop() {
   if (m_events.joinable()) m_events.join();
   MHD_stop_daemon(m_daemon);
   m_daemon = nullptr;
-  if (m_listenSocket >= 0) close(m_listenSocket);
-  m_listenSocket = -1;
-  close(m_wake);
-  m_wake = -1;
+  for (int* fd : {&m_wake, &m_acceptEpoll, &m_listenSocket}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
   m_packetWaits.reset();
   m_pool.reset();
   m_connections.clear();
@@ -410,30 +501,45 @@ void KcKorwebServer::EventLoop() {
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD);
-  pollfd waits[2] = {{info->epoll_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+  pollfd waits[3] = {{info->epoll_fd, POLLIN, 0}, {m_wake, POLLIN, 0}, {m_acceptEpoll, POLLIN, 0}};
   // Deadlines are looked at this often at least.
   constexpr int kDeadlineSliceMs = 100;
   while (!m_eventsStop) {
     if (m_quiesce && !m_quiesced) {
-      const MHD_socket listening = MHD_quiesce_daemon(m_daemon);
-      if (listening != MHD_INVALID_SOCKET) m_listenSocket = listening;
+      // No more connections: the listening socket and the connections
+      // whose PROXY header was awaited go.
+      epoll_ctl(m_acceptEpoll, EPOLL_CTL_DEL, m_listenSocket, nullptr);
+      close(m_listenSocket);
+      m_listenSocket = -1;
+      while (!m_pending.empty()) DropPending(m_pending.back());
+      AnswerHeldRefusals(true);
       m_quiesced = true;
     }
     MHD_UNSIGNED_LONG_LONG timeout = 0;
     int wait = kDeadlineSliceMs;
     if (MHD_get_timeout(m_daemon, &timeout) == MHD_YES && timeout < static_cast<MHD_UNSIGNED_LONG_LONG>(wait))
       wait = static_cast<int>(timeout);
-    if (poll(waits, 2, wait) > 0 && (waits[1].revents & POLLIN)) {
-      eventfd_t ignored;
-      eventfd_read(m_wake, &ignored);
+    // While the listening socket rests, its readiness is not asked for.
+    const auto now = std::chrono::steady_clock::now();
+    const bool resting = now < m_acceptRestsUntil;
+    waits[2].fd = resting || m_quiesced ? -1 : m_acceptEpoll;
+    if (resting)
+      wait = std::min(wait, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 m_acceptRestsUntil - now).count()) + 1);
+    if (poll(waits, 3, wait) > 0) {
+      if (waits[1].revents & POLLIN) {
+        eventfd_t ignored;
+        eventfd_read(m_wake, &ignored);
+      }
+      if (waits[2].revents & POLLIN) AcceptConnections();
     }
     // libmicrohttpd takes what is ready without waiting (MHD_run never
     // blocks), however many connections are busy.
     MHD_run(m_daemon);
     EnforceDeadlines();
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= m_nextLogFlush) {
-      m_nextLogFlush = now + std::chrono::seconds(1);
+    const auto after = std::chrono::steady_clock::now();
+    if (after >= m_nextLogFlush) {
+      m_nextLogFlush = after + std::chrono::seconds(1);
       m_log.Flush();
     }
   }
@@ -445,6 +551,9 @@ void KcKorwebServer::EnforceDeadlines() {
   m_nextDeadlineCheck = now + std::chrono::milliseconds(100);
   for (Connection* connection : m_connections)
     if (connection->deadline <= now) CloseConnection(*connection);
+  for (size_t i = m_pending.size(); i-- > 0;)
+    if (m_pending[i]->deadline <= now) DropPending(m_pending[i]);
+  AnswerHeldRefusals(false);
 }
 
 void KcKorwebServer::CloseConnection(Connection& connection) {
@@ -475,24 +584,189 @@ bool KcKorwebServer::CloseOldestIdle() {
   return true;
 }
 
-bool KcKorwebServer::OnAccept(const std::string& clientAddress) {
+const char* KcKorwebServer::Refusal(const std::string& clientAddress) {
   auto held = m_perAddress.find(clientAddress);
   const size_t ofAddress = held == m_perAddress.end() ? 0 : held->second;
   const size_t reserve = std::min(m_limits.connectionsReserved, m_limits.connections - 1);
-  const char* refusal = nullptr;
-  if (ofAddress >= m_limits.connectionsPerAddress)
-    refusal = "it holds its limit of connections";
-  else if (m_counted < m_limits.connections - reserve)
-    return true;
-  else if (ofAddress > 0)
-    refusal = "the server's connections are taken but for those kept for addresses with none yet";
-  else if (m_counted < m_limits.connections || CloseOldestIdle())
-    return true;
-  else
-    refusal = "every connection of the server is busy with a request";
+  if (ofAddress >= m_limits.connectionsPerAddress) return "it holds its limit of connections";
+  if (m_counted < m_limits.connections - reserve) return nullptr;
+  if (ofAddress > 0) return "the server's connections are taken but for those kept for addresses with none yet";
+  if (m_counted < m_limits.connections || CloseOldestIdle()) return nullptr;
+  return "every connection of the server is busy with a request";
+}
+
+void KcKorwebServer::AnswerRefusal(int fd) {
+  // The request that may have come with the connection is read first, so
+  // that closing sends the answer and no reset.
+  char drain[4096];
+  while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+  }
+  const std::string& reply = RefusalReply();
+  (void)!send(fd, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  close(fd);
+}
+
+void KcKorwebServer::AnswerHeldRefusals(bool all) {
+  const auto now = std::chrono::steady_clock::now();
+  while (!m_heldRefusals.empty() && (all || m_heldRefusals.front().second <= now)) {
+    AnswerRefusal(m_heldRefusals.front().first);
+    m_heldRefusals.pop_front();
+  }
+}
+
+void KcKorwebServer::Refuse(int fd, const std::string& clientAddress, const char* reason) {
   m_log.WriteThrottled("refused " + clientAddress, KeLogLevel::Warning,
-                       "refused connections from " + clientAddress + ": " + refusal);
-  return false;
+                       "refused connections from " + clientAddress + ": " + reason);
+  const auto now = std::chrono::steady_clock::now();
+  if (m_limits.refusalHoldMilliseconds > 0 && m_heldRefusals.size() < m_refusalsHeldCap) {
+    m_heldRefusals.emplace_back(fd, now + std::chrono::milliseconds(m_limits.refusalHoldMilliseconds));
+    return;
+  }
+  AnswerRefusal(fd);
+  // A burst of refusals past its budget rests the listening socket for
+  // the rest of the tenth of a second.
+  if (now - m_refusalTenth >= std::chrono::milliseconds(100)) {
+    m_refusalTenth = now;
+    m_refusalsThisTenth = 0;
+  }
+  if (++m_refusalsThisTenth >= m_limits.refusalsPerTenth) m_acceptRestsUntil = m_refusalTenth + std::chrono::milliseconds(100);
+}
+
+void KcKorwebServer::Admit(int fd, const sockaddr* address, socklen_t length, const Admission& admission) {
+  // A connection whose proxy names its client per request counts against
+  // no address until then: only the server's own limit holds it back.
+  const char* refusal = nullptr;
+  if (admission.perRequest) {
+    if (m_counted >= m_limits.connections && !CloseOldestIdle())
+      refusal = "every connection of the server is busy with a request";
+  } else {
+    refusal = Refusal(admission.address);
+  }
+  if (refusal) {
+    Refuse(fd, admission.address, refusal);
+    return;
+  }
+  // libmicrohttpd tells OnConnection about it before this returns; on
+  // failure it has closed the socket.
+  m_admitting = &admission;
+  MHD_add_connection(m_daemon, fd, address, length);
+  m_admitting = nullptr;
+}
+
+void KcKorwebServer::AcceptConnections() {
+  epoll_event events[64];
+  const int ready = epoll_wait(m_acceptEpoll, events, 64, 0);
+  bool listening = false;
+  for (int i = 0; i < ready; ++i) {
+    if (events[i].data.ptr == nullptr)
+      listening = true;
+    else
+      ReadProxyHeader(static_cast<PendingProxy*>(events[i].data.ptr));
+  }
+  // A batch at most, so that the admitted connections are served between
+  // batches however many wait.
+  for (int taken = 0; listening && taken < 64 && m_listenSocket >= 0 &&
+                      std::chrono::steady_clock::now() >= m_acceptRestsUntil;
+       ++taken) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    const int fd = accept4(m_listenSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if ((errno == EMFILE || errno == ENFILE) && !m_heldRefusals.empty()) {
+        // Out of descriptors: the held refusals give theirs back first.
+        AnswerHeldRefusals(true);
+        continue;
+      }
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors: the waiting connections stay in the
+        // kernel's queue for a while rather than spin this thread.
+        m_acceptRestsUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        m_log.WriteThrottled("accept", KeLogLevel::Error,
+                             std::string("cannot accept connections: ") + strerror(errno));
+      }
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      break;
+    }
+    Admission admission;
+    admission.address = CanonicalAddress(AddressText(reinterpret_cast<const sockaddr*>(&peer)));
+    if (m_proxies.trusted.Trusts(admission.address)) {
+      if (m_proxies.proxyProtocol) {
+        auto* pending = new PendingProxy;
+        pending->fd = fd;
+        pending->peer = peer;
+        pending->peerLength = length;
+        pending->address = admission.address;
+        pending->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.headSeconds);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.ptr = pending;
+        if (epoll_ctl(m_acceptEpoll, EPOLL_CTL_ADD, fd, &event) != 0) {
+          close(fd);
+          delete pending;
+          continue;
+        }
+        m_pending.push_back(pending);
+        continue;
+      }
+      admission.proxy = admission.address;
+      admission.perRequest = true;
+    }
+    Admit(fd, reinterpret_cast<const sockaddr*>(&peer), length, admission);
+  }
+}
+
+void KcKorwebServer::ReadProxyHeader(PendingProxy* pending) {
+  // The header is looked at where it lies, and taken off the socket only
+  // once it is whole: the bytes after it are the request's.
+  unsigned char bytes[kMaxProxyHeaderBytes];
+  const ssize_t got = recv(pending->fd, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  KcProxyHeader header;
+  const KeProxyParse parsed =
+      got > 0 ? ParseProxyHeader(bytes, static_cast<size_t>(got), header) : KeProxyParse::Damaged;
+  if (parsed == KeProxyParse::NeedMore) return;
+  if (parsed == KeProxyParse::Damaged) {
+    if (got > 0)
+      m_log.WriteThrottled("proxy header " + pending->address, KeLogLevel::Warning,
+                           "closed connections from the proxy " + pending->address +
+                               ": no PROXY protocol v2 header");
+    DropPending(pending);
+    return;
+  }
+  if (recv(pending->fd, bytes, header.length, MSG_DONTWAIT) != static_cast<ssize_t>(header.length)) {
+    DropPending(pending);
+    return;
+  }
+  epoll_ctl(m_acceptEpoll, EPOLL_CTL_DEL, pending->fd, nullptr);
+  m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), pending), m_pending.end());
+  std::unique_ptr<PendingProxy> owned(pending);
+  Admission admission;
+  admission.proxy = pending->address;
+  if (header.hasSource) {
+    admission.address = CanonicalAddress(AddressText(reinterpret_cast<const sockaddr*>(&header.source)));
+    Admit(pending->fd, reinterpret_cast<const sockaddr*>(&header.source), header.sourceLength, admission);
+  } else {
+    // The balancer's own connection (its health check) is its own client.
+    admission.address = pending->address;
+    Admit(pending->fd, reinterpret_cast<const sockaddr*>(&pending->peer), pending->peerLength, admission);
+  }
+}
+
+void KcKorwebServer::DropPending(PendingProxy* pending) {
+  epoll_ctl(m_acceptEpoll, EPOLL_CTL_DEL, pending->fd, nullptr);
+  close(pending->fd);
+  m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), pending), m_pending.end());
+  delete pending;
+}
+
+bool KcKorwebServer::Attribute(Connection& connection, const std::string& client) {
+  if (connection.closing || connection.address == client) return true;
+  if (!connection.address.empty()) {
+    auto count = m_perAddress.find(connection.address);
+    if (count != m_perAddress.end() && --count->second == 0) m_perAddress.erase(count);
+  }
+  connection.address = client;
+  return ++m_perAddress[client] <= m_limits.connectionsPerAddress;
 }
 
 void KcKorwebServer::OnLibraryMessage(const std::string& message) {
@@ -545,11 +819,16 @@ void KcKorwebServer::OnConnection(void* connectionHandle, void** socketState, bo
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     state->fd = info ? info->connect_fd : -1;
     state->address = ClientAddress(connection);
+    if (m_admitting) {
+      state->proxy = m_admitting->proxy;
+      state->perRequest = m_admitting->perRequest;
+      if (state->perRequest) state->address.clear();
+    }
     state->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.headSeconds);
     if (state->fd < 0) state->deadline = std::chrono::steady_clock::time_point::max();
     m_connections.push_back(state);
     ++m_counted;
-    ++m_perAddress[state->address];
+    if (!state->address.empty()) ++m_perAddress[state->address];
     *socketState = state;
     return;
   }
@@ -569,17 +848,38 @@ int KcKorwebServer::Begin(void* connectionHandle, const char* method, Exchange& 
   request.secure = m_secure;
   request.plainLoginAllowed = m_loopback || m_limits.allowPlainLogin;
   request.clientAddress = ClientAddress(connection);
-  const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Host");
-  request.origin = std::string(m_secure ? "https://" : "http://") +
-                   (IsPlainHost(host) ? std::string(host) : m_listenAddress + ":" + std::to_string(m_port));
-  size_t headerBytes = 0;
-  MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &headerBytes);
   auto refuse = [&exchange](int status, const char* text) {
     exchange.reply = std::make_unique<KcKorwebReply>();
     exchange.reply->status = status;
     exchange.reply->body = text;
     return MHD_YES;
   };
+  bool overShare = false;
+  if (Connection* tracked = ConnectionOf(connection); tracked && !tracked->proxy.empty()) {
+    exchange.proxy = tracked->proxy;
+    if (tracked->perRequest) {
+      request.clientAddress = m_proxies.trusted.ClientOf(tracked->proxy, HeaderValues(connection, "X-Forwarded-For"));
+      overShare = !Attribute(*tracked, request.clientAddress);
+    }
+    // TLS that ended at the balancer.
+    if (strcasecmp(HeaderValues(connection, "X-Forwarded-Proto").c_str(), "https") == 0) request.secure = true;
+  }
+  const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Host");
+  request.origin = std::string(request.secure ? "https://" : "http://") +
+                   (IsPlainHost(host) ? std::string(host) : m_listenAddress + ":" + std::to_string(m_port));
+  if (const char* cookie = MHD_lookup_connection_value(connection, MHD_COOKIE_KIND, "KorvaneServer"))
+    exchange.serverCookie = cookie;
+  if (overShare) {
+    // A client over its share behind a proxy: its connection goes after
+    // this answer; the proxy opens another for the next client.
+    exchange.closeAfter = true;
+    m_log.WriteThrottled("refused " + request.clientAddress, KeLogLevel::Warning,
+                         "refused connections from " + request.clientAddress + " (via " + exchange.proxy +
+                             "): it holds its limit of connections");
+    return refuse(503, "Server busy: too many connections, ask again later");
+  }
+  size_t headerBytes = 0;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &headerBytes);
   if (exchange.path.size() + exchange.query.size() + 1 > m_limits.maxRequestHeadBytes)
     return refuse(414, "The address is too long");
   if (headerBytes > m_limits.maxRequestHeadBytes) return refuse(431, "The headers are too long");
@@ -650,7 +950,23 @@ bool KcKorwebServer::Receive(Exchange& exchange, const char* data, size_t size) 
     exchange.uploadFd = -1;
     return tooLarge("The upload is too large");
   }
-  return WriteAll(exchange.uploadFd, data, size);
+  errno = 0;
+  if (WriteAll(exchange.uploadFd, data, size)) return true;
+  FailUpload(exchange, errno != 0 ? errno : EIO);
+  return true;
+}
+
+void KcKorwebServer::FailUpload(Exchange& exchange, int error) {
+  // The file goes, and with it the upload of its world; the rest of the
+  // body is read and dropped.
+  close(exchange.uploadFd);
+  exchange.uploadFd = -1;
+  unlink(exchange.request.uploadFile.c_str());
+  exchange.request.uploadFile.clear();
+  m_dispatcher.AbandonUpload(exchange.request);
+  exchange.reply = std::make_unique<KcKorwebReply>();
+  exchange.reply->status = 500;
+  exchange.reply->body = "The file " + exchange.request.uploadName + " cannot be written: " + strerror(error);
 }
 
 int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const char* uploadData,
@@ -697,6 +1013,11 @@ int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const 
     return Answer(connection, exchange, std::move(bad));
   }
   if (exchange.body == Exchange::Body::Upload) {
+    // The file is on the disk before it may take a part's place.
+    if (fsync(exchange.uploadFd) != 0 && errno != EINVAL) {
+      FailUpload(exchange, errno);
+      return Answer(connection, exchange, std::move(*exchange.reply));
+    }
     close(exchange.uploadFd);
     exchange.uploadFd = -1;
     if (!exchange.uploadNameDone) {
@@ -755,6 +1076,18 @@ int KcKorwebServer::Answer(void* connectionHandle, Exchange& exchange, KcKorwebR
   if (!response) return MHD_NO;
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
   for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+  // A busy server says when to ask again.
+  if (reply.status == 503 && reply.Header("Retry-After").empty()) MHD_add_response_header(response, "Retry-After", "1");
+  if (exchange.closeAfter) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+  // The server's name, for a balancer that keeps a client on one server.
+  if (!m_proxies.serverId.empty()) {
+    MHD_add_response_header(response, "Korvane-Server", m_proxies.serverId.c_str());
+    if (exchange.serverCookie != m_proxies.serverId) {
+      const std::string cookie = "KorvaneServer=" + m_proxies.serverId + "; Path=/; HttpOnly; SameSite=Lax" +
+                                 (exchange.request.secure ? "; Secure" : "");
+      MHD_add_response_header(response, MHD_HTTP_HEADER_SET_COOKIE, cookie.c_str());
+    }
+  }
   exchange.status = reply.status;
   const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
   MHD_destroy_response(response);
@@ -778,7 +1111,10 @@ void KcKorwebServer::OnCompleted(void* connectionHandle, void* state) {
   // Names only: the path and the known request type, never a query value.
   std::string safePath;
   for (char c : exchange->path) safePath += (c >= 0x21 && c < 0x7F) ? c : '?';
-  const std::string line = exchange->request.clientAddress + " " + exchange->request.method + " " + safePath + " " +
+  const std::string client =
+      exchange->proxy.empty() ? exchange->request.clientAddress
+                              : exchange->request.clientAddress + " (via " + exchange->proxy + ")";
+  const std::string line = client + " " + exchange->request.method + " " + safePath + " " +
                            CanonicalRequestType(exchange->requestType) + " " + std::to_string(exchange->status) +
                            " " + std::to_string(elapsed) + " ms";
   m_log.Write(KeLogLevel::Info, line);

@@ -14,14 +14,32 @@
 // bytes trickle in; connections per client address, connections, memory,
 // idle time, sizes and sessions are limited by the options.
 //
-// Connections are admitted by our own policy, which knows the client's
-// address: an address holds at most its share; once the connections of
-// addresses that hold some reach the limit less a reserve, only addresses
-// with none yet get in; and when the limit itself is reached, the
-// connection that has waited longest for a request's head is closed to
-// make room for theirs. So idle sockets from a few addresses never lock a
-// newcomer out. Refused connections are counted, one log line a minute per
-// address.
+// The event thread accepts the connections itself and hands those it
+// admits to libmicrohttpd. They are admitted by our own policy, which knows
+// the client's address: an address holds at most its share; once the
+// connections of addresses that hold some reach the limit less a reserve,
+// only addresses with none yet get in; and when the limit itself is
+// reached, the connection that has waited longest for a request's head is
+// closed to make room for theirs. So idle sockets from a few addresses
+// never lock a newcomer out. A refused connection costs little: it is held
+// for a second, unread, and then gets a fixed "503" with Retry-After and is
+// closed, without libmicrohttpd; a client that reconnects at once after
+// each refusal would otherwise keep the machine busy with connections and
+// the thread from those it admitted. Past the number held the refusals are
+// answered at once, and once a burst of those passes its budget the
+// listening socket rests for the rest of a tenth of a second. Refused
+// connections are counted, one log line a minute per address.
+//
+// Behind a load balancer (trusted proxies, trusted_proxies.h) the client's
+// address comes from the proxy: from its PROXY protocol header
+// (proxy_header.h) before the connection is admitted, or from each
+// request's X-Forwarded-For, in which case the connection counts against
+// the client of the request it carries (a proxy may carry several clients'
+// requests on one connection, one after another), and a client over its
+// share is answered 503 and the connection closed. X-Forwarded-Proto
+// "https" from a trusted proxy counts as https (TLS ended at the balancer).
+// With a server id each answer names the server ("Korvane-Server" and a
+// "KorvaneServer" cookie), for the balancer's stickiness.
 //
 // The log (standard error, or the caller's sink) has a level on each line;
 // libmicrohttpd's own messages pass through it, and lines that repeat are
@@ -30,9 +48,12 @@
 // the time taken: never a query value, a token, a credential or a body.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +64,7 @@
 
 #include "korweb/dispatcher.h"
 #include "korweb/korweb_log.h"
+#include "korweb/trusted_proxies.h"
 #include "korweb/worker_pool.h"
 
 struct MHD_Daemon;
@@ -74,6 +96,24 @@ struct KcServerLimits {
   bool allowPlainLogin = false;
   // One log line per request (start and stop lines are the program's).
   bool logRequests = true;
+  // A refused connection is held this long before its 503 (so that a
+  // client that reconnects at once after each refusal waits meanwhile),
+  // at most this many at once (the rest are answered at once); and the
+  // refusals answered at once in a tenth of a second before the listening
+  // socket rests for the rest of it.
+  unsigned refusalHoldMilliseconds = 1000;
+  size_t refusalsHeld = 1024;
+  size_t refusalsPerTenth = 1000;
+};
+
+// What the server takes from the load balancers in front of it.
+struct KcProxySettings {
+  KcTrustedProxies trusted;
+  // Connections from trusted proxies begin with a PROXY protocol v2 header
+  // (else their requests' X-Forwarded-For name the clients).
+  bool proxyProtocol = false;
+  // The name each answer gives the server ("" for none).
+  std::string serverId;
 };
 
 struct KcServerEndpoint {
@@ -104,6 +144,8 @@ class KcKorwebServer {
   void SetUploadFolder(const std::string& folder) { m_uploadFolder = folder; }
   // Where the log's lines go (standard error by default); set before Start.
   void SetLog(std::function<void(const std::string&)> log) { m_log.SetSink(std::move(log)); }
+  // The load balancers in front of the server; set before Start.
+  void SetProxySettings(KcProxySettings settings) { m_proxies = std::move(settings); }
   KcKorwebLog& Log() { return m_log; }
 
   // The state of one connection's request and of one connection; public
@@ -117,11 +159,31 @@ class KcKorwebServer {
                 void** state);
   void OnCompleted(void* connection, void* state);
   void OnConnection(void* connection, void** socketState, bool started);
-  bool OnAccept(const std::string& clientAddress);
   void OnLibraryMessage(const std::string& text);
 
  private:
+  struct Admission;
+  struct PendingProxy;
   void EventLoop();
+  // Takes the connections waiting on the listening socket (a batch at most)
+  // and reads the PROXY headers that came.
+  void AcceptConnections();
+  void ReadProxyHeader(PendingProxy* pending);
+  void DropPending(PendingProxy* pending);
+  // Admits the connection to libmicrohttpd under the policy, or refuses it.
+  void Admit(int fd, const sockaddr* address, socklen_t length, const Admission& admission);
+  // Why the address may not have another connection now; null when it may.
+  const char* Refusal(const std::string& clientAddress);
+  // A refusal, counted and logged once a minute per address: the socket
+  // held for its time, or answered at once when too many are held.
+  void Refuse(int fd, const std::string& clientAddress, const char* reason);
+  // The fixed 503 on the socket, which is then closed.
+  void AnswerRefusal(int fd);
+  // Answers the held refusals whose time came (all of them with `all`).
+  void AnswerHeldRefusals(bool all);
+  // The connection now counts against the client of its proxy's request;
+  // false when that client holds more than its share.
+  bool Attribute(Connection& connection, const std::string& client);
   void EnforceDeadlines();
   // Shuts a connection's socket down (libmicrohttpd closes it at its next
   // read); it no longer counts against the limits.
@@ -134,6 +196,9 @@ class KcKorwebServer {
   void SweepLoop();
   int Begin(void* connection, const char* method, Exchange& exchange);
   bool Receive(Exchange& exchange, const char* data, size_t size);
+  // An upload whose file cannot be written (the errno): the file and its
+  // world's upload go, and the reply names the file and the reason.
+  void FailUpload(Exchange& exchange, int error);
   int Answer(void* connection, Exchange& exchange, KcKorwebReply reply);
   // Runs the request on a worker; the connection is suspended meanwhile.
   void RunOnWorker(void* connection, Exchange& exchange);
@@ -146,6 +211,18 @@ class KcKorwebServer {
   std::unique_ptr<PacketWaits> m_packetWaits;
   MHD_Daemon* m_daemon = nullptr;
   int m_listenSocket = -1;
+  KcProxySettings m_proxies;
+  // The listening socket and the sockets whose PROXY header is awaited
+  // (event thread only); the admission under way in MHD_add_connection.
+  int m_acceptEpoll = -1;
+  std::vector<PendingProxy*> m_pending;
+  const Admission* m_admitting = nullptr;
+  std::chrono::steady_clock::time_point m_refusalTenth, m_acceptRestsUntil;
+  size_t m_refusalsThisTenth = 0;
+  // Refused sockets held until their time (in the order they came), and
+  // how many may be held, from the descriptors the process may open.
+  std::deque<std::pair<int, std::chrono::steady_clock::time_point>> m_heldRefusals;
+  size_t m_refusalsHeldCap = 0;
   bool m_loopback = false;
   // The event thread and what it is told: quiesce (stop accepting), stop.
   std::thread m_events;

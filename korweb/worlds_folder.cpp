@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "korweb/request_target.h"
+#include "korweb/upload_staging.h"
 
 namespace korweb {
 namespace {
@@ -49,6 +50,13 @@ bool IsFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> KcWorldsFolder::FilesIn(const std::string& path) {
+  std::vector<std::string> files;
+  for (const std::string& name : FolderEntries(path))
+    if (name[0] != '.' && IsRegularFile(path + "/" + name)) files.push_back(path + "/" + name);
+  return files;
+}
 
 bool KcWorldsFolder::Open(const std::string& folder) {
   const std::optional<std::string> root = RealPath(folder);
@@ -187,10 +195,12 @@ size_t KcWorldsFolder::RemoveLeftoverUploads() const {
   static const char kPrefix[] = ".korweb-upload-";
   size_t removed = 0;
   std::vector<std::string> folders = {m_root};
-  // The root and the folders inside it, links not followed.
+  // The root and the folders inside it, links not followed; a staging
+  // folder is removed whole when its server is gone, and never walked.
   for (size_t i = 0; i < folders.size(); ++i) {
+    removed += static_cast<size_t>(KcOwnedFolder::RemoveAbandoned(folders[i].c_str(), KcUploadStaging::kPrefix));
     for (const std::string& entry : FolderEntries(folders[i])) {
-      if (entry == "." || entry == "..") continue;
+      if (entry == "." || entry == ".." || entry.rfind(KcUploadStaging::kPrefix, 0) == 0) continue;
       const std::string path = folders[i] + "/" + entry;
       struct stat info;
       if (lstat(path.c_str(), &info) != 0) continue;

@@ -46,20 +46,25 @@ class KcWorldsFolder {
   };
   std::vector<KsWorld> ListWorlds(const std::vector<std::string>& folder) const;
 
-  // Removes the upload files (".korweb-upload-*") that a server killed in
-  // the middle of an upload left in the folders of the root; the count.
+  // Removes the upload files (".korweb-upload-*") and the staging folders
+  // of uploaded worlds (upload_staging.h) that a server killed in the middle
+  // of an upload left in the folders of the root; the count.
   size_t RemoveLeftoverUploads() const;
+
+  // The paths of the regular files, hidden ones aside, directly in the
+  // folder at `path`, sorted.
+  static std::vector<std::string> FilesIn(const std::string& path);
 
   // The path as clients may see it: relative to the root.
   std::string Relative(const std::string& path) const;
 
   // True when the segments name a folder of the root (none: the root).
   bool HasFolder(const std::vector<std::string>& folder) const { return ResolveFolder(folder).has_value(); }
-
- private:
   // The real path of the folder the segments name, when it is the root or
   // a folder inside it.
   std::optional<std::string> ResolveFolder(const std::vector<std::string>& folder) const;
+
+ private:
   bool Inside(const std::string& realPath) const;
 
   std::string m_root;

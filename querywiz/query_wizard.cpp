@@ -274,11 +274,7 @@ CString KcQueryWizardDlg::ConcatenateTableAliasAndOwner(const CString& owner, co
 
 int KcQueryWizardDlg::GetNameRule() const {
   auto* workbook = dynamic_cast<KcWorkbook*>(m_workbook);
-  switch (workbook != nullptr ? workbook->GetDBMSType() : GENERIC) {
-    case POSTGRESQL: return KcQueryUtilities::LowerCaseNames;
-    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
-    default: return KcQueryUtilities::RegularNames;
-  }
+  return GetDefaultNameRule(workbook != nullptr ? workbook->GetDBMSType() : GENERIC);
 }
 
 void KcQueryWizardDlg::DelimitName(CString& name) const {

@@ -4,6 +4,8 @@ resources/korbenchres/stock/: 64 x 48 on magenta (the transparent colour),
 the figure in the top-left 48 x 32 pixels, which the graph wizard's layout
 list shows.
 
+  18148  bar chart: horizontal bars from a left axis
+  18149  column chart: columns standing on a bottom axis
   18133  stock chart: price bars with open and close ticks
   18134  candlestick chart: green and red bodies with wicks
   18135  timeline chart: points joined along a date axis
@@ -30,6 +32,22 @@ def chart(draw):
 def axes(pixels):
     line(pixels, 4, 27, 44, 27, BLACK)
     line(pixels, 4, 3, 4, 27, BLACK)
+
+
+def columns(pixels):
+    axes(pixels)
+    for i, top in enumerate((16, 8, 12, 5, 19)):
+        left = 8 + i * 7
+        box(pixels, left, top, left + 4, 26, BLUE)
+        frame(pixels, left, top, left + 4, 26, BLACK)
+
+
+def bars(pixels):
+    axes(pixels)
+    for i, right in enumerate((26, 38, 31, 42)):
+        top = 5 + i * 5
+        box(pixels, 5, top, right, top + 3, GREEN)
+        frame(pixels, 5, top, right, top + 3, BLACK)
 
 
 def stock(pixels):
@@ -87,7 +105,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "resources", "korbenchres", "stock")
     os.makedirs(out, exist_ok=True)
-    for name, draw in (("stock", stock), ("candlestick", candlestick), ("timeline", timeline),
+    for name, draw in (("column", columns), ("bar", bars), ("stock", stock), ("candlestick", candlestick), ("timeline", timeline),
                        ("event_band", event_band), ("multivariate", multivariate)):
         write_bmp(os.path.join(out, "graph_" + name + ".bmp"), chart(draw))
 

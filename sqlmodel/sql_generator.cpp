@@ -131,7 +131,7 @@ bool KcQueryModelToSql::GetSelectSubClause(CString& strOut) {
     quoteLowerCaseLetters(strAlias);
     CString strItem = strExpr;
     if (!strAlias.IsEmpty() && strAlias != strExpr && strExpr != "*")
-      strItem = strExpr + " AS " + DelimitName(strAlias);
+      strItem = strExpr + " AS " + DelimitName(strAlias, true);
     if (!strOut.IsEmpty()) strOut += ",\n       ";
     strOut += strItem;
   }

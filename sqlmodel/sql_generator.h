@@ -52,9 +52,11 @@ class KcQueryModelToSql : public CObject {
   // clause fails.
   bool BuildStatement(CString& strOut);
   // A name as one identifier of this dialect (see the file comment). A
-  // catalogue's name (an owner or a table) is also delimited where the
-  // dialect would fold it; an alias is not, since the expressions that use
-  // it are the user's SQL, folded alike.
+  // name that must reach the database as written (an owner, a table, a
+  // column alias that names a result column) is also delimited where the
+  // dialect would fold it; a table alias is not, since the expressions that
+  // use it are the user's SQL, folded alike (the designer delimits its own
+  // aliases where its expressions do).
   CString DelimitName(const CString& strName, bool bCatalogName = false);
   // The row limit when it is all digits; false for any other non-empty text.
   bool GetCheckedMaxRecords(CString& strDigits) const;

@@ -693,7 +693,8 @@ bool KcAnimatedGIFObj::objectEditActions(int action, std::map<int, CString>& res
   auto* scratch = new KcAnimatedGIFObj(CString(), nullptr);
   bool result = true;
   if (action == 1) {
-    result = scratch->SetDocument(document);
+    // A file that holds no frame of a GIF is refused as well.
+    result = scratch->SetDocument(document) && scratch->GetFrameCount() > 0;
     if (result) {
       CString period;
       period.Format("%d", scratch->m_timerPeriod);

@@ -156,7 +156,7 @@ class KcAnimatedGIFObj : public KcControlObj {
   void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override { UpdateBoundingBox(canvas, nullptr, full); }
 
   // The studio's hook: action 1 stores the timer period the document gives
-  // ("%d") under key 1.
+  // ("%d") under key 1; false when the document does not load as a GIF.
   static bool objectEditActions(int action, std::map<int, CString>& results, const CString& document);
 
   static void GetPropertySet(KcPropertyInfoDLP* list);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "axl/functions/exec_res.h"
 #include "axl/functions/shared_kinds_impl.h"
@@ -153,11 +156,11 @@ CArchive& operator<<(CArchive& ar, const KcNftn* node) {
   return ar;
 }
 
-CArchive& operator>>(CArchive& ar, KcNftn*& node) {
-  node = nullptr;
-  short kind = 0;
-  ar >> kind;
-  if (kind == -1) return ar;
+namespace {
+
+// The member whose kind number was read: null for -1.
+KcNftn* ReadNumberMember(CArchive& ar, short kind) {
+  if (kind == -1) return nullptr;
   KcTreeDepthGuard depth;
   std::unique_ptr<KcNftn> read(KcNftn::CreateObject(kind));
   if (read == nullptr) AfxThrowUserException();
@@ -166,11 +169,18 @@ CArchive& operator>>(CArchive& ar, KcNftn*& node) {
   } catch (KcElevException*) {
     // The identifier has been read, so the archive is in step: the lookup
     // becomes 100 / ViewerZoom.
-    node = new KcNftnBinaryOp(KcNftnBinaryOp::Divide, new KcNftnConstant(100.0),
-                              new KcNftnLookup("ViewerZoom"));
-    return ar;
+    return new KcNftnBinaryOp(KcNftnBinaryOp::Divide, new KcNftnConstant(100.0), new KcNftnLookup("ViewerZoom"));
   }
-  node = read.release();
+  return read.release();
+}
+
+}  // namespace
+
+CArchive& operator>>(CArchive& ar, KcNftn*& node) {
+  node = nullptr;
+  short kind = 0;
+  ar >> kind;
+  node = ReadNumberMember(ar, kind);
   return ar;
 }
 
@@ -188,14 +198,42 @@ template class TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>;
 template class TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn>;
 template class TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn>;
 
+// A chain of binary operations (a sum or product of many terms, parsed
+// left to right) is as deep as it is long: every operation on it walks the
+// chain of left operands with a loop, never by recursion, so that a chain of
+// any length is copied, deleted, stored, read, evaluated and written.
+
+std::vector<const KcNftnBinaryOp*> KcNftnBinaryOp::LeftChain() const {
+  std::vector<const KcNftnBinaryOp*> chain{this};
+  while (chain.back()->m_left != nullptr && chain.back()->m_left->GetType() == BinaryOp)
+    chain.push_back(static_cast<const KcNftnBinaryOp*>(chain.back()->m_left));
+  return chain;
+}
+
 KcNftnBinaryOp::KcNftnBinaryOp(const KcNftnBinaryOp& other)
-    : KcNftn(),
-      m_op(other.m_op),
-      m_left(other.m_left != nullptr ? other.m_left->Clone() : nullptr),
-      m_right(other.m_right != nullptr ? other.m_right->Clone() : nullptr) {}
+    : KcNftn(), m_op(other.m_op), m_right(other.m_right != nullptr ? other.m_right->Clone() : nullptr) {
+  KcNftnBinaryOp* into = this;
+  const KcNftnBinaryOp* from = &other;
+  while (from->m_left != nullptr && from->m_left->GetType() == BinaryOp) {
+    const auto* next = static_cast<const KcNftnBinaryOp*>(from->m_left);
+    into->m_left = new KcNftnBinaryOp(next->m_op, nullptr, next->m_right != nullptr ? next->m_right->Clone() : nullptr);
+    into = static_cast<KcNftnBinaryOp*>(into->m_left);
+    from = next;
+  }
+  into->m_left = from->m_left != nullptr ? from->m_left->Clone() : nullptr;
+}
 
 KcNftnBinaryOp::~KcNftnBinaryOp() {
-  delete m_left;
+  // Each operation of the chain gives up its left operand before it goes.
+  KcNftn* left = m_left;
+  m_left = nullptr;
+  while (left != nullptr && left->GetType() == BinaryOp) {
+    auto* operation = static_cast<KcNftnBinaryOp*>(left);
+    left = operation->m_left;
+    operation->m_left = nullptr;
+    delete operation;
+  }
+  delete left;
   delete m_right;
 }
 
@@ -212,51 +250,87 @@ CString KcNftnBinaryOp::szGetKeBinaryOpType(int op) {
 }
 
 void KcNftnBinaryOp::StoreXML(KcXMLArchive& archive) const {
-  archive.Store("binaryOp", szGetKeBinaryOpType(m_op));
-  if (m_left != nullptr) archive.Store(m_left->szGetFunctionName(), m_left);
-  if (m_right != nullptr) archive.Store(m_right->szGetFunctionName(), m_right);
+  // Each operation's element holds its operator, its left operand's element
+  // and its right operand's, as the nesting of the chain has them.
+  const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
+  for (size_t index = 0; index < chain.size(); ++index) {
+    archive.Store("binaryOp", szGetKeBinaryOpType(chain[index]->m_op));
+    if (index + 1 < chain.size()) archive.startTag(chain[index]->m_left->szGetFunctionName());
+  }
+  StoreOperandXML(archive, chain.back()->m_left);
+  for (size_t index = chain.size(); index-- > 0;) {
+    StoreOperandXML(archive, chain[index]->m_right);
+    if (index > 0) archive.endTag();
+  }
 }
 
 bool KcNftnBinaryOp::ContainsLookupFunction() const {
-  return (m_left != nullptr && m_left->ContainsLookupFunction()) ||
-         (m_right != nullptr && m_right->ContainsLookupFunction());
+  const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
+  for (const KcNftnBinaryOp* operation : chain)
+    if (operation->m_right != nullptr && operation->m_right->ContainsLookupFunction()) return true;
+  return chain.back()->m_left != nullptr && chain.back()->m_left->ContainsLookupFunction();
 }
 
 bool KcNftnBinaryOp::IsConstant() const {
-  return (m_left == nullptr || m_left->IsConstant()) &&
-         (m_right == nullptr || m_right->IsConstant());
+  const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
+  for (const KcNftnBinaryOp* operation : chain)
+    if (operation->m_right != nullptr && !operation->m_right->IsConstant()) return false;
+  return chain.back()->m_left == nullptr || chain.back()->m_left->IsConstant();
 }
 
 bool KcNftnBinaryOp::Traverse(KcFunctionVisitor* visitor) const {
-  if (!visitor->VisitNumericFunction(this)) return false;
-  if (m_left != nullptr && !m_left->Traverse(visitor)) return false;
-  return m_right == nullptr || m_right->Traverse(visitor);
+  // Each operation, then its left operand, then its right one.
+  const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
+  for (const KcNftnBinaryOp* operation : chain)
+    if (!visitor->VisitNumericFunction(operation)) return false;
+  if (chain.back()->m_left != nullptr && !chain.back()->m_left->Traverse(visitor)) return false;
+  for (size_t index = chain.size(); index-- > 0;)
+    if (chain[index]->m_right != nullptr && !chain[index]->m_right->Traverse(visitor)) return false;
+  return true;
 }
 
 void KcNftnBinaryOp::Serialize(CArchive& ar) {
-  KcNftn::Serialize(ar);
+  // The record nests as the chain does: each operation's head, then its
+  // left member (the next operation, kind number first), then its right.
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
-    ar << static_cast<BYTE>(m_op);
-    ar << m_left << m_right;
+    const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
+    for (size_t index = 0; index < chain.size(); ++index) {
+      auto* operation = const_cast<KcNftnBinaryOp*>(chain[index]);
+      if (index > 0) ar << static_cast<short>(BinaryOp);
+      operation->KcNftn::Serialize(ar);
+      korvane::WriteArchiveWord(ar, 0x0100);
+      ar << static_cast<BYTE>(operation->m_op);
+    }
+    ar << chain.back()->m_left;
+    for (size_t index = chain.size(); index-- > 0;) ar << chain[index]->m_right;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
-  BYTE op = 0;
-  ar >> op;
-  if (op > Power) AfxThrowUserException();
-  m_op = static_cast<KeBinaryOp>(op);
-  ar >> m_left;
-  ar >> m_right;
+  KcNftn::Serialize(ar);
+  std::vector<KcNftnBinaryOp*> chain{this};
+  for (;;) {
+    korvane::ExpectArchiveVersion(ar, 0x0100);
+    BYTE op = 0;
+    ar >> op;
+    if (op > Power) AfxThrowUserException();
+    chain.back()->m_op = static_cast<KeBinaryOp>(op);
+    short kind = 0;
+    ar >> kind;
+    if (kind != BinaryOp) {
+      chain.back()->m_left = ReadNumberMember(ar, kind);
+      break;
+    }
+    // This node owns the chain read so far: a damaged record leaks nothing.
+    auto* next = new KcNftnBinaryOp;
+    chain.back()->m_left = next;
+    chain.push_back(next);
+    next->KcNftn::Serialize(ar);
+  }
+  for (size_t index = chain.size(); index-- > 0;) ar >> chain[index]->m_right;
 }
 
-bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out) const {
-  double left = 0;
-  double right = 0;
-  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left)) return false;
-  if (m_right == nullptr || !m_right->ComputeValue(ctx, &right)) return false;
+bool KcNftnBinaryOp::Apply(KcAxlContext* ctx, KeBinaryOp op, double left, double right, double* out) {
   double result = 0;
-  switch (m_op) {
+  switch (op) {
     case Multiply: result = left * right; break;
     case Add: result = left + right; break;
     case Subtract: result = left - right; break;
@@ -298,13 +372,39 @@ bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out) const {
   return KcNftn::FiniteResult(ctx, result, out);
 }
 
+bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out) const {
+  // From the innermost operation out: its left operand, then each right
+  // operand in turn, as the nesting evaluates them.
+  const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
+  double value = 0;
+  if (chain.back()->m_left == nullptr || !chain.back()->m_left->ComputeValue(ctx, &value)) return false;
+  for (size_t index = chain.size(); index-- > 0;) {
+    double right = 0;
+    if (chain[index]->m_right == nullptr || !chain[index]->m_right->ComputeValue(ctx, &right)) return false;
+    if (!Apply(ctx, chain[index]->m_op, value, right, &value)) return false;
+  }
+  if (out != nullptr) *out = value;
+  return true;
+}
+
 CString* KcNftnBinaryOp::write() const {
+  const std::vector<const KcNftnBinaryOp*> chain = LeftChain();
   CString left;
-  CString right;
-  if (m_left == nullptr || !m_left->Write(left)) return nullptr;
-  if (m_right == nullptr || !m_right->Write(right)) return nullptr;
-  if (m_op == Power) return new CString("power(" + left + ", " + right + ")");
-  return new CString(left + " " + szGetKeBinaryOpType(m_op) + " " + right);
+  if (chain.back()->m_left == nullptr || !chain.back()->m_left->Write(left)) return nullptr;
+  // Grown in place: a long chain's text is made in linear time.
+  std::string text(left.GetString(), static_cast<size_t>(left.GetLength()));
+  for (size_t index = chain.size(); index-- > 0;) {
+    CString right;
+    if (chain[index]->m_right == nullptr || !chain[index]->m_right->Write(right)) return nullptr;
+    const std::string_view rightText(right.GetString(), static_cast<size_t>(right.GetLength()));
+    if (chain[index]->m_op == Power) {
+      text = "power(" + text + ", " + std::string(rightText) + ")";
+      continue;
+    }
+    const CString op = szGetKeBinaryOpType(chain[index]->m_op);
+    text.append(" ").append(op.GetString(), static_cast<size_t>(op.GetLength())).append(" ").append(rightText);
+  }
+  return new CString(text.data(), static_cast<int>(text.size()));
 }
 
 // ---------------------------------------------------------------- node list

@@ -2,6 +2,8 @@
 // kinds it shares with the other families (shared_kinds.h).
 #pragma once
 
+#include <vector>
+
 #include "axl/functions/shared_kinds.h"
 
 class KcExecRes;
@@ -102,6 +104,12 @@ class KcNftnBinaryOp : public KcNftn {
   CString* write() const override;
 
  private:
+  // This operation and each left operand below it that is a binary
+  // operation too, outermost first: every walk of a chain is a loop.
+  std::vector<const KcNftnBinaryOp*> LeftChain() const;
+  // The operator on two values; false after the report.
+  static bool Apply(KcAxlContext* ctx, KeBinaryOp op, double left, double right, double* out);
+
   KeBinaryOp m_op = Multiply;
   KcNftn* m_left = nullptr;
   KcNftn* m_right = nullptr;

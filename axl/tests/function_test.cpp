@@ -2,7 +2,9 @@
 // elevation lookups, the evaluation protocol, the visitor, copies and the
 // text forms of the shared kinds.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <memory>
 
 #include "axl/functions/blob_functions.h"
@@ -374,6 +376,121 @@ TEST(FunctionText, SharedKindsWriteTheirFormulas) {
   EXPECT_EQ(std::string(KcNftn::szGetType(99)), "!!! error !!! Invalid KeNftnType value");
   EXPECT_EQ(std::string(KcBftn::szGetType(13)), "!!! Error !!! invalid KeBftnType");
   EXPECT_EQ(std::string(KcFunction::szGetKeDataType(6)), "!!! error !!! invalid KeDataType value");
+}
+
+// Runs the action on a thread whose stack is 512 KB.
+void OnSmallStack(const std::function<void()>& action) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 512 * 1024);
+  pthread_t thread;
+  auto* work = new std::function<void()>(action);
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* argument) -> void* {
+                  std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(argument));
+                  (*run)();
+                  return nullptr;
+                },
+                work),
+            0);
+  pthread_attr_destroy(&attributes);
+  pthread_join(thread, nullptr);
+}
+
+// The record, text, XML, copy, visit and value of a chain of binary
+// operations with the old recursive form as the reference: a short mixed
+// chain (left nested, each operator with its own operands) gives the bytes
+// and texts the nesting always gave; a chain of 20,000 operations, far past
+// any depth a recursion could take on a small stack, is copied, stored,
+// read, evaluated, written, visited and deleted.
+TEST(FunctionChains, AChainOfOperationsIsWalkedWithoutRecursion) {
+  // ((a + 2) * b - 3) / 4
+  KcNftnBinaryOp mixed(
+      KcNftnBinaryOp::Divide,
+      new KcNftnBinaryOp(KcNftnBinaryOp::Subtract,
+                         new KcNftnBinaryOp(KcNftnBinaryOp::Multiply,
+                                            new KcNftnBinaryOp(KcNftnBinaryOp::Add, new KcNftnLookup("a"),
+                                                               new KcNftnConstant(2)),
+                                            new KcNftnLookup("b")),
+                         new KcNftnConstant(3)),
+      new KcNftnConstant(4));
+  const auto binary = [](BYTE op) { return Cat({LE<short>(1002), LE<WORD>(0x0100), LE<WORD>(0x0100), Bytes{op}}); };
+  const auto constant = [](double value) { return Cat({LE<short>(1000), LE<WORD>(0x0100), LE<WORD>(0x0100), LE<double>(value)}); };
+  const auto lookup = [](const std::string& name) {
+    return Cat({LE<short>(1003), LE<WORD>(0x0100), LE<WORD>(0x0102), Text(name)});
+  };
+  const Bytes record = Cat({LE<short>(1), binary(1), binary(4), binary(0), binary(3), lookup("a"), constant(2),
+                            lookup("b"), constant(3), constant(4)});
+  EXPECT_EQ(Store([&](CArchive& ar) { ar << static_cast<const KcFunction*>(&mixed); }), record);
+  const std::unique_ptr<KcFunction> read = ReadMember(record);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(WriteText(*read), "a + 2 * b - 3 / 4");
+  EXPECT_EQ(gpk_test::XmlBody([&](KcXMLArchive& archive) { read->StoreXML(archive); }),
+            gpk_test::XmlBody([&](KcXMLArchive& archive) {
+              archive.Store("binaryOp", CString("/"));
+              archive.startTag("NumericFunctionBinaryOp");
+              archive.Store("binaryOp", CString("-"));
+              archive.startTag("NumericFunctionBinaryOp");
+              archive.Store("binaryOp", CString("*"));
+              archive.startTag("NumericFunctionBinaryOp");
+              archive.Store("binaryOp", CString("+"));
+              archive.Store("NumericFunctionLookup", KcNftnLookup("a"));
+              archive.Store("NumericFunctionConstant", KcNftnConstant(2));
+              archive.endTag();
+              archive.Store("NumericFunctionLookup", KcNftnLookup("b"));
+              archive.endTag();
+              archive.Store("NumericFunctionConstant", KcNftnConstant(3));
+              archive.endTag();
+              archive.Store("NumericFunctionConstant", KcNftnConstant(4));
+            }));
+  std::unique_ptr<KcNftn> copy(mixed.Clone());
+  EXPECT_EQ(Store([&](CArchive& ar) { ar << static_cast<const KcFunction*>(copy.get()); }), record);
+
+  // On a thread of a small stack, which no recursion down a long chain
+  // would get through: 0 - 1 + 2 - 3 + ... - 19999 is -10000; the XML of a
+  // chain of 2,000.
+  const auto chainOf = [](int terms) {
+    auto* sum = static_cast<KcNftn*>(new KcNftnConstant(0));
+    for (int term = 1; term < terms; ++term)
+      sum = new KcNftnBinaryOp(term % 2 != 0 ? KcNftnBinaryOp::Subtract : KcNftnBinaryOp::Add, sum,
+                               new KcNftnConstant(term));
+    return std::unique_ptr<KcNftn>(sum);
+  };
+  OnSmallStack([&] {
+    std::unique_ptr<KcNftn> chain = chainOf(20000);
+    double value = 0;
+    ASSERT_TRUE(chain->ComputeValue(nullptr, &value));
+    EXPECT_EQ(value, -10000);
+    EXPECT_FALSE(chain->ContainsLookupFunction());
+    EXPECT_TRUE(chain->IsConstant());
+    class Counter : public KcFunctionVisitor {
+     public:
+      bool VisitNumericFunction(const KcNftn*) override { return ++nodes, true; }
+      int nodes = 0;
+    } counter;
+    EXPECT_TRUE(chain->Traverse(&counter));
+    EXPECT_EQ(counter.nodes, 2 * 20000 - 1);
+    std::unique_ptr<KcNftn> chainCopy(chain->Clone());
+    const Bytes stored = Store([&](CArchive& ar) { ar << static_cast<const KcFunction*>(chainCopy.get()); });
+    const std::unique_ptr<KcFunction> again = ReadMember(stored);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << again.get(); }), stored);
+    const std::string text = WriteText(*again);
+    EXPECT_EQ(text.substr(0, 16), "0 - 1 + 2 - 3 + ");
+    EXPECT_EQ(text.substr(text.size() - 8), " - 19999");
+    const std::unique_ptr<KcNftn> shorter = chainOf(2000);
+    const std::string xml = gpk_test::XmlBody([&](KcXMLArchive& archive) { shorter->StoreXML(archive); });
+    const auto count = [&xml](const std::string& tag) {
+      size_t found = 0;
+      for (size_t at = xml.find(tag); at != std::string::npos; at = xml.find(tag, at + 1)) ++found;
+      return found;
+    };
+    EXPECT_EQ(count("<TSK:NumericFunctionBinaryOp>"), 1998u);
+    EXPECT_EQ(count("</TSK:NumericFunctionBinaryOp>"), 1998u);
+    EXPECT_EQ(count("<TSK:binaryOp>"), 1999u);
+    EXPECT_EQ(xml.substr(xml.size() - 67), "<TSK:arg>  1.999000000e+003</TSK:arg></TSK:NumericFunctionConstant>");
+  });
 }
 
 TEST(FunctionXml, OperandsAreElementsNamedByTheirFunctionNames) {

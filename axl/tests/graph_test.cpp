@@ -3,13 +3,15 @@
 // left to right, Y from the top down, neighbours staggered); the locator
 // graph takes its size from a radius and publishes only the sizes its
 // locator uses, lets its locator arrange the rows after each batch and asks
-// for a redraw only once it is shown.
+// for a redraw only once it is shown; a graph handed its data sets again (a
+// re-read of the scene) lists and draws each once.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "axl/tests/test_context.h"
+#include "axl/world/data_set_obj.h"
 #include "axl/world/graph_obj.h"
 #include "gpk/axes/geometric_locators.h"
 #include "gpk/axes/numeric_axis_obj.h"
@@ -68,6 +70,23 @@ TEST(RectGraph, AxesShareThePlotArea) {
     }
     EXPECT_FALSE(graph->IsDataClipped());
   }
+}
+
+TEST(RectGraph, DataSetsHandedAgainAreListedOnce) {
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(400, 400);
+  Ref<KcRectGraphObj> graph(new KcRectGraphObj(canvas, nullptr, nullptr, nullptr, nullptr));
+  Ref<KcDataSetObj> first(new KcDataSetObj("First", canvas, nullptr, nullptr, nullptr, nullptr));
+  Ref<KcDataSetObj> second(new KcDataSetObj("Second", canvas, nullptr, nullptr, nullptr, nullptr));
+  KcDataObjDLP made;
+  made.AddTail(first);
+  graph->SetDataSets(&made);
+  KcDataObjDLP again;
+  again.AddTail(first);
+  again.AddTail(second);
+  graph->SetDataSets(&again);
+  ASSERT_EQ(graph->GetDataSets().GetCount(), 2);
+  EXPECT_EQ(graph->GetDataSets().GetHead(), first.get());
+  EXPECT_EQ(graph->GetDataSets().GetTail(), second.get());
 }
 
 TEST(LocatorGraph, RadiusAndTheSizesALocatorDeclares) {

@@ -13,6 +13,7 @@
 #include "axl/charts3d/text3d_obj.h"
 #include "axl/controls/control_factory.h"
 #include "axl/tests/widgets3d_fixture.h"
+#include "gpk/props/field_variant.h"
 #include "platform/ole/font.h"
 #include "platform/user/message_queue.h"
 

@@ -844,6 +844,7 @@ void KcDataSetObj::ClearCompletedRows() {
     }
   }
   m_completedRows.RemoveAll();
+  ++m_rowRuns;
   ForgetRowUpdates();
   {
     CSingleLock lock(&m_pendingRowsLock, TRUE);
@@ -1054,6 +1055,7 @@ bool KcDataSetObj::ContinueRowUpdate(bool sliced) {
     }
   }
   if (finished) {
+    ++m_rowRuns;
     for (POSITION at = GetLinks()->GetHeadPosition(); at != nullptr;) SetCallbackData(GetLinks()->GetNext(at));
     if (IsRowProcessingEnabled()) {
       if (displayMgr != nullptr) {

@@ -109,6 +109,10 @@ class KcDataSetObj : public KcDataObj {
   const KcCellsetContextDLP& GetCompletedCellsets() const { return m_completedCellsets; }
   int GetPendingRowCount();
   int GetItemsShown() const { return m_itemsShown; }
+  // How many times the placed rows were run again (an update finished) or
+  // dropped: what was worked out from their objects at an earlier count no
+  // longer holds.
+  int GetRowRuns() const { return m_rowRuns; }
 
   // ----------------------------------------------------- status
   int GetRowCount();
@@ -220,6 +224,7 @@ class KcDataSetObj : public KcDataObj {
   bool m_updatePending = false;
   KcInitLocatorMethod* m_initLocatorMethod;
   int m_itemsShown = 0;
+  int m_rowRuns = 0;
   bool m_spatial = false;
   KcCartesianAxisLocator* m_spatialLocator = nullptr;
   KcDrawingLocator* m_drawingLocator = nullptr;

@@ -270,8 +270,11 @@ int AppendLocators(const KcLocatorDLP& locators, int type, KcLocatorDLP* list) {
 
 void KcGraphObj::SetDataSets(const KcDataObjDLP* dataSets) {
   if (dataSets == nullptr) return;
+  // A re-read of the scene hands the graph its data sets again: each is
+  // listed (and drawn) once.
   for (POSITION position = dataSets->GetHeadPosition(); position != nullptr;)
-    m_dataSets.AddTail(dataSets->GetNext(position));
+    if (KcDataObj* dataSet = dataSets->GetNext(position); m_dataSets.Find(dataSet) == nullptr)
+      m_dataSets.AddTail(dataSet);
 }
 
 KcRectGraphObj::KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects, KcGraphicObj* boundary,
@@ -348,7 +351,10 @@ bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
 }
 
 void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {
-  if (GetAxes() == nullptr) return;
+  if (GetAxes() == nullptr) {
+    UpdateRowLabels();
+    return;
+  }
   AddRef();
   if (dataObject != nullptr) dataObject->AddRef();
   bool changed = false, visibleChanged = false;
@@ -365,8 +371,16 @@ void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {
     for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
       if (auto* dataSet = dynamic_cast<KcDataSetObj*>(dataSets.GetNext(position))) dataSet->OnAxisScaleChange();
   }
+  UpdateRowLabels();
   if (dataObject != nullptr) dataObject->Release();
   Release();
+}
+
+void KcRectGraphObj::UpdateRowLabels() {
+  // The data sets draw clipped to the boundary (see PerformDraw).
+  KcWBox clip;
+  if (IsDataClipped()) clip = GetBoundary()->get_bbox();
+  m_labelLayout.Update(GetDataSets(), IsDataClipped() ? &clip : nullptr);
 }
 
 bool KcRectGraphObj::ComputeGraphBox() {

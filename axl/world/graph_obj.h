@@ -6,6 +6,7 @@
 #pragma once
 
 #include "axl/world/data_obj.h"
+#include "axl/world/row_label_layout.h"
 #include "datapak/ptr_list.h"
 #include "datapak/string_hash_dictionary.h"
 #include "gpk/axes/axis_obj.h"
@@ -43,7 +44,8 @@ class KcGraphObj : public KcCompositeObj {
   virtual bool InitContext(KcAxlContext* ctx);
   // Tells each data set that the graph is complete. True.
   virtual bool CompleteGraph();
-  // Keeps a reference to each data set of the list.
+  // Keeps a reference to each data set of the list that it does not list
+  // yet.
   void SetDataSets(const KcDataObjDLP* dataSets);
 
   // What the data sets ask of their graph.
@@ -169,7 +171,10 @@ class KcRectGraphObj : public KcGraphObj {
   // changed, the canvas is refreshed (for a visible axis) and every data set
   // places its objects on the new scales (once its waiting rows are placed,
   // or sooner as its placed rows grow: see KcDataSetObj::OnAxisScaleChange).
+  // Then the rows' texts thin out where they would overlap
+  // (row_label_layout.h).
   void OnDataProcessed(KcDataObj* dataObject) override;
+  const KcRowLabelLayout& GetRowLabelLayout() const { return m_labelLayout; }
   // The data sets draw clipped to the boundary.
   bool IsDataClipped() const { return GetBoundary() != nullptr; }
   // Without children nothing; else the children, then the data sets (with
@@ -203,7 +208,10 @@ class KcRectGraphObj : public KcGraphObj {
   // The box from the children's current boxes and the world plot area;
   // false when neither gives one.
   bool ComputeGraphBox();
+  // The rows' texts thinned where they would overlap or be cut.
+  void UpdateRowLabels();
   KcLocatorDLP m_locators;
+  KcRowLabelLayout m_labelLayout;
 };
 
 class KcDrawingLocator;

@@ -2,6 +2,7 @@
 
 #include "common/dblink/conn_info.h"
 #include "common/dblink/registry_image.h"
+#include "datapak/query_utilities.h"
 #include "helpers/registry.h"
 
 #include <cstring>
@@ -191,3 +192,11 @@ KeDBMSType MapDBMSTypeNameToCode(const CString& strName) {
 }
 
 bool SupportsComponentStorage(KeDBMSType eType) { return eType == CALVERA || eType == SQLITE || eType == POSTGRESQL; }
+
+int GetDefaultNameRule(KeDBMSType eType) {
+  switch (eType) {
+    case POSTGRESQL: return KcQueryUtilities::LowerCaseNames;
+    case SQLITE: return KcQueryUtilities::PlainAsciiNames;
+    default: return KcQueryUtilities::RegularNames;
+  }
+}

@@ -80,3 +80,8 @@ KeDBMSType DeterineDBMSTypeByName(const CString& strName);
 KeDBMSType MapDBMSTypeNameToCode(const CString& strName);
 // True for CALVERA, SQLITE and POSTGRESQL.
 bool SupportsComponentStorage(KeDBMSType eType);
+// The names the DBMS reads as written when its driver does not say
+// (KcQueryUtilities::KeNameRule): PostgreSQL folds unquoted names to lower
+// case, names in SQLite text are kept to plain ASCII, any other DBMS reads
+// every regular identifier.
+int GetDefaultNameRule(KeDBMSType eType);

@@ -1,9 +1,7 @@
 #include "datapak/compound_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "result_data_test_support.h"
+#include "platform/kernel/tests/file_size_limit.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -114,17 +113,13 @@ TEST(CompoundFile, AStreamingWriterTakesTheHeaderFirstAndReportsAFailedWrite) {
   KcCompoundFile file(folder.File("full.kor").c_str());
   ASSERT_TRUE(file.OpenForStreaming());
   ASSERT_TRUE(file.WriteHeader("RIRIRAVI", 0x0200));
-  rlimit unlimited{};
-  getrlimit(RLIMIT_FSIZE, &unlimited);
-  rlimit limited = unlimited;
-  limited.rlim_cur = 1024;
-  const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &limited);
-  const bool written = file.WriteStream("a.scn", CString('a', 100000));
-  const bool afterFailure = file.WriteStream("b.scn", "b");
-  const bool closed = file.Close();
-  setrlimit(RLIMIT_FSIZE, &unlimited);
-  signal(SIGXFSZ, handler);
+  bool written = false, afterFailure = false, closed = false;
+  {
+    korvane::test::ScopedFileSizeLimit full(1024);
+    written = file.WriteStream("a.scn", CString('a', 100000));
+    afterFailure = file.WriteStream("b.scn", "b");
+    closed = file.Close();
+  }
   EXPECT_FALSE(written);
   EXPECT_FALSE(afterFailure);
   EXPECT_FALSE(closed);
@@ -198,24 +193,23 @@ TEST(CompoundFile, NothingIsDoneUnlessOpenForWriting) {
 }
 
 // The last bytes, still in the archive's buffer when Close begins, cannot be
-// written: the process may write files of 16 bytes at most meanwhile.
+// written (the process may write files of 16 bytes at most meanwhile): the
+// error names the file and the system's reason.
 TEST(CompoundFile, AFailedWriteIsReported) {
   ScopedTestFolder folder;
   KcCompoundFile file(folder.File("full.kor").c_str());
   ASSERT_TRUE(file.OpenForWrite());
   ASSERT_TRUE(file.WriteHeader("RIRIRAVI", 0x0200));
   ASSERT_TRUE(file.WriteStream("a.scn", CString('a', 100)));
-  rlimit unlimited{};
-  getrlimit(RLIMIT_FSIZE, &unlimited);
-  rlimit limited = unlimited;
-  limited.rlim_cur = 16;
-  const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &limited);
-  const bool closed = file.Close();
-  setrlimit(RLIMIT_FSIZE, &unlimited);
-  signal(SIGXFSZ, handler);
+  bool closed = false;
+  {
+    korvane::test::ScopedFileSizeLimit full(16);
+    closed = file.Close();
+  }
   EXPECT_FALSE(closed);
-  EXPECT_TRUE(file.GetLastError().IsEmpty());
+  EXPECT_STREQ(file.GetLastError().GetString(), ("The disk is full while accessing " + folder.File("full.kor") +
+                                                 ". The file size exceeds the limit allowed and cannot be saved.")
+                                                    .c_str());
   EXPECT_FALSE(file.IsOpen());
 }
 

@@ -35,7 +35,9 @@ class RandomPacket {
     m_layout->SetColumnCount(columns);
     for (int index = 0; index < columns; ++index) {
       m_layout->GetColumnInfo(index)->SetColumnName(("C" + std::to_string(index)).c_str());
-      m_layout->GetColumnInfo(index)->SetColumnType(12);
+      // Any type, so that every column reader meets every kind of value.
+      constexpr KcColumnInfo::KeType kTypes[] = {-7, -4, -1, 1, 2, 4, 8, 9, 11, 12, 93, 99};
+      m_layout->GetColumnInfo(index)->SetColumnType(kTypes[Uniform(0, static_cast<int>(std::size(kTypes)) - 1)]);
     }
     for (int r = rowCount > 0 ? rowCount : Uniform(1, columns > 100 ? 40 : 400); r > 0; --r) {
       KcRow* row = MakeRow(m_layout, 0);
@@ -285,6 +287,23 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The damaged bytes written to the path and read both ways: the reads fail
+// alike and keep the same rows, which are then released in random order
+// when a generator is given.
+void ReadDamagedBothWays(const std::string& path, const std::vector<char>& damaged, std::mt19937* random) {
+  WriteBytes(path, damaged);
+  KcRowDLP fromFile;
+  KcDataPacket reader(&fromFile);
+  const bool fileRead = reader.ReadFile(path.c_str(), nullptr, nullptr);
+  KcRowDLP fromArchive;
+  const bool archiveRead = ReadThroughArchive(path, &fromArchive);
+  ASSERT_EQ(fileRead, archiveRead);
+  ASSERT_EQ(Describe(fromFile), Describe(fromArchive));
+  if (random == nullptr) return;
+  ReleaseShuffled(fromFile, *random);
+  ReleaseShuffled(fromArchive, *random);
+}
+
 TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
   datapak_test::ScopedTestFolder folder;
   ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
@@ -305,17 +324,156 @@ TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
           damaged[random() % damaged.size()] = static_cast<char>(random());
       }
       SCOPED_TRACE("variant " + std::to_string(variant));
-      const std::string path = folder.File("damaged.pkt");
-      WriteBytes(path, damaged);
-      KcRowDLP fromFile;
-      KcDataPacket reader(&fromFile);
-      const bool fileRead = reader.ReadFile(path.c_str(), nullptr, nullptr);
-      KcRowDLP fromArchive;
-      const bool archiveRead = ReadThroughArchive(path, &fromArchive);
-      EXPECT_EQ(fileRead, archiveRead);
-      EXPECT_EQ(Describe(fromFile), Describe(fromArchive));
-      ReleaseShuffled(fromFile, random);
-      ReleaseShuffled(fromArchive, random);
+      ReadDamagedBothWays(folder.File("damaged.pkt"), damaged, &random);
+    }
+  }
+}
+
+// The column readers of a packet, chosen from each column's type, against
+// every type and every form a value record takes: a packet of one value per
+// form read from the file (through the readers) must give the rows that the
+// archive's record-by-record reading gives, and the texts written. Rows with
+// more values than the layout has columns and rows with fewer are read too.
+struct ReaderCase {
+  KcColumnInfo::KeType type;
+  bool rowType;
+};
+
+const ReaderCase kReaderCases[] = {
+    {-10, false}, {-9, false}, {-8, false}, {-7, false}, {-6, false}, {-5, false}, {-4, false},
+    {-3, false},  {-2, false}, {-1, false}, {0, false},  {1, false},  {2, false},  {3, false},
+    {4, false},   {5, false},  {6, false},  {7, false},  {8, false},  {9, false},  {10, false},
+    {11, false},  {12, false}, {91, false}, {92, false}, {93, false}, {99, false}, {12, true}};
+
+// A text that is marked here and made invalid UTF-8 in the file, for the
+// reader to decode.
+constexpr char kMarkedText[] = "Qu~rk";
+
+void SetForm(KcColumnValue* value, int form) {
+  switch (form) {
+    case 0: return;  // null
+    case 1: value->SetStringValue(""); return;
+    case 2: value->SetStringValue("42"); return;
+    case 3: value->SetStringValue(std::string(15, 'f').c_str()); return;  // the longest inside a value
+    case 4: value->SetStringValue(std::string(16, 's').c_str()); return;
+    case 5: value->SetStringValue(std::string(254, 'm').c_str()); return;  // the longest one-byte length
+    case 6: value->SetStringValue(std::string(255, 'l').c_str()); return;
+    case 7: value->SetStringValue(std::string(600, 'g').c_str()); return;
+    case 8: value->SetStringValue("Z\xC3\xBCrich, Gen\xC3\xA8ve et \xC3\xA0 c\xC3\xB4t\xC3\xA9"); return;
+    case 9: value->SetStringValue(kMarkedText); return;
+    case 10: value->SetRawData("r\0w", 3); return;
+    case 11: {
+      KcBlob* blob = KcBlob::CreateTempBlob(CString("blob bytes"), false);
+      value->SetBlob("b", blob);
+      blob->Release();
+      return;
+    }
+    default: {
+      KcRowInfo* nested = new KcRowInfo();
+      nested->SetColumnCount(2);
+      KcRow* inner = new KcRow();
+      inner->SetRowInfo(nested);
+      inner->GetColumnValue(0)->SetStringValue("inner");
+      value->SetRow(inner);
+      inner->Release();
+      nested->Release();
+    }
+  }
+}
+constexpr int kForms = 13;
+
+// Rows of three columns of the case's type, one form in each column of a row
+// in turn, then a row of five values and a row of one.
+void AddReaderCaseRows(const ReaderCase& readerCase, KcRowDLP& rows) {
+  KcRowInfo* layouts[3] = {new KcRowInfo(), new KcRowInfo(), new KcRowInfo()};
+  const int widths[3] = {3, 5, 1};
+  for (int l = 0; l < 3; ++l) {
+    layouts[l]->SetColumnCount(widths[l]);
+    for (int c = 0; c < widths[l]; ++c) {
+      layouts[l]->GetColumnInfo(c)->SetColumnType(readerCase.type);
+      if (readerCase.rowType) {
+        KcRowInfo* nested = new KcRowInfo();
+        layouts[l]->GetColumnInfo(c)->SetRowTypeInfo(nested);
+        nested->Release();
+      }
+    }
+  }
+  auto add = [&](KcRowInfo* layout, int firstForm) {
+    KcRow* row = new KcRow();
+    row->SetRowInfo(layout);
+    for (int c = 0; c < row->GetColumnCount(); ++c) SetForm(row->GetColumnValue(c), (firstForm + c) % kForms);
+    rows.AddTail(row);
+    row->Release();
+  };
+  for (int form = 0; form < kForms; ++form) add(layouts[0], form);
+  add(layouts[1], 5);
+  add(layouts[2], 7);
+  for (KcRowInfo* layout : layouts) layout->Release();
+}
+
+// The packet's bytes with the marked text's "~" made a byte that is no UTF-8.
+std::vector<char> WithInvalidUtf8(std::vector<char> bytes) {
+  const std::string marked(kMarkedText);
+  for (auto at = std::search(bytes.begin(), bytes.end(), marked.begin(), marked.end()); at != bytes.end();
+       at = std::search(at + 1, bytes.end(), marked.begin(), marked.end()))
+    at[2] = static_cast<char>(0xFF);
+  return bytes;
+}
+
+TEST(PacketReadPaths, ColumnReadersOfEveryTypeReadEveryValueFormAsTheArchiveDoes) {
+  datapak_test::ScopedTestFolder folder;
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+  for (const ReaderCase& readerCase : kReaderCases) {
+    SCOPED_TRACE("type " + std::to_string(readerCase.type) + (readerCase.rowType ? " of rows" : ""));
+    KcRowDLP written;
+    AddReaderCaseRows(readerCase, written);
+    const std::string path = folder.File("readers.pkt");
+    KcDataPacket writer(&written);
+    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+    KcRowDLP fromFile;
+    KcDataPacket reader(&fromFile);
+    KcRowDLP fromArchive;
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
+    EXPECT_EQ(Describe(fromFile), Describe(fromArchive));
+    EXPECT_EQ(Printable(fromFile), Printable(written));
+
+    WriteBytes(path, WithInvalidUtf8(FileChars(path)));
+    KcRowDLP decodedFromFile;
+    KcDataPacket decodingReader(&decodedFromFile);
+    KcRowDLP decodedFromArchive;
+    ASSERT_TRUE(decodingReader.ReadFile(path.c_str(), nullptr, nullptr));
+    ASSERT_TRUE(ReadThroughArchive(path, &decodedFromArchive));
+    const std::vector<std::string> decoded = Describe(decodedFromFile);
+    EXPECT_EQ(decoded, Describe(decodedFromArchive));
+    EXPECT_NE(decoded, Describe(fromFile));  // the byte was decoded, not kept
+  }
+}
+
+// The same packets cut short at every length and with bytes changed across
+// their rows: both ways of reading fail alike and keep the same rows.
+TEST(PacketReadPaths, ColumnReadersOfDamagedRecordsFailAsTheArchiveDoes) {
+  datapak_test::ScopedTestFolder folder;
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+  std::mt19937 random(5);
+  for (const ReaderCase& readerCase : {ReaderCase{12, false}, ReaderCase{4, false}, ReaderCase{-4, false},
+                                       ReaderCase{12, true}}) {
+    SCOPED_TRACE("type " + std::to_string(readerCase.type) + (readerCase.rowType ? " of rows" : ""));
+    KcRowDLP written;
+    AddReaderCaseRows(readerCase, written);
+    const std::string sound = folder.File("sound.pkt");
+    KcDataPacket writer(&written);
+    ASSERT_TRUE(writer.WriteFile(sound.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+    const std::vector<char> bytes = FileChars(sound);
+    for (size_t variant = 0; variant < bytes.size(); variant += 1 + variant / 8) {
+      std::vector<char> damaged = bytes;
+      if (variant % 2 == 0) {
+        damaged.resize(variant);
+      } else {
+        damaged[variant] = static_cast<char>(random() % 3 == 0 ? 0xFF : random());
+      }
+      SCOPED_TRACE("variant " + std::to_string(variant));
+      ASSERT_NO_FATAL_FAILURE(ReadDamagedBothWays(folder.File("damaged.pkt"), damaged, nullptr));
     }
   }
 }

@@ -67,6 +67,8 @@ TEST(QueryUtilities, TheNameRuleDelimitsWhatTheDatabaseWouldMisread) {
       {"a$b", Q::PlainAsciiNames, "\"a$b\""},
       {"Straßen", Q::RegularNames, "Straßen"},
       {"select", Q::LowerCaseNames, "\"select\""},
+      {"ORDERS", Q::UpperCaseNames, "ORDERS"},
+      {"Orders", Q::UpperCaseNames, "\"Orders\""},
   };
   for (const Case& c : cases) {
     CString text(c.name);
@@ -77,6 +79,12 @@ TEST(QueryUtilities, TheNameRuleDelimitsWhatTheDatabaseWouldMisread) {
             "\"Straßen\".\"Länge\"");
   EXPECT_EQ(S(Q::ConcatenateTableAliasAndOwner("public", "Straßen", false, Q::PlainAsciiNames)),
             "public.\"Straßen\"");
+  // A driver that folds names (ODBC's identifier case 1 upper, 2 lower)
+  // decides; one that keeps them as written leaves the fallback.
+  EXPECT_EQ(Q::NameRuleOfIdentifierCase(1, Q::RegularNames), Q::UpperCaseNames);
+  EXPECT_EQ(Q::NameRuleOfIdentifierCase(2, Q::PlainAsciiNames), Q::LowerCaseNames);
+  EXPECT_EQ(Q::NameRuleOfIdentifierCase(4, Q::PlainAsciiNames), Q::PlainAsciiNames);
+  EXPECT_EQ(Q::NameRuleOfIdentifierCase(0, Q::RegularNames), Q::RegularNames);
 }
 
 TEST(QueryUtilities, ConcatenationDelimitsEachPart) {

@@ -170,6 +170,7 @@ TEST(StringList, StoresEachStringAsAnItemElement) {
   {
     KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
     archive.Store("m_names", list);
+    archive.Close();
   }
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "datapak/xml_archive.h"
+#include "platform/kernel/tests/file_size_limit.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -35,6 +37,7 @@ std::string Body(const std::function<void(KcXMLArchive&)>& store) {
   {
     KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
     store(archive);
+    archive.Close();
   }
   std::string bytes = ReadBytes(path);
   std::string head = kDeclaration + kRootStart;
@@ -159,6 +162,49 @@ TEST(XMLArchive, UnwritableFileThrowsFileException) {
     e->Delete();
   }
   EXPECT_TRUE(thrown);
+}
+
+// A full disk (files of 200 bytes at most, the signal ignored) while an
+// export is written over a good one: Close throws the file exception naming
+// the file and the system's reason, the good file stays byte for byte and no
+// temporary file is left. An archive that goes without Close leaves the file
+// as it was too; one closed puts its file in place.
+TEST(XMLArchive, AnExportIsWholeOrLeavesTheOldFile) {
+  const std::string folder = TempPath("whole");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/export.xml";
+  std::ofstream(path, std::ios::binary) << "the good export";
+  const auto store = [](KcXMLArchive& archive) {
+    for (int i = 0; i < 100; ++i) archive.Store("m_text", CString("a value long enough to pass the limit"));
+  };
+  {
+    KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
+    store(archive);
+  }
+  EXPECT_EQ(ReadBytes(path), "the good export");
+  std::string message;
+  try {
+    korvane::test::ScopedFileSizeLimit full(200);
+    KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
+    store(archive);
+    archive.Close();
+  } catch (CFileException* e) {
+    char text[512] = {};
+    e->GetErrorMessage(text, sizeof text);
+    message = text;
+    e->Delete();
+  }
+  EXPECT_EQ(message, "The disk is full while accessing " + path +
+                         ". The file size exceeds the limit allowed and cannot be saved.");
+  EXPECT_EQ(ReadBytes(path), "the good export");
+  {
+    KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
+    archive.Close();
+  }
+  EXPECT_EQ(ReadBytes(path), kDeclaration + kRootStart + kRootEnd);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -184,14 +184,52 @@ bool KcAxisDrawing::WriteText(LONG left, LONG top, const CString& text, KcSBox* 
   return false;
 }
 
-void KcAxisDrawing::Stagger(KcSBox& box, int rowHeight, bool above) {
-  if (m_staggered) {
+void KcAxisDrawing::BeginLabelPlan() {
+  m_measuring = true;
+  m_planned = false;
+  m_spans.clear();
+  m_plan.clear();
+  m_placed = 0;
+  m_gap = 2;
+}
+
+void KcAxisDrawing::NoteLabel(const KcSBox& box) {
+  m_spans.push_back({box.left(), box.right()});
+  // Neighbours keep a quarter of a text height apart at least.
+  m_gap = std::max<int>(m_gap, static_cast<int>(box.bottom() - box.top()) / 4);
+}
+
+void KcAxisDrawing::EndLabelPlan(bool mayStagger) {
+  m_measuring = false;
+  m_plan = PlanAxisLabels(m_spans, m_gap, mayStagger);
+  m_planned = true;
+  m_placed = 0;
+}
+
+bool KcAxisDrawing::StaggersLabels() const {
+  return std::find(m_plan.begin(), m_plan.end(), KeAxisLabelRow::Far) != m_plan.end();
+}
+
+bool KcAxisDrawing::PlaceLabel(KcSBox& box, int rowHeight, bool above) {
+  bool further = false;
+  if (m_planned) {
+    // A label the measuring walk did not see (the view moved in between)
+    // stays next to the axis.
+    const KeAxisLabelRow row = m_placed < m_plan.size() ? m_plan[m_placed] : KeAxisLabelRow::Near;
+    ++m_placed;
+    if (row == KeAxisLabelRow::Omitted) return false;
+    further = row == KeAxisLabelRow::Far;
+  } else if (m_staggered) {
     m_staggered = false;
   } else if (m_hasLastLabel && box.Overlaps(&m_lastLabel) != FALSE) {
-    const int shift = above ? -rowHeight : rowHeight;
-    box.Set(box.left(), box.top() + shift, box.right(), box.bottom() + shift);
+    further = true;
     m_staggered = true;
   }
+  if (further) {
+    const int shift = above ? -rowHeight : rowHeight;
+    box.Set(box.left(), box.top() + shift, box.right(), box.bottom() + shift);
+  }
+  return true;
 }
 
 KcWBox KcAxisDrawing::CrossBox(int inside, int outside) const {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "gpk/axes/axis_label_plan.h"
 #include "gpk/axes/axis_obj.h"
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
@@ -54,10 +56,23 @@ class KcAxisDrawing {
   // rectangle; answers whether the axis kept the rectangle.
   bool WriteText(LONG left, LONG top, const CString& text, KcSBox* written);
 
-  // Overlap test of the X axes' labels: the box moved one row further from
-  // the axis when it overlaps the last label and the last label was not
-  // moved itself; remembers the result as the last label.
-  void Stagger(KcSBox& box, int rowHeight, bool above);
+  // The X axes' labels, planned so that none overlaps another
+  // (axis_label_plan.h): a measuring walk notes each label's box at its
+  // place next to the axis (nothing is drawn meanwhile), then the drawing
+  // walk places the labels of the same texts, in the same order, by the
+  // plan. Labels of empty texts take no part.
+  void BeginLabelPlan();
+  bool IsMeasuring() const { return m_measuring; }
+  void NoteLabel(const KcSBox& box);
+  // Without `mayStagger` no label moves to the second row.
+  void EndLabelPlan(bool mayStagger);
+  // Whether the plan moves some label one row further from the axis.
+  bool StaggersLabels() const;
+  // Moves the box to its row: by the plan, or without one by the overlap
+  // test of the box with the last label (moved one row further when they
+  // overlap and the last label was not moved itself). False when the label
+  // is left out.
+  bool PlaceLabel(KcSBox& box, int rowHeight, bool above);
   void RememberLabel(const KcSBox& box) { m_lastLabel = box; m_hasLastLabel = true; }
 
   // The world box from the screen extents across the axis line (device
@@ -94,6 +109,12 @@ class KcAxisDrawing {
   KcSBox m_lastLabel;
   bool m_hasLastLabel = false;
   bool m_staggered = false;
+  bool m_measuring = false;
+  bool m_planned = false;
+  std::vector<KsAxisLabelSpan> m_spans;
+  int m_gap = 2;
+  std::vector<KeAxisLabelRow> m_plan;
+  size_t m_placed = 0;
 };
 
 // The draw visitor of the axis's direction: the X or the Y kind, none for

@@ -452,11 +452,13 @@ void KcDateTimeAxisObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int) {
 void KcDateTimeAxisObj::PerformDraw(KcDrawContext* context) {
   auto make = [this](CDC* dc) { return MakeVisitor(this, dc); };
   DrawWith(context, make, [this](KcDateTimeAxisDrawVisitor* visitor) {
-    if (m_intervalSetting == Fixed)
-      EnumIncrements(visitor);
-    else
-      EnumAutoIncrements(visitor);
+    visitor->PlanLabels();
+    WalkIncrements(visitor);
   });
+}
+
+bool KcDateTimeAxisObj::WalkIncrements(KcAxisIncrVisitor* visitor) {
+  return m_intervalSetting == Fixed ? EnumIncrements(visitor) : EnumAutoIncrements(visitor);
 }
 
 KcDateTimeAxisDrawVisitor::KcDateTimeAxisDrawVisitor(KcDateTimeAxisObj* axis, CDC* dc)
@@ -466,6 +468,7 @@ KcDateTimeAxisDrawVisitor::KcDateTimeAxisDrawVisitor(KcDateTimeAxisObj* axis, CD
 
 bool KcDateTimeAxisDrawVisitor::OnMinorIncrement(double position, const CString&) {
   if (!m_drawing.IsReady()) return false;
+  if (m_drawing.IsMeasuring()) return true;
   const KcSPoint point = m_drawing.ToScreen(position);
   m_drawing.DrawGridLine(point, false);
   m_drawing.DrawTick(point, false);
@@ -486,12 +489,22 @@ CString KcDateTimeAxisDrawVisitor::LabelText(const CString& text) const {
   return trimmed;
 }
 
+void KcXDateTimeAxisDrawVisitor::PlanLabels() {
+  if (!m_drawing.IsReady() || !m_axis->GetShowLabels()) return;
+  m_coarseSeen = false;
+  m_drawing.BeginLabelPlan();
+  m_axis->WalkIncrements(this);
+  m_drawing.EndLabelPlan(!m_coarseSeen);
+}
+
 bool KcXDateTimeAxisDrawVisitor::WriteLabels(double position, const CString& own,
                                              const CString& coarse) {
   if (!m_drawing.IsReady()) return false;
-  const KcSPoint point = DrawMajorParts(position);
+  const bool measuring = m_drawing.IsMeasuring();
+  const KcSPoint point = measuring ? m_drawing.ToScreen(position) : DrawMajorParts(position);
   const CString ownText = LabelText(own);
   const CString coarseText = LabelText(coarse);
+  if (measuring && !coarseText.IsEmpty()) m_coarseSeen = true;
   const bool above = m_axis->GetLabelsInside();
   const int spacing = m_drawing.GetLabelSpacing();
   const int tick = m_drawing.TickReach(above, false);
@@ -507,12 +520,15 @@ bool KcXDateTimeAxisDrawVisitor::WriteLabels(double position, const CString& own
       const CSize size = m_drawing.Measure(ownText);
       const LONG top = above ? point.y - spacing - tick - ownHeight : point.y + spacing + tick;
       KcSBox box(left, top, left + size.cx, top + size.cy);
-      m_drawing.Stagger(box, ownHeight, above);
       KcSBox written;
-      if (m_drawing.WriteText(box.left(), box.top(), ownText, &written))
+      if (measuring)
+        m_drawing.NoteLabel(box);
+      else if (m_drawing.PlaceLabel(box, ownHeight, above) &&
+               m_drawing.WriteText(box.left(), box.top(), ownText, &written))
         m_drawing.RememberLabel(written);
     }
   }
+  if (measuring) return true;
   if (!coarseText.IsEmpty()) {
     const int height = MajorFont();
     if (left + height <= end) {

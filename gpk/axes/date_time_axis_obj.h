@@ -69,6 +69,8 @@ class KcDateTimeAxisObj : public KcAxisObj {
 
   bool EnumAutoIncrements(KcAxisIncrVisitor* visitor);
   bool EnumIncrements(KcAxisIncrVisitor* visitor);
+  // The walk a drawing runs: the fixed intervals or the automatic ones.
+  bool WalkIncrements(KcAxisIncrVisitor* visitor);
   bool EnumYears(KcAxisIncrVisitor* visitor, int minor);
   bool EnumQuarters(KcAxisIncrVisitor* visitor, int minor);
   bool EnumMonths(KcAxisIncrVisitor* visitor, int minor);
@@ -101,6 +103,9 @@ class KcDateTimeAxisDrawVisitor : public KcAxisIncrVisitor {
 
   virtual bool ComputeBoundingBox(KcWBox* box) = 0;
   void DrawAxisLine() { m_drawing.DrawAxisLine(); }
+  // Before the drawing walk: where each label goes, so that none overlaps
+  // another (X axes).
+  virtual void PlanLabels() {}
 
  protected:
   // Draws the grid line and the tick of a major increment; the screen point.
@@ -120,10 +125,16 @@ class KcXDateTimeAxisDrawVisitor : public KcDateTimeAxisDrawVisitor {
   bool OnIncrement(double position, const CString& first, const CString& second) override;
   bool OnMajorIncrement(double position, const CString& label) override;
   bool ComputeBoundingBox(KcWBox* box) override;
+  // A walk that measures the own texts and plans their rows; they stagger
+  // only while no coarse text takes the second row.
+  void PlanLabels() override;
 
  private:
-  // Writes the own text next to the axis and the coarse text a row further.
+  // Writes the own text next to the axis (in the plan's row, or not at all
+  // when the plan leaves it out) and the coarse text a row further.
   bool WriteLabels(double position, const CString& own, const CString& coarse);
+
+  bool m_coarseSeen = false;
 };
 
 class KcYDateTimeAxisDrawVisitor : public KcDateTimeAxisDrawVisitor {

@@ -361,7 +361,10 @@ void KcNumericAxisObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int) {
 
 void KcNumericAxisObj::PerformDraw(KcDrawContext* context) {
   DrawWith(context, [this](CDC* dc) { return MakeVisitor(this, dc); },
-           [this](KcNumericAxisDrawVisitor* visitor) { EnumAutoIncrements(visitor, true, true); });
+           [this](KcNumericAxisDrawVisitor* visitor) {
+             visitor->PlanLabels();
+             EnumAutoIncrements(visitor, true, true);
+           });
 }
 
 // ------------------------------------------------------------- properties
@@ -519,8 +522,10 @@ bool KcNumericAxisDrawVisitor::OnIncrement(double position, const CString&,
 bool KcNumericAxisDrawVisitor::OnMajorIncrement(double position, const CString& label) {
   if (!m_drawing.IsReady()) return false;
   const KcSPoint point = m_drawing.ToScreen(position);
-  DrawMajorGridLine(point);
-  DrawMajorTick(point);
+  if (!m_drawing.IsMeasuring()) {
+    DrawMajorGridLine(point);
+    DrawMajorTick(point);
+  }
   if (!m_showLabels) return true;
   const int height =
       m_drawing.SelectFont(0, *m_axis->GetMajorFontObj(), m_axis->GetMajorFontSize());
@@ -539,6 +544,15 @@ bool KcNumericAxisDrawVisitor::OnMinorIncrement(double position, const CString&)
   return true;
 }
 
+void KcNumericAxisDrawVisitor::PlanLabels() {}
+
+void KcXAxisDrawVisitor::PlanLabels() {
+  if (!m_drawing.IsReady() || !m_showLabels) return;
+  m_drawing.BeginLabelPlan();
+  m_axis->EnumAutoIncrements(this, true, false);
+  m_drawing.EndLabelPlan(true);
+}
+
 void KcXAxisDrawVisitor::WriteLabel(const KcSPoint& point, const CString& text, int height) {
   const CSize size = m_drawing.Measure(text);
   const bool above = m_axis->GetLabelsInside();
@@ -546,7 +560,11 @@ void KcXAxisDrawVisitor::WriteLabel(const KcSPoint& point, const CString& text, 
   const LONG top = above ? point.y - spacing - m_drawing.TickReach(true, true) - height
                          : point.y + spacing + m_drawing.TickReach(false, true);
   KcSBox box(point.x - size.cx / 2, top, point.x - size.cx / 2 + size.cx, top + size.cy);
-  m_drawing.Stagger(box, height, above);
+  if (m_drawing.IsMeasuring()) {
+    if (!text.IsEmpty()) m_drawing.NoteLabel(box);
+    return;
+  }
+  if (!text.IsEmpty() && !m_drawing.PlaceLabel(box, height, above)) return;
   KcSBox written;
   if (m_drawing.WriteText(box.left(), box.top(), text, &written)) m_drawing.RememberLabel(written);
 }
@@ -579,7 +597,10 @@ bool KcXAxisDrawVisitor::ComputeBoundingBox(KcWBox* box) {
   if (!m_drawing.IsReady() || box == nullptr) return false;
   const int height =
       m_drawing.SelectFont(0, *m_axis->GetMajorFontObj(), m_axis->GetMajorFontSize());
-  const int labelSize = std::max<int>(height, m_drawing.Measure("01234567").cy);
+  // Staggered labels take a second row.
+  PlanLabels();
+  const int rows = m_drawing.StaggersLabels() ? 2 : 1;
+  const int labelSize = std::max<int>(height, m_drawing.Measure("01234567").cy) * rows;
   int inside = 0;
   int outside = 0;
   Reach(m_drawing, m_axis->GetLabelsInside(), labelSize, &inside, &outside);

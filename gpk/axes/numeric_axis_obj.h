@@ -118,6 +118,9 @@ class KcNumericAxisDrawVisitor : public KcAxisIncrVisitor {
 
   // The world box the axis covers; false when the visitor is not ready.
   virtual bool ComputeBoundingBox(KcWBox* box) = 0;
+  // Before the drawing walk: where each label goes, so that none overlaps
+  // another (X axes; Y axes place their labels one below the other).
+  virtual void PlanLabels();
   void DrawAxisLine() { m_drawing.DrawAxisLine(); }
   void DrawMajorTick(const KcSPoint& point) { m_drawing.DrawTick(point, true); }
   void DrawMinorTick(const KcSPoint& point) { m_drawing.DrawTick(point, false); }
@@ -136,9 +139,13 @@ class KcNumericAxisDrawVisitor : public KcAxisIncrVisitor {
 class KcXAxisDrawVisitor : public KcNumericAxisDrawVisitor {
  public:
   using KcNumericAxisDrawVisitor::KcNumericAxisDrawVisitor;
+  // With a second row when the labels are staggered.
   bool ComputeBoundingBox(KcWBox* box) override;
+  // A walk of the majors that measures the labels and plans their rows.
+  void PlanLabels() override;
 
  protected:
+  // In the plan's row, or not at all when the plan leaves it out.
   void WriteLabel(const KcSPoint& point, const CString& text, int height) override;
 };
 

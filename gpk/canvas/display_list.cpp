@@ -1,5 +1,7 @@
 #include "gpk/canvas/display_list.h"
 
+#include <atomic>
+
 #include "gpk/canvas/display_list_visitors.h"
 
 KcDisplayList::KcDisplayList(const KcDisplayList& other)
@@ -39,7 +41,16 @@ bool KcDisplayList::ContainsObj(const KcGraphicObj* object) const {
   return object != nullptr && m_objects.Find(object) != nullptr;
 }
 
+namespace {
+
+std::atomic<long> g_displayListDraws{0};
+
+}  // namespace
+
+long KcDisplayList::GetDrawCount() { return g_displayListDraws.load(std::memory_order_relaxed); }
+
 void KcDisplayList::Draw(KcDrawContext* context) {
+  g_displayListDraws.fetch_add(1, std::memory_order_relaxed);
   if (m_visible) m_objects.Draw(context);
 }
 

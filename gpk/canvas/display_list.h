@@ -33,6 +33,9 @@ class KcDisplayList {
   // Draws the objects that overlap the context's invalid area, when the
   // list is visible.
   void Draw(KcDrawContext* context);
+  // How many times this process has drawn a display list (a canvas's, or one
+  // inside an object), visible or not.
+  static long GetDrawCount();
   // Appends, with a reference, every visible control object met in drawing
   // order, inside composites too; a null list does nothing.
   void GetControlObjects(KcGraphicObjDLP* controls) const;

@@ -361,8 +361,12 @@ class KcGraphicCanvas {
 
   // ---------------------------------------------------------- drawing
   // The objects, then the links, that overlap the visible area (the print
-  // rectangle while printing).
+  // rectangle while printing); nothing for an empty canvas.
   void Draw(CDC* dc);
+  // How many times this process has drawn a canvas that held something with
+  // Draw: a count that benchmarks and tests read to see how often a picture
+  // was drawn.
+  static long GetDrawCount();
   // The objects, then the links, with a context the caller made.
   void DrawAll(KcDrawContext* context);
   // The listed glyphs, in list order or, when asked, in drawing order

@@ -2,6 +2,7 @@
 // testing, area selection, regions of polylines, and drawing the scene, the
 // selection or a snapshot of the view.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -426,9 +427,20 @@ void KcGraphicCanvas::TakeDeviceResolution(CDC* dc) {
   }
 }
 
+namespace {
+
+std::atomic<long> g_canvasDraws{0};
+
+}  // namespace
+
+long KcGraphicCanvas::GetDrawCount() { return g_canvasDraws.load(std::memory_order_relaxed); }
+
 void KcGraphicCanvas::Draw(CDC* dc) {
   if (dc == nullptr) return;
   TakeDeviceResolution(dc);
+  // A canvas with nothing on it has nothing to draw.
+  if (m_displayList->get_objects().IsEmpty() && m_links->IsEmpty()) return;
+  g_canvasDraws.fetch_add(1, std::memory_order_relaxed);
   const KcWBox area = DrawingArea();
   KcDrawContext context(this, dc);
   context.SetInvalidRect(&area);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gpk/axes/axis_label_plan.h"
 #include "gpk/axes/date_time_axis_obj.h"
 #include "gpk/axes/numeric_axis_obj.h"
 #include "gpk/canvas/draw_context.h"
@@ -197,26 +198,115 @@ TEST(NumericAxisTest, WalksEndAndStopWhenTold) {
   EXPECT_EQ(stopper.seen.size(), 2u);
 }
 
-TEST(NumericAxisTest, OverlappingXLabelsAlternateRows) {
-  ChartCanvas canvas(600, 600);
-  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, 6, 2);
-  for (const char* label : {"First category", "Second category", "Third category",
-                            "Fourth category", "Fifth category"})
-    axis->GetScale()->SetActiveLabel(nullptr, label, nullptr);
-  gpk_test::DrawingSurface surface(600, 600);
-  {
-    KcDrawContext draw(canvas, &surface.dc());
-    axis->DrawAll(&draw, 0);
-  }
-  std::vector<LONG> tops;
+// The label rectangles an X axis wrote for texts that are not empty.
+std::vector<const KcAxisHitLabelRect*> WrittenLabels(KcNumericAxisObj* axis) {
+  std::vector<const KcAxisHitLabelRect*> labels;
   for (const auto& rect : axis->GetHitRects())
     if (rect->GetKind() == KcAxisHitRect::Label && !static_cast<KcAxisHitLabelRect&>(*rect).GetText().IsEmpty())
-      tops.push_back(rect->top());
-  ASSERT_EQ(tops.size(), 5u);
-  EXPECT_NE(tops[1], tops[0]);
-  EXPECT_EQ(tops[2], tops[0]);
-  EXPECT_EQ(tops[3], tops[1]);
-  EXPECT_FALSE(axis->get_bbox().empty());
+      labels.push_back(static_cast<const KcAxisHitLabelRect*>(rect.get()));
+  return labels;
+}
+
+struct LabelLayoutCase {
+  const char* name;
+  int count;
+  const char* format;  // the label of category n (from 1)
+  double inches;       // the axis's length
+  int rows;            // 1 all in one row, 2 all in two staggered rows, 0 some left out
+};
+
+// Category labels under charts of few and many categories, short and long
+// names, narrow and wide axes: where they fit they stay in one row, where
+// two rows are enough they stagger, and otherwise every second (third ...)
+// one is left out. No two label rectangles intersect, each holds its whole
+// text as the axis's font measures it, and all lie inside the axis's box,
+// which a redraw of any part of the labels therefore reaches.
+TEST(NumericAxisTest, CategoryLabelsNeverOverlap) {
+  constexpr LabelLayoutCase kCases[] = {
+      {"few short names, wide axis", 5, "R%d", 4, 1},
+      {"twelve months, wide axis", 12, "2024-%02d", 8, 1},
+      {"twelve months, medium axis", 12, "2024-%02d", 5, 2},
+      {"twelve months, narrow axis", 12, "2024-%02d", 3, 0},
+      {"long names, narrow axis", 5, "Category number %d", 2, 0},
+      {"many names, medium axis", 40, "Customer %02d", 4, 0},
+      {"one name wider than the axis", 1, "A name far wider than its axis %d", 0.5, 1},
+  };
+  for (const LabelLayoutCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ChartCanvas canvas(1000, 600);
+    Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, test.count + 1, test.inches);
+    std::vector<CString> texts;
+    for (int n = 1; n <= test.count; ++n) {
+      CString text;
+      text.Format(test.format, n);
+      texts.push_back(text);
+      axis->GetScale()->SetActiveLabel(nullptr, text, nullptr);
+    }
+    gpk_test::DrawingSurface surface(1000, 600);
+    {
+      KcDrawContext draw(canvas, &surface.dc());
+      axis->DrawAll(&draw, 0);
+    }
+    const std::vector<const KcAxisHitLabelRect*> labels = WrittenLabels(axis);
+    ASSERT_FALSE(labels.empty());
+    // The labels shown, in order, are categories' own texts, the first one
+    // among them.
+    EXPECT_EQ(labels.front()->GetText(), texts.front());
+    size_t next = 0;
+    for (const KcAxisHitLabelRect* label : labels) {
+      while (next < texts.size() && texts[next] != label->GetText()) ++next;
+      EXPECT_LT(next, texts.size()) << label->GetText().GetString();
+    }
+    std::vector<LONG> tops;
+    for (const KcAxisHitLabelRect* label : labels)
+      if (std::find(tops.begin(), tops.end(), label->top()) == tops.end()) tops.push_back(label->top());
+    if (test.rows == 0) {
+      EXPECT_LT(labels.size(), texts.size());
+      EXPECT_EQ(tops.size(), 1u);
+    } else {
+      EXPECT_EQ(labels.size(), texts.size());
+      EXPECT_EQ(tops.size(), static_cast<size_t>(test.rows));
+    }
+    // No two intersect.
+    for (size_t a = 0; a < labels.size(); ++a)
+      for (size_t b = a + 1; b < labels.size(); ++b) {
+        const bool apart = labels[a]->right() <= labels[b]->left() || labels[b]->right() <= labels[a]->left() ||
+                           labels[a]->bottom() <= labels[b]->top() || labels[b]->bottom() <= labels[a]->top();
+        EXPECT_TRUE(apart) << labels[a]->GetText().GetString() << " and " << labels[b]->GetText().GetString();
+      }
+    // Each holds its text as measured apart from the axis, and lies inside
+    // the axis's box.
+    KcCanvasFont* font = canvas.get()->GetCreateFont(*axis->GetMajorFontObj(), axis->GetMajorFontSize());
+    ASSERT_NE(font, nullptr);
+    CFont* before = surface.dc().SelectObject(font);
+    KcSBox box;
+    canvas.get()->Convert(axis->get_bbox(), box);
+    for (const KcAxisHitLabelRect* label : labels) {
+      const CSize extent = surface.dc().GetTextExtent(label->GetText());
+      EXPECT_GE(label->right() - label->left(), extent.cx) << label->GetText().GetString();
+      EXPECT_GE(label->bottom() - label->top(), extent.cy) << label->GetText().GetString();
+      if (test.inches >= 1) {
+        EXPECT_GE(label->top(), box.top()) << label->GetText().GetString();
+        EXPECT_LE(label->bottom(), box.bottom()) << label->GetText().GetString();
+      }
+    }
+    surface.dc().SelectObject(before);
+    font->Release();
+  }
+}
+
+// The walk's second row: two labels whose rectangles overlap put the second
+// one a text height further from the axis, and a third stands in the first
+// row again.
+TEST(NumericAxisTest, OverlappingNeighboursAlternateRows) {
+  const std::vector<KsAxisLabelSpan> spans = {{0, 50}, {40, 90}, {80, 130}, {200, 230}};
+  const std::vector<KeAxisLabelRow> rows = PlanAxisLabels(spans, 2, true);
+  EXPECT_EQ(rows, (std::vector<KeAxisLabelRow>{KeAxisLabelRow::Near, KeAxisLabelRow::Far, KeAxisLabelRow::Near,
+                                               KeAxisLabelRow::Near}));
+  // Without the second row the crowded ones are thinned.
+  const std::vector<KeAxisLabelRow> single = PlanAxisLabels(spans, 2, false);
+  EXPECT_EQ(single, (std::vector<KeAxisLabelRow>{KeAxisLabelRow::Near, KeAxisLabelRow::Omitted,
+                                                 KeAxisLabelRow::Near, KeAxisLabelRow::Omitted}));
 }
 
 TEST(NumericAxisTest, PropertiesAndTheirReports) {

@@ -26,6 +26,7 @@ inline std::string XmlBody(const std::function<void(KcXMLArchive&)>& store) {
   {
     KcXMLArchive archive(path.c_str(), "Korvane", "Korvane", "TSK");
     store(archive);
+    archive.Close();
   }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -79,7 +79,9 @@ class Consumer {
     ASSERT_EQ(file->get_FileName(&name), S_OK);
     const std::string path = Take(name);
     const std::filesystem::path fsPath(path);
-    EXPECT_EQ(fsPath.parent_path().string() + "/", m_folder);
+    // In the server's own folder of the settings' folder.
+    EXPECT_EQ(fsPath.parent_path().parent_path().string() + "/", m_folder);
+    EXPECT_EQ(fsPath.parent_path().filename().string().rfind("~kserver-", 0), 0u) << path;
     EXPECT_EQ(fsPath.filename().string().rfind("~kpkt", 0), 0u) << path;
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -208,7 +210,7 @@ class SelectTest : public DataPathTest {
   size_t CountPacketFiles() const {
     size_t count = 0;
     if (!std::filesystem::exists(m_download)) return 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_download))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_download))
       if (entry.path().filename().string().rfind("~kpkt", 0) == 0) ++count;
     return count;
   }

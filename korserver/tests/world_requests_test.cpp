@@ -4,6 +4,7 @@
 // out one by one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
@@ -193,7 +194,8 @@ class WorldRequests : public DataPathTest {
       BSTR name = nullptr;
       file->get_FileName(&name);
       const std::string path = Take(name);
-      EXPECT_EQ(path.rfind(m_download + "~kpkt", 0), 0u) << path;
+      EXPECT_EQ(path.rfind(m_download + "~kserver-", 0), 0u) << path;
+      EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("~kpkt", 0), 0u) << path;
       EXPECT_TRUE(packet.ReadFile(path.c_str(), &format, nullptr));
       counts.push_back(packet.GetRowCount());
       firstRows.push_back(packet.GetFirstRow());
@@ -205,7 +207,7 @@ class WorldRequests : public DataPathTest {
     for (int i = 0; i < 100; ++i) {
       size_t count = 0;
       if (std::filesystem::exists(m_download))
-        for (const auto& entry : std::filesystem::directory_iterator(m_download))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_download))
           if (entry.path().filename().string().rfind("~kpkt", 0) == 0) ++count;
       if (count == 0 || i == 99) return count;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -671,6 +673,65 @@ TEST_F(RepositoryWorld, AQueryFromTheRepositoryRuns) {
   EXPECT_EQ(Drain(context, counts, firstRows), S_FALSE);
   EXPECT_EQ(counts, std::vector<long>{7});
   context->Release();
+  query->Release();
+}
+
+// The repository's connections held by query streams that wait for their
+// consumers, and a scene fetch that waits for one of them while it holds
+// the world: the consumers' packets come all the same (they wait for no
+// lock of the world), and once the streams end the scene comes too.
+TEST_F(RepositoryWorld, PacketsFlowWhileAFetchWaitsForTheStreamsConnections) {
+  LoadWorld("repository", STORAGE_DATABASE, Settings(m_repository));
+  CString error;
+  auto* stored = new KcQueryRes("Counted", "res", nullptr,
+                                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                "select i from n",
+                                nullptr, nullptr, false, -1, "");
+  ASSERT_TRUE(stored->WriteFile(folder.File("counted.qry").c_str(), &error)) << LPCTSTR(error);
+  stored->Release();
+  Store("query", "Counted", Contents(folder.File("counted.qry")));
+  Store("scene", "Map", "scene bytes");
+  IQuery* query = Query("Counted");
+  ASSERT_NE(query, nullptr);
+  // Two streams: the world's two anonymous connections, each stream
+  // waiting for its consumer after its first packet.
+  IRequestContext* streams[2] = {};
+  IRequestFile* first[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    BSTR message = nullptr;
+    ASSERT_EQ(m_world->CreateQueryContext(&m_session, query, u"", -1, nullptr, &streams[i], &message), S_OK)
+        << Take(message);
+    ASSERT_EQ(m_world->GetNextDataPacket(streams[i], &first[i], 20000), S_OK);
+    first[i]->Release();
+  }
+  std::atomic<bool> sceneCame{false};
+  HRESULT sceneAnswer = E_FAIL;
+  std::thread fetch([&] {
+    IRequestContext* context = ResourceContext();
+    IScene* scene = nullptr;
+    sceneAnswer = m_world->GetScene(context, u"Map", &scene);
+    if (scene != nullptr) scene->Release();
+    context->Release();
+    sceneCame = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(sceneCame) << "the scene waits for a connection";
+  std::atomic<int> drained{0};
+  std::vector<std::thread> consumers;
+  for (IRequestContext* stream : streams)
+    consumers.emplace_back([&, stream] {
+      std::vector<long> counts, firstRows;
+      if (Drain(stream, counts, firstRows) == S_FALSE) ++drained;
+    });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((drained < 2 || !sceneCame) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(drained, 2) << "the consumers' packets came";
+  EXPECT_TRUE(sceneCame);
+  for (std::thread& consumer : consumers) consumer.join();
+  fetch.join();
+  EXPECT_EQ(sceneAnswer, S_OK);
+  for (IRequestContext* stream : streams) stream->Release();
   query->Release();
 }
 

@@ -451,17 +451,6 @@ TEST_F(KorwebHttp, SlowHeadsAndFormsAreCutAtTheirDeadlines) {
   EXPECT_EQ(m_server->LogInAttempts(), 0);
 }
 
-// Raises the limit of open files to `wanted`; false when it cannot.
-bool EnoughFiles(rlim_t wanted) {
-  rlimit files{};
-  getrlimit(RLIMIT_NOFILE, &files);
-  if (files.rlim_cur < wanted && files.rlim_max >= wanted) {
-    files.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &files);
-  }
-  return files.rlim_cur >= wanted;
-}
-
 // A client at the address asks for a world file: it must be answered, and
 // within a second.
 void ExpectAnsweredAtOnce(const std::string& origin, const char* from) {

@@ -277,7 +277,7 @@ class KorwebOverKorServerHttp : public ::testing::Test {
 
   static size_t PacketFiles() {
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Demo() + "/tmp"))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Demo() + "/tmp"))
       if (entry.path().filename().string().rfind("~kpkt", 0) == 0) ++count;
     return count;
   }

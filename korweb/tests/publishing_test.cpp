@@ -151,8 +151,12 @@ TEST_F(KorwebPublishing, UploadsLandAsPlainNamesInsideTheFolder) {
   EXPECT_EQ(ReadFile(m_worldsPath + "/w/s.kor"), "RE");
   EXPECT_EQ(Upload("s.kor", "NEW").status, 200);
   EXPECT_EQ(ReadFile(m_worldsPath + "/w/s.kor"), "NEW");
+  // A world's parts wait beside the folder until its world file comes.
   EXPECT_EQ(Upload("fresh\\fresh.kwa", "ACCESS").status, 200);
+  EXPECT_FALSE(std::filesystem::exists(m_worldsPath + "/w/fresh"));
+  EXPECT_EQ(Upload("fresh.kor", "WORLD").status, 200);
   EXPECT_EQ(ReadFile(m_worldsPath + "/w/fresh/fresh.kwa"), "ACCESS");
+  EXPECT_EQ(ReadFile(m_worldsPath + "/w/fresh.kor"), "WORLD");
 
   std::filesystem::create_symlink(m_folder.File("elsewhere"), m_worldsPath + "/w/trap.kor");
   const std::string bad[] = {"..\\x", "a\\..\\..\\x", "/x", "a\\b\\c", std::string("a\0b", 3), "", "trap.kor",

@@ -2,6 +2,7 @@
 // the pool that hands out their nodes from blocks of a fixed number of nodes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -16,8 +17,11 @@ typedef AfxPositionTag* POSITION;
 
 namespace korvane {
 
-// Storage for nodes of one type, allocated nBlockSize nodes at a time and kept on
-// a free list when released. The pool hands out raw storage: the caller constructs
+// Storage for nodes of one type, allocated a block at a time and kept on a free
+// list when released. The first block holds nBlockSize nodes and each further
+// one twice as many as the one before, up to kLargestGrownBlock (or nBlockSize
+// when larger), so that a list of many elements costs few allocations while a
+// short one stays small. The pool hands out raw storage: the caller constructs
 // and destroys the node in it. All blocks are returned at once by FreeAll.
 template <class NODE>
 class NodeBlocks {
@@ -48,8 +52,10 @@ class NodeBlocks {
       m_pBlocks = pNext;
     }
     m_pFree = nullptr;
+    m_nNextBlockSize = 0;
   }
 
+  // The size of the first block.
   INT_PTR GetBlockSize() const { return m_nBlockSize; }
   INT_PTR GetBlockCount() const {
     INT_PTR nBlocks = 0;
@@ -65,7 +71,8 @@ class NodeBlocks {
 
   // A block is nBlockSize + 1 slots: the first links the blocks together.
   void AddBlock() {
-    const size_t nSlots = static_cast<size_t>(m_nBlockSize) + 1;
+    const INT_PTR nNodes = m_nNextBlockSize > 0 ? m_nNextBlockSize : m_nBlockSize;
+    const size_t nSlots = static_cast<size_t>(nNodes) + 1;
     Slot* pBlock = static_cast<Slot*>(
         ::operator new(nSlots * sizeof(Slot), std::align_val_t(alignof(Slot)), std::nothrow));
     if (pBlock == nullptr) AfxThrowMemoryException();
@@ -75,9 +82,13 @@ class NodeBlocks {
       pBlock[i].pNextFree = m_pFree;
       m_pFree = &pBlock[i];
     }
+    m_nNextBlockSize = nNodes < kLargestGrownBlock ? std::min<INT_PTR>(2 * nNodes, kLargestGrownBlock) : nNodes;
   }
 
+  static constexpr INT_PTR kLargestGrownBlock = 1024;
+
   INT_PTR m_nBlockSize;
+  INT_PTR m_nNextBlockSize = 0;  // 0 until the first block
   Slot* m_pBlocks = nullptr;
   Slot* m_pFree = nullptr;
 };

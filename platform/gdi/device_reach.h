@@ -22,6 +22,15 @@
 namespace korvane::gdi {
 
 constexpr double kDeviceReach = 1 << 16;
+// How far a metafile's recording reaches from its device origin. Cairo
+// plays a recording of two or more shapes whose parts within its bounds
+// span more than about 47,000 units (slivers and nearly level edges across
+// the whole reach) at a cost without bound: millions of small blocks and
+// gigabytes for a 32 by 32 picture, whatever the scale it is played at.
+// A recording is therefore bounded by 2^14 units on every side of its
+// origin, 2^15 across: the most of its shapes Cairo plays is well below
+// that, and a 600 dpi A3 page (7016 by 9921 units) still fits.
+constexpr double kMetafileReach = 1 << 14;
 // Pens are at most this wide, so that a stroke along a cut path, its joins
 // and caps stay within Cairo's range.
 constexpr double kMaxPenWidth = kDeviceReach / 16;

@@ -59,16 +59,22 @@ class ImageList : public GdiObject {
              int my0) {
     PixelView to = m_images->Pixels();
     PixelView toMask = m_masks ? m_masks->Pixels() : PixelView{};
+    // Row by row: outside the image a pixel is black, outside the mask opaque.
     for (int y = 0; y < m_cy; ++y) {
+      const uint32_t* from = y0 + y >= 0 && y0 + y < image.height ? image.Row(y0 + y) : nullptr;
+      const uint32_t* fromMask = mask != nullptr && my0 + y >= 0 && my0 + y < mask->height ? mask->Row(my0 + y) : nullptr;
+      uint32_t* target = to.Row(y) + i * m_cx;
+      uint32_t* targetMask = m_masks ? toMask.Row(y) + i * m_cx : nullptr;
       for (int x = 0; x < m_cx; ++x) {
-        uint32_t p = image.Contains(x0 + x, y0 + y) ? image.Row(y0 + y)[x0 + x] & kRgbMask : 0;
-        bool clear = mask && mask->Contains(mx0 + x, my0 + y) &&
-                     (mask->Row(my0 + y)[mx0 + x] & kRgbMask) != 0;
-        if (m_masks) {
-          toMask.Row(y)[i * m_cx + x] = clear ? kRgbMask : 0;
+        const int ix = x0 + x;
+        const int mx = mx0 + x;
+        uint32_t p = from != nullptr && ix >= 0 && ix < image.width ? from[ix] & kRgbMask : 0;
+        const bool clear = fromMask != nullptr && mx >= 0 && mx < mask->width && (fromMask[mx] & kRgbMask) != 0;
+        if (targetMask != nullptr) {
+          targetMask[x] = clear ? kRgbMask : 0;
           if (clear) p = 0;
         }
-        to.Row(y)[i * m_cx + x] = p;
+        target[x] = p;
       }
     }
     m_images->MarkDirty();

@@ -162,9 +162,10 @@ class MetafileContext : public DeviceContext {
       m_frame = *frame;
       m_hasFrame = true;
     }
-    // Bounded by the reach: nothing beyond it is drawn, and Cairo plays an
-    // unbounded recording at a cost that grows with what it holds.
-    const cairo_rectangle_t reach{-kDeviceReach, -kDeviceReach, 2 * kDeviceReach, 2 * kDeviceReach};
+    // Bounded by the metafile reach: nothing beyond it is kept, and Cairo
+    // plays a recording whose shapes span more at a cost without bound.
+    const cairo_rectangle_t reach{-kMetafileReach, -kMetafileReach, 2 * kMetafileReach,
+                                  2 * kMetafileReach};
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &reach);
     BindSurface(recording, reference.width, reference.height);
     cairo_surface_destroy(recording);

@@ -292,8 +292,7 @@ int EnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc, LPA
     std::strncpy(reinterpret_cast<char*>(elf.elfStyle), "Regular", LF_FACESIZE - 1);
     std::strncpy(reinterpret_cast<char*>(elf.elfScript), "Western", LF_FACESIZE - 1);
     NEWTEXTMETRICEXA metrics{};
-    CoordinateMapping identity;
-    auto font = RealizedFont::Realize(lf, identity);
+    auto font = RealizedFont::RealizeForListing(lf);
     static_cast<TEXTMETRICA&>(metrics.ntmTm) = font->TextMetrics(lf);
     metrics.ntmTm.ntmFlags = NTM_REGULAR;
     metrics.ntmTm.ntmSizeEM = 2048;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace korvane::gdi {
 
@@ -126,44 +129,166 @@ std::shared_ptr<const RealizedFont> RealizedFont::Realize(const LOGFONTA& logFon
       return last.font;
     }
   }
-  std::shared_ptr<const RealizedFont> font = RealizeUncached(logFont, mapping);
+  std::shared_ptr<const RealizedFont> font = RealizeThroughProcessCache(logFont, mapping);
   kept[next] = {logFont, mapping.ScaleX(), mapping.ScaleY(), font};
   next = (next + 1) % kKept;
   return font;
 }
 
-std::shared_ptr<const RealizedFont> RealizedFont::RealizeUncached(const LOGFONTA& logFont,
-                                                                  const CoordinateMapping& mapping) {
-  ResolvedFace face = ResolveFace(logFont.lfFaceName, logFont.lfPitchAndFamily);
-  PangoWeight weight = static_cast<PangoWeight>(
-      logFont.lfWeight <= 0 ? FW_NORMAL : std::clamp<LONG>(logFont.lfWeight, 100, 1000));
-  PangoStyle style = logFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL;
-  double scaleY = std::fabs(mapping.ScaleY());
-  double em;
+namespace {
+
+// What a logical font realises as at a mapping, before anything is measured.
+struct Description {
+  ResolvedFace face;
+  PangoWeight weight = PANGO_WEIGHT_NORMAL;
+  PangoStyle style = PANGO_STYLE_NORMAL;
+  double em = 0;
+  double width = 0;  // the stretched average character width, 0 for none
+  bool antialias = true;
+};
+
+Description Describe(const LOGFONTA& logFont, const CoordinateMapping& mapping) {
+  Description d;
+  d.face = ResolveFace(logFont.lfFaceName, logFont.lfPitchAndFamily);
+  d.weight = static_cast<PangoWeight>(logFont.lfWeight <= 0 ? FW_NORMAL : std::clamp<LONG>(logFont.lfWeight, 100, 1000));
+  d.style = logFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL;
+  const double scaleY = std::fabs(mapping.ScaleY());
   if (logFont.lfHeight < 0) {
-    em = -logFont.lfHeight * scaleY;
+    d.em = -logFont.lfHeight * scaleY;
   } else if (logFont.lfHeight > 0) {
-    em = logFont.lfHeight * scaleY * EmPerCell(face.family, weight, style);
+    d.em = logFont.lfHeight * scaleY * EmPerCell(d.face.family, d.weight, d.style);
   } else {
-    em = kDefaultCellHeight * EmPerCell(face.family, weight, style);
+    d.em = kDefaultCellHeight * EmPerCell(d.face.family, d.weight, d.style);
   }
-  em = std::max(1.0, em);
-  double width = std::fabs(logFont.lfWidth * mapping.ScaleX());
-  bool antialias = logFont.lfQuality != NONANTIALIASED_QUALITY;
+  d.em = std::max(1.0, d.em);
+  d.width = std::fabs(logFont.lfWidth * mapping.ScaleX());
+  d.antialias = logFont.lfQuality != NONANTIALIASED_QUALITY;
+  return d;
+}
 
-  char key[256];
-  std::snprintf(key, sizeof key, "%s|%d|%.3f|%d|%d|%d|%d|%.3f|%ld|%d", face.family.c_str(),
-                static_cast<int>(face.symbols), em, weight, style, logFont.lfUnderline ? 1 : 0,
-                logFont.lfStrikeOut ? 1 : 0, width, static_cast<long>(logFont.lfEscapement),
-                antialias ? 1 : 0);
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const RealizedFont>> cache;
+// The fonts that measure alike: underlining, striking out, the escapement
+// and a stretch change no metric that Pango gives.
+std::string MeasuredKey(const Description& d) {
+  char key[192];
+  std::snprintf(key, sizeof key, "%s|%d|%.3f|%d|%d|%d", d.face.family.c_str(), static_cast<int>(d.face.symbols), d.em,
+                d.weight, d.style, d.antialias ? 1 : 0);
+  return key;
+}
+
+std::string RealizedKey(const Description& d, const LOGFONTA& logFont) {
+  char key[64];
+  std::snprintf(key, sizeof key, "|%d|%d|%.3f|%ld", logFont.lfUnderline ? 1 : 0, logFont.lfStrikeOut ? 1 : 0, d.width,
+                static_cast<long>(logFont.lfEscapement));
+  return MeasuredKey(d) + key;
+}
+
+// The process's fonts: the metrics measured once per font that measures
+// alike, and the fonts realised once per description, for every thread.
+struct FontCache {
+  std::mutex mutex;
+  std::map<std::string, FontMetrics> measured;
+  std::map<std::string, FontMetrics> listed;  // as RealizeForListing reads them
+  std::map<std::string, std::shared_ptr<const RealizedFont>> realized;
+};
+
+FontCache& TheFontCache() {
+  static FontCache* cache = new FontCache();  // never destroyed: threads may realise while the process ends
+  return *cache;
+}
+
+std::atomic<long> g_measurements{0};
+
+}  // namespace
+
+std::shared_ptr<const RealizedFont> RealizedFont::RealizeThroughProcessCache(const LOGFONTA& logFont,
+                                                                  const CoordinateMapping& mapping) {
+  const Description d = Describe(logFont, mapping);
+  const std::string measuredKey = MeasuredKey(d);
+  const std::string key = RealizedKey(d, logFont);
+  FontCache& cache = TheFontCache();
+  std::optional<FontMetrics> measured;
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto it = cache.realized.find(key);
+    if (it != cache.realized.end()) return it->second;
+    auto metrics = cache.measured.find(measuredKey);
+    if (metrics != cache.measured.end()) measured = metrics->second;
   }
+  // Measured outside the lock: Pango takes its time, and two threads that
+  // meet here measure alike and keep the first font made.
+  std::shared_ptr<RealizedFont> font = Make(logFont, d.face, d.weight, d.style, d.em, d.antialias);
+  if (measured) {
+    font->m_metrics = *measured;
+  } else {
+    font->Measure();
+  }
+  font->Stretch(d.width);
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.measured.size() >= kMaxRealizedFonts) cache.measured.clear();
+  cache.measured.emplace(measuredKey, font->m_unstretched);
+  if (cache.realized.size() >= kMaxRealizedFonts) cache.realized.clear();
+  return cache.realized.emplace(key, font).first->second;
+}
 
+std::shared_ptr<const RealizedFont> RealizedFont::RealizeAnew(const LOGFONTA& logFont,
+                                                              const CoordinateMapping& mapping) {
+  const Description d = Describe(logFont, mapping);
+  std::shared_ptr<RealizedFont> font = Make(logFont, d.face, d.weight, d.style, d.em, d.antialias);
+  font->Measure();
+  font->Stretch(d.width);
+  return font;
+}
+
+std::shared_ptr<const RealizedFont> RealizedFont::RealizeForListing(const LOGFONTA& logFont) {
+  const Description d = Describe(logFont, CoordinateMapping());
+  std::shared_ptr<RealizedFont> font = Make(logFont, d.face, d.weight, d.style, d.em, d.antialias);
+  const std::string key = MeasuredKey(d);
+  FontCache& cache = TheFontCache();
+  {
+    // A face measured already lists with its measured metrics; the faces
+    // that many names resolve to are read once.
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const FontMetrics* known = nullptr;
+    if (auto measured = cache.measured.find(key); measured != cache.measured.end())
+      known = &measured->second;
+    else if (auto listed = cache.listed.find(key); listed != cache.listed.end())
+      known = &listed->second;
+    if (known != nullptr) {
+      font->m_metrics = *known;
+      font->Stretch(d.width);
+      return font;
+    }
+  }
+  PangoFont* loaded = pango_context_load_font(ContextFor(d.antialias), font->m_description);
+  cairo_scaled_font_t* scaled = loaded != nullptr ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)) : nullptr;
+  if (scaled != nullptr && cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS) {
+    cairo_font_extents_t extents{};
+    cairo_scaled_font_extents(scaled, &extents);
+    cairo_text_extents_t x{};
+    cairo_scaled_font_text_extents(scaled, "x", &x);
+    FontMetrics& m = font->m_metrics;
+    m.ascent = static_cast<int>(std::lround(extents.ascent));
+    m.descent = static_cast<int>(std::lround(extents.descent));
+    m.height = m.ascent + m.descent;
+    m.internalLeading = std::max(0, m.height - static_cast<int>(std::lround(d.em)));
+    m.externalLeading = std::max(0, static_cast<int>(std::lround(extents.height)) - m.height);
+    m.aveCharWidth = static_cast<int>(std::lround(x.x_advance));
+    m.maxCharWidth = std::max(static_cast<int>(std::lround(extents.max_x_advance)), m.aveCharWidth);
+  }
+  if (loaded != nullptr) g_object_unref(loaded);
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.listed.size() >= kMaxRealizedFonts) cache.listed.clear();
+    cache.listed.emplace(key, font->m_metrics);
+  }
+  font->Stretch(d.width);
+  return font;
+}
+
+long RealizedFont::GetMeasureCount() { return g_measurements.load(std::memory_order_relaxed); }
+
+std::shared_ptr<RealizedFont> RealizedFont::Make(const LOGFONTA& logFont, const ResolvedFace& face, PangoWeight weight,
+                                                 PangoStyle style, double em, bool antialias) {
   std::shared_ptr<RealizedFont> font(new RealizedFont);
   font->m_logFont = logFont;
   font->m_face = face;
@@ -175,18 +300,16 @@ std::shared_ptr<const RealizedFont> RealizedFont::RealizeUncached(const LOGFONTA
   pango_font_description_set_weight(font->m_description, weight);
   pango_font_description_set_style(font->m_description, style);
   pango_font_description_set_absolute_size(font->m_description, em * PANGO_SCALE);
-  font->Measure();
-  if (width > 0 && font->m_metrics.aveCharWidth > 0) {
-    font->m_widthScale = width / font->m_metrics.aveCharWidth;
-    font->m_metrics.aveCharWidth = static_cast<int>(std::lround(width));
-    font->m_metrics.maxCharWidth =
-        static_cast<int>(std::lround(font->m_metrics.maxCharWidth * font->m_widthScale));
-  }
-
-  std::lock_guard<std::mutex> lock(mutex);
-  if (cache.size() >= kMaxRealizedFonts) cache.clear();
-  cache[key] = font;
   return font;
+}
+
+void RealizedFont::Stretch(double width) {
+  m_unstretched = m_metrics;
+  if (width > 0 && m_metrics.aveCharWidth > 0) {
+    m_widthScale = width / m_metrics.aveCharWidth;
+    m_metrics.aveCharWidth = static_cast<int>(std::lround(width));
+    m_metrics.maxCharWidth = static_cast<int>(std::lround(m_metrics.maxCharWidth * m_widthScale));
+  }
 }
 
 RealizedFont::~RealizedFont() {
@@ -194,6 +317,7 @@ RealizedFont::~RealizedFont() {
 }
 
 void RealizedFont::Measure() {
+  g_measurements.fetch_add(1, std::memory_order_relaxed);
   PangoFontMetrics* m = pango_context_get_metrics(ContextFor(m_antialias), m_description, nullptr);
   m_metrics.ascent = PangoPixels(pango_font_metrics_get_ascent(m));
   m_metrics.descent = PangoPixels(pango_font_metrics_get_descent(m));

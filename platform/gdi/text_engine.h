@@ -28,11 +28,26 @@ struct FontMetrics {
   int maxCharWidth = 0;
 };
 
+// A logical font realised at a device size. Realising is cached for the
+// process, for every thread: a font is measured through Pango once per face,
+// size, weight, style and antialiasing (its underline, strike-out,
+// escapement and stretch change no metric), and realised once per logical
+// font at a size; the fonts and their metrics never change while they live.
 class RealizedFont {
  public:
   // The logical font at the size the mapping gives it on the device.
   static std::shared_ptr<const RealizedFont> Realize(const LOGFONTA& logFont,
                                                      const CoordinateMapping& mapping);
+  // The same, measured anew, past the process's cache and left out of it.
+  static std::shared_ptr<const RealizedFont> RealizeAnew(const LOGFONTA& logFont, const CoordinateMapping& mapping);
+  // How many times this process has measured a font through Pango.
+  static long GetMeasureCount();
+  // The logical font at its own size (an identity mapping) as a list of the
+  // installed faces tells it: the metrics are the face's extents at that
+  // size, read from the font without laying text out (the average character
+  // width is the advance of "x"), so that listing every face stays cheap.
+  // Its metrics may differ from Realize's by a pixel; it is never cached.
+  static std::shared_ptr<const RealizedFont> RealizeForListing(const LOGFONTA& logFont);
   ~RealizedFont();
   RealizedFont(const RealizedFont&) = delete;
   RealizedFont& operator=(const RealizedFont&) = delete;
@@ -52,9 +67,17 @@ class RealizedFont {
 
  private:
   RealizedFont() = default;
-  static std::shared_ptr<const RealizedFont> RealizeUncached(const LOGFONTA& logFont,
-                                                             const CoordinateMapping& mapping);
+  // Realize past the thread's last answers.
+  static std::shared_ptr<const RealizedFont> RealizeThroughProcessCache(const LOGFONTA& logFont,
+                                                                        const CoordinateMapping& mapping);
+  // A font of that face at that size, not measured yet.
+  static std::shared_ptr<RealizedFont> Make(const LOGFONTA& logFont, const ResolvedFace& face, PangoWeight weight,
+                                            PangoStyle style, double em, bool antialias);
+  // The metrics through Pango.
   void Measure();
+  // The stretch that the average character width asks for (0: none), the
+  // metrics measured kept as they were.
+  void Stretch(double width);
 
   LOGFONTA m_logFont{};
   ResolvedFace m_face;
@@ -64,6 +87,7 @@ class RealizedFont {
   double m_widthScale = 1;
   bool m_antialias = true;
   FontMetrics m_metrics;
+  FontMetrics m_unstretched;  // as measured, before Stretch
 };
 
 // One line of text in a realised font.

@@ -354,6 +354,17 @@ DWORD ErrorForPath(int errnoValue, const std::string& path) {
   return ErrorFromErrno(errnoValue);
 }
 
+int FlushFolder(const std::string& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // A file system that cannot flush a folder (EINVAL) keeps its names at once.
+  const int error = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  close(fd);
+  return error;
+}
+
+int FlushFolderOf(const std::string& path) { return FlushFolder(FolderOfPath(path)); }
+
 }  // namespace korvane
 
 using korvane::FileOf;
@@ -758,7 +769,15 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
       result = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
       if (result != 0 && errno == EINVAL) result = rename(from.c_str(), to.c_str());
     }
-    if (result == 0) return TRUE;
+    if (result == 0) {
+      if (!(flags & MOVEFILE_WRITE_THROUGH)) return TRUE;
+      const std::string fromFolder = korvane::FolderOfPath(from), toFolder = korvane::FolderOfPath(to);
+      int flushError = korvane::FlushFolderOf(to);
+      if (flushError == 0 && fromFolder != toFolder) flushError = korvane::FlushFolderOf(from);
+      if (flushError == 0) return TRUE;
+      korvane::SetLastErrorFromErrno(flushError);
+      return FALSE;
+    }
     const int error = errno;
     if (error == EEXIST) {
       SetLastError(ERROR_ALREADY_EXISTS);

@@ -150,7 +150,9 @@ DWORD GetFileType(HANDLE file);
 BOOL DeleteFileA(LPCSTR fileName);
 // Fails with ERROR_ALREADY_EXISTS when the target exists, unless
 // MOVEFILE_REPLACE_EXISTING; moves between file systems by copying only with
-// MOVEFILE_COPY_ALLOWED (which MoveFileA gives).
+// MOVEFILE_COPY_ALLOWED (which MoveFileA gives). With MOVEFILE_WRITE_THROUGH
+// the call returns once the move is on the disk: the folders of both names
+// are flushed (a failed flush fails the call, the move done).
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
 // Copies the contents, permissions and last write time; with failIfExists an
@@ -255,5 +257,12 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 // The Windows error for an errno from a call on `path`: a missing file is
 // ERROR_FILE_NOT_FOUND when its folder exists, ERROR_PATH_NOT_FOUND when not.
 DWORD ErrorForPath(int errnoValue, const std::string& path);
+
+// Flushes the folder that holds the path ("." for a bare name) to the disk,
+// so that the names made, renamed or removed in it survive a power cut; the
+// errno of the failure, 0 when done.
+int FlushFolderOf(const std::string& path);
+// Flushes the folder itself.
+int FlushFolder(const std::string& folder);
 
 }  // namespace korvane

@@ -65,6 +65,9 @@ void CDatabase::VerifyConnect() {
 void CDatabase::GetConnectInfo() {
   std::string quote;
   if (odbc::GetInfoText(m_hdbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, 4)) m_chIDQuote = quote.empty() ? ' ' : quote[0];
+  uint32_t identifierCase = 0;
+  if (Check(odbc::GetInfoNumber(m_hdbc, SQL_IDENTIFIER_CASE, identifierCase, 2)))
+    m_nIdentifierCase = static_cast<unsigned short>(identifierCase);
   uint32_t concurrency = 0;
   m_bSupportsLocking = Check(odbc::GetInfoNumber(m_hdbc, SQL_SCROLL_CONCURRENCY, concurrency, 4)) &&
                        (concurrency & SQL_SCCO_LOCK) != 0;

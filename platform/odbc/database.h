@@ -27,6 +27,9 @@ class CDatabase : public CObject {
   BOOL CanUpdate() const { return m_bUpdatable; }
   // The character the driver quotes identifiers with (' ' when it has none).
   char GetIdentifierQuoteChar() const { return m_chIDQuote; }
+  // How the driver stores unquoted identifiers: SQL_IC_UPPER, SQL_IC_LOWER,
+  // SQL_IC_SENSITIVE or SQL_IC_MIXED; 0 when it did not say.
+  unsigned short GetIdentifierCase() const { return m_nIdentifierCase; }
   // Whether the driver offers locking concurrency for its cursors.
   BOOL SupportsLocking() const { return m_bSupportsLocking; }
   // Statement time-out in seconds, set on each statement when not 0.
@@ -74,6 +77,7 @@ class CDatabase : public CObject {
   DWORD m_dwQueryTimeout = 0;
   DWORD m_dwLoginTimeout = 0;
   char m_chIDQuote = '"';
+  unsigned short m_nIdentifierCase = 0;
   BOOL m_bSupportsLocking = FALSE;
   bool m_bConnected = false;
 

@@ -134,6 +134,12 @@ constexpr unsigned short SQL_DBMS_NAME = 17;
 constexpr unsigned short SQL_DBMS_VER = 18;
 constexpr unsigned short SQL_SCROLL_CONCURRENCY = 43;
 constexpr unsigned short SQL_IDENTIFIER_QUOTE_CHAR = 29;
+constexpr unsigned short SQL_IDENTIFIER_CASE = 28;
+// How the driver stores unquoted identifiers (SQL_IDENTIFIER_CASE).
+constexpr unsigned short SQL_IC_UPPER = 1;
+constexpr unsigned short SQL_IC_LOWER = 2;
+constexpr unsigned short SQL_IC_SENSITIVE = 3;
+constexpr unsigned short SQL_IC_MIXED = 4;
 constexpr uint32_t SQL_SCCO_LOCK = 2;
 constexpr unsigned short SQL_TXN_CAPABLE = 46;
 constexpr uint32_t SQL_TC_NONE = 0;

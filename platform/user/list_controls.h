@@ -367,6 +367,9 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVM_SETITEMCOUNT (LVM_FIRST + 47)
 #define LVM_SORTITEMS (LVM_FIRST + 48)
 #define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
+// lParam: the icon view's cell width and height (MAKELPARAM; -1 for the
+// default); answers the spacing before.
+#define LVM_SETICONSPACING (LVM_FIRST + 53)
 #define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
 #define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
 #define LVM_GETSUBITEMRECT (LVM_FIRST + 56)

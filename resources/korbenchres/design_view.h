@@ -141,6 +141,8 @@
 // Clipboard data that cannot be read (the shared library's 12048 says
 // something else).
 #define IDS_CLIPBOARD_DATA_MISSING 17175
+// The multi-part tools' question after a part: %1 a part, %2 the shape.
+#define IDS_ADD_MORE_PARTS 51906
 // The scene commands: delete the shown level of detail, page setup.
 #define ID_DELETE_LEVEL 47083
 #define ID_SCENE_PAGE_SETUP 57605

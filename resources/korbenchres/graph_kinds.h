@@ -1,10 +1,13 @@
 // Ids of the chart kinds' texts, pictures and wizard pages (graph_kinds.rc):
-// the multivariate, pie, stock, candlestick, timeline and event-band charts.
+// the column, bar, multivariate, pie, stock, candlestick, timeline and
+// event-band charts.
 #ifndef KORBENCHRES_GRAPH_KINDS_H
 #define KORBENCHRES_GRAPH_KINDS_H
 
 // The kinds' palette and wizard pictures (their names are the graph
 // wizard's strings).
+#define IDB_GRAPH_BAR                   18148
+#define IDB_GRAPH_COLUMN                18149
 #define IDB_GRAPH_STOCK                 18133
 #define IDB_GRAPH_CANDLESTICK           18134
 #define IDB_GRAPH_TIMELINE              18135

@@ -52,6 +52,8 @@
 
 #define IDS_VARIABLES_LABEL 2351
 #define IDS_SCENE_PARAMETERS_SET 51861
+// A 3D control's settings it refused in a copy to or from its node.
+#define IDS_CONTROL_SETTINGS_REFUSED 51876
 #define IDC_VARIABLE_SET_LIST 47050
 #define IDC_VARIABLE_LIST 47051
 #define IDC_LINK_VARIABLE 47030

@@ -158,6 +158,8 @@
 #define IDS_FILE_CHANGED_ON_DISK        18516
 #define IDS_WORLD_CHANGED_OUTSIDE       18530
 #define IDS_WORLD_CHANGED_OUTSIDE_LOSING 18531
+#define IDS_SAVE_NOT_FINISHED           18532
+#define IDS_WORLD_NOT_SAVED             18533
 #define IDS_COMPONENT_UNKNOWN_ELEMENT   22001
 #define IDS_PROJECT_STORE_FAILED        30368
 #define IDS_STORE_SCENE_NOT_FOUND       30369
@@ -259,13 +261,14 @@
 // The save-files dialog (dockui/save_files_dlg.h) and its list.
 #define IDD_SAVE_FILES                  21303
 #define IDC_SAVE_FILE_LIST              8270
-#define IDC_TERMINATE_STATUS_TEXT       1000
+#define IDC_TERMINATE_STATUS_TEXT       8261
 
 // The formula language: its messages, categories and function help.
 #define IDS_FORMULA_ARGUMENTS_MISSING   17544
 #define IDS_FORMULA_NOT_VALID           17546
 #define IDS_FORMULA_ERROR_FRAME         17547
 #define IDS_FORMULA_UNEXPECTED_ARGUMENT 17549
+#define IDS_FORMULA_TOO_DEEP            17545
 #define IDS_FORMULA_ITEM_NAME           17571
 #define IDS_FORMULA_QUERY_FUNCTION      17588
 #define IDS_FORMULA_NO_DELIMITER        17605

@@ -25,6 +25,8 @@
 #define IDS_RECENT_DB_KEY_SCHEMA 19039
 #define IDS_OPEN_FILTER_WORLDS 18005
 #define IDS_OPEN_DIALOG_TITLE 18006
+// The file dialog's check box for a repository: %1 its data source.
+#define IDS_FILE_DIALOG_REPOSITORY 51990
 #define IDS_SAVE_DIALOG_TITLE 18007
 #define IDS_OPEN_FILTER_WORKBOOKS 51488
 

@@ -1,7 +1,8 @@
 // korscope: the stand-alone viewer. It shows a world, from a path or from a
 // world web server, in a window on the X server, or headless for scripts:
 //
-//   korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--viewpoint SCENE[/NAME]] [--size WxH] [--timeout S]
+//   korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--viewpoint SCENE[/NAME]] [--size WxH]
+//            [--timeout S] [--count-draws]
 //
 // WORLD is a path or an http, https or www address; an address whose last
 // segment ends ".htm", ".html" or has no extension opens the ".kor" file
@@ -11,7 +12,9 @@
 // print the scene into a PDF file. With --viewpoint they first go to that
 // scene's viewpoint (Default without a NAME) through the viewpoints box, as
 // a person would, and wait for its data. On the screen the window opens
-// where it was last closed, unless --size is given.
+// where it was last closed, unless --size is given. --count-draws prints, at
+// the end, how many times the run drew a scene's canvas and a display list
+// ("canvas-draws N", "display-list-draws N" on standard output).
 //
 // The world is shown by the viewer control, which korscope hosts
 // (KcKorscope); a world from a web address fetches its scenes and data from
@@ -42,6 +45,8 @@
 #include <thread>
 #include <vector>
 
+#include "gpk/canvas/display_list.h"
+#include "gpk/canvas/graphic_canvas.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/printer_output.h"
 #include "platform/user/display/display_backend.h"
@@ -59,14 +64,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--viewpoint SCENE[/NAME]] [--size WxH]\n"
-    "                [--timeout S]\n"
+    "                [--timeout S] [--count-draws]\n"
     "  WORLD        a world file, or an http, https or www address of one\n"
     "  --png OUT    headless: show the first scene and save the window as a PNG picture\n"
     "  --print OUT  headless: print the first scene into a PDF file\n"
     "  --viewpoint SCENE[/NAME]\n"
     "               with --png or --print: go to that scene's viewpoint (Default) first\n"
     "  --size WxH   the window's size (default: where it was last closed; headless 1024x768)\n"
-    "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n";
+    "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n"
+    "  --count-draws  at the end, print how many times the canvas and display lists were drawn\n";
 
 struct Options {
   std::string world;
@@ -80,6 +86,7 @@ struct Options {
   int width = 0;
   int height = 0;
   int timeoutSeconds = 60;
+  bool countDraws = false;
 };
 
 constexpr int kLargestSize = 8192;
@@ -112,6 +119,8 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
       options.scene = target.substr(0, slash);
       options.viewpoint = slash == std::string::npos ? std::string() : target.substr(slash + 1);
       if (options.scene.empty() || (slash != std::string::npos && options.viewpoint.empty())) return 2;
+    } else if (std::strcmp(word, "--count-draws") == 0) {
+      options.countDraws = true;
     } else if (std::strcmp(word, "--size") == 0 && hasValue) {
       if (!ParseSize(argv[++i], options.width, options.height)) return 2;
     } else if (std::strcmp(word, "--timeout") == 0 && hasValue) {
@@ -397,6 +406,9 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch,
       status = 1;
     }
   }
+  if (options.countDraws)
+    std::printf("canvas-draws %ld\ndisplay-list-draws %ld\n", KcGraphicCanvas::GetDrawCount(),
+                KcDisplayList::GetDrawCount());
   if (KcBrowserDoc* pDocument = app.GetDocument(); pDocument != nullptr && app.GetFrame() != nullptr)
     pDocument->OnCloseDocument();
   // On the screen the message loop ended the application; headless it ends

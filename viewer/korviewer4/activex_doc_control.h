@@ -43,6 +43,7 @@ class KcActiveXDocControl : public COleControl {
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
   // The frame covers the control: the control paints nothing of its own.
   void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
 

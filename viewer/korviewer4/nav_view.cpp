@@ -577,13 +577,27 @@ bool KcNavView::HasSelection() {
   return selection != nullptr && !selection->IsEmpty();
 }
 
-bool KcNavView::IsBusy() const {
+bool KcNavView::IsBusy() const { return IsFetching() || HoldsFirstPicture(); }
+
+bool KcNavView::IsFetching() const {
   if (!m_rowsPending.IsEmpty() || !m_cellsetsPending.IsEmpty()) return true;
   // Control windows still to be made, and data that arrived for a canvas
   // whose objects have not taken it yet: a chart control fills from its
   // binding once both are done.
   if (!m_createQueue.IsEmpty() || !m_canvasesToUpdate.IsEmpty()) return true;
   return m_pRequestMgr != nullptr && m_pRequestMgr->IsBusy();
+}
+
+bool KcNavView::HoldsFirstPicture() const {
+  return m_firstPictureDue != 0 && ::GetTickCount64() < m_firstPictureDue;
+}
+
+void KcNavView::EndFirstPictureHoldIfDue() {
+  if (m_firstPictureDue == 0 || (IsFetching() && HoldsFirstPicture())) return;
+  m_firstPictureDue = 0;
+  if (!m_bFirstPictureOwed) return;
+  m_bFirstPictureOwed = false;
+  RefreshCanvas();
 }
 
 bool KcNavView::HasWormholeWindows() const { return KcRunningSceneHits::HasWormholeWindows(this); }

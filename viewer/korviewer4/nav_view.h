@@ -62,6 +62,9 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   static constexpr UINT_PTR kIdleAgainTimer = 0x7F01;
   // The time an idle pass spends placing rows, in milliseconds.
   static constexpr ULONGLONG kRowSlice = 25;
+  // How long the first picture of a scene shown waits for the scene's data,
+  // in milliseconds (see HoldsFirstPicture).
+  static constexpr ULONGLONG kFirstPictureHold = 500;
 
   KcNavView();
   ~KcNavView() override;
@@ -95,7 +98,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   bool SetNavigationMode(int nMode) { return SelectTool(nMode); }
   // The working tool while web requests run.
   void SetWorking(bool bWorking);
-  // Data objects waiting to be processed, or requests under way.
+  // Data objects waiting to be processed, requests under way, or the first
+  // picture of the scene still held for them.
   bool IsBusy() const;
   bool HasWormholeWindow() const { return HasWormholeWindows(); }
   // Stops new work, cancels every request and the queued windows.
@@ -152,6 +156,10 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   bool Navigate(const CString& sceneName, double x, double y, double zoom);
   // Moves the view to the viewpoint's centre and zoom.
   void ApplyViewpoint(const KcViewpoint& viewpoint);
+  // The world's first scene shown: moves or zooms out from its start
+  // viewpoint as start_view.h says, so that what it shows in part shows
+  // whole.
+  void ShowStartViewWhole(const KcViewpoint& viewpoint);
   // Remembers the shown scene and where the viewer looks from; false when
   // no context could be made for it.
   bool PushHistoryState();
@@ -298,6 +306,9 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   bool ConfirmAction(const CString&) override { return true; }
   void PreCanvasDraw(CDC* pDC) override;
   void PostCanvasDraw(CDC* pDC) override;
+  // The canvas, unless its first picture is held (then only the background
+  // painted before shows, and the picture is drawn when the hold ends).
+  void OnDraw(CDC* pDC) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
@@ -338,6 +349,16 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
 
   // Fires the scene's load-complete event once it may.
   void FireLoadCompleteIfDue();
+  // Data objects waiting to be processed, or requests under way.
+  bool IsFetching() const;
+  // A scene just shown whose data are on their way is drawn once, whole,
+  // when they have come, rather than first without them: its first picture
+  // waits for them, kFirstPictureHold at most, drawing nothing but the
+  // background meanwhile.
+  bool HoldsFirstPicture() const;
+  // Ends the hold once the data have come or its time is over, and draws the
+  // picture that painting asked for meanwhile.
+  void EndFirstPictureHoldIfDue();
   // The arrow keys' scroll of 50 device units (more with Shift, Control).
   void ScrollByArrowKey(UINT nChar);
   // Sets the glyph-event switch on the canvas and on the wormhole windows'
@@ -399,6 +420,10 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   std::atomic<bool> m_bOutOfMemoryReported{false};
   // The end of the running idle pass's row slice (tick count); 0 outside.
   ULONGLONG m_rowSliceEnd = 0;
+  // The end of the first picture's hold (tick count); 0 without one.
+  ULONGLONG m_firstPictureDue = 0;
+  // Whether painting asked for the picture during the hold.
+  bool m_bFirstPictureOwed = false;
   KcViewpointDLP m_viewpoints;
   KcWebRequestMgr* m_pRequestMgr = nullptr;
   KcViewerState* m_pViewerState = nullptr;
@@ -412,6 +437,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr, public KiNavToolHost
   CCriticalSection m_lockC;
   CStringArray m_reportedErrors;
   bool m_bLoadCompleteFired = false;
+  // Set while the world's initial scene has not been drawn yet.
+  bool m_bStartViewPending = false;
   // The Enter key-down that clicked the default buttons last (see
   // PreTranslateMessage).
   MSG m_lastEnterKey{};

@@ -10,6 +10,7 @@
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
+#include "axl/world/start_view.h"
 #include "axl/world/viewer_state.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/world_app.h"
@@ -73,6 +74,7 @@ void KcNavView::OnInitialUpdate() {
   KcKorSceneDoc* pWorld = GetSceneDocument();
   if (pWorld != nullptr && m_pViewerState != nullptr) m_pViewerState->SetVariableList(pWorld->GetVariableList());
   KcScene* pInitial = pWorld != nullptr ? pWorld->GetScene(pWorld->GetInitialSceneToken()) : nullptr;
+  m_bStartViewPending = pWorld != nullptr;
   if (pInitial != nullptr) {
     KcSceneInfo* pInfo = pWorld->GetSceneInfo(pInitial->GetName());
     const CString strDefault = LoadViewerString(IDS_DEFAULT_VIEWPOINT);
@@ -107,6 +109,21 @@ void KcNavView::ApplyViewpoint(const KcViewpoint& viewpoint) {
   m_pCanvas->InchesToWorldPoint(&inches, &m_center, true);
   SetCenter(m_center);
   UpdateViewerState(false);
+}
+
+void KcNavView::ShowStartViewWhole(const KcViewpoint& viewpoint) {
+  if (m_pCanvas == nullptr || m_pSceneObj == nullptr || viewpoint.GetElevation() <= 0) return;
+  const KcGraphicObjDLP& objects = m_pSceneObj->GetDisplayList()->get_objects();
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;)
+    if (KcGraphicObj* object = objects.GetNext(position)) object->UpdateCompositeBox();
+  const KsStartView start = ChooseStartView(m_pCanvas->GetKorscopeArea(), m_center, objects);
+  if (start.scale >= 1.0 && start.centre == m_center) return;
+  KcWPoint inches;
+  m_pCanvas->WorldPointToInches(&start.centre, &inches, true);
+  KcViewpoint whole(viewpoint);
+  whole.SetLocation(KcDimension(inches.x), KcDimension(inches.y));
+  whole.SetElevation(viewpoint.GetElevation() / start.scale);
+  ApplyViewpoint(whole);
 }
 
 void KcNavView::GetCenterInches(double& x, double& y) const {
@@ -261,7 +278,13 @@ bool KcNavView::InitSceneDrawing(KcViewpoint* pViewpoint, KcEventMethod* pMethod
   m_pSceneObj->CreateDrawing(pContext);
   m_pCanvas->AccommodateObj(m_pSceneObj);
   delete pContext;
+  if (m_bStartViewPending) {
+    m_bStartViewPending = false;
+    ShowStartViewWhole(*pViewpoint);
+  }
   SetValidContent(true);
+  m_bFirstPictureOwed = false;
+  m_firstPictureDue = IsFetching() ? ::GetTickCount64() + kFirstPictureHold : 0;
   return true;
 }
 
@@ -347,6 +370,14 @@ bool KcNavView::GetCanvasFillBrushObj(KcBrushObj* brush) {
   return true;
 }
 
+void KcNavView::OnDraw(CDC* pDC) {
+  if (pDC != nullptr && !pDC->IsPrinting() && HoldsFirstPicture()) {
+    m_bFirstPictureOwed = true;
+    return;
+  }
+  KcTabbedView::OnDraw(pDC);
+}
+
 void KcNavView::PreCanvasDraw(CDC*) { LayOutPendingControls(); }
 
 void KcNavView::PostCanvasDraw(CDC* pDC) {
@@ -427,6 +458,7 @@ bool KcNavView::RunIdlePass() {
     }
     m_canvasesToRedraw.RemoveAll();
   }
+  EndFirstPictureHoldIfDue();
   // Viewpoint changes: the first viewpoint of a scene is recorded only.
   const CString sceneName = m_pScene != nullptr ? m_pScene->GetName() : CString();
   if (sceneName != m_strLastScene) {

@@ -277,14 +277,26 @@ bool KcWebRequestThread::SendBinaryRequest(const CString& strUrl, CString* pRequ
       if (!Pause(busy <= kQuickBusyReplies ? kQuickBusyWait : kBusyWait)) break;
       continue;
     }
-    if (!read && status == 0) {
-      SetError(error);
-      // A server that took the request and stayed silent is not asked again.
+    // A transfer that failed, or a reply of success whose body ended short
+    // (its server went away in the middle of it, behind a balancer), lost
+    // its connection; a server that took the request and stayed silent is
+    // not asked again.
+    if (!read && (status == 0 || (status >= 200 && status < 300))) {
+      SetError(error.IsEmpty() ? CString("The server's reply ended before its end") : error);
       m_bLost = !m_bTimedOut;
       m_nStatus = statusError;
       return false;
     }
     m_bUnauthorized = status == 401;
+    // A balancer whose server went away in the middle of the request
+    // answers 502 (or 504): the next server is asked as after a lost
+    // connection.
+    if (status == 502 || status == 504) {
+      m_bLost = true;
+      SetError(KcInternetSession::ExtractHtmlBody(strBody));
+      m_nStatus = statusError;
+      return false;
+    }
     if (m_bUnauthorized) {
       m_bLost = true;
       // The token a reply gave this thread is the refused one: the thread's
@@ -355,8 +367,30 @@ KcWebRequestSceneThread::KcWebRequestSceneThread(KcWebRequestMgr* pMgr, const CS
 
 KcWebRequestSceneThread::~KcWebRequestSceneThread() { ReleaseNow(m_pScene); }
 
+bool KcWebRequestThread::ResumeAfterLoss(int nRestart) {
+  // Growing waits, five restarts at most; a lost session of a world for
+  // named users is got back with one log-in (the threads that lost it
+  // together log in once after another).
+  static constexpr DWORD kRestartWaits[] = {1000, 2000, 4000, 8000, 8000};
+  if (nRestart >= static_cast<int>(std::size(kRestartWaits)) || !Pause(kRestartWaits[nRestart])) return false;
+  if (IsUnauthorized()) {
+    std::lock_guard<std::mutex> guard(m_pMgr->GetLoginLock());
+    m_pMgr->GetHost()->LoginAgain();
+  }
+  SetStatus(statusRunning);
+  return true;
+}
+
+bool KcWebRequestThread::FetchWithFailover(const std::function<bool(CString&)>& rebuildUrl) {
+  for (int restart = 0;; ++restart) {
+    if (FetchToTempFile(nullptr)) return true;
+    if (!IsLost() || IsCancelled() || !ResumeAfterLoss(restart) || !rebuildUrl(m_strUrl)) return false;
+  }
+}
+
 void KcWebRequestSceneThread::DoRequest() {
-  if (!FetchToTempFile(nullptr) || IsCancelled()) return;
+  const auto rebuild = [this](CString& url) { return m_pMgr->BuildSceneUrl(m_strSceneName, url); };
+  if (!FetchWithFailover(rebuild) || IsCancelled()) return;
   KcSceneRes resource;
   CString error;
   if (resource.ReadFile(GetTempFile(), nullptr, &error)) m_pScene = resource.GetScene();
@@ -407,7 +441,8 @@ KcWebRequestImageThread::KcWebRequestImageThread(KcWebRequestMgr* pMgr, const CS
     : KcWebRequestThread(pMgr, strUrl), m_strLocation(strLocation), m_strImageName(strImageName) {}
 
 void KcWebRequestImageThread::DoRequest() {
-  if (!FetchToTempFile(nullptr) || IsCancelled()) return;
+  const auto rebuild = [this](CString& url) { return m_pMgr->BuildImageUrl(m_strImageName, url); };
+  if (!FetchWithFailover(rebuild) || IsCancelled()) return;
   KcStockDataRes resource;
   CString error;
   KcStockData* pData = resource.ReadFile(GetTempFile(), KcStockData::image, nullptr, &error)
@@ -499,22 +534,14 @@ void KcWebRequestDataThread::DoRequest() {
 }
 
 void KcWebRequestDataThread::RunWebRequest() {
-  // A lost connection or session (korweb restarted, the session swept)
-  // starts the request again, five times at most after growing waits; the
-  // new stream's first rows, as many as were delivered, are dropped.
-  static constexpr DWORD kRestartWaits[] = {1000, 2000, 4000, 8000, 8000};
+  // A lost connection or session (korweb restarted, the session swept,
+  // its server gone from behind a balancer) starts the request again in
+  // the session held then, through the same address; the new stream's
+  // first rows, as many as were delivered, are dropped.
   for (int restart = 0;; ++restart) {
     if (RunWebAttempt() != attemptLost) return;
-    if (restart >= static_cast<int>(std::size(kRestartWaits)) || !Pause(kRestartWaits[restart])) break;
-    // A world for named users gets its session back with one log-in; the
-    // query goes again in the session now held.
-    if (IsUnauthorized()) {
-      std::lock_guard<std::mutex> guard(m_pMgr->GetLoginLock());
-      m_pMgr->GetHost()->LoginAgain();
-    }
-    if (!RebuildQueryUrl()) break;
+    if (!ResumeAfterLoss(restart) || !RebuildQueryUrl()) break;
     m_nSkipRows = m_pFetch->GetRowCount();
-    SetStatus(statusRunning);
   }
   SetStatus(statusError);
   if (!IsCancelled()) DeliverError(GetErrorText());
@@ -530,7 +557,12 @@ bool KcWebRequestDataThread::RebuildQueryUrl() {
 
 KcWebRequestDataThread::KeAttempt KcWebRequestDataThread::RunWebAttempt() {
   CString requestId, body;
-  if (!SendBinaryRequest(&requestId, body)) return IsLost() ? attemptLost : attemptFailed;
+  if (!SendBinaryRequest(&requestId, body)) {
+    if (IsLost()) return attemptLost;
+    // A refused query tells its data objects why.
+    if (!IsCancelled()) DeliverError(GetErrorText());
+    return attemptFailed;
+  }
   // A query's reply names its request by number; without one there is no
   // request to ask packets of, or to stop.
   m_nRequestId = ParseRequestId(requestId);
@@ -609,6 +641,8 @@ bool KcWebRequestDataThread::ReadPacketFile(const CString& strFile, bool bFirst,
     if (!error.IsEmpty()) {
       m_pMgr->ReportError(5, error);
       SetError(error);
+    } else {
+      SetError("The server's data packet cannot be read");
     }
     delete pRows;
     return false;

@@ -10,7 +10,11 @@
 // and ends a pause between retries.
 //
 // The wire: every request is a GET of a "kserver" URL (web_request_mgr.h
-// forms them); binary ones carry "Encode: binary/WIN32". A reply of 202
+// forms them); binary ones carry "Encode: binary/WIN32". A lost connection
+// or session (a transfer error, 401, a balancer's 502 or 504) is asked
+// again after 1, 2, 4, 8 and 8 s, through the same address, in the session
+// held then (a log-in again for a world for named users): behind a load
+// balancer another server answers. A reply of 202
 // (the server is still working) is asked again after 1 s for the first five
 // such replies of the process and 5 s later on; a 503 after 2 s, fourteen
 // times at most. The reply's "Korvane-SessionId" replaces the session the
@@ -20,6 +24,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -92,12 +97,19 @@ class KcWebRequestThread {
   // One GET on a text connection; false on a transfer error.
   bool SendTextRequest(const CString& strUrl, DWORD& dwStatus, CString& strBody, CString& strError);
   // Whether the last SendBinaryRequest lost its connection or its session
-  // (a transfer error or 401).
+  // (a transfer error, 401, or a balancer's 502 or 504).
   bool IsLost() const { return m_bLost; }
   // Whether that loss was the server's 401.
   bool IsUnauthorized() const { return m_bUnauthorized; }
   // Waits the milliseconds on the process's clock; false when cancelled.
   bool Pause(DWORD dwMillis);
+  // After the loss of its connection or session, the thread's restart
+  // nRestart (from 0) waits its turn (1, 2, 4, 8, 8 s; false after the
+  // fifth or when cancelled) and logs in again when the session was lost.
+  bool ResumeAfterLoss(int nRestart);
+  // FetchToTempFile, asked again after each loss with the URL that
+  // rebuildUrl makes in the session held then; false when it failed.
+  bool FetchWithFailover(const std::function<bool(CString&)>& rebuildUrl);
   void DeleteTempFile();
   void SetError(const CString& strError);
   void SetStatus(int nStatus) { m_nStatus = nStatus; }

@@ -7,6 +7,7 @@
 #include "datapak/ui_utilities.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "client/korbench/shell/folder_choice.h"
 #include "platform/afx/dialogs/folder_browser.h"
 #include "platform/ole/oleauto.h"
 #include "platform/user/dialog.h"
@@ -171,19 +172,8 @@ void KcActionShellExcPpg::OnChange() { SetModified(); }
 
 void KcActionShellExcPpg::OnBrowse() {
   const CString title = GetInitialDirectory(ControlText(GetSafeHwnd(), IDC_ACTION_TEXT));
-  BROWSEINFOA info{};
-  info.hwndOwner = GetSafeHwnd();
-  info.lpszTitle = title;
-  info.ulFlags = BIF_EDITBOX;
-  LPITEMIDLIST chosen = ::SHBrowseForFolderA(&info);
-  if (chosen == nullptr) return;
-  char path[MAX_PATH] = {};
-  const bool found = ::SHGetPathFromIDListA(chosen, path) != FALSE;
-  ::CoTaskMemFree(chosen);
-  if (!found) return;
-  CString folder(path);
-  if (folder.GetLength() > 1 && (folder.Right(1) == "/" || folder.Right(1) == "\\"))
-    folder = folder.Left(folder.GetLength() - 1);
+  CString folder;
+  if (!ChooseFolder(GetSafeHwnd(), title, BIF_EDITBOX, folder)) return;
   ::SetDlgItemTextA(GetSafeHwnd(), IDC_ACTION_TEXT, folder);
   SetModified();
 }

@@ -51,6 +51,7 @@
 #include "platform/afx/frames/mdi_frames.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/menu.h"
+#include "platform/user/range_controls.h"
 #include "platform/user/window.h"
 #include "winext/views/nav_tools.h"
 #include "winext/controls/grid_view.h"
@@ -657,6 +658,16 @@ bool DumpItems(const std::vector<std::string>& arguments, std::ostream& out, std
       const bool selected =
           (::SendMessageA(window, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
       line(buffer, box, selected);
+    }
+    return true;
+  }
+  if (className == WC_TABCONTROLA) {
+    const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
+    const int current = static_cast<int>(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      RECT box{};
+      ::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+      line(TabTextOf(window, index), box, index == current);
     }
     return true;
   }

@@ -650,15 +650,8 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
   if (className == WC_TABCONTROLA) {
     const int count = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
     int found = -1;
-    for (int index = 0; index < count && found < 0; ++index) {
-      char buffer[256] = {};
-      TCITEMA item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = buffer;
-      item.cchTextMax = sizeof buffer;
-      ::SendMessageA(window, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-      if (MenuItemText(buffer) == text) found = index;
-    }
+    for (int index = 0; index < count && found < 0; ++index)
+      if (MenuItemText(TabTextOf(window, index)) == text) found = index;
     if (found < 0) return Outcome::Failed("no item " + text);
     Defer([=] {
       if (!::IsWindow(window)) return;

@@ -13,6 +13,7 @@
 #include "platform/afx/dialogs/property_sheet.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/wnd.h"
+#include "platform/user/range_controls.h"
 #include "platform/user/tool_tips.h"
 #include "platform/user/window.h"
 
@@ -119,6 +120,16 @@ std::string WindowTextOf(HWND window) {
   const int copied = ::GetWindowTextA(window, text.data(), length + 1);
   text.resize(static_cast<size_t>(std::max(copied, 0)));
   return text;
+}
+
+std::string TabTextOf(HWND tabs, int index) {
+  char buffer[512] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buffer;
+  item.cchTextMax = sizeof buffer;
+  ::SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return buffer;
 }
 
 bool IsDialogWindow(HWND window) {

@@ -23,6 +23,8 @@ HWND ResolveWindow(const std::string& path, std::string& error);
 std::string WindowClassOf(HWND window);
 // The window's text.
 std::string WindowTextOf(HWND window);
+// The text of a tab control's tab.
+std::string TabTextOf(HWND tabs, int index);
 // The topmost visible dialog or message box of the thread, or null.
 HWND TopmostDialog();
 // The topmost visible pop-up of the thread that is neither a dialog, a frame,

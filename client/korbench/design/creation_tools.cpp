@@ -101,6 +101,11 @@ void KcCreationTool::UpdateRubberBand(bool redraw) {
   }
 }
 
+void KcCreationTool::KeepRubberBand() {
+  m_rubberShown = false;
+  m_rubber.SetRectEmpty();
+}
+
 void KcCreationTool::BeginGesture(const CPoint& point) {
   m_start = GetSite()->SnapScreenPoint(point);
   m_end = m_start;

@@ -69,7 +69,9 @@ class KiDesignToolSite {
 
 class KcCreationTool : public KcDrawingTool {
  public:
-  enum KeState : int { Ready = 0, ButtonDown = 1, Finished = 4 };
+  // Collecting: the point-by-point tools between their first point and the
+  // end of the shape.
+  enum KeState : int { Ready = 0, ButtonDown = 1, Collecting = 2, Finished = 4 };
 
   KcShapeNodeFactory* GetFactory() const { return m_factory; }
   KeState GetState() const { return m_state; }
@@ -109,6 +111,7 @@ class KcCreationTool : public KcDrawingTool {
   ~KcCreationTool() override;
 
   void SetState(KeState state) { m_state = state; }
+  void SetStartPoint(const CPoint& point) { m_start = point; }
   void SetEndPoint(const CPoint& point) { m_end = point; }
   bool HasCapture() const;
   void ReleaseViewCapture();
@@ -117,6 +120,11 @@ class KcCreationTool : public KcDrawingTool {
   // Erases the feedback shown, if any, and empties the rubber rectangle;
   // with `redraw` it becomes (start, end) and is drawn.
   void UpdateRubberBand(bool redraw);
+  // Whether feedback is shown.
+  bool IsRubberBandShown() const { return m_rubberShown; }
+  // Leaves the feedback shown on the screen and forgets it (it is not
+  // erased by the next update).
+  void KeepRubberBand();
   // Start and end through the view's snapping to world inches.
   void SnapEnds(KcWPoint* startInches, KcWPoint* endInches);
   // The end's screen point recomputed from its world point.

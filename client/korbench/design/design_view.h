@@ -17,8 +17,9 @@
 //
 // The mouse and the keys go to the view's current tool: its selection tool
 // (selection_tool.h) unless a palette factory's creation tool was chosen.
-// The Insert menu's factory commands put a factory's node in the middle of
-// the visible area; every insertion ends in OnShapeCreated.
+// The Insert menu's factory commands (and Insert Graph) put a node in the
+// middle of the visible area, or near it where it covers no other node of
+// the level; every insertion ends in OnShapeCreated.
 // A text node is edited in place (KcInPlaceTextEdit, in_place_text_edit.h)
 // over its graphic object; the end of the editing is one undoable "Edit
 // Text", and a text left empty is deleted at idle time once it is no longer
@@ -400,8 +401,14 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
 
   // --------------------------------------------------------------- insert
   // The factory's node in the level (under the current axes), moved by
-  // the visible area's centre when asked; null when none was made.
+  // the visible area's centre when asked, and then apart from the level's
+  // other nodes (PlaceApart); null when none was made.
   KcShapeNode* InsertFromFactory(KcShapeNodeFactory* factory, bool centre);
+  // A node inserted without a place that covers another node of the level
+  // moves to the nearest place of the visible area where it covers none,
+  // looked for in rings of a quarter of its size around where it stands;
+  // where there is none it stays. True when it moved.
+  bool PlaceApart(KcShapeNode* node);
   // Replaces the sub-menu's empty placeholder by one item per factory of
   // the group (first id + n); a filled sub-menu stays.
   static void FillFactoryMenu(CMenu* menu, UINT firstId, KcShapeNodeFactoryDLP* group);
@@ -639,6 +646,9 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   COLORREF m_cachedTextColour = CLR_INVALID;
   // A box of the format bar holds the keyboard focus.
   bool m_formatBarHasFocus = false;
+  // Set while an insertion without a place completes: the node is placed
+  // apart from the others once its graphic object exists.
+  bool m_placeApart = false;
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;

@@ -169,7 +169,20 @@ void KcDesignView::OnInsertGraph() {
     graph->SetDocument(nullptr);
     return;
   }
-  if (graph->IsShape()) OnShapeCreated(factory, static_cast<KcShapeNode*>(graph), nullptr);
+  if (!graph->IsShape()) return;
+  auto* shape = static_cast<KcShapeNode*>(graph);
+  // Built about the origin, the graph stands in the middle of the visible
+  // area, apart from the nodes there.
+  if (panel == nullptr && m_pCanvas != nullptr && GetSafeHwnd() != nullptr) {
+    KcWPoint world;
+    GetCenter(world);
+    KcWPoint inches;
+    m_pCanvas->WorldPointToInches(&world, &inches, false);
+    if (inches.x != 0.0 || inches.y != 0.0) shape->MoveBy(inches);
+  }
+  m_placeApart = panel == nullptr;
+  OnShapeCreated(factory, shape, nullptr);
+  m_placeApart = false;
 }
 
 // ------------------------------------------------------------ table cells

@@ -3,8 +3,11 @@
 // handles one, since a tool may end itself); the selection tool is made
 // once and comes back after every other tool. The Insert menu's factory
 // commands insert a node in the middle of the visible area.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "axl/controls/control_hook.h"
 #include "axl/world/scene_obj.h"
@@ -297,8 +300,60 @@ KcShapeNode* KcDesignView::InsertFromFactory(KcShapeNodeFactory* factory, bool c
     m_pCanvas->WorldPointToInches(&world, &inches, false);
     if (inches.x != 0.0 || inches.y != 0.0) shape->MoveBy(inches);
   }
+  m_placeApart = centre && panel == nullptr;
   OnShapeCreated(factory, shape, nullptr);
+  m_placeApart = false;
   return shape;
+}
+
+bool KcDesignView::PlaceApart(KcShapeNode* node) {
+  KcGlyph* glyph = FindNodeGlyph(node);
+  if (glyph == nullptr || m_level == nullptr || m_pCanvas == nullptr) return false;
+  const KcWBox own = glyph->get_bbox();
+  if (!(own.width() > 0) || !(own.height() > 0)) return false;
+  std::vector<KcWBox> others;
+  for (POSITION position = m_level->GetChildren().GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* other = m_level->GetChildren().GetNext(position);
+    KcGlyph* found = other != node ? FindNodeGlyph(other) : nullptr;
+    if (found != nullptr && found->get_bbox().width() > 0 && found->get_bbox().height() > 0)
+      others.push_back(found->get_bbox());
+  }
+  const auto free = [&](const KcWBox& box) {
+    for (const KcWBox& other : others)
+      if (box.left() < other.right() && other.left() < box.right() && box.lower() < other.upper() &&
+          other.lower() < box.upper())
+        return false;
+    return true;
+  };
+  if (free(own)) return false;
+  const KcWBox visible = m_pCanvas->GetKorscopeArea();
+  const double stepX = own.width() / 4, stepY = own.height() / 4;
+  const int rings = static_cast<int>(std::ceil(std::max(visible.width() / stepX, visible.height() / stepY)));
+  for (int ring = 1; ring <= rings; ++ring) {
+    // The ring's places nearest first.
+    std::vector<std::pair<int, int>> places;
+    for (int i = -ring; i <= ring; ++i)
+      for (int j = -ring; j <= ring; ++j)
+        if (std::max(std::abs(i), std::abs(j)) == ring) places.emplace_back(i, j);
+    std::stable_sort(places.begin(), places.end(), [&](const auto& a, const auto& b) {
+      return std::hypot(a.first * stepX, a.second * stepY) < std::hypot(b.first * stepX, b.second * stepY);
+    });
+    for (const auto& [i, j] : places) {
+      KcWBox box = own;
+      const KcWPoint offset(i * stepX, j * stepY);
+      box.Offset(&offset);
+      if (visible.Contains(&box) == FALSE || !free(box)) continue;
+      KcWPoint from(0, 0);
+      KcWPoint to = offset;
+      KcWPoint fromInches;
+      KcWPoint toInches;
+      m_pCanvas->WorldPointToInches(&from, &fromInches, false);
+      m_pCanvas->WorldPointToInches(&to, &toInches, false);
+      node->MoveBy(KcWPoint(toInches.x - fromInches.x, toInches.y - fromInches.y));
+      return true;
+    }
+  }
+  return false;
 }
 
 void KcDesignView::OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) {
@@ -312,6 +367,11 @@ void KcDesignView::CompleteFactoryInsert(KcShapeNodeFactory* factory, KcShapeNod
   InvalidateContent();
   ClearCanvas();
   PopulateCanvas();
+  if (m_placeApart && PlaceApart(node)) {
+    InvalidateContent();
+    ClearCanvas();
+    PopulateCanvas();
+  }
   SetValidContent(true);
   if (factory != nullptr) factory->OnNodeShown(this, m_level, node, tool);
   KcDrawingNodeDLP selection;

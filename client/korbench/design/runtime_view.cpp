@@ -17,6 +17,7 @@
 #include "axl/world/runtime_settings_dlg.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
+#include "axl/world/start_view.h"
 #include "axl/world/viewpoint.h"
 #include "axl/world/world_app.h"
 #include "axl/world/wormhole_obj.h"
@@ -322,7 +323,18 @@ bool KcRuntimeView::RunScene(KcViewpoint* viewpoint, KcEventMethod* method) {
   if (m_drawing == nullptr || m_sceneObj == nullptr || m_pCanvas == nullptr) return false;
   m_glyphsPlaced = 0;
   m_strips.RestartGlyphCount();
-  if (viewpoint == nullptr) viewpoint = m_drawing->GetViewpoint(DefaultViewpointName());
+  // Without a viewpoint the scene starts at its own.
+  const bool start = viewpoint == nullptr;
+  // A scene without its "Default" viewpoint starts at the origin at 100 %,
+  // as the viewer opens it.
+  KcViewpoint* home = viewpoint == nullptr ? GetHomeViewpoint() : nullptr;
+  struct KsRelease {
+    KcViewpoint* held;
+    ~KsRelease() {
+      if (held != nullptr) held->Release();
+    }
+  } release{home};
+  if (home != nullptr) viewpoint = home;
   if (viewpoint == nullptr) return false;
   GoToViewpoint(viewpoint);
   KcAxlContext* context = CreateAxlContext(m_pCanvas);
@@ -349,9 +361,26 @@ bool KcRuntimeView::RunScene(KcViewpoint* viewpoint, KcEventMethod* method) {
   m_sceneObj->CreateDrawing(context);
   m_pCanvas->AccommodateObj(m_sceneObj);
   delete context;
+  if (start) ShowStartViewWhole(*viewpoint);
   SetValidContent(true);
   NoteDataPending();
   return true;
+}
+
+void KcRuntimeView::ShowStartViewWhole(const KcViewpoint& viewpoint) {
+  if (m_sceneObj == nullptr || viewpoint.GetElevation() <= 0) return;
+  const KcGraphicObjDLP& objects = m_sceneObj->GetDisplayList()->get_objects();
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;)
+    if (KcGraphicObj* object = objects.GetNext(position)) object->UpdateCompositeBox();
+  const KcWBox visible = m_pCanvas->GetKorscopeArea();
+  const KsStartView start = ChooseStartView(visible, visible.center(), objects);
+  if (start.scale >= 1.0 && start.centre == visible.center()) return;
+  KcWPoint inches;
+  m_pCanvas->WorldPointToInches(&start.centre, &inches, false);
+  KcViewpoint whole(viewpoint);
+  whole.SetLocation(KcDimension(inches.x), KcDimension(inches.y));
+  whole.SetElevation(viewpoint.GetElevation() / start.scale);
+  GoToViewpoint(&whole);
 }
 
 bool KcRuntimeView::PopulateCanvas() { return OpenScene(nullptr, nullptr, nullptr); }

@@ -111,7 +111,11 @@ class KcRuntimeView : public KcDrawingView, public KcQueryObserver {
 
   // ---------------------------------------------------- scenes and navigation
   bool OpenScene(KcViewpoint* viewpoint, KcVariableDLP* variables, KcEventMethod* method);
+  // At the viewpoint, or without one at the scene's "Default" (the origin
+  // at 100 % when it has none), moved or zoomed out from it so that what
+  // it shows in part shows whole (start_view.h).
   bool RunScene(KcViewpoint* viewpoint, KcEventMethod* method);
+  void ShowStartViewWhole(const KcViewpoint& viewpoint);
   bool NavigateTo(const CString& sceneName, const CString& viewpointName, KcVariableDLP* variables,
                   KcEventMethod* method);
   bool PushHistory();

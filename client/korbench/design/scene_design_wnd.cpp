@@ -668,9 +668,7 @@ void KcSceneDesignWnd::OnFocusTemplateSelector() {
     SplitAtHalf();
   else if (!m_template->IsSelectorShown())
     m_template->ShowSelector(true);
-  // The selector tree comes with the template editor; until then the
-  // window itself takes the focus.
-  Activate(nullptr, m_template);
+  Activate(m_template->GetSelectorTree(), m_template);
 }
 
 void KcSceneDesignWnd::OnShowTemplateEditor() {

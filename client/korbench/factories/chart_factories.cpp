@@ -45,6 +45,13 @@ CString LabelBarFormula(const KcStringDLP& columns, bool stacked) {
   return joined;
 }
 
+CString ValueLabelFormula(const CString& column) {
+  CString formula;
+  formula.Format("formatnum(if(%s >= 1000 | %s <= -1000, \"#,##0\", \"General\"), %s)", static_cast<LPCSTR>(column),
+                 static_cast<LPCSTR>(column), static_cast<LPCSTR>(column));
+  return formula;
+}
+
 namespace {
 
 UINT AxisResourceId(int axisKind) {
@@ -200,9 +207,15 @@ KcDrawingNode* KcColumnChartFactory::BuildGraph(KcProjectDoc* document, KcQueryL
       parser.SetPropertyFormulaById(panel, 1, location);
       KcTextNode* text = KcBoundedTextNodeFactory::CreateTextNode(textFactory, 0, 0, column);
       text->SetName(NumberedName(text->GetName(), i + 1));
-      parser.SetPropertyFormulaById(text, 3, column);
+      parser.SetPropertyFormulaById(text, 3, ValueLabelFormula(column));
       text->SetFontSize(bar ? 10 : 8);
       text->SetAnchor(stackedMulti ? 4 : bar ? 3 : 1);
+      // The label's box fits its text, without a frame or a fill of its own.
+      text->SetFitWidth(true);
+      text->SetFitHeight(true);
+      text->SetMargins(0.02, 0.02, 0.01, 0.01);
+      text->SetBorderFillFlag(false);
+      text->SetBorderPenStyle(5);
       panel->AddChild(text);
       text->Release();
     }

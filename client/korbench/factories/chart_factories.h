@@ -91,3 +91,9 @@ class KcBarChartFactory : public KcColumnChartFactory {
 // ones joined by "+" when stacked, else by "," inside max(); "1.2 * " in
 // front unless stacked over several columns.
 CString LabelBarFormula(const KcStringDLP& columns, bool stacked);
+
+// A value label's text over the column: the number whole, in groups of
+// three digits, from a thousand on either side of 0, else with its
+// significant digits (the general format), so that a float column's whole
+// numbers show no decimals.
+CString ValueLabelFormula(const CString& column);

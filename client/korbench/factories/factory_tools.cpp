@@ -32,7 +32,7 @@ KcCanvasTool* KcBasicShapeNodeFactory::CreateTool(KcCanvasView* view) {
     case 9:
       return new KcCreateLineTool(view, this);
     case 4:
-      return new KcCreatePolygonTool(view, this, true, false);
+      return new KcCreatePolygonTool(view, this);
     case 5:
       return new KcCreatePolylineTool(view, this);
     case 13:

@@ -143,7 +143,7 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
         NestingGuard guard(m_nesting, kMaxNesting);
         m_deepest = std::max(m_deepest, m_nesting + m_chain);
         if (guard.TooDeep()) {
-          ReportErrorId(IDS_FORMULA_NOT_VALID);
+          ReportErrorId(IDS_FORMULA_TOO_DEEP);
           return nullptr;
         }
         KcFncSignature signature;
@@ -164,7 +164,7 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
         NestingGuard guard(m_nesting, kMaxNesting);
         m_deepest = std::max(m_deepest, m_nesting + m_chain);
         if (guard.TooDeep()) {
-          ReportErrorId(IDS_FORMULA_NOT_VALID);
+          ReportErrorId(IDS_FORMULA_TOO_DEEP);
           return nullptr;
         }
         start = tokenEnd;
@@ -195,12 +195,16 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
         KcFunction* result = ParseBinary(text, start, end, token, precedence, left);
         if (result == nullptr) return nullptr;
         Push(result);
-        // A folded constant stays one node.
-        if (result != left) {
+        // A folded constant stays one node, and a chain of number operations
+        // (a sum or product of many terms) is walked with a loop wherever a
+        // tree is: only the other operators deepen the tree.
+        const bool numberChain = result->GetDataType() == KcFunction::NumericFunction &&
+                                 static_cast<const KcNftn*>(result)->GetType() == KcNftn::BinaryOp;
+        if (result != left && !numberChain) {
           ++m_chain;
           m_deepest = std::max(m_deepest, m_nesting + m_chain);
           if (m_nesting + m_chain > kMaxParseDepth) {
-            ReportErrorId(IDS_FORMULA_NOT_VALID);
+            ReportErrorId(IDS_FORMULA_TOO_DEEP);
             return nullptr;
           }
         }

@@ -260,7 +260,7 @@ KcPropertyValue* KcFunctionParser::ParseFormula(const CString& text, KePropertyT
   if (value == nullptr) return nullptr;
   tree.release();
   if (m_deepest > kSurelyReadableDepth && !FormulaValueReadsBack(value.get())) {
-    ReportErrorId(IDS_FORMULA_NOT_VALID);
+    ReportErrorId(IDS_FORMULA_TOO_DEEP);
     return nullptr;
   }
   return value.release();

@@ -12,13 +12,16 @@
 // The parser is a precedence-climbing parser over an operand stack it owns.
 // Errors never throw: each is reported once to the site, and
 // ParsePropertyValue then answers an invalid value that keeps the typed
-// text. Text after the top-level expression, nesting of groups, prefixes
-// and calls deeper than kMaxNesting, and a tree that its record could not
-// carry back (Axl's tree reader stops at KcFunction::kMaxTreeDepth levels,
-// and a chain of n binary operators is n levels deep) are errors (17546).
-// Chains are built without recursion; one that passes twice the reader's
-// depth is refused while it is parsed, so no tree the parser makes is ever
-// too deep to be deleted, written or read.
+// text. Text after the top-level expression is an error (17546); nesting of
+// groups, prefixes and calls deeper than kMaxNesting, and a tree that its
+// record could not carry back (Axl's tree reader stops at
+// KcFunction::kMaxTreeDepth levels, and a chain of n operators other than
+// number operations is n levels deep) are too deep (17545). Chains are
+// built without recursion. A chain of number operations (a sum or product
+// of thousands of terms) is walked with a loop by every operation of Axl's
+// trees, so it parses at any length; any other chain that passes twice the
+// reader's depth is refused while it is parsed, so no tree the parser makes
+// is ever too deep to be deleted, written or read.
 #pragma once
 
 #include "axl/functions/function.h"

@@ -1,5 +1,6 @@
 #include "client/korbench/graphwizard/graph_wizard_dlg.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -345,15 +346,20 @@ void KcGraphWizard1::FillLayouts(int category) {
   m_images.DeleteImageList();
   m_images.Create(48, 32, ILC_COLOR8 | ILC_MASK, 8, 8);
   m_layouts.SetImageList(&m_images, LVSIL_NORMAL);
+  int widest = 0;
   for (POSITION position = group->GetHeadPosition(); position != nullptr;) {
     KcShapeNodeFactory* factory = group->GetNext(position);
     if (!factory->IsWizardKind() || GetCategory(factory) != category) continue;
     if (toSelect == nullptr) toSelect = factory;
-    int image = -1;
+    // A kind without a picture shows none (-1 would ask the page for one,
+    // and an unanswered question shows the first picture).
+    int image = I_IMAGENONE;
     if (CBitmap* bitmap = factory->GetBitmap()) image = m_images.Add(bitmap, RGB(255, 0, 255));
     const int index = m_layouts.InsertItem(m_layouts.GetItemCount(), factory->GetName(), image);
     if (index >= 0) m_layouts.SetItemData(index, reinterpret_cast<DWORD_PTR>(factory));
+    widest = std::max(widest, m_layouts.GetStringWidth(factory->GetName()));
   }
+  FitIconSpacingToLabel(m_layouts, widest);
   m_filling = false;
   m_layouts.SetSelectedFactory(wizard, toSelect);
   m_layouts.Invalidate();

@@ -35,31 +35,6 @@ namespace host_world_return {
 
 namespace fs = std::filesystem;
 
-// The document's archive written to the path; the document's own path and
-// flags stay. False after the class library's report.
-bool WriteDocumentFile(CDocument* document, const CString& path) {
-  CFileException fileError;
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fileError)) {
-    document->ReportSaveLoadException(path, &fileError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    return false;
-  }
-  try {
-    CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-    archive.m_pDocument = document;
-    document->Serialize(archive);
-    archive.Close();
-    file.Close();
-  } catch (CException* e) {
-    file.Abort();
-    ::unlink(path);
-    document->ReportSaveLoadException(path, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    e->Delete();
-    return false;
-  }
-  return true;
-}
-
 // The plain files of the folder whose names match "*.k*", by name.
 void ListExchangeFiles(const CString& folder, CStringList& names) {
   std::vector<std::string> found;
@@ -138,9 +113,9 @@ bool KcProjectDoc::SaveCopyForHost(const CString& folder, const CString& project
   // The workspace beside the project file, then the project file naming
   // the copies.
   const CString target = base + projectName;
-  if (!host_world_return::WriteDocumentFile(m_workspace, MakeWorkspacePath(target))) return false;
+  if (!korvane::afx::WriteDocumentFile(*m_workspace, MakeWorkspacePath(target))) return false;
   m_copyEntries = &entries;
-  const bool written = host_world_return::WriteDocumentFile(this, target);
+  const bool written = korvane::afx::WriteDocumentFile(*this, target);
   m_copyEntries = nullptr;
   return written;
 }

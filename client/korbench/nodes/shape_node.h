@@ -26,6 +26,8 @@ class KcGripView;
 class KcTableRowNode;
 class KcWBox;
 class KcWPoint;
+class KcWPointArray;
+class KcWPointArrayDLP;
 
 class KcShapeNode : public KcDrawingNode {
  public:
@@ -82,6 +84,10 @@ class KcShapeNode : public KcDrawingNode {
   virtual bool GetEndPoint(KcWPoint*) { return false; }
   virtual bool SetStartPoint(const KcWPoint&) { return false; }
   virtual bool SetEndPoint(const KcWPoint&) { return false; }
+  // The points of a polygon or polyline, and the parts (point lists,
+  // copied) of a multi-part shape; false for a node of another kind.
+  virtual bool SetVertices(const KcWPointArray&) { return false; }
+  virtual bool SetParts(const KcWPointArrayDLP&) { return false; }
 
   // The design view's picture of a node that has no glyph of its own: the
   // stock image at the point, compiled in design mode into the statements

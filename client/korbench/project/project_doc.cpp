@@ -12,6 +12,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/worldtree/world_tree.h"
+#include "common/dblink/log_writer.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_data_store.h"
@@ -41,6 +42,8 @@ ON_COMMAND(ID_INSERT_VIEWER_CLASS, OnInsertViewerClass)
 ON_COMMAND(ID_INSERT_GLOBAL_PARAMETER, OnInsertGlobalParameter)
 ON_COMMAND(ID_INSERT_QUERY, OnInsertQuery)
 ON_COMMAND(ID_WORLD_DATABASE_OPTIONS, OnWorldDatabaseOptions)
+ON_COMMAND(ID_OPTIONS, OnStudioOptions)
+ON_UPDATE_COMMAND_UI(ID_OPTIONS, OnUpdateStudioOptions)
 ON_COMMAND(ID_FILE_CLOSE, OnFileCloseWorld)
 ON_COMMAND(ID_FILE_SAVE, OnFileSaveWorld)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveWorldAs)
@@ -326,11 +329,16 @@ void KcProjectDoc::UpdateTitle() {
     SetTitle(m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1));
 }
 
+CString KcProjectDoc::GetWorldTitle() const {
+  CString base = m_strTitle;
+  if (base.Right(4).CompareNoCase(".KPX") == 0) base = base.Left(base.GetLength() - 4);
+  return base;
+}
+
 CString KcProjectDoc::GetItemTitle(const CString& item) const {
   static constexpr int kLongest = 80;
   static constexpr int kShortened = 77;
-  CString base = m_strTitle;
-  if (base.Right(4).CompareNoCase(".KPX") == 0) base = base.Left(base.GetLength() - 4);
+  const CString base = GetWorldTitle();
   CString shown = item;
   const int dot = item.ReverseFind('.');
   if (base.GetLength() + item.GetLength() > kLongest && dot >= 0) {
@@ -427,3 +435,15 @@ void KcProjectDoc::SetDragSourceDoc(KcProjectDoc* document, bool isSource) {
 }
 
 KcProjectDoc* KcProjectDoc::GetDragSourceDoc() { return g_dragSourceDoc; }
+
+void KcProjectDoc::OnStudioOptions() {
+  KcKorbenchApp* app = GetStudioApp();
+  bool ownersChanged = false;
+  bool nameDisplayChanged = false;
+  if (app == nullptr || !app->RunOptionsSheet(ownersChanged, nameDisplayChanged)) return;
+  if (ownersChanged) app->RefreshWorkbookTree();
+  if (nameDisplayChanged) app->RedrawWorldManagerBar();
+  UpdateLoggingSettings();
+}
+
+void KcProjectDoc::OnUpdateStudioOptions(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

@@ -86,6 +86,7 @@ class KcViewerClassVisitor;
 class KcWormholeNode;
 class KcPseudocodeStyle;
 class KcWorldApp;
+class KcSaveCommit;
 class KcWorkspaceDoc;
 class KcXMLArchive;
 class KcBlob;
@@ -517,6 +518,9 @@ class KcProjectDoc : public CDocument {
   // (without ".KPX") and the item, the item shortened to "%1...%2" (17861)
   // when both are longer than 80 characters.
   CString GetItemTitle(const CString& item) const;
+  // The title without ".KPX": the world's name as the editor task bar shows
+  // it (it shows a name's part after its first "." alone).
+  CString GetWorldTitle() const;
   // The number of files (project and components) written since they were
   // recorded, their paths into the list when one is given; 0 without a
   // file name. Sets the pending flag when the count is not 0.
@@ -904,6 +908,11 @@ class KcProjectDoc : public CDocument {
   // none (the world then counts as changed even when the sheet is
   // cancelled); OK applies the settings.
   afx_msg void OnWorldDatabaseOptions();
+  // Command 47020: the studio options; on OK a changed show-owners option
+  // refreshes the workbook tree and a changed world-name display redraws
+  // the world manager bar.
+  afx_msg void OnStudioOptions();
+  afx_msg void OnUpdateStudioOptions(CCmdUI* pCmdUI);
   // 57602, 57603 (a converted world: DoFileSave's question) and 57604, each
   // followed by RefreshWorldNameDisplay; their menu texts 17385 to 17387.
   afx_msg void OnFileCloseWorld();
@@ -922,10 +931,12 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnUpdateCompile(CCmdUI* pCmdUI);
   afx_msg void OnUpdateAutoCompile(CCmdUI* pCmdUI);
   // published_world.cpp
+  // The parts written into partFolder (a folder of the publish's own),
+  // named in the output as they will lie in placeFolder.
   bool WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
-                           const CString& worldFolder, const CString& worldName, KcBlob*& access,
-                           KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes, KcBlobDLP& libraries,
-                           KcBlobDLP& others, KcCompoundFile* worldFile = nullptr);
+                           const CString& partFolder, const CString& placeFolder, const CString& worldName,
+                           KcBlob*& access, KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes,
+                           KcBlobDLP& libraries, KcBlobDLP& others, KcCompoundFile* worldFile = nullptr);
   // A two-tier world: the world file opened first, each part written into
   // it as it is made (WritePublishedParts with the file), then closed and
   // renamed over the output path.
@@ -1005,6 +1016,17 @@ class KcProjectDoc : public CDocument {
   void LoadOlderBody(CArchive& ar, WORD version);
   bool LoadComponent(const KcComponentInfo& info, int kind, const CString& projectPath);
   // project_save.cpp
-  bool SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins);
+  // The components' files under their temporary names, then the workspace
+  // and the project file, committed with the removal of the files of
+  // `removed` (components that left the world).
+  bool SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins,
+                          const CStringList& removed);
+  // The workspace (30376 when read-only) and, when asked, the project file
+  // (18516 when changed on disk since it was read) under their temporary
+  // names, added to the commit; false after the message.
+  bool WriteWorkspaceAndProject(KcSaveCommit& commit, const CString& projectPath, bool writeProject);
+  // What a save cut short left beside the project file is finished; false
+  // after 18532 when it cannot be.
+  static bool FinishInterruptedSave(const CString& projectPath);
   KcComponentDoc* FindItemComponent(int kind, void* item) const;
 };

@@ -165,8 +165,8 @@ void KcProjectDoc::Serialize(CArchive& ar) {
   }
   CFile* file = ar.GetFile();
   const ULONGLONG length = file != nullptr ? file->GetLength() : 0;
-  if (length == 0) return;
   try {
+    // An empty file is as damaged as any other that is not a world file.
     DWORD magic = 0;
     if (length > 6) ar >> magic;
     if (magic != kFileMagic) {
@@ -303,8 +303,13 @@ void KcProjectDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, 
 
 BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   CSingleLock lock(&m_componentLock, TRUE);
-  const CString path = lpszPathName;
+  // The world's own paths are absolute: its components are found and saved
+  // in its folder whatever the working folder.
+  const CString path = GetFullPath(lpszPathName);
   m_changedDuringLoad = 0;
+  // A save that was cut short is finished first, so the world opens as the
+  // save left it or as it was before.
+  if (!FinishInterruptedSave(path)) return FALSE;
   if (!CDocument::OnOpenDocument(path)) return FALSE;
   if (m_fileVersion != kFileVersion) {
     // Every older body is converted, whatever the file's extension: its

@@ -113,11 +113,7 @@ bool KcProjectDoc::EditViewpointProperties(KcDrawing* drawing, KcViewpoint* view
 
 KcDrawing* KcProjectDoc::CreateDrawing(const CString& base) {
   auto* drawing = new KcDrawing(MakeUniqueDrawingName(base));
-  CString home;
-  home.LoadString(IDS_DEFAULT_VIEWPOINT);
-  auto* viewpoint = new KcViewpoint(home, true);
-  drawing->AddViewpoint(viewpoint);
-  viewpoint->Release();
+  drawing->AddDefaultViewpoint();
   drawing->SetDocument(this);
   return drawing;
 }

@@ -1,9 +1,10 @@
 // Saving a project: the changed component files, the workspace and the
-// project file, so that no failure loses a file that was there. Component
-// files are first written beside their targets; only when every one is
-// complete do the workspace and the project file (each written new and
-// renamed over the old) follow, and the new component files take their
-// places. Old component files go only when they lay in the project folder.
+// project file, put in place as one commit (save_commit.h), so that no
+// failure, kill or power cut loses a file or mixes the old world with the
+// new one. Every file is first written under its temporary name; only when
+// all are complete does the commit rename them over their targets and
+// remove the component files that the world no longer names (only those in
+// the project folder).
 #include <unistd.h>
 
 #include <strings.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/save_commit.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/shell/component_doc.h"
@@ -281,31 +283,90 @@ BOOL KcProjectDoc::SaveModified() {
   return SaveChangedWorkbooks() && SaveAllFiles(true) ? TRUE : FALSE;
 }
 
-bool KcProjectDoc::SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins) {
-  // Phase one: every component file is written beside its target.
+bool KcProjectDoc::FinishInterruptedSave(const CString& projectPath) {
+  CString error;
+  if (KcSaveCommit::FinishInterruptedSave(projectPath, error)) return true;
+  CString text;
+  text.FormatMessage(LoadStudioString(IDS_SAVE_NOT_FINISHED), LPCTSTR(GetPathFileName(projectPath, true)),
+                     LPCTSTR(error));
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+namespace {
+
+// The message of a commit that did not happen.
+void ShowNotSaved(const CString& projectPath, const CString& error) {
+  CString text;
+  text.FormatMessage(LoadStudioString(IDS_WORLD_NOT_SAVED), LPCTSTR(GetPathFileName(projectPath, true)),
+                     LPCTSTR(error));
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+bool KcProjectDoc::WriteWorkspaceAndProject(KcSaveCommit& commit, const CString& projectPath, bool writeProject) {
+  const CString workspacePath = MakeWorkspacePath(projectPath);
+  if (IsReadOnlyFile(workspacePath)) {
+    AskOrTell(IDS_WORKSPACE_READ_ONLY, workspacePath, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (!korvane::afx::WriteDocumentFile(*m_workspace, KcSaveCommit::GetTemporaryPath(workspacePath), workspacePath))
+    return false;
+  commit.AddWritten(workspacePath);
+  if (!writeProject) return true;
+  // A project file written on disk since it was read is not written over
+  // unasked.
+  const DWORD onDisk = GetFileWriteTime(projectPath);
+  if (m_projectFileTime != 0 && onDisk > m_projectFileTime && projectPath.CompareNoCase(m_strPathName) == 0 &&
+      AskOrTell(IDS_FILE_CHANGED_ON_DISK, projectPath, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  if (!korvane::afx::WriteDocumentFile(*this, KcSaveCommit::GetTemporaryPath(projectPath), projectPath)) return false;
+  commit.AddWritten(projectPath);
+  return true;
+}
+
+bool KcProjectDoc::SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins,
+                                      const CStringList& removed) {
+  KcSaveCommit commit(m_strPathName);
+  const CString folder = GetFolderOfPath(m_strPathName);
+  // Phase one: every component file is written under its target's
+  // temporary name. A file the save removes is free for a new component.
   CStringList claimed;
+  CStringList freed;
+  for (POSITION position = removed.GetHeadPosition(); position != nullptr;) freed.AddTail(removed.GetNext(position));
   std::vector<KsComponentState> before;
   CStringList targets;
-  CStringList written;
   bool failed = false;
   for (POSITION position = docs.GetHeadPosition(); position != nullptr && !failed;) {
     KcComponentDoc* doc = docs.GetNext(position);
-    const CString target = doc->BuildUniquePath(claimed);
+    const CString target = doc->BuildUniquePath(claimed, &freed);
     claimed.AddTail(target);
-    const CString temporary = target + ".saving";
-    if (!doc->ConfirmOverwrite(target) || !doc->WriteFile(temporary)) {
+    if (!doc->ConfirmOverwrite(target) || !doc->WriteFile(KcSaveCommit::GetTemporaryPath(target), target)) {
       failed = true;
       break;
     }
-    before.push_back({doc, doc->GetPathName(), doc->IsInsideProjectFolder(), doc->IsNamedAfterComponent(), true});
+    const CString old = doc->GetPathName();
+    before.push_back({doc, old, doc->IsInsideProjectFolder(), doc->IsNamedAfterComponent(), true});
     targets.AddTail(target);
-    written.AddTail(temporary);
+    commit.AddWritten(target);
+    // The old file of a component saved under a new name goes, when it lay
+    // in the project folder.
+    if (!old.IsEmpty() && old != target && doc->IsInsideProjectFolder() && GetFolderOfPath(old) == folder) {
+      commit.AddRemoved(old);
+      freed.AddTail(old);
+    }
   }
-  const auto dropWritten = [&written] {
-    for (POSITION position = written.GetHeadPosition(); position != nullptr;) ::unlink(written.GetNext(position));
+  for (POSITION position = removed.GetHeadPosition(); position != nullptr;) commit.AddRemoved(removed.GetNext(position));
+  const auto restore = [&before] {
+    for (const KsComponentState& state : before) {
+      state.doc->SetPathName(state.path, FALSE);
+      state.doc->SetPlacementFlags(state.inside, state.named);
+      state.doc->SetModifiedFlag(TRUE);
+    }
   };
   if (failed) {
-    dropWritten();
+    restore();
     return false;
   }
   // Phase two: the documents take their new paths, so that the project
@@ -314,38 +375,34 @@ bool KcProjectDoc::SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool
   for (const KsComponentState& state : before) {
     const CString& path = targets.GetNext(target);
     if (path.CompareNoCase(state.path) != 0 && !projectListed) projectJoins = true;
-    state.doc->TakeWrittenPath(path);
+    state.doc->SetPathName(path, FALSE);
+    state.doc->UpdatePlacementFlags();
+    state.doc->SetModifiedFlag(FALSE);
   }
-  const bool writeProject = projectListed || projectJoins;
-  bool done = m_workspace->Save();
-  if (done && writeProject) done = OnSaveDocument(m_strPathName) != FALSE;
-  if (!done) {
-    for (const KsComponentState& state : before) {
-      state.doc->SetPathName(state.path, FALSE);
-      state.doc->SetPlacementFlags(state.inside, state.named);
-      state.doc->SetModifiedFlag(TRUE);
-    }
-    dropWritten();
+  if (!removed.IsEmpty()) projectJoins = true;
+  CString error;
+  if (!WriteWorkspaceAndProject(commit, m_strPathName, projectListed || projectJoins) || !commit.Commit(error)) {
+    if (!error.IsEmpty()) ShowNotSaved(m_strPathName, error);
+    restore();
     return false;
   }
-  // Phase three: the new files take their places; old files left behind by
-  // a new name go when they lay in the project folder.
-  POSITION from = written.GetHeadPosition();
+  // Phase three: every file is in place.
   target = targets.GetHeadPosition();
-  const CString folder = GetFolderOfPath(m_strPathName);
-  for (const KsComponentState& state : before) {
-    const CString& path = targets.GetNext(target);
-    ::MoveFileExA(written.GetNext(from), path, MOVEFILE_REPLACE_EXISTING);
-    state.doc->TakeWrittenPath(path);
-    if (!state.path.IsEmpty() && state.path.CompareNoCase(path) != 0 && state.inside &&
-        GetFolderOfPath(state.path).CompareNoCase(folder) == 0)
-      ::unlink(state.path);
+  for (const KsComponentState& state : before) state.doc->TakeWrittenPath(targets.GetNext(target));
+  m_workspace->SetPathName(MakeWorkspacePath(m_strPathName), FALSE);
+  m_workspace->SetModifiedFlag(FALSE);
+  if (projectListed || projectJoins) {
+    SetModifiedFlag(FALSE);
+    m_projectFileTime = GetFileWriteTime(m_strPathName);
   }
   return true;
 }
 
 bool KcProjectDoc::SaveAllFiles(bool ask) {
   CSingleLock lock(&m_componentLock, TRUE);
+  // What a save cut short left is finished first: this save's journal
+  // must not meet an older one.
+  if (!FinishInterruptedSave(m_strPathName)) return false;
   TPtrList<KcComponentDoc> toSave;
   TPtrList<KcComponentDoc> discarded;
   TPtrList<KcComponentDoc> setAside;
@@ -411,15 +468,17 @@ bool KcProjectDoc::SaveAllFiles(bool ask) {
     discarded.GetNext(position)->SetModifiedFlag(FALSE);
   if (projectDiscarded) m_bModified = FALSE;
   const CString folder = GetFolderOfPath(m_strPathName);
+  // Only a file in the project folder goes with its component, and only
+  // when the save is committed.
+  CStringList removed;
   for (POSITION position = setAside.GetHeadPosition(); position != nullptr;) {
     KcComponentDoc* doc = setAside.GetNext(position);
-    // Only a file in the project folder goes with its component.
-    if (!doc->GetPathName().IsEmpty() && GetFolderOfPath(doc->GetPathName()).CompareNoCase(folder) == 0)
-      ::unlink(doc->GetPathName());
+    if (!doc->GetPathName().IsEmpty() && GetFolderOfPath(doc->GetPathName()) == folder)
+      removed.AddTail(doc->GetPathName());
     RemoveComponentDoc(doc);
   }
   bool projectJoins = false;
-  const bool saved = SaveComponentFiles(toSave, projectListed, projectJoins);
+  const bool saved = SaveComponentFiles(toSave, projectListed, projectJoins, removed);
   if (!saved) {
     for (POSITION position = toSave.GetHeadPosition(); position != nullptr;) toSave.GetNext(position)->SetModifiedFlag(TRUE);
     for (POSITION position = discarded.GetHeadPosition(); position != nullptr;)
@@ -453,6 +512,10 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
       target = dialog.GetPathName();
       if (!refused.IsEmpty() && target == refused) return false;
     }
+    target = GetFullPath(target);
+    // A save into this place that was cut short is finished (or its
+    // temporaries removed) before the place is judged.
+    if (!FinishInterruptedSave(target)) return false;
     UINT refusal = 0;
     if (KcTempFile::FileExists(target))
       refusal = IDS_PROJECT_FILE_EXISTS;
@@ -474,6 +537,9 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
   for (POSITION position = GetPublishProfiles()->GetHeadPosition(); position != nullptr;)
     GetPublishProfiles()->GetNext(position)->outputPath.Empty();
 
+  // Every file of the world is written under its temporary name in the new
+  // folder, then all are committed at once.
+  KcSaveCommit commit(target);
   std::vector<KsComponentState> before;
   CStringList claimed;
   bool done = true;
@@ -485,37 +551,41 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
     doc->SetFolderFromPath(target);
     const CString path = doc->BuildUniquePath(claimed);
     claimed.AddTail(path);
-    if (doc->WriteFile(path))
-      doc->TakeWrittenPath(path);
-    else
-      done = false;
+    done = doc->WriteFile(KcSaveCommit::GetTemporaryPath(path), path);
+    if (!done) break;
+    commit.AddWritten(path);
+    doc->SetPathName(path, FALSE);
+    doc->UpdatePlacementFlags();
+    doc->SetModifiedFlag(FALSE);
   }
   const bool workspaceModified = m_workspace->IsModified() != FALSE;
-  const CString workspaceBefore = m_workspace->GetPathName();
   const CString pathBefore = m_strPathName;
-  bool workspaceWritten = false;
-  if (done) done = workspaceWritten = m_workspace->SaveAs(workspacePath);
+  const DWORD timeBefore = m_projectFileTime;
+  CString error;
   if (done) {
     m_strPathName = target;
-    done = OnSaveDocument(target) != FALSE;
-    if (!done) m_strPathName = pathBefore;
+    m_projectFileTime = 0;
+    done = WriteWorkspaceAndProject(commit, target, true) && commit.Commit(error);
+    if (!done && !error.IsEmpty()) ShowNotSaved(target, error);
   }
   if (!done) {
+    m_strPathName = pathBefore;
+    m_projectFileTime = timeBefore;
     for (const KsComponentState& state : before) {
-      if (!state.doc->GetPathName().IsEmpty() && state.doc->GetPathName() != state.path) ::unlink(state.doc->GetPathName());
       state.doc->SetPathName(state.path, FALSE);
       state.doc->SetPlacementFlags(state.inside, state.named);
       state.doc->SetFolderFromPath(pathBefore);
       state.doc->SetModifiedFlag(state.modified);
     }
-    if (workspaceWritten) {
-      ::unlink(workspacePath);
-      m_workspace->SetPathName(workspaceBefore, FALSE);
-    }
     m_workspace->SetModifiedFlag(workspaceModified);
     SetStudioStatusText(CString());
     return false;
   }
+  for (const KsComponentState& state : before) state.doc->TakeWrittenPath(state.doc->GetPathName());
+  m_workspace->SetPathName(workspacePath, FALSE);
+  m_workspace->SetModifiedFlag(FALSE);
+  SetModifiedFlag(FALSE);
+  m_projectFileTime = GetFileWriteTime(target);
   outputPath = target;
   if (CWinApp* app = AfxGetApp(); app != nullptr &&
                                   app->GetProfileInt("WorkbooksOptions", "PromptToSaveWorkbooksInWorldLocation", 0) != 0)

@@ -18,6 +18,7 @@
 #include "datapak/ui_utilities.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "client/korbench/shell/folder_choice.h"
 #include "platform/afx/dialogs/folder_browser.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/library_strings.h"
@@ -193,32 +194,10 @@ bool BrowseForFile(CWnd* page, bool open, const CString& title, const CString& f
   return true;
 }
 
-// The folder browser opens at the folder it is given.
-int CALLBACK OpenAtFolder(HWND dialog, UINT message, LPARAM, LPARAM folder) {
-  if (message == BFFM_INITIALIZED) ::SendMessage(dialog, BFFM_SETSELECTIONA, TRUE, folder);
-  return 0;
-}
-
 // A folder chosen in the shell's folder browser over the page (titled by
 // 2321), starting at `folder` when that is one; false when cancelled.
 bool BrowseForFolder(HWND page, CString& folder) {
-  const CString title = LoadStudioString(IDS_BROWSE_FOLDER_TITLE);
-  const CString start = folder;
-  BROWSEINFOA info{};
-  info.hwndOwner = page;
-  info.lpszTitle = title;
-  info.ulFlags = BIF_RETURNONLYFSDIRS;
-  if (IsFolderPath(start)) {
-    info.lpfn = OpenAtFolder;
-    info.lParam = reinterpret_cast<LPARAM>(start.GetString());
-  }
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-  if (chosen == nullptr) return false;
-  char path[MAX_PATH] = {};
-  const bool found = SHGetPathFromIDListA(chosen, path) != FALSE;
-  CoTaskMemFree(chosen);
-  if (found) folder = path;
-  return found;
+  return ChooseFolder(page, LoadStudioString(IDS_BROWSE_FOLDER_TITLE), BIF_RETURNONLYFSDIRS, folder);
 }
 
 // The start scene of a name page; false (after the message) when it names
@@ -963,10 +942,10 @@ CString BuildPublishInstructions(const KcPublishProfile& profile) {
   const CString worldFolder = GetFolderOfPath(profile.GetOutputPath()) + worldName + "/";
   CString text;
   if (profile.storeInRepository)
-    text.FormatMessage(LoadStudioString(IDS_MOVE_ACCESS_FILE), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
+    text.FormatMessage(LoadStudioString(IDS_WRITTEN_ACCESS_FILE), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
                        LPCTSTR(worldFolder + worldName + ".kwa"));
   else
-    text.FormatMessage(LoadStudioString(IDS_MOVE_COMPONENTS), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
+    text.FormatMessage(LoadStudioString(IDS_WRITTEN_COMPONENTS), LPCTSTR(profile.GetOutputPath()), LPCTSTR(worldName),
                        LPCTSTR(worldFolder));
   return text;
 }

@@ -113,6 +113,9 @@ class KcPublishWizardDlg : public KcDynWizardDlg {
   CStringList m_serverDataSources;
 };
 
-// The summary lines of the Finish page and its instruction line.
+// The summary lines of the Finish page and its instruction line, which
+// for a three-tier world written into a folder says what Finish writes
+// there: the world file and beside it the world's folder, as a world web
+// server serving that folder wants them.
 CString BuildPublishSummary(const KcPublishProfile& profile);
 CString BuildPublishInstructions(const KcPublishProfile& profile);

@@ -27,6 +27,7 @@
 #include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/compound_file.h"
+#include "datapak/owned_folder.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "datapak/xml_archive.h"
@@ -35,6 +36,8 @@
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/exceptions.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/files.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/axl.h"
 
@@ -59,19 +62,33 @@ void AppendPart(KcBlobDLP& parts, const CString& path, bool owned) {
   blob->Release();
 }
 
-// The XML export of one object into its file.
-bool WriteXmlPart(const CString& path, bool inPlace, const char* nameSpace, const char* root, const char* prefix,
-                  const std::function<void(KcXMLArchive&)>& store) {
-  return WritePartFile(path, inPlace, [&](const CString& file) {
-    try {
-      KcXMLArchive archive(file, nameSpace, root, prefix);
-      store(archive);
-      return true;
-    } catch (CException* e) {
-      e->Delete();
-      return false;
-    }
-  });
+// The message of an exception: the file and the system's reason.
+CString ExceptionText(CException* e) {
+  char text[1024] = {};
+  return e->GetErrorMessage(text, sizeof text) ? CString(text) : CString();
+}
+
+// The message of a system error on a file.
+CString SystemErrorText(int error, const CString& path) {
+  CFileException exception(CFileException::ErrnoToException(error), static_cast<LONG>(korvane::ErrorFromErrno(error)),
+                           path);
+  return ExceptionText(&exception);
+}
+
+// The XML export of one object into its file, whole or not at all; false
+// with the file and the system's reason.
+bool WriteXmlPart(const CString& path, const char* nameSpace, const char* root, const char* prefix,
+                  const std::function<void(KcXMLArchive&)>& store, CString& error) {
+  try {
+    KcXMLArchive archive(path, nameSpace, root, prefix);
+    store(archive);
+    archive.Close();
+    return true;
+  } catch (CException* e) {
+    error = ExceptionText(e);
+    e->Delete();
+    return false;
+  }
 }
 
 // A string list that deletes its strings.
@@ -90,12 +107,14 @@ const KcDbConnInfoDataSource* AsDataSource(const KcDbConnInfo* connection) {
   return dynamic_cast<const KcDbConnInfoDataSource*>(connection);
 }
 
-// The bytes into a new or emptied file; false with the message.
+// The bytes into a new or emptied file, flushed to the disk; false with the
+// message.
 bool WriteBytesFile(const CString& path, const CString& bytes, CString* error) {
   CFile file;
   if (!KcWorldRes::OpenFileForWrite(file, path, false, error)) return false;
   try {
     file.Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
+    file.Flush();
     file.Close();
     return true;
   } catch (CException* e) {
@@ -120,7 +139,7 @@ bool ArchivedBytes(Object& object, const CString& path, CString& bytes, CString*
 // file and no more than one is held in memory.
 class KsPartWriter {
  public:
-  KsPartWriter(KcCompoundFile* worldFile, bool inPlace) : m_worldFile(worldFile), m_inPlace(inPlace) {}
+  explicit KsPartWriter(KcCompoundFile* worldFile) : m_worldFile(worldFile) {}
 
   bool IntoWorldFile() const { return m_worldFile != nullptr; }
 
@@ -159,15 +178,13 @@ class KsPartWriter {
       error = m_worldFile->GetLastError();
       return false;
     }
-    if (!WritePartFile(path, m_inPlace, [&](const CString& file) { return WriteBytesFile(file, bytes, &error); }))
-      return false;
+    if (!WriteBytesFile(path, bytes, &error)) return false;
     if (list != nullptr) AppendPart(*list, path, owned);
     return true;
   }
 
  private:
   KcCompoundFile* m_worldFile;
-  bool m_inPlace;
 };
 
 }  // namespace
@@ -221,21 +238,6 @@ KcPublishScratchFolder::KcPublishScratchFolder() {
 
 KcPublishScratchFolder::~KcPublishScratchFolder() {
   if (!m_path.IsEmpty()) ::rmdir(m_path.Left(m_path.GetLength() - 1));
-}
-
-bool WritePartFile(const CString& path, bool inPlace, const std::function<bool(const CString& file)>& write) {
-  if (inPlace) return write(path);
-  const CString hidden = GetFolderOfPath(path) + ".~k" + FileNameOf(path);
-  ::unlink(hidden);
-  if (!write(hidden)) {
-    ::unlink(hidden);
-    return false;
-  }
-  if (::rename(hidden, path) != 0) {
-    ::unlink(hidden);
-    return false;
-  }
-  return true;
 }
 
 // ------------------------------------------------------------ the writer
@@ -303,11 +305,23 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
   // are uploaded or stored), and their world file holds the globals only.
   if (target == PublishTwoTier) return PublishTwoTierWorld(profile, world, outputPath, worldName);
 
+  // A world folder is written whole into a staging folder beside it, which
+  // takes its place only when every part and the world file are written: a
+  // server serves the old world until then, and a failed publish leaves it
+  // as it was.
   KcPublishScratchFolder scratch;
+  KcOwnedFolder staging;
   const bool scratchParts = upload || profile->storeInRepository;
   if (scratchParts && scratch.GetPath().IsEmpty()) {
     ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
     return false;
+  }
+  if (!scratchParts) {
+    int error = 0;
+    if (!CreateFolderPath(folder) || !staging.Create(folder, ".~kpub-", &error)) {
+      ShowError(error != 0 ? SystemErrorText(error, worldFolder) : FormatStudioText(IDS_FOLDER_NOT_CREATED, worldFolder));
+      return false;
+    }
   }
   KcBlob* access = nullptr;
   KcBlob* globals = nullptr;
@@ -317,9 +331,9 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
     if (globals != nullptr) globals->Release();
     access = globals = nullptr;
   };
-  const CString partFolder = scratchParts ? scratch.GetPath() : worldFolder;
-  if (!WritePublishedParts(profile, world, target, upload, partFolder, worldName, access, globals, queryParts,
-                           sceneParts, libraryParts, otherParts)) {
+  const CString partFolder = scratchParts ? scratch.GetPath() : staging.GetPath();
+  if (!WritePublishedParts(profile, world, target, upload, partFolder, scratchParts ? partFolder : worldFolder,
+                           worldName, access, globals, queryParts, sceneParts, libraryParts, otherParts)) {
     releaseSingles();
     ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
     return false;
@@ -349,11 +363,30 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
       return false;
     }
     const bool streamWritten = worldFile.WriteStream(FileNameOf(globals->GetFileName()), bytes);
-    written = FinishWorldFile(worldFile, streamWritten, newFile, upload ? CString() : targetFile);
+    written = FinishWorldFile(worldFile, streamWritten, newFile, upload || !scratchParts ? CString() : targetFile);
   }
   if (!written) {
     releaseSingles();
     return false;
+  }
+  if (!scratchParts) {
+    // The globals live in the world file only; then the staged folder takes
+    // the world folder's place and the world file the old one's.
+    releaseSingles();
+    int error = 0;
+    if (!staging.TakePlaceOf(worldFolder, &error)) {
+      ::unlink(newFile);
+      ShowError(SystemErrorText(error, worldFolder));
+      return false;
+    }
+    if (!::MoveFileExA(newFile, targetFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      const DWORD failure = ::GetLastError();
+      ::unlink(newFile);
+      CFileException exception(CFileException::OsErrorToException(static_cast<LONG>(failure)),
+                               static_cast<LONG>(failure), targetFile);
+      ShowError(ExceptionText(&exception));
+      return false;
+    }
   }
 
   bool result = true;
@@ -388,8 +421,8 @@ bool KcProjectDoc::PublishTwoTierWorld(KcPublishProfile* profile, KcWorldApp* wo
   KcBlob* access = nullptr;
   KcBlob* globals = nullptr;
   KcBlobDLP queryParts, sceneParts, libraryParts, otherParts;
-  const bool partsWritten = WritePublishedParts(profile, world, PublishTwoTier, false, CString(), worldName, access,
-                                                globals, queryParts, sceneParts, libraryParts, otherParts,
+  const bool partsWritten = WritePublishedParts(profile, world, PublishTwoTier, false, CString(), CString(), worldName,
+                                                access, globals, queryParts, sceneParts, libraryParts, otherParts,
                                                 &worldFile);
   if (!partsWritten) {
     worldFile.Close();
@@ -406,34 +439,37 @@ bool KcProjectDoc::FinishWorldFile(KcCompoundFile& worldFile, bool streamsWritte
   if (closed && streamsWritten && (targetFile.IsEmpty() || ::rename(newFile, targetFile) == 0)) return true;
   ::unlink(newFile);
   const CString& named = targetFile.IsEmpty() ? newFile : targetFile;
-  ShowError(worldFile.GetLastError().IsEmpty() ? FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, named)
-                                               : worldFile.GetLastError());
+  CString error = worldFile.GetLastError();
+  // The message names the file the world is written for.
+  if (!targetFile.IsEmpty()) error.Replace(newFile, targetFile);
+  ShowError(error.IsEmpty() ? FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, named) : error);
   return false;
 }
 
 bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
-                                       const CString& partFolder, const CString& worldName, KcBlob*& access,
-                                       KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes,
-                                       KcBlobDLP& libraries, KcBlobDLP& others, KcCompoundFile* worldFile) {
+                                       const CString& partFolder, const CString& placeFolder,
+                                       const CString& worldName, KcBlob*& access, KcBlob*& globals,
+                                       KcBlobDLP& queries, KcBlobDLP& scenes, KcBlobDLP& libraries,
+                                       KcBlobDLP& others, KcCompoundFile* worldFile) {
   if (target < PublishTwoTier || target > PublishRepository) return false;
   const bool inScratch = target == PublishTwoTier || upload || profile->storeInRepository;
   const bool xml = profile->writeXmlParts;
-  KsPartWriter writer(worldFile, inScratch);
-  // Status lines name the object for scratch parts, the file otherwise.
+  KsPartWriter writer(worldFile);
+  // Status lines name the object for scratch parts, else the file where it
+  // will lie.
   const auto status = [&](UINT id, const CString& name, const CString& path) {
     if (inScratch)
       ShowStatus(id, name);
     else
-      AddOutputMessage(path, OutputInformation);
+      AddOutputMessage(placeFolder + path.Mid(partFolder.GetLength()), OutputInformation);
   };
   const auto failed = [&](const CString& error, const CString& path) {
-    ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
+    CString text = error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error;
+    // A staged part is named where it would have lain.
+    if (!inScratch) text.Replace(partFolder, placeFolder);
+    ShowError(text);
     return false;
   };
-  if (worldFile == nullptr && !inScratch && !CreateFolderPath(partFolder)) {
-    ShowError(FormatStudioText(IDS_FOLDER_NOT_CREATED, partFolder));
-    return false;
-  }
   ShowStatus(IDS_CREATING_COMPONENTS, CString());
 
   // The globals: their XML export, then the file, which the world file
@@ -441,9 +477,10 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
   KcGlobalRes* globalRes = world->GetGlobalRes();
   if (xml) {
     const CString path = partFolder + worldName + ".gbl.xml";
-    if (!WriteXmlPart(path, inScratch, "Korvane", "Korvane", "TSK",
-                      [&](KcXMLArchive& archive) { globalRes->StoreXML(archive); }))
-      return failed(CString(), path);
+    CString error;
+    if (!WriteXmlPart(path, "Korvane", "Korvane", "TSK", [&](KcXMLArchive& archive) { globalRes->StoreXML(archive); },
+                      error))
+      return failed(error, path);
     AppendPart(others, path, upload);
   }
   {
@@ -464,13 +501,13 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
   FillWorldAccessFile(profile, target, accessFile);
   const auto writeAccess = [&] {
     status(IDS_COMPILING_ACCESS, CString(), accessPath);
+    CString error;
     if (xml) {
-      if (!WriteXmlPart(accessPath + ".xml", inScratch, "KorvaneAccessInfo", "AccessInfo", "TSKA",
-                        [&](KcXMLArchive& archive) { accessFile.StoreXML(archive); }))
-        return failed(CString(), accessPath + ".xml");
+      if (!WriteXmlPart(accessPath + ".xml", "KorvaneAccessInfo", "AccessInfo", "TSKA",
+                        [&](KcXMLArchive& archive) { accessFile.StoreXML(archive); }, error))
+        return failed(error, accessPath + ".xml");
       AppendPart(others, accessPath + ".xml", inScratch);
     }
-    CString error;
     if (!writer.Put(
             accessPath,
             [&](CString& bytes, CString* text) { return ArchivedBytes(accessFile, accessPath, bytes, text); },
@@ -491,14 +528,20 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     CString error;
     if (!query->CreateQueryRes(profile, &stored, &error) || stored == nullptr) {
       ShowError(FormatStudioText(IDS_QUERY_LEFT_OUT, query->GetName()));
+      // The world folder keeps the query's old files.
+      if (!inScratch) {
+        const CString name = query->GetName() + ".qry";
+        for (const CString& file : {name, name + ".xml"})
+          if (CanOpenFileForReading(placeFolder + file) && ::link(placeFolder + file, partFolder + file) != 0)
+            ::CopyFileA(placeFolder + file, partFolder + file, TRUE);
+      }
       continue;
     }
     bool done = true;
     if (xml) {
-      done = WriteXmlPart(path + ".xml", inScratch, "KorvaneQuery", "Query", "TSKQ",
-                          [&](KcXMLArchive& archive) { stored->StoreXML(archive); });
+      done = WriteXmlPart(path + ".xml", "KorvaneQuery", "Query", "TSKQ",
+                          [&](KcXMLArchive& archive) { stored->StoreXML(archive); }, error);
       if (done) AppendPart(queries, path + ".xml", inScratch);
-      if (!done) error = FormatStudioText(IDS_CREATE_FILE_FAILED, path + ".xml");
     }
     if (done)
       done = writer.Put(
@@ -524,9 +567,10 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     for (POSITION position = ordered.GetHeadPosition(); position != nullptr;) {
       KcDrawing* drawing = ordered.GetNext(position);
       const CString path = partFolder + drawing->GetName() + ".scene.xml";
-      if (!WriteXmlPart(path, inScratch, "KorvaneScene", "KorvaneScene", "TSKS",
-                        [&](KcXMLArchive& archive) { StoreSceneXML(drawing, archive); }))
-        return failed(CString(), path);
+      CString error;
+      if (!WriteXmlPart(path, "KorvaneScene", "KorvaneScene", "TSKS",
+                        [&](KcXMLArchive& archive) { StoreSceneXML(drawing, archive); }, error))
+        return failed(error, path);
       AppendPart(scenes, path, inScratch);
     }
   }
@@ -579,11 +623,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       return false;
     }
     const CString path = partFolder + name + ".xfl";
-    AddOutputMessage(inScratch ? name + ".xfl" : path, OutputInformation);
-    if (!inScratch && CanOpenFileForReading(path)) {
-      AppendPart(libraries, path, false);
-      continue;
-    }
+    AddOutputMessage(inScratch ? name + ".xfl" : placeFolder + name + ".xfl", OutputInformation);
     CString error;
     const auto read = [&](CString& bytes, CString* text) {
       if (KcBlob::FileToBinaryString(library->GetFileName(), bytes, text)) return true;

@@ -6,20 +6,23 @@
 // KcProjectDoc::PublishWorld (published_world.cpp).
 //
 // Where the parts go:
-//   two-tier (target 0)      a scratch folder of the temporary folder; the
-//                            world file holds every part but the XML exports
+//   two-tier (target 0)      straight into the world file, which holds every
+//                            part but the XML exports
 //   three-tier (target 1)    the world folder beside the world file (the world
 //                            file's folder, the world name and "/"); the world
 //                            file holds the globals only
-//   uploaded or repository   the scratch folder, then the upload thread
+//   uploaded or repository   a scratch folder, then the upload thread
 //   (upload set, target 2)   (publish_upload.h)
 // Parts in the scratch folder are owned by their blobs and go when publishing
-// ends; parts in the world folder stay, but for the globals, which the world
-// file holds. A part written in the world folder goes to a hidden name beside
-// it first and replaces the old part only when complete, and a query that
-// cannot be published keeps its old file; the world file too is written
-// beside its place and renamed over it, so a failed publish never leaves a
-// world file less whole than the one before.
+// ends. A world folder is written whole into a staging folder beside it
+// (".~kpub-" and six characters, an owned folder, owned_folder.h), a query
+// that cannot be published keeping its old files there; only when every part
+// and the world file (beside its place, ".~k" and its name) are written and
+// flushed does the staging folder take the world folder's place in one step
+// and the world file the old one's. A failed publish removes its staging
+// folder and leaves the world as it was; a server serves the old world until
+// the swap. Every message of a failure names the file and the system's
+// reason.
 //
 // Names of scenes, queries and images become file names: a name that would
 // leave the part folder (empty, ".", "..", a separator, a zero byte or a
@@ -66,7 +69,3 @@ class KcPublishScratchFolder {
   CString m_path;
 };
 
-// Writes one part file. In place (a scratch folder) `write` fills the path
-// itself; otherwise it fills a hidden name beside it, which replaces the
-// path only when `write` succeeded (and is deleted when it failed).
-bool WritePartFile(const CString& path, bool inPlace, const std::function<bool(const CString& file)>& write);

@@ -28,6 +28,7 @@
 #include "gpk/props/property_info.h"
 
 class KcBftn;
+class KiClassInfo;
 class KcCompileSceneContext;
 class KcDrawingVisitor;
 class KcEventMethodDLP;
@@ -96,6 +97,11 @@ class KcPropertyBag {
   // Appends the descriptions the object adds to its class's; the bag adds
   // none and answers whether infos is given.
   virtual bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos);
+  // The class whose descriptions, unchanged and with none added, are all of
+  // the object's (its FillPropertyInfos copies them), or null: compiling the
+  // object's properties then reads the class's own descriptions rather than
+  // building the object's copies. The bag answers null.
+  virtual KiClassInfo* GetDescribingClass() const { return nullptr; }
   // The cached descriptions, built on first demand (AddOwnPropertyInfos,
   // then FillPropertyInfos); null when either fails.
   virtual KcPropertyInfoDLP* GetPropertyInfos();

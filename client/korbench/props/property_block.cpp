@@ -10,6 +10,7 @@
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "gpk/props/class_info.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -92,6 +93,14 @@ bool KcPropertyBag::CompilePropertyBlock(const CString& objectName, KcCompileSce
     context->AddStatement(new KcStmtEndProperties(objectName));
     return true;
   };
+  if (m_propertyInfos == nullptr) {
+    if (KiClassInfo* described = GetDescribingClass()) {
+      // The class's descriptions themselves: the object's would be copies.
+      KcPropertyInfoDLP shared;
+      described->GetPropertySet(&shared);
+      return compile(&shared);
+    }
+  }
   if (const KcPropertyInfoDLP* descriptions = GetPropertyInfos()) return compile(descriptions);
   // Only an object without descriptions of its own needs a list made here.
   KcPropertyInfoDLP classDescriptions;

@@ -107,7 +107,7 @@ class KcPropertyValue : public KcXMLizer {
 template <class Family, class Constant, class SetStmt, class ToString, WORD Newest>
 class TFunctionPropValue : public KcPropertyValue {
  public:
-  using Value = typename Family::Value;
+  using Value = typename Family::ValueType;
 
   ~TFunctionPropValue() override;
 

@@ -27,6 +27,8 @@
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/font.h"
 #include "platform/user/message_box.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "resources/korbenchres/resource.h"
 #include "resources/sharedres/charts3d.h"
 
 namespace {
@@ -126,6 +128,45 @@ void Store(KcPropertyValueEditorCtrl* editor, KcPropertyBag* node, LONG id, cons
   if (id > 0) KcAxisNodeFactory::SetNodeProperty(editor, node, id, text);
 }
 
+// ------------------------------------------------------------- steps
+
+// The steps of one transfer: each setting is copied on its own, so a
+// setting the control refuses is left out and the others are still copied;
+// when the transfer ends, the settings left out are named in the Output
+// bar.
+class TransferSteps {
+ public:
+  TransferSteps() = default;
+  TransferSteps(const TransferSteps&) = delete;
+  TransferSteps& operator=(const TransferSteps&) = delete;
+  ~TransferSteps() {
+    if (m_refused.IsEmpty()) return;
+    CString text;
+    text.FormatMessage(LoadStudioString(IDS_CONTROL_SETTINGS_REFUSED), static_cast<LPCTSTR>(m_refused));
+    AddOutputMessage(text, 2);
+  }
+  // Runs the copy of the control's member; a refusal names the member.
+  template <class Copy>
+  void Run(const char* member, Copy copy) {
+    try {
+      copy();
+    } catch (const ComError&) {
+      if (!m_refused.IsEmpty()) m_refused += ", ";
+      m_refused += member;
+    }
+  }
+  // The object the getter hands out, or null once its refusal is named.
+  template <class Interface, class Getter>
+  ComPtr<Interface> Object(const char* member, Getter get) {
+    ComPtr<Interface> object;
+    Run(member, [&] { object = get(); });
+    return object;
+  }
+
+ private:
+  CString m_refused;
+};
+
 // ------------------------------------------------------ view and events
 
 // The view's four settings and the event manager's mouse mode, by the
@@ -134,22 +175,48 @@ struct ViewIds {
   LONG rotation, elevation, zoom, projection, mouseMode;
 };
 
-void ViewToControl(KcPropertyBag* node, const ViewIds& ids, IDual3DView* view, IDualEventManager* events) {
-  view->PutRotation(NodeFloat(node, ids.rotation));
-  view->PutElevation(NodeFloat(node, ids.elevation));
-  view->PutZoom(NodeFloat(node, ids.zoom));
-  view->PutProjectionType(NodeProjection(node, ids.projection));
+void ViewToControl(TransferSteps& steps, KcPropertyBag* node, const ViewIds& ids, IDual3DView* view,
+                   IDualEventManager* events) {
+  if (view != nullptr) {
+    steps.Run("Rotation", [&] { view->PutRotation(NodeFloat(node, ids.rotation)); });
+    steps.Run("Elevation", [&] { view->PutElevation(NodeFloat(node, ids.elevation)); });
+    steps.Run("Zoom", [&] { view->PutZoom(NodeFloat(node, ids.zoom)); });
+    steps.Run("ProjectionType", [&] { view->PutProjectionType(NodeProjection(node, ids.projection)); });
+  }
   const int mode = NameIndex(NodeText(node, ids.mouseMode), kMouseModes);
-  if (mode >= 0) events->PutMouseMode(mode);
+  if (events != nullptr && mode >= 0) steps.Run("MouseMode", [&] { events->PutMouseMode(mode); });
 }
 
-void ViewToNode(KcPropertyValueEditorCtrl* editor, KcPropertyBag* node, const ViewIds& ids, IDual3DView* view,
-                IDualEventManager* events) {
-  Store(editor, node, ids.rotation, FloatText(view->GetRotation()));
-  Store(editor, node, ids.elevation, FloatText(view->GetElevation()));
-  Store(editor, node, ids.zoom, FloatText(view->GetZoom()));
-  Store(editor, node, ids.projection, NameText(view->GetProjectionType(), kProjections));
-  Store(editor, node, ids.mouseMode, NameText(events->GetMouseMode(), kMouseModes));
+void ViewToNode(TransferSteps& steps, KcPropertyValueEditorCtrl* editor, KcPropertyBag* node, const ViewIds& ids,
+                IDual3DView* view, IDualEventManager* events) {
+  if (view != nullptr) {
+    steps.Run("Rotation", [&] { Store(editor, node, ids.rotation, FloatText(view->GetRotation())); });
+    steps.Run("Elevation", [&] { Store(editor, node, ids.elevation, FloatText(view->GetElevation())); });
+    steps.Run("Zoom", [&] { Store(editor, node, ids.zoom, FloatText(view->GetZoom())); });
+    steps.Run("ProjectionType",
+              [&] { Store(editor, node, ids.projection, NameText(view->GetProjectionType(), kProjections)); });
+  }
+  if (events != nullptr)
+    steps.Run("MouseMode", [&] { Store(editor, node, ids.mouseMode, NameText(events->GetMouseMode(), kMouseModes)); });
+}
+
+// The view and the event manager of a kit widget (the legend, the text,
+// the clock), each copied as above.
+template <class Widget>
+void WidgetViewToControl(TransferSteps& steps, KcPropertyBag* node, const ViewIds& ids, Widget* widget) {
+  ComPtr<IDual3DView> view = steps.Object<IDual3DView>("3DView", [&] { return widget->Get3DView(); });
+  ComPtr<IDualEventManager> events =
+      steps.Object<IDualEventManager>("EventManager", [&] { return widget->GetEventManager(); });
+  ViewToControl(steps, node, ids, view.Get(), events.Get());
+}
+
+template <class Widget>
+void WidgetViewToNode(TransferSteps& steps, KcPropertyValueEditorCtrl* editor, KcPropertyBag* node,
+                      const ViewIds& ids, Widget* widget) {
+  ComPtr<IDual3DView> view = steps.Object<IDual3DView>("3DView", [&] { return widget->Get3DView(); });
+  ComPtr<IDualEventManager> events =
+      steps.Object<IDualEventManager>("EventManager", [&] { return widget->GetEventManager(); });
+  ViewToNode(steps, editor, node, ids, view.Get(), events.Get());
 }
 
 constexpr ViewIds kLegendView = {22, 23, 24, 25, 26};
@@ -200,41 +267,37 @@ long LeadingNumber(const CString& text) {
 bool CopyNodeToLegendControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
   ComPtr<IDualLegend> legend = ControlInterface<IDualLegend>(control, IID_IDualLegend);
   if (!legend) return false;
-  try {
-    ViewToControl(node, kLegendView, legend->Get3DView().Get(), legend->GetEventManager().Get());
-    legend->PutBaseDistance(NodeFloat(node, 29));
-    legend->PutBaseExtraSize(NodeFloat(node, 30));
-    legend->PutBaseWidth(NodeFloat(node, 31));
-    legend->PutCellHeight(NodeFloat(node, 32));
-    legend->PutCellWidth(NodeFloat(node, 33));
-    legend->PutColCount(NodeInt(node, 34));
-    legend->PutHasBase(NodeBool(node, 35));
-    const int shape = NameIndex(NodeText(node, 36), kMarkShapes);
-    if (shape >= 0) legend->PutMarkShape(shape);
-    legend->PutMarkSize(NodeFloat(node, 37));
-    legend->PutRowCount(NodeInt(node, 38));
-  } catch (const ComError&) {
-  }
+  TransferSteps steps;
+  WidgetViewToControl(steps, node, kLegendView, legend.Get());
+  steps.Run("BaseDistance", [&] { legend->PutBaseDistance(NodeFloat(node, 29)); });
+  steps.Run("BaseExtraSize", [&] { legend->PutBaseExtraSize(NodeFloat(node, 30)); });
+  steps.Run("BaseWidth", [&] { legend->PutBaseWidth(NodeFloat(node, 31)); });
+  steps.Run("CellHeight", [&] { legend->PutCellHeight(NodeFloat(node, 32)); });
+  steps.Run("CellWidth", [&] { legend->PutCellWidth(NodeFloat(node, 33)); });
+  steps.Run("ColCount", [&] { legend->PutColCount(NodeInt(node, 34)); });
+  steps.Run("HasBase", [&] { legend->PutHasBase(NodeBool(node, 35)); });
+  const int shape = NameIndex(NodeText(node, 36), kMarkShapes);
+  if (shape >= 0) steps.Run("MarkShape", [&] { legend->PutMarkShape(shape); });
+  steps.Run("MarkSize", [&] { legend->PutMarkSize(NodeFloat(node, 37)); });
+  steps.Run("RowCount", [&] { legend->PutRowCount(NodeInt(node, 38)); });
   return true;
 }
 
 bool CopyLegendControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
   ComPtr<IDualLegend> legend = ControlInterface<IDualLegend>(control, IID_IDualLegend);
   if (!legend) return false;
-  try {
-    ViewToNode(editor, node, kLegendView, legend->Get3DView().Get(), legend->GetEventManager().Get());
-    Store(editor, node, 29, FloatText(legend->GetBaseDistance()));
-    Store(editor, node, 30, FloatText(legend->GetBaseExtraSize()));
-    Store(editor, node, 31, FloatText(legend->GetBaseWidth()));
-    Store(editor, node, 32, FloatText(legend->GetCellHeight()));
-    Store(editor, node, 33, FloatText(legend->GetCellWidth()));
-    Store(editor, node, 34, IntText(legend->GetColCount()));
-    Store(editor, node, 35, BoolText(legend->GetHasBase()));
-    Store(editor, node, 36, NameText(legend->GetMarkShape(), kMarkShapes));
-    Store(editor, node, 37, FloatText(legend->GetMarkSize()));
-    Store(editor, node, 38, IntText(legend->GetRowCount()));
-  } catch (const ComError&) {
-  }
+  TransferSteps steps;
+  WidgetViewToNode(steps, editor, node, kLegendView, legend.Get());
+  steps.Run("BaseDistance", [&] { Store(editor, node, 29, FloatText(legend->GetBaseDistance())); });
+  steps.Run("BaseExtraSize", [&] { Store(editor, node, 30, FloatText(legend->GetBaseExtraSize())); });
+  steps.Run("BaseWidth", [&] { Store(editor, node, 31, FloatText(legend->GetBaseWidth())); });
+  steps.Run("CellHeight", [&] { Store(editor, node, 32, FloatText(legend->GetCellHeight())); });
+  steps.Run("CellWidth", [&] { Store(editor, node, 33, FloatText(legend->GetCellWidth())); });
+  steps.Run("ColCount", [&] { Store(editor, node, 34, IntText(legend->GetColCount())); });
+  steps.Run("HasBase", [&] { Store(editor, node, 35, BoolText(legend->GetHasBase())); });
+  steps.Run("MarkShape", [&] { Store(editor, node, 36, NameText(legend->GetMarkShape(), kMarkShapes)); });
+  steps.Run("MarkSize", [&] { Store(editor, node, 37, FloatText(legend->GetMarkSize())); });
+  steps.Run("RowCount", [&] { Store(editor, node, 38, IntText(legend->GetRowCount())); });
   return true;
 }
 
@@ -244,21 +307,26 @@ bool CopyNodeToChartControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPr
   ComPtr<IDualChart> chart = ControlInterface<IDualChart>(control, IID_IDualChart, MB_ICONEXCLAMATION);
   if (!chart) return false;
   const UINT nodeClass = node != nullptr ? node->GetDefaultNameId() : 0;
-  try {
-    ViewToControl(node, ChartView(nodeClass), chart->GetView3D().Get(), chart->GetEventManager().Get());
-    ComPtr<IDualChartLegend> legend = chart->GetLegend();
+  TransferSteps steps;
+  ComPtr<IDual3DView> view = steps.Object<IDual3DView>("View3D", [&] { return chart->GetView3D(); });
+  ComPtr<IDualEventManager> events =
+      steps.Object<IDualEventManager>("EventManager", [&] { return chart->GetEventManager(); });
+  ViewToControl(steps, node, ChartView(nodeClass), view.Get(), events.Get());
+  view.Release();
+  events.Release();
+  if (ComPtr<IDualChartLegend> legend = steps.Object<IDualChartLegend>("Legend", [&] { return chart->GetLegend(); })) {
     const int mode = NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendMode)), kLegendModes);
-    if (mode >= 0) legend->PutMode(mode);
+    if (mode >= 0) steps.Run("Legend.Mode", [&] { legend->PutMode(mode); });
     const int placement =
         NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendPlacement)), kLegendPlacements);
-    if (placement >= 0) legend->PutPlacement(placement);
-    legend.Release();
-    const int type = NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendType)), kLegendTypes);
+    if (placement >= 0) steps.Run("Legend.Placement", [&] { legend->PutPlacement(placement); });
+  }
+  const int type = NameIndex(NodeText(node, GetChartPropId(nodeClass, ChartLegendType)), kLegendTypes);
+  steps.Run("Series.LegendType", [&] {
     ComPtr<IDualSeriesCollection> series = chart->GetSeriesCollection();
     const LONG count = series->GetCount();
     for (LONG index = 0; index < count; ++index) series->GetItem(index)->PutLegendType(type >= 0 ? type : 0);
-  } catch (const ComError&) {
-  }
+  });
   return true;
 }
 
@@ -266,19 +334,28 @@ bool CopyChartControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* contro
   ComPtr<IDualChart> chart = ControlInterface<IDualChart>(control, IID_IDualChart, MB_ICONEXCLAMATION);
   if (!chart) return false;
   const UINT nodeClass = node != nullptr ? node->GetDefaultNameId() : 0;
-  try {
-    ViewToNode(editor, node, ChartView(nodeClass), chart->GetView3D().Get(), chart->GetEventManager().Get());
-    ComPtr<IDualChartLegend> legend = chart->GetLegend();
-    Store(editor, node, GetChartPropId(nodeClass, ChartLegendMode), NameText(legend->GetMode(), kLegendModes));
-    Store(editor, node, GetChartPropId(nodeClass, ChartLegendPlacement),
-          NameText(legend->GetPlacement(), kLegendPlacements));
-    legend.Release();
+  TransferSteps steps;
+  ComPtr<IDual3DView> view = steps.Object<IDual3DView>("View3D", [&] { return chart->GetView3D(); });
+  ComPtr<IDualEventManager> events =
+      steps.Object<IDualEventManager>("EventManager", [&] { return chart->GetEventManager(); });
+  ViewToNode(steps, editor, node, ChartView(nodeClass), view.Get(), events.Get());
+  view.Release();
+  events.Release();
+  if (ComPtr<IDualChartLegend> legend = steps.Object<IDualChartLegend>("Legend", [&] { return chart->GetLegend(); })) {
+    steps.Run("Legend.Mode", [&] {
+      Store(editor, node, GetChartPropId(nodeClass, ChartLegendMode), NameText(legend->GetMode(), kLegendModes));
+    });
+    steps.Run("Legend.Placement", [&] {
+      Store(editor, node, GetChartPropId(nodeClass, ChartLegendPlacement),
+            NameText(legend->GetPlacement(), kLegendPlacements));
+    });
+  }
+  steps.Run("Series.LegendType", [&] {
     ComPtr<IDualSeriesCollection> series = chart->GetSeriesCollection();
     if (series->GetCount() > 0)
       Store(editor, node, GetChartPropId(nodeClass, ChartLegendType),
             NameText(series->GetItem(0)->GetLegendType(), kLegendTypes));
-  } catch (const ComError&) {
-  }
+  });
   return true;
 }
 
@@ -287,55 +364,67 @@ bool CopyChartControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* contro
 bool CopyNodeToTextControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
   ComPtr<IDual3dText> text = ControlInterface<IDual3dText>(control, IID_IDual3dText);
   if (!text) return false;
-  try {
-    ViewToControl(node, kWidgetView, text->Get3DView().Get(), text->GetEventManager().Get());
-    text->PutLineSpacing(NodeFloat(node, 25));
-    text->PutTextExtrusion(NodeFloat(node, 26));
-    const CString face = FontMemberText(node, 0);
-    const CString pixels = FontMemberText(node, 2);
-    const CString bold = FontMemberText(node, 3);
-    const CString italic = FontMemberText(node, 4);
-    ComPtr<IFont> font;
-    korvane::ole::ComCheck(font.QueryFrom(text->GetTextFont().Get(), IID_IFont), IID_IFont);
+  TransferSteps steps;
+  WidgetViewToControl(steps, node, kWidgetView, text.Get());
+  steps.Run("LineSpacing", [&] { text->PutLineSpacing(NodeFloat(node, 25)); });
+  steps.Run("TextExtrusion", [&] { text->PutTextExtrusion(NodeFloat(node, 26)); });
+  const CString face = FontMemberText(node, 0);
+  const CString pixels = FontMemberText(node, 2);
+  const CString bold = FontMemberText(node, 3);
+  const CString italic = FontMemberText(node, 4);
+  ComPtr<IFont> font;
+  steps.Run("TextFont", [&] { korvane::ole::ComCheck(font.QueryFrom(text->GetTextFont().Get(), IID_IFont), IID_IFont); });
+  if (!font) return true;
+  steps.Run("TextFont.Name", [&] {
     BSTR name = korvane::ole::BstrFromUtf8(std::string_view(face.GetString(), static_cast<size_t>(face.GetLength())));
     const HRESULT named = font->put_Name(name);
     SysFreeString(name);
     korvane::ole::ComCheck(named, IID_IFont);
+  });
+  steps.Run("TextFont.Size", [&] {
     CY size{};
     size.int64 = static_cast<LONGLONG>(LeadingNumber(pixels) * (720000.0 / ScreenPixelsPerInch()));
     korvane::ole::ComCheck(font->put_Size(size), IID_IFont);
-    korvane::ole::ComCheck(font->put_Bold(bold == "True" ? TRUE : FALSE), IID_IFont);
-    korvane::ole::ComCheck(font->put_Italic(italic == "True" ? TRUE : FALSE), IID_IFont);
-  } catch (const ComError&) {
-  }
+  });
+  steps.Run("TextFont.Bold", [&] { korvane::ole::ComCheck(font->put_Bold(bold == "True" ? TRUE : FALSE), IID_IFont); });
+  steps.Run("TextFont.Italic",
+            [&] { korvane::ole::ComCheck(font->put_Italic(italic == "True" ? TRUE : FALSE), IID_IFont); });
   return true;
 }
 
 bool CopyTextControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
   ComPtr<IDual3dText> text = ControlInterface<IDual3dText>(control, IID_IDual3dText);
   if (!text) return false;
-  try {
-    ViewToNode(editor, node, kWidgetView, text->Get3DView().Get(), text->GetEventManager().Get());
-    Store(editor, node, 25, FloatText(text->GetLineSpacing()));
-    Store(editor, node, 26, FloatText(text->GetTextExtrusion()));
-    ComPtr<IFont> font;
-    korvane::ole::ComCheck(font.QueryFrom(text->GetTextFont().Get(), IID_IFont), IID_IFont);
+  TransferSteps steps;
+  WidgetViewToNode(steps, editor, node, kWidgetView, text.Get());
+  steps.Run("LineSpacing", [&] { Store(editor, node, 25, FloatText(text->GetLineSpacing())); });
+  steps.Run("TextExtrusion", [&] { Store(editor, node, 26, FloatText(text->GetTextExtrusion())); });
+  ComPtr<IFont> font;
+  steps.Run("TextFont", [&] { korvane::ole::ComCheck(font.QueryFrom(text->GetTextFont().Get(), IID_IFont), IID_IFont); });
+  if (!font) return true;
+  steps.Run("TextFont.Name", [&] {
     BSTR name = nullptr;
     korvane::ole::ComCheck(font->get_Name(&name), IID_IFont);
     const std::string face = korvane::ole::Utf8FromBstr(name);
     SysFreeString(name);
-    CY size{};
-    BOOL bold = FALSE, italic = FALSE;
-    korvane::ole::ComCheck(font->get_Size(&size), IID_IFont);
-    korvane::ole::ComCheck(font->get_Bold(&bold), IID_IFont);
-    korvane::ole::ComCheck(font->get_Italic(&italic), IID_IFont);
-    const auto pixels = static_cast<LONG>(static_cast<double>(size.int64) / (720000.0 / ScreenPixelsPerInch()));
     StoreFontMember(editor, node, 0, CString(face.c_str()));
+  });
+  steps.Run("TextFont.Size", [&] {
+    CY size{};
+    korvane::ole::ComCheck(font->get_Size(&size), IID_IFont);
+    const auto pixels = static_cast<LONG>(static_cast<double>(size.int64) / (720000.0 / ScreenPixelsPerInch()));
     StoreFontMember(editor, node, 2, IntText(pixels));
+  });
+  steps.Run("TextFont.Bold", [&] {
+    BOOL bold = FALSE;
+    korvane::ole::ComCheck(font->get_Bold(&bold), IID_IFont);
     StoreFontMember(editor, node, 3, BoolText(bold ? VARIANT_TRUE : VARIANT_FALSE));
+  });
+  steps.Run("TextFont.Italic", [&] {
+    BOOL italic = FALSE;
+    korvane::ole::ComCheck(font->get_Italic(&italic), IID_IFont);
     StoreFontMember(editor, node, 4, BoolText(italic ? VARIANT_TRUE : VARIANT_FALSE));
-  } catch (const ComError&) {
-  }
+  });
   return true;
 }
 
@@ -344,47 +433,45 @@ bool CopyTextControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control
 bool CopyNodeToClockControl(KcPropertyValueEditorCtrl*, IDispatch* control, KcPropertyBag* node) {
   ComPtr<IDualClock> clock = ControlInterface<IDualClock>(control, IID_IDualClock);
   if (!clock) return false;
-  try {
-    ViewToControl(node, kWidgetView, clock->Get3DView().Get(), clock->GetEventManager().Get());
-    clock->PutBaseDepth(NodeFloat(node, 25));
-    clock->PutBaseDistance(NodeFloat(node, 26));
-    clock->PutBaseHeight(NodeFloat(node, 27));
-    const int shape = NameIndex(NodeText(node, 28), kBaseShapes);
-    if (shape >= 0) clock->PutBaseShape(shape);
-    clock->PutBaseWidth(NodeFloat(node, 29));
-    const int mode = NameIndex(NodeText(node, 30), kClockModes);
-    if (mode >= 0) clock->PutClockMode(mode);
-    clock->PutHasBase(NodeBool(node, 31));
-    clock->PutShowStaticTime(NodeBool(node, 32));
-    COleDateTime time;
-    if (ParseLocalDateTime(time, NodeText(node, 33))) clock->PutStaticTime(time.m_dt);
-    clock->PutStaticTimeStr(std::string(NodeText(node, 34).GetString()));
-  } catch (const ComError&) {
-  }
+  TransferSteps steps;
+  WidgetViewToControl(steps, node, kWidgetView, clock.Get());
+  steps.Run("BaseDepth", [&] { clock->PutBaseDepth(NodeFloat(node, 25)); });
+  steps.Run("BaseDistance", [&] { clock->PutBaseDistance(NodeFloat(node, 26)); });
+  steps.Run("BaseHeight", [&] { clock->PutBaseHeight(NodeFloat(node, 27)); });
+  const int shape = NameIndex(NodeText(node, 28), kBaseShapes);
+  if (shape >= 0) steps.Run("BaseShape", [&] { clock->PutBaseShape(shape); });
+  steps.Run("BaseWidth", [&] { clock->PutBaseWidth(NodeFloat(node, 29)); });
+  const int mode = NameIndex(NodeText(node, 30), kClockModes);
+  if (mode >= 0) steps.Run("ClockMode", [&] { clock->PutClockMode(mode); });
+  steps.Run("HasBase", [&] { clock->PutHasBase(NodeBool(node, 31)); });
+  steps.Run("ShowStaticTime", [&] { clock->PutShowStaticTime(NodeBool(node, 32)); });
+  COleDateTime time;
+  if (ParseLocalDateTime(time, NodeText(node, 33))) steps.Run("StaticTime", [&] { clock->PutStaticTime(time.m_dt); });
+  steps.Run("StaticTimeStr", [&] { clock->PutStaticTimeStr(std::string(NodeText(node, 34).GetString())); });
   return true;
 }
 
 bool CopyClockControlToNode(KcPropertyValueEditorCtrl* editor, IDispatch* control, KcPropertyBag* node) {
   ComPtr<IDualClock> clock = ControlInterface<IDualClock>(control, IID_IDualClock);
   if (!clock) return false;
-  try {
-    ViewToNode(editor, node, kWidgetView, clock->Get3DView().Get(), clock->GetEventManager().Get());
-    Store(editor, node, 25, FloatText(clock->GetBaseDepth()));
-    Store(editor, node, 26, FloatText(clock->GetBaseDistance()));
-    Store(editor, node, 27, FloatText(clock->GetBaseHeight()));
-    Store(editor, node, 28, NameText(clock->GetBaseShape(), kBaseShapes));
-    Store(editor, node, 29, FloatText(clock->GetBaseWidth()));
-    Store(editor, node, 30, NameText(clock->GetClockMode(), kClockModes));
-    Store(editor, node, 31, BoolText(clock->GetHasBase()));
-    Store(editor, node, 32, BoolText(clock->GetShowStaticTime()));
+  TransferSteps steps;
+  WidgetViewToNode(steps, editor, node, kWidgetView, clock.Get());
+  steps.Run("BaseDepth", [&] { Store(editor, node, 25, FloatText(clock->GetBaseDepth())); });
+  steps.Run("BaseDistance", [&] { Store(editor, node, 26, FloatText(clock->GetBaseDistance())); });
+  steps.Run("BaseHeight", [&] { Store(editor, node, 27, FloatText(clock->GetBaseHeight())); });
+  steps.Run("BaseShape", [&] { Store(editor, node, 28, NameText(clock->GetBaseShape(), kBaseShapes)); });
+  steps.Run("BaseWidth", [&] { Store(editor, node, 29, FloatText(clock->GetBaseWidth())); });
+  steps.Run("ClockMode", [&] { Store(editor, node, 30, NameText(clock->GetClockMode(), kClockModes)); });
+  steps.Run("HasBase", [&] { Store(editor, node, 31, BoolText(clock->GetHasBase())); });
+  steps.Run("ShowStaticTime", [&] { Store(editor, node, 32, BoolText(clock->GetShowStaticTime())); });
+  steps.Run("StaticTime", [&] {
     const COleDateTime time(clock->GetStaticTime());
     CString text;
     if (FormatLocalDateTime(time.GetYear(), time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute(),
                             time.GetSecond(), TRUE, TRUE, text))
       Store(editor, node, 33, text);
-    Store(editor, node, 34, CString(clock->GetStaticTimeStr().c_str()));
-  } catch (const ComError&) {
-  }
+  });
+  steps.Run("StaticTimeStr", [&] { Store(editor, node, 34, CString(clock->GetStaticTimeStr().c_str())); });
   return true;
 }
 

@@ -12,8 +12,9 @@
 // it is "Categories").
 //
 // Each copy answers false only when the control lacks the interface it
-// needs (said in a message box); a call the control refuses ends the copy
-// there.
+// needs (said in a message box). Each setting is copied on its own: one
+// the control refuses is left out, the others are copied, and the settings
+// left out are named in the Output bar.
 #pragma once
 
 #include "platform/afx/cstring.h"

@@ -1,8 +1,11 @@
 #include "client/korbench/propsheet/property_value_editor.h"
 
 #include <algorithm>
+#include <map>
 
+#include "axl/controls/animated_gif_obj.h"
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/design/number_format_dlg.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/formula/formula_name_resolver.h"
@@ -21,9 +24,11 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "datapak/ui_utilities.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/axl_world.h"
 
 // ============================================================ the control
 
@@ -249,7 +254,29 @@ bool KcPropertyValueEditorCtrl::SetValueFromText(KcPropertyInfo* info, const CSt
   return stored;
 }
 
-bool KcPropertyValueEditorCtrl::ApplyDependentEdits(const CString&) { return true; }
+bool KcPropertyValueEditorCtrl::ApplyDependentEdits(const CString& text) {
+  auto* control = dynamic_cast<KcControlNode*>(m_object);
+  KeControlType type;
+  if (text.IsEmpty() || control == nullptr || m_info == nullptr || !control->GetBuiltInType(&type) ||
+      type != AnimatedGIFObj)
+    return true;
+  const LONG dispId = m_info->GetDispId();
+  std::map<int, CString> edits;
+  if (!KcAnimatedGIFObj::objectEditActions(dispId, edits, text)) {
+    // The control's own refusal of a file it cannot show.
+    CString message;
+    message.Format(LoadStudioString(IDS_ERR_FAILED_TO_LOAD), static_cast<LPCTSTR>(text));
+    KcUtils::KorMessageBox(m_editor, message, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // The hook answers the file's frame period under the file's own id; what
+  // the file property takes is the file itself, as one undoable store.
+  if (dispId == KcAnimatedGIFObj::DocumentDispId) edits = {{KcAnimatedGIFObj::DocumentDispId, text}};
+  bool stored = true;
+  for (const auto& [id, value] : edits)
+    stored = KcAxisNodeFactory::SetNodeProperty(this, m_object, id, value) && stored;
+  return stored;
+}
 
 void KcPropertyValueEditorCtrl::OnControlSetFocus() {
   if (m_notify) m_editor->NotifySetFocus(0);

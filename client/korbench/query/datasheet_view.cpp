@@ -21,6 +21,7 @@
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/page_setup.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/frames/splitter_wnd.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/print_info.h"
@@ -399,6 +400,9 @@ void KcDatasheetView::OnLoadDone(int nCode, long nLoadId) {
   if (m_pLoadThread == nullptr || nLoadId != m_pLoadThread->GetLoadId()) return;
   if (nCode == KcDatasheetThread::LoadDone && !m_pLoadThread->HasError()) {
     while (m_pLoadThread->HasBatches()) ShowNextBatch();
+    CString loaded;
+    loaded.Format(LoadStudioString(IDS_DATASHEET_LOADED_ROWS), static_cast<int>(m_rows.GetRowCount()));
+    if (KcMainFrame* main = GetStudioMainFrame()) main->AddOutputMessage(loaded, 3);
   } else if (nCode == KcDatasheetThread::LoadOutOfMemory) {
     Output(IDS_DATASHEET_LOAD_FAILED, 1);
   }
@@ -452,7 +456,32 @@ void KcDatasheetView::OnInitialUpdate() {
   }
   KcGridView::OnInitialUpdate();
   m_grid.SetDefaultColWidth(100);
+  ShareScrollPositionWithFirstPane();
   m_bInitialised = true;
+}
+
+void KcDatasheetView::ShareScrollPositionWithFirstPane() {
+  auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
+  int row = 0;
+  int col = 0;
+  if (splitter == nullptr || !splitter->IsChildPane(this, &row, &col) || (row == 0 && col == 0)) return;
+  if (dynamic_cast<KcDatasheetView*>(splitter->GetPane(0, 0)) == nullptr) return;
+  // Below the first row: the top row and left column of the pane above in
+  // row 0; right of the first column: the top row of the pane in column 0
+  // (in row 0 its left column too).
+  if (row > 0) {
+    if (auto* above = dynamic_cast<KcDatasheetView*>(splitter->GetPane(0, col))) {
+      m_grid.SetTopRow(above->m_grid.GetTopRow());
+      m_grid.SetLeftCol(above->m_grid.GetLeftCol());
+    }
+  }
+  if (col > 0) {
+    if (auto* left = dynamic_cast<KcDatasheetView*>(splitter->GetPane(row, 0))) {
+      m_grid.SetTopRow(left->m_grid.GetTopRow());
+      if (row == 0) m_grid.SetLeftCol(left->m_grid.GetLeftCol());
+    }
+  }
+  UpdateScrollBars();
 }
 
 void KcDatasheetView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {

@@ -104,6 +104,9 @@ class KcDatasheetView : public KcGridView, public KcQueryObserver, public KiGrid
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A pane of a splitter after the first, beside a first pane that is a
+  // data sheet too, starts where the neighbouring sheet is scrolled to.
+  void ShareScrollPositionWithFirstPane();
   void SetQuery(KcQuery* pQuery);
   // Shows the batch's rows after the shown ones, at most nRows of them.
   void AppendRows(KcDatasheetBatch& batch, long nRows, bool bCut, bool& bWasCut);

@@ -12,6 +12,7 @@
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/schema_mgr.h"
+#include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/dialog.h"
 #include "platform/kernel/module.h"
@@ -412,6 +413,13 @@ CDatabase* KcDbms::GetDatabase() const {
   KcDbConn* pConn = m_pDbMgr != nullptr ? m_pDbMgr->GetMainConnection() : nullptr;
   return pConn != nullptr && pConn->GetType() == DBCONN_ODBC ? static_cast<KcDbConnODBC*>(pConn)->GetDbConn()
                                                              : nullptr;
+}
+
+int KcDbms::GetNameRule() const {
+  const int nFallback = GetDefaultNameRule(GetDBMSType());
+  const CDatabase* pDatabase = IsOpen() ? GetDatabase() : nullptr;
+  return pDatabase != nullptr ? KcQueryUtilities::NameRuleOfIdentifierCase(pDatabase->GetIdentifierCase(), nFallback)
+                              : nFallback;
 }
 
 KeDBMSType KcDbms::GetDBMSType() const {

@@ -105,6 +105,10 @@ class KcDbms : public KcQueryExprCatalogInfo, public KcDbmsHelper {
   KcDbConn* GetMainConnection() const;
   // The main connection's ODBC database object, or null.
   CDatabase* GetDatabase() const;
+  // Which names the database reads as written (KcQueryUtilities::
+  // KeNameRule): by its driver's identifier case once it is open, else by
+  // its DBMS type.
+  int GetNameRule() const;
   KeDBMSType GetDBMSType() const;
   bool SupportsDBList() const;
 

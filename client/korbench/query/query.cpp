@@ -324,6 +324,10 @@ void KcQuery::RefreshWorkbookInfo() {
 
 bool KcQuery::GetShowOwners() { return WorkbookShowsOwners(); }
 
+void KcQuery::UpdateShowOwners() {
+  if (m_pDiagram != nullptr) m_pDiagram->UpdateBoxCaptions(GetShowOwners());
+}
+
 // ----------------------------------------------------------------- record
 
 void KcQuery::AttachLoadedDiagram(KcQueryDiagramObj* pDiagram, const CString& strSql) {

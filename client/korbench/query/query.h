@@ -158,6 +158,8 @@ class KcQuery : public CObject {
   const KcWorkbookQueryInfo& GetWorkbookInfo() const { return m_workbookInfo; }
   // The studio option that shows table owners.
   static bool GetShowOwners();
+  // The diagram's box captions follow that option.
+  void UpdateShowOwners();
 
   // ---------------------------------------------------------------- others
   // Always false: the primary key is left to the run-time.

@@ -508,7 +508,13 @@ void KcSqlView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
     m_textLoaded = m_query->GetSql(sql);
     if (m_textLoaded) m_query->GetQueryEdit()->SetText(sql);
   }
-  RedrawAll();
+  // A size change of two units and back lays the text out again for the
+  // page's size, then the whole view is painted.
+  CRect client;
+  GetClientRect(&client);
+  ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, client.Width() - 2, client.Height(), SWP_NOREDRAW);
+  ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, client.Width(), client.Height(), 0);
+  Invalidate();
   UpdateScrollBars();
   EnableScrollBars();
 }

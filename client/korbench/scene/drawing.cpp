@@ -28,6 +28,7 @@
 #include "gpk/props/string_field.h"
 #include "platform/afx/sync_objects.h"
 #include "platform/afx/exceptions.h"
+#include "resources/sharedres/axl_world.h"
 #include "resources/sharedres/winext_services.h"
 #include "resources/korbenchres/resource.h"
 
@@ -639,6 +640,17 @@ bool KcDrawing::AddViewpoint(KcViewpoint* viewpoint) {
   if (viewpoint == nullptr || m_viewpoints.GetViewpoint(viewpoint->GetName()) != nullptr) return false;
   m_viewpoints.AddTail(viewpoint);
   return true;
+}
+
+bool KcDrawing::AddDefaultViewpoint() {
+  CString name;
+  name.LoadString(IDS_DEFAULT_VIEWPOINT);
+  if (name.IsEmpty()) name = "Default";
+  if (m_viewpoints.GetViewpoint(name) != nullptr) return false;
+  auto* viewpoint = new KcViewpoint(name, true);
+  const bool added = AddViewpoint(viewpoint);
+  viewpoint->Release();
+  return added;
 }
 
 void KcDrawing::RemoveViewpoint(KcViewpoint* viewpoint) {

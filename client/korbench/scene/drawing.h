@@ -293,6 +293,9 @@ class KcDrawing : public KcPropertyBag {
   KcViewpointDLP* GetViewpoints() { return &m_viewpoints; }
   KcViewpoint* GetViewpoint(const CString& name) const { return m_viewpoints.GetViewpoint(name); }
   bool AddViewpoint(KcViewpoint* viewpoint);
+  // The built-in viewpoint "Default" (string 201) that every scene has,
+  // added when the scene lacks it; false when it was there.
+  bool AddDefaultViewpoint();
   void RemoveViewpoint(KcViewpoint* viewpoint);
   bool RenameViewpoint(KcViewpoint* viewpoint, const CString& newName);
   void MakeUniqueViewpointName(CString& name, const CString& base, const CStringList* usedNames) const;

@@ -330,27 +330,8 @@ void KcComponentDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e
   CDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
 }
 
-bool KcComponentDoc::WriteFile(const CString& path) {
-  CFileException fileError;
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fileError)) {
-    ReportSaveLoadException(path, &fileError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    return false;
-  }
-  try {
-    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-    ar.m_pDocument = this;
-    Serialize(ar);
-    ar.Close();
-    file.Close();
-  } catch (CException* e) {
-    file.Abort();
-    ::unlink(path);
-    ReportSaveLoadException(path, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    e->Delete();
-    return false;
-  }
-  return true;
+bool KcComponentDoc::WriteFile(const CString& path, const CString& reportedName) {
+  return korvane::afx::WriteDocumentFile(*this, path, reportedName) != FALSE;
 }
 
 void KcComponentDoc::TakeWrittenPath(const CString& path) {
@@ -405,7 +386,7 @@ void KcComponentDoc::UpdatePlacementFlags() {
   m_namedAfterComponent = StripCopyNumber(m_strPathName, nullptr) == MakeSafeFileName(GetComponentName());
 }
 
-CString KcComponentDoc::BuildUniquePath(const CStringList& claimed) const {
+CString KcComponentDoc::BuildUniquePath(const CStringList& claimed, const CStringList* freed) const {
   // A path outside the folder is dropped too: the component is copied into
   // the project folder and the file elsewhere is kept.
   CString path = m_strPathName;
@@ -432,6 +413,8 @@ CString KcComponentDoc::BuildUniquePath(const CStringList& claimed) const {
     if (attempt > 1) candidate += korvane::CrtFormat("(%d)", attempt).c_str();
     candidate += CString(".") + kExtension;
     bool taken = KcTempFile::FileExists(candidate);
+    for (POSITION position = freed != nullptr ? freed->GetHeadPosition() : nullptr; position != nullptr && taken;)
+      taken = freed->GetNext(position) != candidate;
     for (POSITION position = claimed.GetHeadPosition(); position != nullptr && !taken;)
       taken = claimed.GetNext(position).CompareNoCase(candidate) == 0;
     if (!taken) path = candidate;

@@ -113,8 +113,9 @@ class KcComponentDoc : public CDocument {
   }
   // The path to save the component under: the present one while it still
   // fits, else the folder's "Name.kcx", "Name(2).kcx" ... that names no file
-  // and no claimed path (case ignored). The caller claims the result.
-  CString BuildUniquePath(const CStringList& claimed) const;
+  // and no claimed path (case ignored); a file of the freed list (one the
+  // save removes) counts as no file. The caller claims the result.
+  CString BuildUniquePath(const CStringList& claimed, const CStringList* freed = nullptr) const;
   // Saves under the new path; the old file is deleted when asked, when it
   // differs and when it lay inside the project folder (a file elsewhere is
   // never deleted). False, the old path kept, when the save failed.
@@ -143,10 +144,11 @@ class KcComponentDoc : public CDocument {
   // builds nothing, or after message 17611 when the graph cannot be added.
   bool BuildChartScene(KcGraphFactory* factory, KcChartDimensionOption* dimension);
   const CTime& GetFileTime() const { return m_fileTime; }
-  // Writes the component file to the path (the document's own path and
-  // flags stay); false, the partial file removed, after the class library's
-  // message when it cannot be written.
-  bool WriteFile(const CString& path);
+  // Writes the component file to the path, flushed to the disk (the
+  // document's own path and flags stay); false, the partial file removed,
+  // after the class library's message (naming `reportedName`, else the
+  // path) when it cannot be written.
+  bool WriteFile(const CString& path, const CString& reportedName = CString());
   // False when the target is the document's own file, written on disk
   // since the document read or wrote it, and the user does not agree to
   // write over it.

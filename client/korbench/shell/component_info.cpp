@@ -2,6 +2,7 @@
 
 #include "gpk/props/file_format_exception.h"
 #include "platform/afx/file.h"
+#include "platform/kernel/files.h"
 
 void KcComponentInfo::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -25,6 +26,14 @@ CString NormalizeSeparators(const CString& path) {
 CString GetFolderOfPath(const CString& path) {
   const CString normal = NormalizeSeparators(path);
   return normal.Left(normal.ReverseFind('/') + 1);
+}
+
+CString GetFullPath(const CString& path) {
+  const CString normal = NormalizeSeparators(path);
+  if (normal.IsEmpty()) return normal;
+  char buffer[4096];
+  const DWORD length = ::GetFullPathNameA(normal, sizeof buffer, buffer, nullptr);
+  return length > 0 && length < sizeof buffer ? CString(buffer, static_cast<int>(length)) : normal;
 }
 
 CString GetPathDirectory(const CString& path) {

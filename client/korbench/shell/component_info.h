@@ -38,6 +38,9 @@ CString NormalizeSeparators(const CString& path);
 // The folder of a path, up to and including its last "/" (empty without
 // one).
 CString GetFolderOfPath(const CString& path);
+// The absolute form of a path (by its text, "\\" read as "/"; links are not
+// followed); the path as it is when it has none.
+CString GetFullPath(const CString& path);
 // The folder of a path without its trailing "/": everything before the
 // last "/" (so blanks after it go with the name); empty when there is none
 // or the only one is the first character.

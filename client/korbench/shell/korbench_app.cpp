@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "axl/controls/control_container.h"
 #include "axl/functions/function_library.h"
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/graphwizard/graph_wizard_dlg.h"
@@ -194,6 +195,11 @@ void KcKorbenchApp::ReopenMostRecentWorld() {
     return;
   }
   if (KcProjectDocTemplate* projectTemplate = FindProjectDocTemplate()) projectTemplate->OpenDocumentFile(nullptr);
+}
+
+COccManager* KcKorbenchApp::GetOccManager() {
+  static KcOccManager manager;
+  return &manager;
 }
 
 int KcKorbenchApp::GetSplashScreenBitmapID() { return m_startup.splash ? IDB_STUDIO_SPLASH : 0; }
@@ -480,8 +486,7 @@ void KcKorbenchApp::OnFileOpen() {
 
 void KcKorbenchApp::OnOpenWorkbook() {
   FocusWorkbookTree();
-  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), GetCurrentDbms(), true, 0, nullptr, true);
-  if (dialog.DoModal() == IDOK) RedrawWorldManagerBar();
+  if (OpenFromDatabaseDialog()) RedrawWorldManagerBar();
 }
 
 BOOL KcKorbenchApp::OnOpenRecentFile(UINT nID) {
@@ -492,16 +497,34 @@ BOOL KcKorbenchApp::OnOpenRecentFile(UINT nID) {
   if (entry.IsEmpty()) return TRUE;
   bool opened = false;
   if (KcDbConnInfo* connection = list->GetConnection(index)) {
-    // A world or workbook kept in a database opens over that database when
-    // it is open; connecting to it first is the connection commands' work,
-    // and the entry stays.
+    // A world or workbook kept in a database opens over that database,
+    // connected first when it is not open (a workbook's connect builds no
+    // catalogue workbook); a failed connect keeps the entry.
     KcDbms* database = m_pDbmsManager->FindDbmsByConnInfo(connection);
-    if (database == nullptr || !database->IsOpen()) return TRUE;
-    if (world) {
-      if (OpenWorldFromDatabase(entry, database, false)) RedrawWorldManagerBar();
-    } else {
-      OpenWorkbookFromDatabase(entry, database, true);
+    if (database == nullptr || !database->IsOpen()) {
+      KcWorkbooksOptions options;
+      const bool catalogue = options.m_bCreateAndLoadCatalog;
+      if (!world && catalogue) {
+        options.m_bCreateAndLoadCatalog = false;
+        options.Save();
+      }
+      auto* source = dynamic_cast<KcDbConnInfoDataSource*>(connection);
+      if (source != nullptr) ConnectDataSource(source->GetDataSource(), true);
+      if (!world && catalogue) {
+        options.m_bCreateAndLoadCatalog = true;
+        options.Save();
+      }
+      database = m_pDbmsManager->FindDbmsByConnInfo(connection);
+      if (database == nullptr || !database->IsOpen()) return TRUE;
     }
+    const CString name = connection->GetName();
+    if (world) {
+      opened = OpenWorldFromDatabase(name, database, false);
+      if (opened) RedrawWorldManagerBar();
+    } else {
+      opened = OpenWorkbookFromDatabase(name, database, true);
+    }
+    if (!opened) list->Remove(index);
     return TRUE;
   }
   if (world) {
@@ -560,12 +583,23 @@ void KcKorbenchApp::OnOdbcAdministrator() {
   korvane::odbc::ManageDataSources(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr);
 }
 
-void KcKorbenchApp::OnOptions() {
+bool KcKorbenchApp::RunOptionsSheet(bool& bOwnersChanged, bool& bNameDisplayChanged) {
   const bool showedOwners = GetShowOwners();
+  const int nNameDisplay = GetWorldNameDisplay();
   KcPSKorvaneOptions sheet(IDS_OPTIONS_TITLE);
-  if (sheet.DoModal() != IDOK) return;
-  // The workbook tree is drawn in the world manager bar.
-  if (GetShowOwners() != showedOwners) RedrawWorldManagerBar();
+  const bool bOk = sheet.DoModal() == IDOK;
+  bOwnersChanged = bOk && GetShowOwners() != showedOwners;
+  bNameDisplayChanged = bOk && GetWorldNameDisplay() != nNameDisplay;
+  return bOk;
+}
+
+void KcKorbenchApp::OnOptions() {
+  bool bOwnersChanged = false;
+  bool bNameDisplayChanged = false;
+  if (!RunOptionsSheet(bOwnersChanged, bNameDisplayChanged)) return;
+  if (bOwnersChanged) RefreshWorkbookTree();
+  if (bNameDisplayChanged && m_pMainFrame != nullptr && m_pMainFrame->m_hWndMDIClient != nullptr)
+    ::RedrawWindow(m_pMainFrame->m_hWndMDIClient, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   UpdateLoggingSettings();
 }
 

@@ -177,7 +177,7 @@ class KcKorbenchApp : public KcApplication {
   // kept); the page brought forward when asked.
   bool OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree);
   // The open dialog in its workbook mode (workbooks first); nothing after.
-  void OpenFromDatabaseDialog();
+  bool OpenFromDatabaseDialog();
   // Every workbook item of the tree drawn again, the current workbook
   // selected again.
   void RefreshWorkbookTree();
@@ -385,6 +385,9 @@ class KcKorbenchApp : public KcApplication {
   // Redraws the main frame, where the world manager bar shows the worlds'
   // names; nothing without a main frame.
   void RedrawWorldManagerBar();
+  // The options sheet (command 47020); true on OK, with whether the
+  // show-owners option and the world-name display changed.
+  bool RunOptionsSheet(bool& bOwnersChanged, bool& bNameDisplayChanged);
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
 
@@ -469,6 +472,10 @@ class KcKorbenchApp : public KcApplication {
   KcDbms* ConnectAndReturnDbms();
 
  protected:
+  // The studio's one control-site manager (built at the first call, gone
+  // with the program): components in a control host stand at their item's
+  // numbers as the host's pixels.
+  COccManager* GetOccManager() override;
   int GetSplashScreenBitmapID() override;
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }

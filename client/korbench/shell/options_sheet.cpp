@@ -1,11 +1,13 @@
 #include "client/korbench/shell/options_sheet.h"
 
 #include "client/korbench/shell/check_state.h"
+#include "client/korbench/shell/folder_choice.h"
 
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/font.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/dialogs/folder_browser.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -243,6 +245,8 @@ void KcPPWorkbooksOptions::OnChanged() { SetModified(); }
 
 BEGIN_MESSAGE_MAP(KcPPFileLocationOptions, CPropertyPage)
 ON_BN_CLICKED(IDC_OPT_LOCATION_CLEAR, OnClear)
+ON_BN_CLICKED(IDC_OPT_LOCATION_EDIT, OnEdit)
+ON_NOTIFY(NM_DBLCLK, IDC_OPT_LOCATIONS, OnLocationDoubleClick)
 END_MESSAGE_MAP()
 
 KcPPFileLocationOptions::KcPPFileLocationOptions() : CPropertyPage(IDD_OPTIONS_FILE_LOCATIONS) {}
@@ -283,6 +287,22 @@ void KcPPFileLocationOptions::OnClear() {
   m_locations[row].Empty();
   m_list.SetItemText(row, 1, "");
   SetModified();
+}
+
+void KcPPFileLocationOptions::OnEdit() {
+  const int row = SelectedRow();
+  if (row < 0 || row > 3) return;
+  // Titled with the row's folder, which it opens at.
+  CString folder = m_locations[row];
+  if (!ChooseFolder(GetSafeHwnd(), m_locations[row], BIF_RETURNONLYFSDIRS, folder)) return;
+  m_locations[row] = folder;
+  m_list.SetItemText(row, 1, folder);
+  SetModified();
+}
+
+void KcPPFileLocationOptions::OnLocationDoubleClick(NMHDR*, LRESULT* result) {
+  OnEdit();
+  *result = 0;
 }
 
 BOOL KcPPFileLocationOptions::OnApply() {

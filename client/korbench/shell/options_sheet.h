@@ -84,6 +84,11 @@ class KcPPFileLocationOptions : public CPropertyPage {
 
  protected:
   afx_msg void OnClear();
+  // Edit (8301) and a double click on a row: the folder browser, titled
+  // with the row's folder; the folder chosen becomes the row's location,
+  // Cancel keeps the old one.
+  afx_msg void OnEdit();
+  afx_msg void OnLocationDoubleClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,5 +1,7 @@
 #include "client/korbench/shell/query_list_ctrl.h"
 
+#include <algorithm>
+
 #include "client/korbench/query/query.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/list_controls.h"
@@ -19,8 +21,25 @@ void KcQueryListCtrl::UseQueryIcons() {
 
 int KcQueryListCtrl::InsertQueryItem(int index, KcQuery* query) {
   const int item = InsertItem(index, query->GetName(), 1);
-  if (item >= 0) SetItemData(item, reinterpret_cast<DWORD_PTR>(query));
+  if (item < 0) return item;
+  SetItemData(item, reinterpret_cast<DWORD_PTR>(query));
+  const int width = GetStringWidth(query->GetName());
+  if (width > m_widestLabel) {
+    m_widestLabel = width;
+    FitIconSpacingToLabel(*this, width);
+  }
   return item;
+}
+
+void FitIconSpacingToLabel(CListCtrl& list, int labelWidth) {
+  // The label's own margins inside its cell, and some air between cells.
+  constexpr int kCellMargins = 16;
+  constexpr int kDefaultCellWidth = 76;
+  CRect client;
+  list.GetClientRect(&client);
+  int width = std::max(kDefaultCellWidth, labelWidth + kCellMargins);
+  if (client.Width() > 0) width = std::min(width, client.Width());
+  list.SetIconSpacing(width, -1);
 }
 
 void KcQueryListCtrl::ShowIcons(bool icons) {

@@ -1,7 +1,8 @@
 // KcQueryListCtrl: the list of a project's queries on the data-link
 // dialogs (Select Data Link and the graph wizard's query step): an item per
 // query, its name beside the query icon and the query as its data, shown
-// as large icons or as a list.
+// as large icons or as a list. The large icons stand far enough apart that
+// every name shows whole on one line (up to the list's width).
 #pragma once
 
 #include "platform/afx/controls/list_controls.h"
@@ -22,4 +23,10 @@ class KcQueryListCtrl : public CListCtrl {
  private:
   CImageList m_largeImages;
   CImageList m_smallImages;
+  int m_widestLabel = 0;
 };
+
+// Widens the icon view's cells of the list so that a label of the width
+// (in pixels, as GetStringWidth measures) shows whole on one line: never
+// narrower than the default cells, never wider than the list's client area.
+void FitIconSpacingToLabel(CListCtrl& list, int labelWidth);

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_document.h"
+#include "client/korbench/workbook/workbook_tree.h"
+#include "common/dblink/dbms_type.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/docview/document.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_controls.h"
@@ -31,6 +36,7 @@ BEGIN_MESSAGE_MAP(KcFileDialog, CFileDialog)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_EN_CHANGE(edt1, OnFileNameEdited)
+ON_BN_CLICKED(KcFileDialog::kRepositoryCheckBox, OnRepositoryClicked)
 END_MESSAGE_MAP()
 
 KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* database, bool open, int,
@@ -38,7 +44,9 @@ KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* d
     : CFileDialog(open, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter,
                   AfxGetMainWnd()),
       m_open(open),
-      m_database(database),
+      m_database(database != nullptr && database->IsOpen() && SupportsComponentStorage(database->GetDBMSType())
+                     ? database
+                     : nullptr),
       m_document(document),
       m_documentMode(initialName == nullptr),
       m_workbookModeGiven(workbookMode),
@@ -61,7 +69,29 @@ KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* d
   if (KcKorbenchApp* app = GetStudioApp()) {
     m_initialFolder = app->GetWorldsPath();
     if (!m_initialFolder.IsEmpty()) m_ofn.lpstrInitialDir = m_initialFolder;
+    // The repository is chosen at first when the last world or workbook
+    // came from (or went to) a database.
+    m_useRepository = app->GetProfileString(KcApplication::SETTINGS, "PathToStorage", "") == "Database";
   }
+}
+
+void KcFileDialog::FollowRepositoryChoice() {
+  if (UsesRepository())
+    m_ofn.Flags &= ~static_cast<DWORD>(OFN_OVERWRITEPROMPT);
+  else
+    m_ofn.Flags |= OFN_OVERWRITEPROMPT;
+}
+
+void KcFileDialog::OnRepositoryClicked() {
+  m_useRepository = m_repositoryBox != nullptr && m_repositoryBox->GetCheck() == BST_CHECKED;
+  FollowRepositoryChoice();
+}
+
+CString KcFileDialog::ChosenTitle() const {
+  CString title = m_chosenPath.Mid(m_chosenPath.ReverseFind('/') + 1);
+  const int dot = title.ReverseFind('.');
+  if (dot > 0) title = title.Left(dot);
+  return title;
 }
 
 bool KcFileDialog::WorkbookModeOfFilter(DWORD filterIndex) const {
@@ -74,6 +104,24 @@ bool KcFileDialog::IsAcceptableSavePath(const CString& path, const CString& name
 
 BOOL KcFileDialog::OnInitDialog() {
   CFileDialog::OnInitDialog();
+  if (m_database != nullptr && m_workbookModeGiven) {
+    // The check box takes the bottom of the file list.
+    CRect files;
+    if (CWnd* list = GetDlgItem(lst1)) {
+      list->GetWindowRect(&files);
+      ScreenToClient(&files);
+      list->MoveWindow(files.left, files.top, files.Width(), files.Height() - 24);
+      CString text;
+      text.FormatMessage(LoadStudioString(IDS_FILE_DIALOG_REPOSITORY), LPCTSTR(m_database->GetDataSourceName()));
+      m_repositoryBox = new CButton;
+      m_repositoryBox->Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                              CRect(files.left, files.bottom - 20, files.right, files.bottom), this,
+                              kRepositoryCheckBox);
+      m_repositoryBox->SetFont(GetFont());
+      m_repositoryBox->SetCheck(m_useRepository ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+  FollowRepositoryChoice();
   CenterWindow();
   BringWindowToTop();
   if (CWnd* name = GetDlgItem(edt1)) name->SetFocus();
@@ -93,6 +141,11 @@ void KcFileDialog::OnTimer(UINT_PTR nIDEvent) {
 
 void KcFileDialog::OnDestroy() {
   KillTimer(kOkButtonTimer);
+  if (m_repositoryBox != nullptr) {
+    m_repositoryBox->DestroyWindow();
+    delete m_repositoryBox;
+    m_repositoryBox = nullptr;
+  }
   CFileDialog::OnDestroy();
 }
 
@@ -117,6 +170,21 @@ void KcFileDialog::OnFolderChange() { LimitFileNameLength(); }
 void KcFileDialog::OnTypeChange() { m_workbookMode = WorkbookModeOfFilter(m_ofn.nFilterIndex); }
 
 BOOL KcFileDialog::OnFileNameOK() {
+  if (UsesRepository() && m_workbookMode) {
+    // A name the repository could not keep is refused with its reason, and
+    // the dialog stays open for another.
+    m_chosenPath = GetPathName();
+    const CString name = ChosenTitle();
+    if (IsValidWorkbookName(name)) return CFileDialog::OnFileNameOK();
+    CString message;
+    message.FormatMessage(LoadStudioString(IDS_WB_INVALID_NAME), LPCTSTR(name));
+    KcUtils::KorMessageBox(this, message, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* field = GetDlgItem(edt1)) {
+      field->SetFocus();
+      field->SendMessage(EM_SETSEL, 0, -1);
+    }
+    return TRUE;
+  }
   if (!m_documentMode) return CFileDialog::OnFileNameOK();
   const CString path = WithExtension(GetPathName(), m_defaultExtension);
   const CString name = WithExtension(GetFileName(), m_defaultExtension);
@@ -137,6 +205,15 @@ INT_PTR KcFileDialog::DoModal() {
   if (result != IDOK) return result;
   KcKorbenchApp* app = GetStudioApp();
   bool done = false;
+  if (UsesRepository() && m_workbookMode) {
+    // The workbook of the name in the database's repository.
+    auto* workbook = dynamic_cast<KcWorkbookDocument*>(m_document);
+    if (m_open)
+      done = app != nullptr && app->OpenWorkbookFromDatabase(ChosenTitle(), m_database, true);
+    else if (workbook != nullptr)
+      done = workbook->SaveWorkbookToDatabase(ChosenTitle(), m_database);
+    return done ? IDOK : IDCANCEL;
+  }
   if (m_open) {
     if (app == nullptr) return IDCANCEL;
     const CString extension = m_chosenPath.Mid(m_chosenPath.ReverseFind('.') + 1);

@@ -1,7 +1,15 @@
 // KcFileDialog: the studio's file dialog for worlds and workbooks. Opening,
 // it opens what was chosen: a ".kpx" or ".kwp" path as a world, any other
 // as a workbook. Saving (document mode, for a workbook document) it saves
-// the workbook under the chosen path. The filter the user picks decides
+// the workbook under the chosen path.
+//
+// Given a database whose repository can hold component files, the dialog
+// offers that repository for workbooks: a check box under the files
+// (checked at first when the last workbook or world came from or went to a
+// database) takes the chosen name's title as the workbook's name in the
+// repository. Saving stores the workbook there (a name the
+// repository refuses is told with its reason and nothing is written);
+// opening reads the workbook of that name from it. The filter the user picks decides
 // whether the dialog is in workbook mode (the default extension "kwb",
 // else "kpx"). While it runs, OK is enabled only while the name field holds
 // text, and the name field takes no more than the path-name rule allows in
@@ -9,6 +17,7 @@
 // is refused with 12044 and the dialog stays open.
 #pragma once
 
+#include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/file_dialog.h"
 
 class CDocument;
@@ -28,6 +37,8 @@ class KcFileDialog : public CFileDialog {
                CDocument* document, bool workbookMode);
 
   static constexpr UINT_PTR kOkButtonTimer = 1639;
+  // The check box that chooses the database's repository.
+  static constexpr int kRepositoryCheckBox = 1290;
   static constexpr UINT kOkButtonPeriod = 100;
   // Characters kept free in the name field for an extension.
   static constexpr UINT kReservedExtension = 4;
@@ -36,6 +47,12 @@ class KcFileDialog : public CFileDialog {
   BOOL OnInitDialog() override;
   const CString& GetChosenPath() const { return m_chosenPath; }
   bool IsWorkbookMode() const { return m_workbookMode; }
+  // The repository offered (null when none can be: no database, a closed
+  // one, or one whose DBMS cannot hold component files).
+  KcDbms* GetDatabase() const { return m_database; }
+  // Whether the workbook goes to (or comes from) the repository.
+  bool UsesRepository() const { return m_database != nullptr && m_useRepository; }
+  void SetUseRepository(bool use) { m_useRepository = use; }
 
   // The workbook mode that the filter of the index (1-based) stands for:
   // with the worlds first, filter 2 means workbooks; with the workbooks
@@ -58,6 +75,7 @@ class KcFileDialog : public CFileDialog {
   virtual void LimitFileNameLength();
 
   afx_msg void OnFileNameEdited();
+  afx_msg void OnRepositoryClicked();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
@@ -73,4 +91,11 @@ class KcFileDialog : public CFileDialog {
   bool m_documentMode;
   bool m_workbookModeGiven;
   bool m_workbookMode;
+  bool m_useRepository = false;
+  CButton* m_repositoryBox = nullptr;
+
+  // The overwrite question is the file system's: off for the repository.
+  void FollowRepositoryChoice();
+  // The chosen name without its folder and extension.
+  CString ChosenTitle() const;
 };

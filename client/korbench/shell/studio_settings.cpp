@@ -103,8 +103,15 @@ bool KcKorbenchApp::GetShowOwners() {
 
 void KcKorbenchApp::SetShowOwners(bool on) {
   WriteProfileInt(kOptions, "ShowOwners", on ? 1 : 0);
+  const bool changed = !KcWorkbook::g_appShowOwnersSet || KcWorkbook::g_appShowOwners != on;
   KcWorkbook::g_appShowOwners = on;
   KcWorkbook::g_appShowOwnersSet = true;
+  if (!changed) return;
+  // Open query diagrams show the owners at once.
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;) {
+    KcQueryDLP* queries = m_projects.GetNext(position)->GetQueries();
+    for (POSITION at = queries->GetHeadPosition(); at != nullptr;) queries->GetNext(at)->UpdateShowOwners();
+  }
 }
 
 void KcKorbenchApp::SetNoExtTitle(bool on) {

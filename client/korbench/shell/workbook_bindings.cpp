@@ -6,6 +6,7 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/studio_recent_files.h"
 #include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
@@ -22,13 +23,16 @@ bool KcKorbenchApp::OpenWorkbookFromDatabase(const CString& name, KcDbms* databa
   auto* workbookTemplate = dynamic_cast<KcWorkbookDocTemplate*>(FindWorkbookDocTemplate());
   if (workbookTemplate == nullptr || workbookTemplate->OpenWorkbookFromDatabase(name, database) == nullptr)
     return false;
+  WriteProfileString(SETTINGS, "PathToStorage", "Database");
+  if (KcRecentFileList* recent = GetWorkbookRecentFileList()) recent->AddWithConnection(name, database);
+  ClearCommandHistory();
   if (focusTree) FocusWorkbookTree();
   return true;
 }
 
-void KcKorbenchApp::OpenFromDatabaseDialog() {
+bool KcKorbenchApp::OpenFromDatabaseDialog() {
   KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), GetCurrentDbms(), true, 0, nullptr, true);
-  dialog.DoModal();
+  return dialog.DoModal() == IDOK;
 }
 
 void KcKorbenchApp::RefreshWorkbookTree() {

@@ -4,7 +4,9 @@
 // multivariate chart draws each cell's rows inside that cell; stock and
 // candlestick charts by the week draw their price and volume bars even when
 // the first bars reach back before the first date; a pie's slice labels
-// stand beside their slices, all around the pie.
+// stand beside their slices, all around the pie; a column chart's value and
+// category labels stand whole and apart, in korscope and in the studio's
+// run mode.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -37,6 +39,11 @@ const std::map<std::string, std::string> kQueries = {
     {"Prices",
      "SELECT OrderId AS TradeDay, Amount AS Opening, Amount + 3 AS High, Amount - 3 AS Low, Amount + 1 AS Closing, "
      "X AS Volume FROM Orders WHERE OrderId <= 30"},
+    // Five sums between 170,000 and 200,000 (floats), twelve months.
+    {"Regions", "SELECT Customer AS Region, 170000 + OrderId * 6000.5 AS Sales FROM Orders WHERE OrderId <= 5"},
+    {"Months",
+     "SELECT printf(\"2024-%02d\", OrderId) AS Month, 170000 + OrderId * 2537.0 AS Sales FROM Orders "
+     "WHERE OrderId <= 12 ORDER BY OrderId"},
 };
 
 // A picture's pixels, 0xRRGGBB each.
@@ -72,6 +79,152 @@ int Blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 // The markers' and the volume bars' blue.
 bool IsBlue(uint32_t pixel) { return Blue(pixel) >= 200 && Red(pixel) <= 80 && Green(pixel) <= 80; }
 bool IsBlack(uint32_t pixel) { return Red(pixel) <= 60 && Green(pixel) <= 60 && Blue(pixel) <= 60; }
+// Text's ink, its smoothed edges included: dark or grey, not the bars' blue.
+bool IsInk(uint32_t pixel) {
+  return std::max({Red(pixel), Green(pixel), Blue(pixel)}) <= 160 && !IsBlue(pixel);
+}
+
+// A box of pixels, edges included.
+struct KsPixelBox {
+  int left, top, right, bottom;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+
+// The texts in the part of the picture: its dark pixels outside the boxes
+// to skip, joined where they touch (the eight neighbours) and then where two
+// groups come within `gap` columns of each other while sharing rows, as the
+// letters of one text do.
+std::vector<KsPixelBox> TextGroups(const KsPicture& picture, int left, int top, int right, int bottom, int gap,
+                                   const std::vector<KsPixelBox>& skip) {
+  const auto dark = [&](int x, int y) {
+    for (const KsPixelBox& box : skip)
+      if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) return false;
+    return IsInk(picture.At(x, y));
+  };
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, picture.width - 1);
+  bottom = std::min(bottom, picture.height - 1);
+  std::vector<KsPixelBox> groups;
+  std::vector<bool> seen(static_cast<size_t>(picture.width) * picture.height, false);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      if (seen[static_cast<size_t>(y) * picture.width + x] || !dark(x, y)) continue;
+      KsPixelBox box{x, y, x, y};
+      std::vector<std::pair<int, int>> stack{{x, y}};
+      seen[static_cast<size_t>(y) * picture.width + x] = true;
+      while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px), std::max(box.bottom, py)};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < left || nx > right || ny < top || ny > bottom) continue;
+            const size_t at = static_cast<size_t>(ny) * picture.width + nx;
+            if (seen[at] || !dark(nx, ny)) continue;
+            seen[at] = true;
+            stack.emplace_back(nx, ny);
+          }
+      }
+      groups.push_back(box);
+    }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t a = 0; a < groups.size() && !merged; ++a)
+      for (size_t b = a + 1; b < groups.size() && !merged; ++b) {
+        const KsPixelBox& p = groups[a];
+        const KsPixelBox& q = groups[b];
+        const bool rows = p.top <= q.bottom && q.top <= p.bottom;
+        const bool near = p.left <= q.right + gap && q.left <= p.right + gap;
+        if (!rows || !near) continue;
+        groups[a] = {std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right),
+                     std::max(p.bottom, q.bottom)};
+        groups.erase(groups.begin() + static_cast<long>(b));
+        merged = true;
+      }
+  }
+  std::sort(groups.begin(), groups.end(), [](const KsPixelBox& a, const KsPixelBox& b) { return a.left < b.left; });
+  return groups;
+}
+
+// The blue columns of the picture's column chart, left to right: each
+// bar's columns, and its top.
+std::vector<KsPixelBox> Bars(const KsPicture& picture) {
+  std::vector<KsPixelBox> bars;
+  for (int x = 0; x < picture.width; ++x) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+      if (IsBlue(picture.At(x, y))) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    if (top < 0) continue;
+    if (!bars.empty() && bars.back().right == x - 1) {
+      bars.back().right = x;
+      bars.back().top = std::min(bars.back().top, top);
+      bars.back().bottom = std::max(bars.back().bottom, bottom);
+    } else {
+      bars.push_back({x, top, x, bottom});
+    }
+  }
+  return bars;
+}
+
+// A column chart's labels in the picture: the value labels over its bars and
+// the category labels under its axis, each group of ink the width of one
+// whole text (neither two texts run together nor one cut) and none touching
+// a bar. Groups two pixels high or less are the axes' ticks. Gives back how
+// many of each it found.
+struct KsWidths {
+  int least;
+  int most;
+};
+void ExpectWholeLabels(const KsPicture& picture, size_t bars, KsWidths value, KsWidths category, size_t* values,
+                       size_t* categories) {
+  ASSERT_GT(picture.width, 0);
+  const std::vector<KsPixelBox> found = Bars(picture);
+  ASSERT_EQ(found.size(), bars);
+  const int pitch = (found.back().left - found.front().left) / static_cast<int>(found.size() - 1);
+  int highest = picture.height, lowest = 0, base = 0;
+  // A bar with its outline.
+  std::vector<KsPixelBox> outlined;
+  for (const KsPixelBox& bar : found) {
+    outlined.push_back({bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1});
+    highest = std::min(highest, bar.top);
+    lowest = std::max(lowest, bar.top);
+    base = std::max(base, bar.bottom);
+  }
+  const auto texts = [](std::vector<KsPixelBox> groups) {
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const KsPixelBox& g) { return g.Height() <= 2; }),
+                 groups.end());
+    return groups;
+  };
+  // Over the bars, between the plot's sides.
+  const std::vector<KsPixelBox> over = texts(TextGroups(picture, found.front().left - pitch / 2 + 2, highest - 24,
+                                                        found.back().right + pitch / 2 - 2, lowest - 1, 3, outlined));
+  for (const KsPixelBox& label : over) {
+    EXPECT_GE(label.Width(), value.least) << label.left << "," << label.top;
+    EXPECT_LE(label.Width(), value.most) << label.left << "," << label.top;
+    EXPECT_GE(label.Height(), 7) << label.left << "," << label.top;
+    for (const KsPixelBox& bar : outlined) {
+      const bool apart = label.right < bar.left || bar.right < label.left || label.bottom < bar.top;
+      EXPECT_TRUE(apart) << label.left << "," << label.top << " on the bar at " << bar.left;
+    }
+  }
+  // Under the axis, below the Y axis's lowest label (its ticks point into
+  // the plot).
+  const std::vector<KsPixelBox> under = texts(
+      TextGroups(picture, found.front().left - pitch, base + 6, found.back().right + pitch, base + 40, 3, outlined));
+  for (const KsPixelBox& label : under) {
+    EXPECT_GE(label.Width(), category.least) << label.left << "," << label.top;
+    EXPECT_LE(label.Width(), category.most) << label.left << "," << label.top;
+    EXPECT_GE(label.Height(), 7) << label.left << "," << label.top;
+  }
+  *values = over.size();
+  *categories = under.size();
+}
 
 class ChartRunTime : public korvane::test::GraphWizardScriptTest {
  protected:
@@ -282,6 +435,46 @@ TEST_F(ChartRunTime, APiesSliceLabelsStandAroundThePieBesideTheirSlices) {
     for (int column = 0; column < 2; ++column)
       EXPECT_GE(quarters[row][column], 20) << (row == 0 ? "upper " : "lower ") << (column == 0 ? "left" : "right")
                                            << " quarter of the pie at " << cx << "," << cy << " r " << radius;
+}
+
+// A column chart of five sums between 170,000 and 200,000 and one of twelve
+// months, in korscope's picture and in the studio's run mode: each value
+// label stands whole over its bar, written with digit groups ("176,001"),
+// and each month whole under the axis; where twelve do not fit, every
+// second value label and every third month are shown, never two run
+// together or one cut.
+TEST_F(ChartRunTime, ValueAndCategoryLabelsStandWholeAndApart) {
+  ImportScene("Regions", 18149, "Regions", "--values Sales --category Region");
+  ImportScene("Months", 18149, "Months", "--values Sales --category Month");
+  std::vector<std::string> pictures;
+  for (const char* scene : {"Regions", "Months"}) pictures.push_back(Draw(scene));
+  std::vector<std::string> script;
+  for (const char* scene : {"Regions", "Months"})
+    for (const std::string& line : std::vector<std::string>{
+             std::string("select bar:World/#17133 demo.kpx>Scenes>") + scene + ">Level1",
+             "key bar:World/#17133 Return", "wait-idle", "command 47037", "wait-idle",
+             "png view " + folder + "/studio_" + scene + ".png"})
+      script.push_back(line);
+  for (const std::string& section : Run(script)) EXPECT_EQ(section.substr(section.size() - 3), "ok\n") << section;
+  for (const char* scene : {"Regions", "Months"}) pictures.push_back(folder + "/studio_" + scene + ".png");
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(pictures[i]);
+    const bool months = i % 2 == 1;
+    size_t values = 0, categories = 0;
+    // "176,001" is some 38 pixels wide at 8 points, "2024-01" some 51 at
+    // 10 points, the names 14 ("Eli") to 27 ("Cleo").
+    ExpectWholeLabels(KsPicture(pictures[i]), months ? 12 : 5, KsWidths{32, 44},
+                      months ? KsWidths{44, 58} : KsWidths{10, 32}, &values, &categories);
+    if (months) {
+      EXPECT_GE(values, 4u);
+      EXPECT_LT(values, 12u);
+      EXPECT_GE(categories, 3u);
+      EXPECT_LT(categories, 12u);
+    } else {
+      EXPECT_EQ(values, 5u);
+      EXPECT_EQ(categories, 5u);
+    }
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

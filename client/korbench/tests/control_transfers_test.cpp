@@ -24,10 +24,12 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/studio_test_support.h"
 #include "kit3d/kit3d.h"
 #include "kit3d/kit3d_interfaces.h"
 #include "kit3d/clock_control.h"
 #include "kit3d/legend_control.h"
+#include "kit3d/test_hooks.h"
 #include "kit3d/text_control.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/ole/com_ptr.h"
@@ -160,6 +162,41 @@ TEST_F(ControlTransfers, TheLegendsSettingsComeBackAsTextsStoredWhereTheyDiffer)
   EXPECT_EQ(Text(34), "3");
   EXPECT_EQ(Text(35), "False");
   EXPECT_EQ(UndoCount(), before + 5) << "rotation, zoom, mouse mode, column count, base: one edit each";
+}
+
+// A setting the control refuses is left out of a copy either way, the
+// others are copied, and the Output bar names what was left out.
+TEST_F(ControlTransfers, ASettingTheControlRefusesIsNamedAndTheOthersAreCopied) {
+  using korvane::kit3d::TestHooks;
+  KcPropertyValueEditorCtrl* control = Node(Legend3DObj, "Legend3D1");
+  ASSERT_NE(control, nullptr);
+  ComPtr<IDualLegend> legend = NewLegend();
+  Set(control, 29, "0.75");
+  Set(control, 31, "0.5");
+  Set(control, 38, "2");
+  korbench_test::OutputRecorder output;
+  TestHooks::FailCall("BaseWidth", 1);
+  EXPECT_TRUE(CopyNodeToLegendControl(control, legend.Get(), m_node));
+  TestHooks::Reset();
+  EXPECT_EQ(legend->GetBaseDistance(), 0.75f);
+  EXPECT_NE(legend->GetBaseWidth(), 0.5f) << "refused";
+  EXPECT_EQ(legend->GetRowCount(), 2) << "the settings after the refused one are copied too";
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first,
+            "The control refused its settings BaseWidth; they were left out and the others were copied.");
+  EXPECT_EQ(output.lines[0].second, 2);
+
+  legend->PutMarkSize(0.9f);
+  legend->PutRowCount(4);
+  TestHooks::FailCall("Rotation", 1);
+  TestHooks::FailCall("CellWidth", 1);
+  EXPECT_TRUE(CopyLegendControlToNode(control, legend.Get(), m_node));
+  TestHooks::Reset();
+  EXPECT_EQ(Text(37), "0.90");
+  EXPECT_EQ(Text(38), "4");
+  ASSERT_EQ(output.lines.size(), 2u);
+  EXPECT_EQ(output.lines[1].first,
+            "The control refused its settings Rotation, CellWidth; they were left out and the others were copied.");
 }
 
 TEST_F(ControlTransfers, TheChartCopiesItsViewLegendAndSeriesLegendType) {

@@ -114,4 +114,17 @@ TEST_F(DataTemplateScript, APanesBarActivatesItsViewAndTheSelectorsCloseButtonHi
   EXPECT_EQ(RectOf(korvane::test::LineWith(sections[12], {"AfxWnd #59649"})).left, row.left + 154) << sections[12];
 }
 
+// 47539 with the data-template row hidden splits it off and gives the focus
+// to the selector tree.
+TEST_F(DataTemplateScript, FocusingTheSelectorShowsTheRowAndPutsTheFocusInTheTree) {
+  const std::string project = Sample();
+  const korvane::test::StudioRun run =
+      RunStudio("dump windows frame\ncommand 47539\ndump windows frame\n", "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 3u) << run.output;
+  EXPECT_EQ(korvane::test::LineWith(sections[0], {"KcDrawingSelectorTree"}), "") << sections[0];
+  const std::string tree = korvane::test::LineWith(sections[2], {"KcDrawingSelectorTree"});
+  EXPECT_NE(tree.find(" focus"), std::string::npos) << sections[2];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

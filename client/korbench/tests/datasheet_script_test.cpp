@@ -107,6 +107,8 @@ TEST_F(DatasheetScript, TheRowLimitEmptyResultsAndParameters) {
   EXPECT_EQ(CountLines(output, "2 The data sheet's limit of 1000 rows was exceeded; the results are cut."), 1)
       << output;
   EXPECT_EQ(CountLines(output, "0 The query returned no rows."), 1) << output;
+  // A whole load says how many rows it shows.
+  EXPECT_EQ(CountLines(output, "3 The data sheet was loaded with 1000 rows."), 1) << output;
   EXPECT_EQ(CountLines(output,
                        "1 Error: no default value is defined for the parameter \"p\"; the data sheet cannot be "
                        "loaded."),

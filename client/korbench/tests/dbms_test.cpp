@@ -387,6 +387,13 @@ TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {
   // A dialog shown after the load ended closes at once.
   KcTerminateStatusDlg late(nullptr, dbms);
   EXPECT_EQ(late.DoModal(), IDCANCEL);
+  // Its text (control 8261) names the connection it waits for.
+  KcTerminateStatusDlg shown(nullptr, dbms);
+  ASSERT_TRUE(shown.Create(IDD_TERMINATE_STATUS));
+  char text[512] = {};
+  ::GetDlgItemTextA(shown.GetSafeHwnd(), 8261, text, sizeof text);
+  EXPECT_NE(std::string(text).find("'" + dsn + "'"), std::string::npos) << text;
+  shown.DestroyWindow();
 }
 
 TEST_F(DbmsTest, ANewQueryWaitsForTheCatalogueThatIsLoading) {

@@ -15,6 +15,7 @@
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/design/selection_tool.h"
 #include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/data/query_link_node.h"
@@ -575,6 +576,52 @@ class InsertCommands : public ProjectFixture {
   KcDrawingLevel* level = nullptr;
   KcRectangleGraphNode* graph = nullptr;
 };
+
+// An insertion without a place (Insert > Table, a shape from the Insert
+// menu) lands in the middle of the visible area, or where it covers none of
+// the level's nodes nearest that; where the visible area holds no such
+// place it stays in the middle.
+TEST_F(InsertCommands, ANodeInsertedWithoutAPlaceCoversNoOtherWhereItFindsRoom) {
+  KcShapeNodeFactory* rectangles = GetDrawingModel()->FindFactory(IDS_RECTANGLE_NODE_NAME);
+  ASSERT_NE(rectangles, nullptr);
+  for (const double backgroundSide : {0.0, 12.0}) {
+    SCOPED_TRACE(backgroundSide);
+    while (!level->GetChildren().IsEmpty()) level->DeleteNode(level->GetChildren().GetHead());
+    // A 2-inch box in the middle, and with a side given a background that
+    // fills the whole view around it.
+    for (const double side : {2.0, backgroundSide}) {
+      if (side == 0) continue;
+      KcRectangleNode* box = KcRectangleNodeFactory::CreateRectangleNode(nullptr, 0, 0, side, side, 0);
+      box->SetName(side == 2.0 ? "Middle" : "Background");
+      ASSERT_TRUE(document->InsertShape(level, box, nullptr, nullptr, nullptr, nullptr));
+      box->Release();
+    }
+    CWnd host;
+    KcDesignView* view = OpenDesignView(host, level, 600, 400);
+    ASSERT_NE(view, nullptr);
+    document->AddView(view);
+    KcShapeNode* inserted = view->InsertFromFactory(rectangles, true);
+    ASSERT_NE(inserted, nullptr);
+    KcGlyph* glyph = view->FindNodeGlyph(inserted);
+    KcGlyph* middle = view->FindNodeGlyph(level->GetChildren().GetHead());
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_NE(middle, nullptr);
+    const KcWBox own = glyph->get_bbox();
+    const KcWBox other = middle->get_bbox();
+    const KcWBox visible = view->GetCanvas()->GetKorscopeArea();
+    const bool apart = own.right() <= other.left() || other.right() <= own.left() || own.upper() <= other.lower() ||
+                       other.upper() <= own.lower();
+    if (backgroundSide == 0) {
+      EXPECT_TRUE(apart) << own.left() << "," << own.lower() << " " << other.left() << "," << other.lower();
+      EXPECT_TRUE(visible.Contains(&own));
+    } else {
+      EXPECT_NEAR(own.center().x, visible.center().x, 1e-6);
+      EXPECT_NEAR(own.center().y, visible.center().y, 1e-6);
+    }
+    document->RemoveView(view);
+    host.DestroyWindow();
+  }
+}
 
 TEST_F(InsertCommands, AnAxisGoesUnderTheGraphAndUndoTakesTheSameNodeOut) {
   KcCartesianAxisFactory yLinear(1, 0);

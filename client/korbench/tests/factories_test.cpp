@@ -652,6 +652,15 @@ TEST_F(ChartBuild, OneColumnIsTheGraphAloneAndABarChartLiesOnItsSide) {
   ASSERT_EQ(symbols.size(), 3u);
   EXPECT_EQ(Text(symbols[0], 4), "=1.2 * a");
   EXPECT_NE(PathText(symbols[1], 21, 1001).rfind("=", 0), 0u);
+  // The value label: the number formatted, in a box that fits it, without
+  // a frame or a fill.
+  const std::vector<KcDrawingNode*> label = Children(static_cast<KcGroupNode*>(symbols[2])->GetChildren());
+  ASSERT_EQ(label.size(), 1u);
+  EXPECT_EQ(Text(label[0], 3), "=formatnum(if(a >= 1000 | a <= -1000, \"#,##0\", \"General\"), a)");
+  EXPECT_EQ(Text(label[0], 8), "True");
+  EXPECT_EQ(Text(label[0], 9), "True");
+  EXPECT_EQ(PathText(label[0], {2, 20, 102}), "5");
+  EXPECT_EQ(PathText(label[0], {2, 21, 104}), "False");
   EXPECT_EQ(YAxisReversal(graph), "");
   graph->Release();
 

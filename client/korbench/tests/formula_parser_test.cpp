@@ -226,8 +226,11 @@ TEST(FormulaGrammar, NestingIsBoundedAndNothingLeaks) {
     return text;
   };
   EXPECT_EQ(Lines(Report(nested(256, "(", ")", "1")), "value"), "1;");
-  EXPECT_EQ(Lines(Report(nested(257, "(", ")", "1")), "error"),
-            "17546 Error: The expression is not a valid function expression.;");
+  const std::string tooDeep =
+      "17545 Error: The formula is too deep: brackets, calls and signs may nest no more than 256 levels.;";
+  EXPECT_EQ(Lines(Report(nested(257, "(", ")", "1")), "error"), tooDeep);
+  EXPECT_EQ(Lines(Report(nested(100000, "(", ")", "1")), "error"), tooDeep);
+  EXPECT_EQ(Lines(Report(nested(300, "-(", ")", "1")), "error"), tooDeep);
   EXPECT_EQ(Lines(Report(nested(300, "max(", ")", "1")), "tag"), "0;");
   EXPECT_EQ(Lines(Report(nested(300, "!(", ")", "x"), "boolean"), "tag"), "0;");
   EXPECT_EQ(Lines(Report(nested(100000, "(", "", "")), "tag"), "0;");
@@ -235,23 +238,31 @@ TEST(FormulaGrammar, NestingIsBoundedAndNothingLeaks) {
   EXPECT_EQ(Lines(Report("=" + std::string(100001, '-') + "5"), "value"), "-5;");
 }
 
-// A chain of binary operators makes a tree as deep as the chain is long;
-// one the tree reader could not read back is refused while it is parsed,
-// however long, and constants run together fold into one node in time that
-// grows with their length.
-TEST(FormulaGrammar, OperatorChainsAreBoundedToWhatReadsBack) {
-  const auto chain = [](int terms, const char* term) {
-    std::string text = "=x";
-    for (int i = 0; i < terms; ++i) text += std::string("+") + term;
+// A chain of number operators (a sum, a product) parses at any length and
+// computes; a chain of other operators makes a tree as deep as the chain is
+// long, and one the tree reader could not read back is refused as too deep
+// while it is parsed, however long. Constants run together fold into one
+// node in time that grows with their length.
+TEST(FormulaGrammar, NumberChainsParseAtAnyLengthAndOtherChainsAreBounded) {
+  const auto chain = [](int terms, const char* first, const char* op, const char* term) {
+    std::string text = std::string("=") + first;
+    for (int i = 0; i < terms; ++i) text += std::string(op) + term;
     return text;
   };
-  const std::string refused = "17546 Error: The expression is not a valid function expression.;";
-  EXPECT_EQ(Lines(Report(chain(150, "x")), "error"), "");
-  EXPECT_EQ(Lines(Report(chain(400, "x")), "error"), "");
-  EXPECT_EQ(Lines(Report(chain(600, "x")), "error"), refused);
-  EXPECT_EQ(Lines(Report(chain(200000, "x")), "error"), refused);
-  // Operators of lower precedence nest the chains of higher ones.
-  EXPECT_EQ(Lines(Report(chain(300, "x*x")), "error"), "");
+  const std::string tooDeep =
+      "17545 Error: The formula is too deep: brackets, calls and signs may nest no more than 256 levels.;";
+  EXPECT_EQ(Lines(Report(chain(600, "x", "+", "x")), "error"), "");
+  EXPECT_EQ(Lines(Report(chain(20000, "x", "-", "x")), "error"), "");
+  // 1 + 2 + ... + 5000, and a product of as many factors.
+  std::string sum = "=1";
+  for (int term = 2; term <= 5000; ++term) sum += "+" + std::to_string(term);
+  EXPECT_EQ(Lines(Report(sum), "value"), "1.25025e+007;");
+  EXPECT_EQ(Lines(Report(chain(5000, "x", "*", "2")), "error"), "");
+  EXPECT_EQ(Lines(Report(chain(300, "x", "+", "x*x")), "error"), "");
+  // Chains of text and of conditions still nest.
+  EXPECT_EQ(Lines(Report(chain(100, "a", "+", "\"b\" + a"), "string"), "error"), "");
+  EXPECT_EQ(Lines(Report(chain(1100, "a", "+", "\"b\" + a"), "string"), "error"), tooDeep);
+  EXPECT_EQ(Lines(Report(chain(20000, "a", "&", "a"), "boolean"), "error"), tooDeep);
   std::string folded = "=\"ab\"";
   for (int i = 0; i < 200000; ++i) folded += "+\"ab\"";
   const std::string report = Report(folded, "string");

@@ -5,6 +5,7 @@
 // the sanitizer's leak check at exit would report).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
+#include "platform/user/list_controls.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
 #include "platform/user/tool_tips.h"
@@ -249,6 +251,69 @@ TEST_F(GraphWizardSteps, StepTwoGoesBackOnlyAfterStepOneWasLeft) {
     EXPECT_EQ(wizard.GetActivePage(), fromStepOne ? static_cast<CPropertyPage*>(wizard.GetKindPage())
                                                   : static_cast<CPropertyPage*>(wizard.GetQueryPage()));
   }
+}
+
+// The items of an icon-view list: each one's text, label rectangle and
+// picture.
+struct KsShownItem {
+  std::string text;
+  CRect label;
+  int image;
+};
+std::vector<KsShownItem> ShownItems(CWnd* list) {
+  std::vector<KsShownItem> items;
+  const int count = static_cast<int>(list->SendMessage(LVM_GETITEMCOUNT));
+  for (int index = 0; index < count; ++index) {
+    char text[128] = {};
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = index;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    list->SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    CRect label(LVIR_LABEL, 0, 0, 0);
+    list->SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&label));
+    items.push_back({text, label, item.iImage});
+  }
+  return items;
+}
+
+// Step 1 shows each kind's name whole on one line and its own picture (the
+// pie, column and bar charts three different ones); step 2 each query's
+// name whole, however long.
+TEST_F(GraphWizardSteps, KindsAndQueriesShowTheirNamesWholeAndEachKindItsPicture) {
+  auto* query = new KcQuery("SalesByRegionAndMonth");
+  query->SetConnectionName("Demo");
+  query->SetSql("SELECT Amount FROM Orders");
+  query->SetSqlMode(true);
+  query->GetDiagram()->SetValid(false);
+  document.AddQuery(query);
+  query->Release();
+  KcGraphWizard wizard(nullptr, &document, 0);
+  ASSERT_TRUE(wizard.CPropertySheet::Create());
+  CListCtrl* layouts = static_cast<CListCtrl*>(wizard.GetKindPage()->GetDlgItem(IDC_GRWIZ_LAYOUTS));
+  ASSERT_NE(layouts, nullptr);
+  const std::vector<KsShownItem> kinds = ShownItems(layouts);
+  ASSERT_GE(kinds.size(), 3u);
+  std::vector<int> pictures;
+  for (const KsShownItem& kind : kinds) {
+    // The label's text starts two pixels in.
+    EXPECT_GE(kind.label.Width() - 2, layouts->GetStringWidth(kind.text.c_str())) << kind.text;
+    if (kind.text == "PieChart" || kind.text == "ColumnChart" || kind.text == "BarChart") {
+      EXPECT_GE(kind.image, 0) << kind.text;
+      EXPECT_EQ(std::count(pictures.begin(), pictures.end(), kind.image), 0) << kind.text;
+      pictures.push_back(kind.image);
+    }
+  }
+  EXPECT_EQ(pictures.size(), 3u);
+  wizard.SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED));
+  ASSERT_EQ(wizard.GetActivePage(), wizard.GetQueryPage());
+  CListCtrl* queries = static_cast<CListCtrl*>(wizard.GetQueryPage()->GetDlgItem(IDC_DATA_LINK_QUERIES));
+  ASSERT_NE(queries, nullptr);
+  const std::vector<KsShownItem> named = ShownItems(queries);
+  ASSERT_EQ(named.size(), 3u);
+  for (const KsShownItem& item : named)
+    EXPECT_GE(item.label.Width() - 2, queries->GetStringWidth(item.text.c_str())) << item.text;
 }
 
 // The text of the tool tip over the window.

@@ -171,7 +171,11 @@ TEST_F(PostgresKbqueryTest, DesignGeneratesSqlThatGivesTheInputsRows) {
   std::vector<std::string> statements = {"drop table if exists orders", "drop table if exists customers"};
   statements.insert(statements.end(), kDesignTables.begin(), kDesignTables.end());
   RunStatements(dsn, statements);
-  const ToolRun design = Kbquery("design --workbook " + Write("pg.txt", kDesignWorkbook) + " --dsn " + dsn + " " +
+  // PostgreSQL keeps the unquoted column Amount as "amount", which is what
+  // its catalogue (and so its workbook) lists.
+  std::string workbook = kDesignWorkbook;
+  workbook.replace(workbook.find("column Amount"), 13, "column amount");
+  const ToolRun design = Kbquery("design --workbook " + Write("pg.txt", workbook) + " --dsn " + dsn + " " +
                                  Write("pg.sql", kDesignInput));
   ASSERT_EQ(design.status, 0);
   EXPECT_NE(design.out, std::string(kDesignInput) + "\n");

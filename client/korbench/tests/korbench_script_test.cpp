@@ -706,13 +706,13 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
       "select bar:Palette/#21210 MultiPolygon",             // 74
       "click view 300 40",                                  // 75
       "click view 350 40",                                  // 76
-      "dblclick view 350 90",                               // 77
-      "click view 400 140",                                 // 78
-      "click view 450 140",                                 // 79
-      "click view 450 190",                                 // 80
-      "key view Escape",                                    // 81
-      "click view 500 200",                                 // 82
-      "key view Escape",                                    // 83
+      "click view 350 90",                                  // 77
+      "key view Escape",                                    // 78 the first ring waits
+      "click view 400 140",                                 // 79
+      "click view 450 140",                                 // 80
+      "click view 450 190",                                 // 81
+      "key view Escape",                                    // 82 message
+      "click dialog/#7 5 5",                                // 83 No
       "dump selection",                                     // 84
       "dump zoom",                                          // 85
       "key view Next",                                      // 86
@@ -725,6 +725,44 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
       "dump zoom",                                          // 93
       "key view Prior",                                     // 94
       "dump zoom",                                          // 95
+      "select bar:Palette/#21210 Polyline",                 // 96
+      "click view 100 40",                                  // 97
+      "dblclick view 150 60",                               // 98
+      "dump selection",                                     // 99
+      "select bar:Palette/#21210 Polygon",                  // 100
+      "click view 100 100",                                 // 101
+      "dblclick view 150 100",                              // 102
+      "dump undo",                                          // 103
+      "select bar:Palette/#21210 Polygon",                  // 104
+      "click view 100 150",                                 // 105
+      "click view 150 150",                                 // 106
+      "click view 150 200",                                 // 107
+      "key view Escape",                                    // 108
+      "dump selection",                                     // 109
+      "select bar:Palette/#21210 Polygon",                  // 110
+      "dump zoom",                                          // 111
+      "click view 100 150",                                 // 112
+      "key view Left",                                      // 113
+      "key view Next",                                      // 114
+      "click view 150 150",                                 // 115
+      "key view End",                                       // 116
+      "key view Prior",                                     // 117
+      "key view Down",                                      // 118
+      "click view 150 200",                                 // 119
+      "dump zoom",                                          // 120
+      "key view Escape",                                    // 121
+      "dump selection",                                     // 122
+      "select bar:Palette/#21210 MultiPolygon",             // 123
+      "click view 300 40",                                  // 124
+      "click view 350 40",                                  // 125
+      "click view 350 90",                                  // 126
+      "key view Escape",                                    // 127
+      "click view 400 140",                                 // 128
+      "click view 450 140",                                 // 129
+      "click view 450 190",                                 // 130
+      "key view Escape",                                    // 131 message
+      "click dialog/#2 5 5",                                // 132 Cancel
+      "dump undo",                                          // 133
   };
   std::string text;
   for (const std::string& line : script) text += line + "\n";
@@ -814,14 +852,18 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   EXPECT_NE(LineWith(sections[68], {"Ellipse1", "\tToObject"}), "") << sections[68];
   EXPECT_EQ(LineWith(sections[72], {"\tFromObject"}), "") << sections[72];
   EXPECT_NE(LineWith(sections[72], {"Rectangle2", "\tToObject"}), "") << sections[72];
-  // A multi-part polygon: a double click and an Escape close the parts; an
-  // Escape on a part of one vertex ends the shape and adds no part.
+  // A multi-part polygon: Escape closes the first ring, which waits for the
+  // next; after the second the question, answered No, makes the shape of
+  // both rings, each ending with its first point.
+  EXPECT_EQ(sections[78], "ok\n");
+  EXPECT_EQ(sections[82], "ok\nmessage Do you want to add another Polygon to the new MultiPolygon?\n");
   const std::string parts = LineWith(sections[84], {"\tPolygons"});
   EXPECT_EQ(LineWith(sections[84], {"node "}).rfind("node 30 multiPolygon MultiPolygon1 ", 0), 0u) << sections[84];
-  const std::string value = parts.substr(0, parts.find(" | "));
-  size_t separators = 0;
-  for (size_t at = value.find("),("); at != std::string::npos; at = value.find("),(", at + 1)) ++separators;
-  EXPECT_EQ(separators, 1u) << parts;
+  const std::string value = parts.substr(parts.find("prop 1 ") + 7, parts.find(" | ") - parts.find("prop 1 ") - 7);
+  EXPECT_EQ(value,
+            "((0.3 0.8200000000000001, 0.8200000000000001 0.8200000000000001, 0.8200000000000001 0.3, "
+            "0.3 0.8200000000000001),(1.34 -0.22, 1.86 -0.22, 1.86 -0.74, 1.34 -0.22))")
+      << parts;
 
   // Zoom keys about the window's centre: Page Down doubles, with Shift
   // 1.1x; Ctrl+Home centres the origin at the same zoom; Home goes to the
@@ -845,6 +887,23 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   EXPECT_NEAR(zoom(93), 100.0, 1e-6) << sections[93];
   EXPECT_TRUE(centred(93)) << sections[93];
   EXPECT_NEAR(zoom(95), 50.0, 1e-6) << sections[95];
+
+  // A polyline of two points; a polygon of two makes nothing.
+  const std::string polyline = LineWith(sections[99], {"\tVertices"});
+  EXPECT_EQ(LineWith(sections[99], {"node "}).rfind("node 36 polyline Polyline1 ", 0), 0u) << sections[99];
+  EXPECT_EQ(std::count(polyline.begin(), polyline.end(), '('), 4) << polyline;
+  EXPECT_EQ(sections[103].rfind("undo Insert Polyline\n", 0), 0u) << sections[103];
+  // Arrow, page and End keys during a polygon move neither the view nor a
+  // point: the polygon is the one drawn without them.
+  EXPECT_EQ(sections[120], sections[111]);
+  const std::string withoutKeys = LineWith(sections[109], {"\tVertices"});
+  const std::string withKeys = LineWith(sections[122], {"\tVertices"});
+  EXPECT_EQ(LineWith(sections[122], {"node "}).rfind("node 35 polygon Polygon4 ", 0), 0u) << sections[122];
+  EXPECT_EQ(std::count(withKeys.begin(), withKeys.end(), '('), 6) << withKeys;
+  EXPECT_EQ(withKeys, withoutKeys);
+  // Two rings answered with Cancel make nothing.
+  EXPECT_EQ(sections[131], "ok\nmessage Do you want to add another Polygon to the new MultiPolygon?\n");
+  EXPECT_EQ(sections[133].rfind("undo Insert Polygon\n", 0), 0u) << sections[133];
 
   // The pictures: the move changed the view, its undo drew it as before.
   Picture before;
@@ -1108,6 +1167,38 @@ TEST_F(KorbenchScript, OnAnXServerTheWorldTreeShowsDarkLabelsOnALightGround) {
   cairo_surface_destroy(picture);
   EXPECT_GT(light, width * height / 2) << "a light ground";
   EXPECT_GT(dark, 200) << "dark label text";
+}
+
+// Options > File Locations: Edit opens the folder browser titled with the
+// row's folder; the folder chosen becomes the row's (and, on OK, the
+// profile's), Cancel keeps it; a double click on a row opens it too.
+TEST_F(KorbenchScript, TheFileLocationsEditTakesTheFolderChosenAndCancelKeepsTheOld) {
+  const std::string chosen = folder + "/chosen";
+  std::filesystem::create_directories(chosen);
+  const ProgramRun run = Korbench(
+      "command 47020\n"                            // 0
+      "select dialog/#12320 File Locations\n"      // 1
+      "select dialog/#8300 Workbooks\n"            // 2
+      "click dialog/#8301 5 5\n"                   // 3
+      "dump windows dialog\n"                      // 4
+      "type dialog/#1183 " + chosen + "\n"         // 5
+      "key dialog Return\n"                        // 6
+      "click dialog/#8301 5 5\n"                   // 7
+      "dump windows dialog\n"                      // 8
+      "type dialog/#1183 /\n"                      // 9
+      "key dialog Escape\n"                        // 10
+      "dblclick dialog/#8300 20 44\n"              // 11
+      "dump windows dialog\n"                      // 12
+      "key dialog Escape\n"                        // 13
+      "click dialog/#1 5 5\n");                    // 14
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 15u) << run.output;
+  auto title = [&](size_t index) { return LineWith(sections[index], {"Static #1180 "}); };
+  EXPECT_NE(sections[4].find("\"Browse for Folder\""), std::string::npos) << sections[4];
+  EXPECT_EQ(title(4).find(chosen), std::string::npos) << sections[4];
+  EXPECT_NE(title(8).find("\"" + chosen + "\""), std::string::npos) << sections[8];
+  EXPECT_NE(title(12).find("\"" + chosen + "\""), std::string::npos) << sections[12];
+  EXPECT_NE(Settings().find("\"PathToWorkbooks\"=sz:\"" + chosen + "\""), std::string::npos) << Settings();
 }
 
 // The studio's options sheet and element dialogs from a fresh start:

@@ -158,6 +158,15 @@ TEST(Korproj, ScenesAndViewpoints) {
             "ok\n");
 }
 
+// A scene imported without the built-in viewpoint (a scene list written
+// before scenes had it) gains it, as a scene made in the studio has it.
+TEST(Korproj, AnImportedSceneHasItsDefaultViewpoint) {
+  const std::string list =
+      std::filesystem::path(__FILE__).parent_path().string() + "/data/kvscene/no_viewpoint.ksl";
+  const std::string output = RunScript("import-scenes " + list + "\ndump\n");
+  EXPECT_NE(output.find("scene Main levels 1 viewpoints Default\n"), std::string::npos) << output;
+}
+
 TEST(Korproj, Parameters) {
   EXPECT_EQ(RunScript("# Scene parameters leave the project unmodified.\n"
                       "insert-parameter Scene1 Limit\n"
@@ -372,21 +381,19 @@ TEST(Korproj, ATypedNameIsNotANumberingPattern) {
             "ok\n");
 }
 
-// Saving a world whose file is empty asks to save it in the current format
-// elsewhere; the place proposed (the working folder) already holds a world,
-// so the save ends after one refusal rather than asking for ever. The
-// script's own save line saves under a new name.
-TEST(Korproj, AnEmptyWorldFileSavesOnceOrEndsWithOneRefusal) {
+// An empty world file is as damaged as any other that is no world file: it
+// is refused with the usual message and stays as it was, never saved over.
+// The script's own save line saves under a new name.
+TEST(Korproj, AnEmptyWorldFileIsRefusedAndKept) {
   const std::string folder = std::string(std::getenv("TMP")) + "/korproj_empty_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder + "/old");
   std::ofstream(folder + "/old/zero.kpx");
-  std::ofstream(folder + "/here.kpx") << "a world";
-  EXPECT_EQ(WithoutHints(Korproj("save old/zero.kpx", folder)),
-            "message The world zero was made by an earlier release. Save it in the current file format, in a "
-            "folder of its own?\n"
-            "message A world already exists in this folder. Enter a new location.\n"
-            "failed\n");
+  const std::string refused = "message Error: The file is not a Korvane world file.\nfailed\n";
+  EXPECT_EQ(WithoutHints(Korproj("save old/zero.kpx", folder)), refused);
+  EXPECT_EQ(WithoutHints(Korproj("open old/zero.kpx --dump", folder)), refused);
+  EXPECT_EQ(std::filesystem::file_size(folder + "/old/zero.kpx"), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/old"), std::filesystem::directory_iterator()), 1);
   const std::string script = RunScript("insert-scene Sales\nsave " + folder + "/new/made.kpx\n");
   EXPECT_EQ(WithoutHints(script), "ok\nok\n");
   EXPECT_NE(Korproj("open " + folder + "/new/made.kpx --dump").find("scene Sales levels 1"), std::string::npos);
@@ -408,6 +415,26 @@ TEST(Korproj, FoldersNamedLikePatternsHoldOneWorldEach) {
   for (const char* world : {"g1/a.kpx", "g[1]/b.kpx", "h[2]/c.kpx", "h2/f.kpx"})
     EXPECT_TRUE(std::filesystem::exists(folder + "/" + world)) << world;
   for (const char* world : {"h[2]/d.kpx", "g[1]/e.kpx"}) EXPECT_FALSE(std::filesystem::exists(folder + "/" + world));
+  std::filesystem::remove_all(folder);
+}
+
+// A script's exit status says whether every line was done; a line that only
+// changes a scene (a new level) is saved by the next save line.
+TEST(Korproj, AScriptEndsNonZeroWhenALineFailedAndSavesEveryChange) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_status_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto status = [&](const std::string& script, const std::string& world) {
+    std::ofstream(folder + "/s.txt") << script;
+    return std::system((std::string(KORVANE_OUTPUT_DIR) + "/korproj script " + folder + "/s.txt " + world +
+                        " >/dev/null 2>&1").c_str());
+  };
+  EXPECT_NE(status("insert-scene Sales\nsave /proc/none/x.kpx\ninsert-scene Stock\n", ""), 0);
+  EXPECT_NE(status("no-such-line\n", ""), 0);
+  EXPECT_EQ(status("insert-scene Sales\nsave " + folder + "/w/demo.kpx\n", ""), 0);
+  EXPECT_EQ(status("insert-level Sales\nsave\n", folder + "/w/demo.kpx"), 0);
+  EXPECT_NE(Korproj("open " + folder + "/w/demo.kpx --dump").find("scene Sales levels 2 viewpoints Default\n"),
+            std::string::npos);
   std::filesystem::remove_all(folder);
 }
 

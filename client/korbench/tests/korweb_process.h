@@ -24,9 +24,10 @@ namespace korbench_test {
 class Korweb {
  public:
   // `environment`: assignments put before the program (its ODBC
-  // configuration, say).
+  // configuration, say). `fileLimit`: the largest file the server may write
+  // (a full disk; the signal of a write past it ignored), 0 for none.
   Korweb(const std::string& folder, const std::string& options, const std::string& plainWorlds = "",
-         const std::string& environment = "") {
+         const std::string& environment = "", size_t fileLimit = 0) {
     const bool secure = plainWorlds.empty();
     const std::string cert = folder + "/cert.pem", key = folder + "/key.pem";
     const std::string publishers = folder + "/publishers";
@@ -38,7 +39,11 @@ class Korweb {
                                 "/CN=localhost -keyout " + key + " -out " + cert + " >/dev/null 2>&1").c_str()) != 0))
       return;
     m_log = folder + (secure ? "/korweb.log" : "/korweb-plain.log");
-    const std::string command = "exec " + (environment.empty() ? std::string() : "env " + environment + " ") +
+    // The log of a server before this one must not give its address.
+    std::filesystem::remove(m_log);
+    const std::string command = (fileLimit == 0 ? std::string() : "trap '' XFSZ; ") + "exec " +
+                                (fileLimit == 0 ? std::string() : "prlimit --fsize=" + std::to_string(fileLimit) + " ") +
+                                (environment.empty() ? std::string() : "env " + environment + " ") +
                                 std::string(KORVANE_OUTPUT_DIR) + "/korweb --worlds " + m_worlds +
                                 " --listen 127.0.0.1:0 " +
                                 (secure ? "--tls-cert " + cert + " --tls-key " + key + " " : std::string()) +

@@ -172,27 +172,31 @@ TEST_F(KvsceneEdit, RefusalsAndHints) {
             "hint 39 KcProjectDoc\nhint 39 KcProjectDoc\nhint 12 KcHintReorderNodes\nok\n");
 }
 
-// A formula is taken only when its record reads back: a chain of binary
-// operators deeper than the tree reader goes is refused while it is parsed
-// (17546), however long, and the property keeps what it had.
+// A formula is taken only when its record reads back: a sum of any length
+// is (its chain is walked with a loop), while a chain of other operators
+// deeper than the tree reader goes is refused while it is parsed (17545),
+// however long, and the property keeps what it had.
 TEST_F(KvsceneEdit, OperatorChainsLongerThanTheReaderTakesAreRefused) {
-  const auto chain = [](int terms) {
+  const auto chain = [](int terms, const char* op) {
     std::string text = "set A 2 =1";
-    for (int i = 0; i < terms; ++i) text += "+X" + std::to_string(i);
+    for (int i = 0; i < terms; ++i) text += op + std::string("X") + std::to_string(i);
     return text + "\n";
   };
-  ASSERT_EQ(EditScenes(m_list, chain(100), m_out).text, "ok\n");
+  ASSERT_EQ(EditScenes(m_list, chain(100, "+"), m_out).text, "ok\n");
   EXPECT_EQ(Kvscene("tree " + m_out + " --props").status, 0);
-  for (const int terms : {600, 200000}) {
+  ASSERT_EQ(EditScenes(m_list, chain(5000, "+"), m_out).text, "ok\n");
+  EXPECT_EQ(Kvscene("tree " + m_out + " --props").status, 0);
+  for (const int terms : {1100, 20000}) {
     SCOPED_TRACE(terms);
-    EXPECT_EQ(EditScenes(m_list, chain(terms), m_out).text,
-              "failed: Error: The expression is not a valid function expression.\n");
+    EXPECT_EQ(EditScenes(m_list, chain(terms, " & "), m_out).text,
+              "failed: Error: The formula is too deep: brackets, calls and signs may nest no more than 256 "
+              "levels.\n");
     EXPECT_EQ(ReadFile(m_out), ReadFile(m_list));
   }
   // A build that meets one writes nothing.
   const std::string script = TempPath("chain.txt");
   const std::string list = TempPath("chain.ksl");
-  std::ofstream(script) << "scene S\nlevel\nnode 37 A\n" << chain(200000);
+  std::ofstream(script) << "scene S\nlevel\nnode 37 A\n" << chain(20000, " & ");
   const ToolRun build = Kvscene("build " + script + " " + list);
   EXPECT_EQ(build.status, 1);
   EXPECT_NE(build.text.find("error: line 4: property 2 not set"), std::string::npos) << build.text.substr(0, 200);
@@ -224,6 +228,34 @@ TEST(Kvscene, WrongNumbersAreErrorsNamingTheLine) {
     EXPECT_EQ(build.text, test.error);
     EXPECT_FALSE(std::filesystem::exists(list));
   }
+  std::remove(script.c_str());
+}
+
+// A chart point goes into its series, once (a series holds one point, as
+// the studio builds it); each scene made has the built-in viewpoint, so
+// that korproj imports it as the studio would make it.
+TEST(Kvscene, AChartPointGoesIntoItsSeriesOnceAndScenesHaveTheirDefaultViewpoint) {
+  const std::string script = TempPath("series.txt");
+  const std::string list = TempPath("series.ksl");
+  std::ofstream(script) << "scene Main\nlevel\nnode 1200 Cds 303\nnode 44 Ser 403 in Cds\nnode 45 Pt 503 in Ser\n";
+  ASSERT_EQ(Kvscene("build " + script + " " + list).status, 0);
+  const ToolRun tree = Kvscene("tree " + list);
+  EXPECT_NE(tree.text.find("        node 44 chartSeries Ser\n          node 45 chartPoint Pt\n"), std::string::npos)
+      << tree.text;
+  std::ofstream(script, std::ios::app) << "node 45 Pt2 503 in Ser\n";
+  const ToolRun second = Kvscene("build " + script + " " + list);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.text, "error: line 6: node Pt2 cannot be placed\n");
+  // The scene list read back by korproj: Main's viewpoint is there.
+  ASSERT_EQ(Kvscene("build " + kData + "links.txt " + list).status, 0);
+  const std::string imports = TempPath("import.txt");
+  std::ofstream(imports) << "import-scenes " << list << "\ndump\n";
+  const ToolRun dump = korvane::test::RunProgram(std::string(KORVANE_OUTPUT_DIR) + "/korproj script " + imports +
+                                                 " 2>/dev/null");
+  EXPECT_NE(dump.text.find(" viewpoints Default\n"), std::string::npos) << dump.text;
+  EXPECT_EQ(dump.text.find(" viewpoints \n"), std::string::npos) << dump.text;
+  std::remove(imports.c_str());
+  std::remove(list.c_str());
   std::remove(script.c_str());
 }
 

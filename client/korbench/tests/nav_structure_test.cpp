@@ -241,7 +241,8 @@ TEST_F(NavChart, ItemsPlaceTheirTextsInTheChartsOneContextAsInTheirOwn) {
   KcDrawing* scene = Scene("Scene1");
   ASSERT_NE(scene, nullptr);
   ASSERT_NE(document->InsertParameter(scene, "Speed", false), nullptr);
-  for (const char* name : {"Data1", "A rather longer data set name that wraps"}) {
+  ASSERT_NE(document->InsertParameter(scene, "ARatherLongerParameterNameThatWraps", false), nullptr);
+  for (const char* name : {"Data1", "A rather longer data set name"}) {
     auto* data = new KcDataSetNode;
     data->SetName(name);
     scene->GetLevelAt(0)->AddNode(data);
@@ -294,6 +295,37 @@ TEST_F(NavChart, ItemsPlaceTheirTextsInTheChartsOneContextAsInTheirOwn) {
   tree->Relayout();
   EXPECT_EQ(&tree->GetPlacingContext(), placing);
   EXPECT_EQ(tree->GetPlacingContext().GetAttribDC(), measuring);
+}
+
+// A box's title stands on one line of its title bar, whole ("RegionDetail"
+// a little smaller than 10 points), or shortened with "..." when even 7
+// points are too large.
+TEST_F(NavChart, TitlesStandOnOneLineWholeOrShortened) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = document->CreateDrawing("RegionDetail");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(document->AddDrawing(scene));
+  scene->Release();
+  const CString longest = "A data set name far longer than its box";
+  auto* data = new KcDataSetNode;
+  data->SetName(longest);
+  scene->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  ASSERT_TRUE(tree->Build(document));
+  korvane::nav::OpenEveryItemOnce(tree);
+  std::vector<std::string> titles;
+  for (KcTLItem* base = tree->FindFirst(); base != nullptr; base = tree->FindNext(base)) {
+    auto* title = dynamic_cast<KcBoundedTextObj*>(static_cast<KcNavItem*>(base)->GetObj("ttl"));
+    if (title == nullptr) continue;
+    EXPECT_EQ(title->GetLines().size(), 1u) << title->GetText().GetString();
+    titles.push_back(std::string(title->GetText()));
+  }
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "RegionDetail"), titles.end());
+  const auto shortened = std::find_if(titles.begin(), titles.end(), [](const std::string& text) {
+    return text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0;
+  });
+  ASSERT_NE(shortened, titles.end());
+  EXPECT_EQ(std::string(longest).rfind(shortened->substr(0, shortened->size() - 3), 0), 0u) << *shortened;
 }
 
 // The chart's texts repeat a few names (every scene's data sets): each name

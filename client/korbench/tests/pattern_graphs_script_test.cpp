@@ -24,7 +24,9 @@ using korvane::test::LineWith;
 using korvane::test::Sections;
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
-const char kFirstOrders[] = "SELECT OrderId, Customer, Amount FROM Orders WHERE OrderId <= 12";
+// The sample world's own query FirstOrders, which the scenes are built over
+// (and kvfactory's builds too).
+const char kFirstOrders[] = "SELECT OrderId, Customer, Amount FROM Orders ORDER BY OrderId LIMIT 20";
 
 // The node lines under the first node line holding `root` (the root's own
 // line and Location, and the data sets' mirrored Query lines, left out).
@@ -36,7 +38,7 @@ int Count(const std::string& text, const std::string& what) { return korvane::te
 
 class PatternGraphsScript : public korvane::test::GraphWizardScriptTest {
  protected:
-  std::string World() override { return WorldWith({{"FirstOrders", kFirstOrders}}); }
+  std::string World() override { return WorldWith({}); }
   // kvscene tree --props of kvfactory's build of the kind, with the status.
   std::string KvfactoryBuild(int kind, const std::string& options, int* status = nullptr) {
     return KvfactoryTree(kind, options, status);

@@ -232,7 +232,7 @@ TEST_F(ProjectFiles, DamagedProjectFilesEndTheOpenWithTheirMessages) {
     bool opens;
     const char* message;
   } cases[] = {
-      {"empty", {}, true, nullptr},
+      {"empty", {}, false, "Error: The file is not a Korvane world file."},
       {"six bytes", {0x27, 0x59, 0x41, 0x31, 0x00, 0x03}, false, "Error: The file is not a Korvane world file."},
       {"wrong magic", {0x28, 0x59, 0x41, 0x31, 0x00, 0x03, 0x00, 0x00}, false, "Error: The file is not a Korvane world file."},
       {"version 0x301", {0x27, 0x59, 0x41, 0x31, 0x01, 0x03, 0x00, 0x00}, false, "Error: Unknown file format"},

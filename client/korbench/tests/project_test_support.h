@@ -14,6 +14,8 @@
 
 #include "client/korbench/design/command.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_profile.h"
+#include "datapak/temp_file.h"
 #include "platform/afx/docview/view.h"
 #include "platform/user/message_box.h"
 #include "platform/user/modal_responder.h"
@@ -70,6 +72,34 @@ class ScriptedAnswers : public korvane::ModalResponder {
   std::deque<int> boxButtons;
   std::deque<korvane::DialogAnswer> dialogAnswers;
 };
+
+// The process names its scratch files in the folder it saw first: a test
+// that publishes takes its own folder for them while it runs, and the folder
+// before comes back after it, for the tests that run later in the process.
+class ScopedTempFilePath {
+ public:
+  explicit ScopedTempFilePath(const std::string& folder)
+      : m_before(KcTempFile::GetInstance()->GetTempFilePath()),
+        m_taken(KcTempFile::GetInstance()->SetTempFilePath(folder.c_str())) {}
+  ~ScopedTempFilePath() { KcTempFile::GetInstance()->SetTempFilePath(m_before); }
+  ScopedTempFilePath(const ScopedTempFilePath&) = delete;
+  ScopedTempFilePath& operator=(const ScopedTempFilePath&) = delete;
+  bool Taken() const { return m_taken; }
+
+ private:
+  CString m_before;
+  bool m_taken;
+};
+
+// A project's publish profile for a three-tier world, made ready as the
+// wizard makes it: no pages, no test afterwards.
+inline void PrepareThreeTierProfile(KcProjectDoc& document, KcPublishProfile& profile, bool upload) {
+  document.PreparePublishProfile(&profile);
+  profile.threeTier = true;
+  profile.uploadToServer = upload;
+  profile.createPages = false;
+  profile.testAction = 0;
+}
 
 // A new world (one scene "Scene1", the built-in parameters, a viewer class
 // and a colour sequence) with a recording view; the history starts and ends

@@ -10,6 +10,9 @@
 // a formula behind leading blanks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "axl/controls/control_factory.h"
 #include "client/korbench/design/app_clipboard.h"
 #include "client/korbench/design/command.h"
+#include "client/korbench/factories/control_node_factories.h"
 #include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -36,7 +40,9 @@
 #include "platform/afx/ole/data_source.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/common_dialog_ids.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/modal_responder.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -347,6 +353,65 @@ TEST_F(PropertySheetWidget, EachFieldTypeOpensItsControlAndAnEnumerationListShow
     EXPECT_EQ(list->GetDropDownList()->GetRowCount(), l.rows) << l.values;
     info->Release();
   }
+}
+
+// A file browsed for an animated GIF's picture that does not load as a GIF
+// is refused with the control's message and stores nothing; a GIF is
+// stored into the property at once, as one undoable edit.
+TEST_F(PropertySheetWidget, ABrowsedFileForAnAnimatedGifIsTakenOnlyWhenItLoadsAsAGif) {
+  const std::string base = std::string(std::getenv("TMP")) + "/sheet_gif_" + std::to_string(::getpid());
+  const std::string gif = base + ".gif";
+  const std::string text = base + ".txt";
+  // One 1 x 1 frame.
+  const unsigned char frame[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
+                                 0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0,
+                                 0x3B};
+  std::ofstream(gif, std::ios::binary).write(reinterpret_cast<const char*>(frame), sizeof frame);
+  std::ofstream(text) << "no picture\n";
+  KcAnimatedGIFNodeFactory factory;
+  auto* node = static_cast<KcControlNode*>(factory.CreateNode(m_document, m_level));
+  ASSERT_NE(node, nullptr);
+  m_level->AddNode(node);
+  Show(node);
+  KcPropertyInfoDLP infos;
+  ASSERT_TRUE(node->BuildPropertyInfos(&infos));
+  KcPropertyInfo* file = nullptr;
+  for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* info = infos.GetNext(position);
+    if (info->GetDispId() == 1) file = info;
+  }
+  ASSERT_NE(file, nullptr);
+  auto* path = dynamic_cast<KcPropertyPathCtrl*>(m_sheet->GetEditor()->GetControlForInfo(file));
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(path->Load(node, file));
+
+  struct Responder : korvane::ModalResponder {
+    std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+      return korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, chosen)}, IDOK};
+    }
+    std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+      boxes.push_back(box.text);
+      return IDOK;
+    }
+    std::string chosen;
+    std::vector<std::string> boxes;
+  } responder;
+  korvane::ScopedModalResponder installed(responder);
+  const auto commands = GetStudioCommandMgr()->GetUndoList().GetCount();
+  const CString before = KcPropertyValueEditorCtrl::GetPropertyText(node, file, false);
+  responder.chosen = text;
+  EXPECT_FALSE(path->Browse());
+  EXPECT_EQ(responder.boxes, std::vector<std::string>{"Error: Failed to load \"" + text + "\""});
+  EXPECT_EQ(KcPropertyValueEditorCtrl::GetPropertyText(node, file, false), before);
+  EXPECT_EQ(GetStudioCommandMgr()->GetUndoList().GetCount(), commands);
+  responder.chosen = gif;
+  EXPECT_TRUE(path->Browse());
+  EXPECT_EQ(std::string(KcPropertyValueEditorCtrl::GetPropertyText(node, file, false)), gif);
+  EXPECT_EQ(GetStudioCommandMgr()->GetUndoList().GetCount(), commands + 1);
+  EXPECT_EQ(responder.boxes.size(), 1u);
+  node->Release();
+  std::remove(gif.c_str());
+  std::remove(text.c_str());
 }
 
 TEST_F(PropertySheetWidget, AnEqualsSignBehindLeadingBlanksStillMakesAFormula) {

@@ -27,6 +27,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_services.h"
+#include "client/korbench/project/publish_wizard.h"
 #include "client/korbench/project/published_world.h"
 #include "platform/kernel/tests/file_text.h"
 #include "winext/app/internet_session.h"
@@ -305,17 +306,19 @@ TEST_F(Publishing, AWorldOfEveryKindPublishesTheBytesItAlwaysHas) {
     parts.push_back(entry.path().filename().string());
   std::sort(parts.begin(), parts.end());
   for (const std::string& part : parts) digests.push_back(part + " " + Digest(ReadText(folder + "/three/W/" + part)));
+  // (Each scene holds its built-in Default viewpoint, as a scene made in the
+  // studio does.)
   EXPECT_EQ(digests, (std::vector<std::string>{
-                         "W.kor 30eca1cbf212d8b1",           "three W.kor 4620e32dcefde24a",
-                         "Links.scene.xml e3e474118295071a", "Links.scn d67cd1e2ae1692b0",
-                         "Main.scene.xml f4740ff3125d0936",  "Main.scn 561260616a3e3284",
-                         "Main2.scene.xml 587305f98c659b1f", "Main2.scn dc23e54424171301",
+                         "W.kor 03afa5634acb0afa",           "three W.kor 0e1df5aded9b32a8",
+                         "Links.scene.xml 06c998b161695f07", "Links.scn 54c8e2ba9c5b74b2",
+                         "Main.scene.xml 2fd4cf10f5e814a1",  "Main.scn 26b945efc92d6e0e",
+                         "Main2.scene.xml 5a1a3e99839dbcba", "Main2.scn 6c92ce2cdc9d9b6b",
                          "Orders.qry a9c11117a0d30d62",      "Orders.qry.xml 01e568a0b0f0b7f4",
-                         "Other.scene.xml c03a7d8a8355324f", "Other.scn 36478fae4185e4ad",
-                         "Panels.scene.xml 964c83d4b63825ea", "Panels.scn 223f43e2bd1db0ef",
-                         "Second.scene.xml d61a7850506ca454", "Second.scn 5beee0cfadcaf375",
-                         "Three.scene.xml cecaceb5a132895b", "Three.scn 638e0f5756c2b62a",
-                         "W.gbl.xml b5baf5890c77359d",       "W.kwa 8f65aa7aa00bdcb9",
+                         "Other.scene.xml e9cb131bed244846", "Other.scn 9cb230e4b83810bf",
+                         "Panels.scene.xml 320b4e3165899583", "Panels.scn 37c797ff964db071",
+                         "Second.scene.xml 1b30b5e0ebd8ba21", "Second.scn e7d7e11406458987",
+                         "Three.scene.xml f7ccab7521b41f5e", "Three.scn 40af3223ed088afc",
+                         "W.gbl.xml e02ab3b04f0b4d4a",       "W.kwa 8f65aa7aa00bdcb9",
                          "W.kwa.xml 6653698f66c3fa27",       "logo.img f04885f8f4a8177c"}));
 }
 
@@ -499,15 +502,8 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   Korweb korweb(m_folder.Path(), "");
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
-  // The process names its scratch files in the folder it saw first: this
-  // test's own is taken, so that nothing is left where a test before wrote.
-  // The folder goes with the test: the path before comes back after it, for
-  // the tests that run later in this process.
-  struct TempPathRestorer {
-    CString before = KcTempFile::GetInstance()->GetTempFilePath();
-    ~TempPathRestorer() { KcTempFile::GetInstance()->SetTempFilePath(before); }
-  } restorer;
-  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(m_folder.Path().c_str()));
+  korbench_test::ScopedTempFilePath scratch(m_folder.Path());
+  ASSERT_TRUE(scratch.Taken());
   korbench_test::ScriptedAnswers answers;
   korvane::ScopedModalResponder scope(answers);
   KcProjectDoc document;
@@ -604,6 +600,31 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
 // The placeholders of a page template: any letter case, values not scanned
 // again, an unknown "%%" kept, the title and name escaped and the world
 // file's path fit for an attribute.
+// The Finish page of a three-tier world written into a folder says what
+// it writes and where: the world file and beside it the folder of its
+// components (or of its access file, the rest going into the repository),
+// already as a world web server serving that folder wants them. An uploaded
+// or two-tier world has no such line.
+TEST(PublishInstructions, SayWhatIsWrittenAndWhere) {
+  KcPublishProfile profile;
+  profile.outputPath = "/srv/worlds/w/Shop.kor";
+  profile.threeTier = true;
+  profile.uploadToServer = false;
+  const std::string components(BuildPublishInstructions(profile));
+  EXPECT_NE(components.find("/srv/worlds/w/Shop.kor"), std::string::npos) << components;
+  EXPECT_NE(components.find("/srv/worlds/w/Shop/"), std::string::npos) << components;
+  EXPECT_EQ(components.find("Move"), std::string::npos) << components;
+  profile.storeInRepository = true;
+  const std::string access(BuildPublishInstructions(profile));
+  EXPECT_NE(access.find("/srv/worlds/w/Shop/Shop.kwa"), std::string::npos) << access;
+  EXPECT_EQ(access.find("Move"), std::string::npos) << access;
+  profile.uploadToServer = true;
+  EXPECT_TRUE(BuildPublishInstructions(profile).IsEmpty());
+  profile.uploadToServer = false;
+  profile.threeTier = false;
+  EXPECT_TRUE(BuildPublishInstructions(profile).IsEmpty());
+}
+
 TEST(WebPages, PlaceholdersAreReplacedOnceAndEscaped) {
   KcPublishProfile profile;
   profile.SetOutputPath("/w/My World & <Co>'\".kor");

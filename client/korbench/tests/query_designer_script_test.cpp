@@ -1330,27 +1330,39 @@ TEST_F(QueryDesignerScript, TwoHundredTablesGiveTwoHundredBoxesAndTheirChainOfJo
   EXPECT_EQ(BoxRectangles(two).size(), 2u) << two;
 }
 
-// On PostgreSQL a table and a column with names the server would fold are
-// delimited in the SQL the diagram makes, and psql runs it.
+// On PostgreSQL every name the server would fold is delimited in the SQL
+// the diagram makes, the aliases too (a column "Name" as much as "Länge"),
+// and psql runs it. Showing owners in the options captions the open box
+// with its owner at once.
 TEST_F(QueryDesignerScript, OnPostgreSqlNamesTheServerWouldFoldAreDelimited) {
-  ASSERT_NO_FATAL_FAILURE(
-      StartPostgres("CREATE TABLE \"Straßen\"(\"Länge\" numeric); INSERT INTO \"Straßen\" VALUES (1.5), (2.25);",
-                    "type 3 numeric 2 1\ntable - Straßen\ncolumn Länge numeric\n"
-                    "aggregate SUM SUM\naggregate COUNT COUNT\n"));
+  ASSERT_NO_FATAL_FAILURE(StartPostgres(
+      "CREATE TABLE \"Straßen\"(\"Länge\" numeric, \"Name\" varchar(20));"
+      "INSERT INTO \"Straßen\" VALUES (1.5, 'Ring'), (2.25, 'Allee');",
+      "type 3 numeric 2 1\ntype 12 varchar 1 0\ntable public Straßen\ncolumn Länge numeric\ncolumn Name varchar\n"
+      "aggregate SUM SUM\naggregate COUNT COUNT\n"));
   const std::string output = Korbench(NewDiagramQuery("pg") +
                                       "select dialog/#1104 Straßen\n"
                                       "key dialog Return\n"
                                       "key dialog Escape\n"
                                       "click view/KcQueryListBox:Straßen 20 20\n"
                                       "command 32917\n"
+                                      "dump windows view\n"
+                                      "command 47020\n"
+                                      "select dialog/#12320 Workspace\n"
+                                      "click dialog/#7402 5 5\n"
+                                      "click dialog/#1 5 5\n"
+                                      "dump windows view\n"
                                       "command 47035\n"
                                       "dump text view\n"
                                       "command 57603\n");
+  EXPECT_NE(output.find("KcQueryListBox #51585 \"Straßen\""), std::string::npos) << output;
+  EXPECT_NE(output.find("KcQueryListBox #51585 \"Straßen (public)\""), std::string::npos) << output;
   std::string sql;
   std::istringstream lines(LinesWith(output, "text "));
   for (std::string line; std::getline(lines, line);) sql += line.substr(5) + "\n";
-  EXPECT_NE(sql.find("\"Straßen\".\"Länge\""), std::string::npos) << output;
-  EXPECT_EQ(Psql(sql + " ORDER BY 1;"), "1.5\n2.25\n") << sql;
+  EXPECT_NE(sql.find("\"Straßen\".\"Länge\" AS \"Länge\""), std::string::npos) << output;
+  EXPECT_NE(sql.find("\"Straßen\".\"Name\" AS \"Name\""), std::string::npos) << output;
+  EXPECT_EQ(Psql(sql + " ORDER BY 1;"), "1.5|Ring\n2.25|Allee\n") << sql;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -27,6 +27,8 @@
 #include "client/korbench/design/runtime_view.h"
 #include "client/korbench/design/runtime_view_strips.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/project/project_doc.h"
@@ -118,6 +120,56 @@ TEST_F(RuntimeViewTest, TheHistoryKeepsSixteenEntriesAndTheBackMenuTheEightNewes
   EXPECT_EQ(m_view->GetHistoryCount(), 13);
   EXPECT_EQ(Shown(), scenes[14 % 3]);
   EXPECT_NE(m_view->GetSceneObj(), nullptr);
+}
+
+// A scene without its "Default" viewpoint runs at the origin at 100 %, as
+// the viewer opens it, instead of showing nothing.
+TEST_F(RuntimeViewTest, ASceneWithoutItsDefaultViewpointRunsAtTheOrigin) {
+  KcDrawing* scene = Scene("Scene2");
+  while (KcViewpoint* viewpoint = scene->GetViewpoint("Default")) scene->RemoveViewpoint(viewpoint);
+  m_view->SetDrawing(scene);
+  ASSERT_TRUE(m_view->OpenScene(nullptr, nullptr, nullptr));
+  EXPECT_NE(m_view->GetSceneObj(), nullptr);
+  EXPECT_DOUBLE_EQ(m_view->GetCurrentElevation(), 100.0);
+  const KcWPoint centre = m_view->GetCanvas()->GetKorscopeArea().center();
+  EXPECT_NEAR(centre.x, 0, 1e-6);
+  EXPECT_NEAR(centre.y, 0, 1e-6);
+}
+
+// The start view holds whole what the viewpoint shows in part: a box cut by
+// the window's top edge moves the view up until it shows whole, at the
+// viewpoint's zoom; one larger than the window makes it zoom out.
+TEST_F(RuntimeViewTest, TheStartViewShowsWholeWhatTheViewpointShowsInPart) {
+  struct Case {
+    double middle;  // inches; the window at 100 % reaches 1.5625 either side of the origin
+    double height;  // inches
+    bool zooms;
+  };
+  for (const Case& test : {Case{1.6, 0.4, false}, Case{0.9, 1.6, false}, Case{0, 4.0, true}}) {
+    SCOPED_TRACE(test.middle);
+    KcDrawing* scene = Scene("Scene3");
+    KcDrawingLevel* level = scene->GetLevelAt(0);
+    while (!level->GetChildren().IsEmpty()) level->DeleteNode(level->GetChildren().GetHead());
+    KcRectangleNode* box = KcRectangleNodeFactory::CreateRectangleNode(nullptr, 0, test.middle, 1, test.height,
+                                                                        RGB(200, 0, 0));
+    box->SetName("Box");
+    ASSERT_TRUE(level->AddNode(box));
+    box->Release();
+    document->GetWorkspace()->SetAutoCompile(true);
+    KcHintInsAxlShape inserted(level, static_cast<KcShapeNode*>(nullptr), nullptr);
+    m_view->OnUpdate(nullptr, HintShapesInsertedDeleted, &inserted);
+    korvane::DispatchPendingMessages();
+    ASSERT_TRUE(m_view->RefreshWorldIfStale());
+    m_view->SetDrawing(scene);
+    ASSERT_TRUE(m_view->OpenScene(nullptr, nullptr, nullptr));
+    const KcGraphicObjDLP& objects = m_view->GetSceneObj()->GetDisplayList()->get_objects();
+    ASSERT_FALSE(objects.IsEmpty());
+    const KcWBox shown = m_view->GetCanvas()->GetKorscopeArea();
+    KcWBox drawn = objects.GetHead()->get_bbox();
+    ASSERT_GT(drawn.height(), 0);
+    EXPECT_TRUE(shown.Contains(&drawn)) << shown.upper() << " " << drawn.upper();
+    EXPECT_EQ(m_view->GetCurrentElevation() > 100.0, test.zooms) << m_view->GetCurrentElevation();
+  }
 }
 
 TEST_F(RuntimeViewTest, TheSceneMenuOffersCopyJumpToSettingsAndBack) {

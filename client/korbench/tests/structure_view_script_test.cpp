@@ -70,4 +70,17 @@ TEST_F(StructureViewScript, TwoScenesCopiedAndPastedOnTheWorldComeBackAsCopies) 
   }
 }
 
+// The world frame's button on the editor task bar names the world: the
+// bar shows a name's part after its first "." (the scene of "demo.Scene1"),
+// so the world's is "demo", never "demo.kpx", which would show "kpx".
+TEST_F(StructureViewScript, TheWorldsButtonNamesTheWorld) {
+  const korvane::test::StudioRun run = RunStudio("command 47110\ndump items frame/KcEditorTaskBar/CTabCtrl\n",
+                                                 "\"" + Sample() + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 2u) << run.output;
+  EXPECT_NE(sections[1].find("demo.Scene1\t"), std::string::npos) << sections[1];
+  EXPECT_NE(sections[1].find("\ndemo\t"), std::string::npos) << sections[1];
+  EXPECT_EQ(sections[1].find("kpx"), std::string::npos) << sections[1];
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

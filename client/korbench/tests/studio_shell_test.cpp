@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "axl/controls/control_container.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/file_monitor.h"
@@ -269,6 +270,30 @@ TEST_F(StudioOptionsTest, OptionsComeBackAsWrittenAndTheBarsFollowAtOnce) {
   app->WriteStudioOptions(originalStudio);
   for (const char* name : {"PathToWorlds", "PathToWorkbooks", "PathToImages", "PathToPublishedLocalWorld"})
     app->WriteProfileString("Settings", name, "");
+}
+
+// The studio's application object hands the start-up its one control-site
+// manager, the one whose containers place a host's components in pixels.
+class StudioAppShowingItsManager : public KcKorbenchApp {
+ public:
+  using KcKorbenchApp::GetOccManager;
+  using KcKorbenchApp::KcKorbenchApp;
+};
+
+TEST(StudioApp, TheControlSiteManagerIsTheStudiosOneAndMakesItsContainersAndSites) {
+  StudioAppShowingItsManager app("korbench_tests");
+  COccManager* manager = app.GetOccManager();
+  ASSERT_NE(dynamic_cast<KcOccManager*>(manager), nullptr);
+  EXPECT_EQ(app.GetOccManager(), manager);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  COleControlContainer* container = manager->CreateContainer(&host);
+  EXPECT_NE(dynamic_cast<KcOleControlContainer*>(container), nullptr);
+  COleControlSite* site = manager->CreateSite(container);
+  EXPECT_NE(dynamic_cast<KcOleControlSite*>(site), nullptr);
+  delete site;
+  delete container;
+  host.DestroyWindow();
 }
 
 TEST(StudioHelper, AWorldsHelperNamesQueriesInThatWorldAndDropsMessagesWithoutAFrame) {

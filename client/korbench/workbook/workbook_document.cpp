@@ -22,6 +22,10 @@ ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_WB_SAVE_AS, OnFileSaveAs)
 ON_COMMAND(ID_WB_CLOSE, OnFileClose)
 ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateFileClose)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
 END_MESSAGE_MAP()
 
 KcWorkbookDocument::KcWorkbookDocument() {
@@ -171,9 +175,12 @@ BOOL KcWorkbookDocument::DoFileSave() {
 BOOL KcWorkbookDocument::DoSave(LPCTSTR, BOOL) {
   if (m_workbook == nullptr) return FALSE;
   KcKorbenchApp* app = GetStudioApp();
+  // The repository offered: where the workbook is kept, else the database
+  // it describes, else the current one, the first of them that is open.
   KcDbms* database = m_pStorageDatabase;
-  if (database == nullptr && app != nullptr && app->GetWorkbookTree() != nullptr)
+  if ((database == nullptr || !database->IsOpen()) && app != nullptr && app->GetWorkbookTree() != nullptr)
     database = app->GetWorkbookTree()->GetWorkbookDatabase(m_workbook);
+  if ((database == nullptr || !database->IsOpen()) && app != nullptr) database = app->GetCurrentDbms();
   KcFileDialog dialog(nullptr, LoadStudioString(IDS_WB_SAVE_FILTER), database, false, 0, this, true);
   if (dialog.DoModal() != IDOK) return FALSE;
   UpdateTitle();
@@ -234,6 +241,14 @@ BOOL KcWorkbookDocument::OnSaveDocument(LPCTSTR lpszPathName) {
 void KcWorkbookDocument::OnFileSaveAs() { DoSave(nullptr); }
 
 void KcWorkbookDocument::OnFileClose() { OnCloseDocument(); }
+
+void KcWorkbookDocument::OnUpdateFileClose(CCmdUI* pCmdUI) { pCmdUI->SetText(LoadStudioString(IDS_WB_CLOSE_WORKBOOK)); }
+
+void KcWorkbookDocument::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->SetText(LoadStudioString(IDS_WB_SAVE_WORKBOOK)); }
+
+void KcWorkbookDocument::OnUpdateFileSaveAs(CCmdUI* pCmdUI) {
+  pCmdUI->SetText(LoadStudioString(IDS_WB_SAVE_WORKBOOK_AS));
+}
 
 bool KcWorkbookDocCmd::Do() {
   if (!KcDocCommand::Do()) return false;

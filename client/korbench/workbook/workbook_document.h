@@ -111,6 +111,10 @@ class KcWorkbookDocument : public CDocument {
   afx_msg void OnFileSave();
   afx_msg void OnFileSaveAs();
   afx_msg void OnFileClose();
+  // The File menu names the workbook's commands (17388 to 17390).
+  afx_msg void OnUpdateFileClose(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
 
   DECLARE_MESSAGE_MAP()
 

@@ -86,6 +86,24 @@ void PlaceText(KcPropertyContext& context, KcBoundedTextObj* text, const KcWPoin
   text->OnPropertiesComplete(&context);
 }
 
+// The title on one line of the title bar: at 10 points, smaller (to 7)
+// while it would wrap, and at 7 points shortened with "..." as far as it
+// must be (the box's tool tip names the item whole).
+void PlaceTitle(KcPropertyContext& context, KcBoundedTextObj* title, const KcWPoint& centre, const CString& name,
+                const CString& face) {
+  const auto place = [&](const CString& text, double points) {
+    PlaceText(context, title, centre, kItemWidth, kTitleHeight, text, face, points, RGB(255, 255, 255));
+    return title->GetLines().size() <= 1;
+  };
+  for (double points = 10; points >= 7; --points)
+    if (place(name, points)) return;
+  for (int kept = name.GetLength() - 1; kept > 0; --kept) {
+    // Never cut inside a UTF-8 sequence.
+    if ((static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) continue;
+    if (place(name.Left(kept) + "...", 7)) return;
+  }
+}
+
 int TitleToolTip(KcGlyph* glyph, const KcSPoint&, CString& text) {
   auto* item = static_cast<KcNavItem*>(glyph->GetParent() != nullptr ? glyph->GetParent()->GetData() : nullptr);
   if (item == nullptr) return 0;
@@ -442,8 +460,7 @@ void KcNavItem::UpdateItemObj() {
     attach->SetWorldLocation(&world);
   }
   if (KcBoundedTextObj* title = m_title)
-    nav_items::PlaceText(context, title, KcWPoint(centre, shown.top() - kTitleHeight / 2), kItemWidth, kTitleHeight,
-                         GetName(), face, 10, RGB(255, 255, 255));
+    nav_items::PlaceTitle(context, title, KcWPoint(centre, shown.top() - kTitleHeight / 2), GetName(), face);
   auto layRow = [&](KcNavTextBox* row) {
     RowPlace place;
     if (!GetRowPlace(row, place)) return;

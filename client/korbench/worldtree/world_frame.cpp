@@ -131,8 +131,10 @@ void KcWorldFrame::OnUpdateFrameTitle(BOOL) {
   if (document == nullptr) return;
   CString label;
   label.LoadString(IDS_WORLD_FRAME_LABEL);
+  // The button names the world ("demo", not the "kpx" of "demo.kpx").
+  auto* project = dynamic_cast<KcProjectDoc*>(document);
   if (KcMainFrame* main = GetStudioMainFrame(); main != nullptr && main->GetEditorTaskBar() != nullptr)
-    main->GetEditorTaskBar()->SetButtonName(document->GetTitle(), this);
+    main->GetEditorTaskBar()->SetButtonName(project != nullptr ? project->GetWorldTitle() : document->GetTitle(), this);
   CString title = document->GetTitle();
   if (m_nWindow > 0) title += CString(":") + CString(std::to_string(m_nWindow).c_str());
   CString caption;

@@ -194,7 +194,8 @@ int KcWorldTree::GetIconIndex(HTREEITEM item, UINT state) {
 
 KcWorldTreeItem* KcWorldTree::GetWorldTreeItem(HTREEITEM item) const {
   if (item == nullptr || GetSafeHwnd() == nullptr) return nullptr;
-  if (const auto known = m_objects.find(item); known != m_objects.end()) return known->second;
+  if (const auto known = m_indexed.find(item); known != m_indexed.end() && known->second.object != nullptr)
+    return known->second.object;
   return reinterpret_cast<KcWorldTreeItem*>(GetItemData(item));
 }
 
@@ -394,15 +395,13 @@ void KcWorldTree::Index(HTREEITEM item, KcWorldTreeItem* object) {
   const std::pair<const void*, const void*> keys(object->GetElement(), object->GetSecondElement());
   if (keys.first != nullptr) m_index.emplace(keys.first, item);
   if (keys.second != nullptr && keys.second != keys.first) m_index.emplace(keys.second, item);
-  m_keys[item] = keys;
-  m_objects[item] = object;
+  m_indexed[item] = Indexed{object, keys};
 }
 
 void KcWorldTree::Unindex(HTREEITEM item) {
-  m_objects.erase(item);
-  const auto keys = m_keys.find(item);
-  if (keys == m_keys.end()) return;
-  for (const void* key : {keys->second.first, keys->second.second}) {
+  const auto indexed = m_indexed.find(item);
+  if (indexed == m_indexed.end()) return;
+  for (const void* key : {indexed->second.keys.first, indexed->second.keys.second}) {
     if (key == nullptr) continue;
     const auto [first, last] = m_index.equal_range(key);
     for (auto entry = first; entry != last; ++entry)
@@ -411,16 +410,13 @@ void KcWorldTree::Unindex(HTREEITEM item) {
         break;
       }
   }
-  m_keys.erase(keys);
+  m_indexed.erase(indexed);
 }
 
 void KcWorldTree::Unindex(const std::unordered_set<HTREEITEM>& items) {
   if (items.empty()) return;
   std::erase_if(m_index, [&items](const auto& entry) { return items.count(entry.second) != 0; });
-  for (HTREEITEM item : items) {
-    m_keys.erase(item);
-    m_objects.erase(item);
-  }
+  for (HTREEITEM item : items) m_indexed.erase(item);
 }
 
 void KcWorldTree::ReindexItem(KcWorldTreeItem* item) {
@@ -1165,7 +1161,8 @@ void KcWorldTree::OnGetDispInfo(NMHDR* notify, LRESULT* result) {
 
 void KcWorldTree::OnDeleteItem(NMHDR* notify, LRESULT* result) {
   auto* info = reinterpret_cast<NMTREEVIEW*>(notify);
-  m_objects.erase(info->itemOld.hItem);
+  if (const auto indexed = m_indexed.find(info->itemOld.hItem); indexed != m_indexed.end())
+    indexed->second.object = nullptr;
   if (m_removedItems != nullptr)
     m_removedItems->insert(info->itemOld.hItem);
   else

@@ -394,14 +394,16 @@ class KcWorldTree : public CTreeCtrl, public KiPersistentStateImpl {
   std::unordered_map<UINT, int> m_iconCache;
   CImageList m_smallImages;
   CImageList m_stateImages;
-  // Element (and second element) to the tree items that stand for it, and
-  // each item's keys.
+  // Element (and second element) to the tree items that stand for it.
   std::unordered_multimap<const void*, HTREEITEM> m_index;
-  std::unordered_map<HTREEITEM, std::pair<const void*, const void*>> m_keys;
-  // The object of each indexed item, as its item data holds it, so that a
-  // walk over the tree asks the control for none; an item leaves it as soon
-  // as the control deletes it.
-  std::unordered_map<HTREEITEM, KcWorldTreeItem*> m_objects;
+  // Each indexed item's keys, and its object as its item data holds it, so
+  // that a walk over the tree asks the control for none; the object is
+  // forgotten as soon as the control deletes the item.
+  struct Indexed {
+    KcWorldTreeItem* object;
+    std::pair<const void*, const void*> keys;
+  };
+  std::unordered_map<HTREEITEM, Indexed> m_indexed;
   // While a world's items go: they leave the index together at the end.
   std::unordered_set<HTREEITEM>* m_removedItems = nullptr;
   // A rejected name's retry: the text, the item and whether one is pending.

@@ -225,6 +225,7 @@ TEST(WorldAccessFileTest, TheXmlFormScramblesTheSecrets) {
   {
     KcXMLArchive xml(folder.File("w.xml").c_str(), "korvane-access", "AccessInfo", "TSKA");
     file.StoreXML(xml);
+    xml.Close();
   }
   const std::string text = ReadText(folder.File("w.xml"));
   EXPECT_NE(std::string::npos, text.find("<TSKA:storageType>STORAGE_DATABASE</TSKA:storageType>")) << text;
@@ -305,6 +306,7 @@ TEST(QueryResTest, TheXmlFormHasAnEmptyParametersElement) {
   {
     KcXMLArchive xml(folder.File("q.xml").c_str(), "korvane-query", "Query", "TSKQ");
     query->StoreXML(xml);
+    xml.Close();
   }
   query->Release();
   const std::string text = ReadText(folder.File("q.xml"));

@@ -262,6 +262,10 @@ BOOL CListCtrl::SetItemPosition(int nItem, POINT pt) {
 int CListCtrl::GetStringWidth(LPCTSTR lpsz) const {
   return static_cast<int>(SendToControl(this, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(lpsz)));
 }
+CSize CListCtrl::SetIconSpacing(int cx, int cy) {
+  const DWORD before = static_cast<DWORD>(SendToControl(this, LVM_SETICONSPACING, 0, MAKELPARAM(cx, cy)));
+  return CSize(LOWORD(before), HIWORD(before));
+}
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
   return static_cast<BOOL>(SendToControl(this, LVM_SORTITEMS, static_cast<WPARAM>(dwData), reinterpret_cast<LPARAM>(pfnCompare)));

@@ -99,6 +99,8 @@ class CListCtrl : public CWnd {
   BOOL GetItemPosition(int nItem, LPPOINT lpPoint) const;
   BOOL SetItemPosition(int nItem, POINT pt);
   int GetStringWidth(LPCTSTR lpsz) const;
+  // The icon view's cell size (-1 for the default); the size before.
+  CSize SetIconSpacing(int cx, int cy);
 
   // ------------------------------------------------------------ view
   BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);

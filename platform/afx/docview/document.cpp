@@ -125,35 +125,49 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
 }
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
-  // The document goes to a new file beside the old one, which replaces the
-  // old file only once everything is written: a failed save keeps the file
-  // that was there.
+  // The document goes to a new file beside the old, which replaces the old
+  // file only once everything is written and on the disk: a failed save, a
+  // kill or a power cut keeps the file that was there.
   const CString strTemp =
       CString(lpszPathName) + korvane::CrtFormat(".saving-%d", static_cast<int>(getpid())).c_str();
+  if (!korvane::afx::WriteDocumentFile(*this, strTemp, lpszPathName)) return FALSE;
+  if (!::MoveFileExA(strTemp, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const LONG lError = static_cast<LONG>(::GetLastError());
+    // The new file stays only when it took the old one's place.
+    CFileStatus status;
+    if (CFile::GetStatus(strTemp, status)) ::unlink(strTemp);
+    CFileException fileError(CFileException::OsErrorToException(lError), lError, lpszPathName);
+    ReportSaveLoadException(lpszPathName, &fileError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL korvane::afx::WriteDocumentFile(CDocument& document, const CString& path, const CString& reportedName) {
+  const CString strReported = reportedName.IsEmpty() ? path : reportedName;
   CFileException fileError;
   CFile file;
-  if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive,
-                 &fileError)) {
-    ReportSaveLoadException(lpszPathName, &fileError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fileError)) {
+    fileError.m_strFileName = strReported;
+    document.ReportSaveLoadException(strReported, &fileError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }
   try {
     CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-    saveArchive.m_pDocument = this;
-    Serialize(saveArchive);
+    saveArchive.m_pDocument = &document;
+    document.Serialize(saveArchive);
     saveArchive.Close();
+    file.Flush();
     file.Close();
-    // The new file takes the old one's place in one step.
-    if (!::MoveFileExA(strTemp, lpszPathName, MOVEFILE_REPLACE_EXISTING))
-      CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszPathName);
   } catch (CException* e) {
     file.Abort();
-    ::unlink(strTemp);
-    ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    ::unlink(path);
+    if (auto* pFileError = dynamic_cast<CFileException*>(e)) pFileError->m_strFileName = strReported;
+    document.ReportSaveLoadException(strReported, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     e->Delete();
     return FALSE;
   }
-  SetModifiedFlag(FALSE);
   return TRUE;
 }
 

@@ -101,3 +101,13 @@ class CDocument : public CCmdTarget {
 
   DECLARE_MESSAGE_MAP()
 };
+
+namespace korvane::afx {
+
+// Writes the document through Serialize into a new file at the path, flushed
+// to the disk before it is closed. FALSE after the document's message (under
+// `reportedName`, the path when empty) when it cannot be written; a partial
+// file is removed.
+BOOL WriteDocumentFile(CDocument& document, const CString& path, const CString& reportedName = CString());
+
+}  // namespace korvane::afx

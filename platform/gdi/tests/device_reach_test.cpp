@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/gdi/device_reach.h"
+#include "platform/gdi/foreign_metafile.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/tests/old_style_metafile_builder.h"
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
@@ -219,6 +221,15 @@ const std::vector<uint8_t> kTallEllipse = FromHex(
     "00004c000000000000000000000000000000000000000000000000000000480049000e00000014000000000000"
     "001000000014000000");
 
+// Plays the metafile over the whole canvas, which must take less than five
+// seconds.
+void ExpectPlaysAtOnce(HENHMETAFILE metafile, Canvas& canvas) {
+  const RECT target{0, 0, canvas.width(), canvas.height()};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), metafile, &target));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST(DeviceReach, AMetafileOfAHugeReferenceDeviceIsRead) {
   ASSERT_EQ(kHugeReferenceDevice.size(), 256u);
   HENHMETAFILE wide =
@@ -243,10 +254,7 @@ TEST(DeviceReach, MetafilesOfEllipsesMillionsOfUnitsTallPlayAtOnce) {
     HENHMETAFILE tall = SetEnhMetaFileBits(static_cast<UINT>(bits->size()), bits->data());
     ASSERT_NE(tall, nullptr);
     Canvas canvas(32, 32);
-    const RECT target{0, 0, 32, 32};
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), tall, &target));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ExpectPlaysAtOnce(tall, canvas);
     EXPECT_EQ(canvas.At(0, 0), kWhite) << "above the rectangle and the ellipse";
     DeleteEnhMetaFile(tall);
   }
@@ -270,10 +278,43 @@ TEST(DeviceReach, AConvertedOldStyleMetafileOfOutlinesToTheReachPlaysAtOnce) {
                                               kOutlinesToTheReach.data(), nullptr, &picture);
   ASSERT_NE(converted, nullptr);
   Canvas canvas(32, 32);
-  const RECT target{0, 0, 32, 32};
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), converted, &target));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ExpectPlaysAtOnce(converted, canvas);
+  DeleteEnhMetaFile(converted);
+}
+
+// A placeable picture whose box (1,000 units at 96 to the inch) gives it
+// 26,458 hundredths of a millimetre and whose records set no window extent,
+// so that each of its units is 1,000 device units: a red band and a red
+// square, each 100 units across, run out to the device reach. Cairo played
+// the recording of the two at a cost without bound (gigabytes within
+// seconds for a 32 by 32 picture); the recording now keeps nothing beyond
+// the metafile reach, and the picture plays at once.
+TEST(DeviceReach, APlaceablePictureOfShapesAcrossTheReachIsRecordedWithinTheMetafileReach) {
+  OldStyleMetafileBuilder records;
+  records.Record(0x02FC, {0, 0x00FF, 0, 0})  // red brush in slot 0
+      .Record(0x012D, {0})
+      .Record(0x0324, {4, 0, -1, 100, -1, 100, 1, 0, 1})  // polygon: the band
+      .Record(0x0324, {4, 0, 100, 100, 100, 100, 0, 0, 0});  // polygon: the square
+  const std::vector<uint8_t> file = records.PlaceableFile(0, 0, 1000, 1000, 96);
+  PlaceableHeader placeable;
+  ASSERT_TRUE(ReadPlaceableHeader(file.data(), file.size(), &placeable, nullptr));
+  const LONG himetric = (placeable.bounds.right - placeable.bounds.left) * 2540 / placeable.unitsPerInch;
+  const METAFILEPICT picture{MM_ANISOTROPIC, himetric, himetric, nullptr};
+  HENHMETAFILE converted =
+      SetWinMetaFileBits(static_cast<UINT>(file.size() - kPlaceableHeaderSize),
+                         file.data() + kPlaceableHeaderSize, nullptr, &picture);
+  ASSERT_NE(converted, nullptr);
+  ENHMETAHEADER header{};
+  ASSERT_TRUE(GetEnhMetaFileHeader(converted, sizeof header, &header));
+  // What the recording holds, and so what a play replays, ends at the
+  // metafile reach; the play is not tried when it does not.
+  ASSERT_GE(header.rclBounds.left, -kMetafileReach);
+  ASSERT_GE(header.rclBounds.top, -kMetafileReach);
+  ASSERT_LE(header.rclBounds.right, kMetafileReach);
+  ASSERT_LE(header.rclBounds.bottom, kMetafileReach);
+  Canvas canvas(32, 32);
+  ExpectPlaysAtOnce(converted, canvas);
+  EXPECT_EQ(canvas.At(16, 16), kRed) << "the square covers the picture";
   DeleteEnhMetaFile(converted);
 }
 

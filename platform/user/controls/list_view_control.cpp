@@ -76,6 +76,7 @@ class ListViewState : public ControlState {
   int scrollY = 0;      // icon views: pixels scrolled up
   int selectionMark = -1;
   int rowHeight = 0;    // 0 until measured
+  SIZE iconSpacing{0, 0};  // icon view cells; 0 for the default
   bool verticalShown = false;
   bool horizontalShown = false;
   bool barsStale = false;  // items came or went: the bars are drawn again at the next paint
@@ -238,10 +239,16 @@ int IconRows(HWND hwnd, ListViewState& state) {
   return std::max(1, static_cast<int>(client.bottom) / RowHeight(hwnd, state));
 }
 
-SIZE IconCell(HWND hwnd, ListViewState& state) {
-  if (ViewOf(hwnd) == LVS_SMALLICON) return {ListColumnWidth(hwnd, state), RowHeight(hwnd, state)};
+SIZE DefaultIconCell(ListViewState& state) {
   SIZE image = ImageSize(state.normalImages);
   return {std::max<LONG>(kIconCellWidth, image.cx + 8), std::max<LONG>(32, image.cy) + 2 * LineHeight(state.font) + 8};
+}
+
+SIZE IconCell(HWND hwnd, ListViewState& state) {
+  if (ViewOf(hwnd) == LVS_SMALLICON) return {ListColumnWidth(hwnd, state), RowHeight(hwnd, state)};
+  const SIZE cell = DefaultIconCell(state);
+  return {state.iconSpacing.cx > 0 ? state.iconSpacing.cx : cell.cx,
+          state.iconSpacing.cy > 0 ? state.iconSpacing.cy : cell.cy};
 }
 
 int IconsPerRow(HWND hwnd, ListViewState& state) {
@@ -1443,6 +1450,15 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       Relayout(hwnd, state);
       return TRUE;
     case LVM_GETSTRINGWIDTHA: return lParam ? MeasureText(hwnd, state, reinterpret_cast<const char*>(lParam)) : 0;
+    case LVM_SETICONSPACING: {
+      const SIZE cell = DefaultIconCell(state);
+      const LRESULT before = MAKELONG(state.iconSpacing.cx > 0 ? state.iconSpacing.cx : cell.cx,
+                                      state.iconSpacing.cy > 0 ? state.iconSpacing.cy : cell.cy);
+      const int cx = static_cast<short>(LOWORD(lParam)), cy = static_cast<short>(HIWORD(lParam));
+      state.iconSpacing = {cx > 0 ? cx : 0, cy > 0 ? cy : 0};
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return before;
+    }
     case LVM_HITTEST:
     case LVM_SUBITEMHITTEST: {
       auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);

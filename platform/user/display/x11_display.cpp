@@ -453,8 +453,9 @@ void X11Display::Present(MessageQueue& queue) {
   std::lock_guard lock(mutex_);
   // Windows of the thread that are gone.
   std::vector<HWND> gone;
-  for (const auto& [hwnd, shown] : shown_) {
-    if (shown->threadId != thread) continue;
+  for (const auto& entry : shown_) {
+    const HWND hwnd = entry.first;
+    if (entry.second->threadId != thread) continue;
     bool alive = std::any_of(tops.begin(), tops.end(), [&](const Snapshot& s) { return s.hwnd == hwnd; });
     if (!alive) gone.push_back(hwnd);
   }

@@ -156,11 +156,15 @@ TEST_F(KorscopeHost, TheStatusBarReadsTheZoomOfTheControl) {
   RECT client;
   view.GetClientRect(&client);
   korvane::synthetic::MoveMouse(korvane::synthetic::ScreenPoint(view.GetSafeHwnd(), client.right / 2, client.bottom / 2));
-  const std::string before = zoomText();
-  EXPECT_EQ(before, std::to_string(static_cast<int>(zoom * 100 + 0.5)) + "%");
+  const auto percent = [](double value) {
+    CString text;
+    text.Format("%lg%%", 100 * value);
+    return std::string(text);
+  };
+  EXPECT_EQ(zoomText(), percent(zoom));
   // Page Down doubles the zoom.
   view.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-  EXPECT_EQ(zoomText(), std::to_string(static_cast<int>(zoom * 200 + 0.5)) + "%");
+  EXPECT_EQ(zoomText(), percent(zoom * 2));
   double readX = 0, readY = 0, readZoom = 0;
   ASSERT_TRUE(view.ComputePointerReadout(CPoint(client.right / 2, client.bottom / 2), readX, readY, readZoom));
   EXPECT_NEAR(readX, x, 0.01);

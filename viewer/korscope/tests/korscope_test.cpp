@@ -238,6 +238,16 @@ int TextRowsOnABorder(CDC& dc, int left, int right, int top, int bottom) {
   return touching;
 }
 
+// The first row of the view's canvas: below the caption, tool bars and the
+// view's dark edge, the first of three white pixels down the column x.
+int CanvasTop(CDC& dc, int x, int height) {
+  for (int y = 40; y + 2 < height; ++y)
+    if (dc.GetPixel(x, y) == RGB(255, 255, 255) && dc.GetPixel(x, y + 1) == RGB(255, 255, 255) &&
+        dc.GetPixel(x, y + 2) == RGB(255, 255, 255))
+      return y;
+  return -1;
+}
+
 TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   korvane::test::ScopedTestFolder folder;
   const std::string demo = folder.Path() + "/demo";
@@ -249,8 +259,13 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
 
   const std::string png = folder.Path() + "/demo.png";
-  const ProgramRun run = Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + png + " --size 800x600");
+  const ProgramRun run =
+      Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + png + " --size 800x600 --count-draws");
   ASSERT_EQ(run.status, 0) << run.err;
+  // The scene's canvas was drawn once for the picture: not for the
+  // control's own paint under its frame, not while it was empty, and not
+  // before its data came.
+  EXPECT_NE(run.out.find("canvas-draws 1\n"), std::string::npos) << run.out;
   std::filesystem::copy_file(png, std::string(KORVANE_BINARY_DIR) + "/korscope_sample_scene1.png",
                              std::filesystem::copy_options::overwrite_existing);
   std::string error;
@@ -267,6 +282,12 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   // Below the caption: the title, the table's header and the orders that
   // fit, each a band of dark pixels (two bands when no rows came).
   EXPECT_GE(DarkBands(dc, 800, 600, 40), 19);
+  // The start view shows the title whole: white rows stand between the
+  // canvas's top edge and its text.
+  const int canvasTop = CanvasTop(dc, 20, 600);
+  ASSERT_GT(canvasTop, 0);
+  for (int y = canvasTop; y < canvasTop + 2; ++y)
+    for (int x = 200; x < 600; ++x) EXPECT_EQ(dc.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
   // Every order's text lies inside its cell, its descent above the cell's
   // bottom border ("Fay" keeps the tail of its "y").
   EXPECT_EQ(TextRowsOnABorder(dc, 330, 420, 40, 540), 0);

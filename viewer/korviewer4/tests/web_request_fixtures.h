@@ -151,11 +151,12 @@ class TestHost : public KcWebRequestHost {
   std::vector<std::string> notes;
 };
 
-// A data object that keeps what the manager delivers.
+// A data object that keeps what the manager delivers: the counts, and with
+// keepValues each incremental row's first value and when the result ended.
 class RowSink : public KcDataObj {
  public:
-  RowSink(KcQueryObj* query, bool incremental)
-      : KcDataObj("sink", nullptr, query, nullptr, nullptr), m_incremental(incremental) {}
+  RowSink(KcQueryObj* query, bool incremental, bool keepValues = false)
+      : KcDataObj("sink", nullptr, query, nullptr, nullptr), m_incremental(incremental), m_keepValues(keepValues) {}
 
   bool IsVisible() override { return true; }
   bool DataOverlapsViewArea() override { return true; }
@@ -169,10 +170,16 @@ class RowSink : public KcDataObj {
     if (final) {
       finalRows = static_cast<int>(rows->GetCount());
       ++finals;
+      finishedAt = std::chrono::steady_clock::now();
       CString text;
       if (!rows->IsEmpty() && rows->GetHead()->GetColumnValue(0, text)) firstValue = text.GetString();
     } else {
       packetRows += static_cast<int>(rows->GetCount());
+      for (POSITION position = m_keepValues ? rows->GetHeadPosition() : nullptr; position != nullptr;) {
+        CString text;
+        rows->GetNext(position)->GetColumnValue(0, text);
+        values.emplace_back(text.GetString(), static_cast<size_t>(text.GetLength()));
+      }
     }
   }
   void OnQueryError(const CString& error, bool) override {
@@ -202,11 +209,24 @@ class RowSink : public KcDataObj {
     return packetRows;
   }
 
+  // The rows' first values (the caller reads them once deliveries ended).
+  std::vector<std::string> Values() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return values;
+  }
+  std::chrono::steady_clock::time_point FinishedAt() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return finishedAt;
+  }
+
   std::string firstValue;
   std::vector<std::string> errors;
 
  private:
   bool m_incremental;
+  bool m_keepValues;
+  std::vector<std::string> values;
+  std::chrono::steady_clock::time_point finishedAt;
   std::mutex m_lock;
   int finals = 0;
   int finalRows = -1;

@@ -391,6 +391,55 @@ TEST_F(ScriptedServerRequests, AQueryReplyWithoutARequestNumberIsAnError) {
   }
 }
 
+TEST_F(ScriptedServerRequests, AQueryEndsWithItsRowsOrTellsItsDataObjectWhy) {
+  // A packet whose reply breaks off (its server killed behind a balancer)
+  // is a lost connection: the query goes again and ends; a refused query
+  // is told to its data object. Neither ends without a word.
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  struct Case {
+    const char* name;
+    std::vector<ScriptedReply> replies;
+    size_t requests;
+    int finals;
+    size_t errors;
+  };
+  ScriptedReply cut{200, std::string(64, 'p'), {{"Korvane-RequestId", "5"}}};
+  cut.stopAfter = 16;
+  cut.breakOff = true;
+  const std::vector<Case> cases = {
+      {"a packet cut off",
+       {{200, "", {{"Korvane-RequestId", "5"}}}, cut, {200, "", {{"Korvane-RequestId", "6"}}},
+        {200, "", {{"Korvane-RequestId", "EOF"}}}},
+       4, 1, 0},
+      {"a refused query", {{500, "<html><body>The database is gone</body></html>"}}, 1, 0, 1},
+  };
+  for (const Case& test : cases) {
+    for (const ScriptedReply& reply : test.replies) m_server.Reply(reply);
+    const size_t before = m_server.Requests().size();
+    KcQueryObj* query = MakeQuery("Orders");
+    auto* sink = new RowSink(query, false);
+    KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+    ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+    if (test.requests > 1) {
+      ASSERT_TRUE(WaitFor([&] { return clock->WaitingThreads() == 1; }, 5000)) << test.name << ": no restart";
+      clock->Advance(1000);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 5000)) << test.name;
+    m_host->RunCompletions();
+    EXPECT_EQ(m_server.Requests().size() - before, test.requests) << test.name;
+    EXPECT_EQ(sink->Finals(), test.finals) << test.name;
+    EXPECT_EQ(sink->errors.size(), test.errors) << test.name;
+    if (test.errors > 0 && !sink->errors.empty()) {
+      EXPECT_EQ(sink->errors.front(), "The database is gone") << test.name;
+    }
+    m_mgr->ReleaseDataCache(cache);
+    cache->Release();
+    sink->Release();
+    query->Release();
+  }
+}
+
 TEST_F(ScriptedServerRequests, StatementResultsWithoutTheMarkerReadAsSuccess) {
   m_server.Reply({200, "<html><body>done</body></html>"});
   m_server.Reply({200, "0[*#*]4\r\n2"});

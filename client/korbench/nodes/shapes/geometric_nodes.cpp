@@ -1,5 +1,6 @@
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 
+#include <typeinfo>
 #include <cmath>
 #include <utility>
 
@@ -86,6 +87,10 @@ bool KcEllipseNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   return true;
 }
 
+KiClassInfo* KcEllipseNode::GetDescribingClass() const {
+  return typeid(*this) == typeid(KcEllipseNode) ? KcEllipseObj::GetClassInfoStatic() : nullptr;
+}
+
 void KcEllipseNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
   SerializeBoxVersion(ar);
@@ -108,6 +113,10 @@ bool KcRoundRectNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
   AppendClassDescriptionCopies(KcRoundRectObj::GetClassInfoStatic(), infos);
   return true;
+}
+
+KiClassInfo* KcRoundRectNode::GetDescribingClass() const {
+  return typeid(*this) == typeid(KcRoundRectNode) ? KcRoundRectObj::GetClassInfoStatic() : nullptr;
 }
 
 bool KcRoundRectNode::SetRadius(const KcDimension& radius) {

@@ -33,6 +33,7 @@ class KcEllipseNode : public KcBoxShapeNode {
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   int GetGraphicKind() const override { return 2; }
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
+  KiClassInfo* GetDescribingClass() const override;
   void Serialize(CArchive& ar) override;
   KcDrawingNode* Clone() const override { return new KcEllipseNode(*this); }
   // Fill group 21: whether it fills (104), its colour (1001).
@@ -48,6 +49,7 @@ class KcRoundRectNode : public KcRectangleNode {
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   int GetGraphicKind() const override { return 7; }
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
+  KiClassInfo* GetDescribingClass() const override;
   KcDrawingNode* Clone() const override { return new KcRoundRectNode(*this); }
   // The corner radius (15).
   bool SetRadius(const KcDimension& radius) override;
@@ -138,7 +140,7 @@ class KcVertexShapeNode : public KcGraphicNode {
   // Scaled about the box centre; false for a box of no extent.
   bool SetWidth(const KcDimension& width) override;
   bool SetHeight(const KcDimension& height) override;
-  bool SetVertices(const KcWPointArray& points);
+  bool SetVertices(const KcWPointArray& points) override;
 
  private:
   // The vertices as constants, changed by the edit and stored as both

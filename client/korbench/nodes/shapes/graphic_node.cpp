@@ -1,5 +1,7 @@
 #include "client/korbench/nodes/shapes/graphic_node.h"
 
+#include <typeinfo>
+
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/nodes/drawing_node_class.h"
@@ -41,6 +43,11 @@ bool KcRectangleNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
   AppendClassDescriptionCopies(KcRectangleObj::GetClassInfoStatic(), infos);
   return true;
+}
+
+KiClassInfo* KcRectangleNode::GetDescribingClass() const {
+  // A class derived from the rectangle describes itself.
+  return typeid(*this) == typeid(KcRectangleNode) ? KcRectangleObj::GetClassInfoStatic() : nullptr;
 }
 
 int KcBoxShapeNode::GetLocationInfos(KcPropertyInfoDLP* infos) {

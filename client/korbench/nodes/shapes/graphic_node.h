@@ -58,6 +58,7 @@ class KcRectangleNode : public KcBoxShapeNode {
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   int GetGraphicKind() const override { return 6; }
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
+  KiClassInfo* GetDescribingClass() const override;
   void Serialize(CArchive& ar) override;
   KcDrawingNode* Clone() const override { return new KcRectangleNode(*this); }
 

@@ -34,6 +34,7 @@ class KcMultiPolyShapeNode : public KcGraphicNode {
   bool SetHeight(const KcDimension& height) override;
 
   bool SetPointSets(const KcWPointArrayDLP& pointSets);
+  bool SetParts(const KcWPointArrayDLP& parts) override { return SetPointSets(parts); }
   // Takes the formula (deleted when it cannot be set).
   bool SetPointSetsFormula(KcMftn* function);
 

@@ -137,13 +137,20 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool GetOutputColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const;
 
   // ---------------------------------------------------------- names
-  // Which names the query's database reads as they stand
-  // (KcQueryUtilities::KeNameRule): on PostgreSQL and SQLite plain ASCII
-  // identifiers (PostgreSQL folds them, as typed SQL expects); others any
-  // regular identifier.
+  // Which catalogue names (tables, owners, columns) the query's database
+  // reads as written (KcQueryUtilities::KeNameRule): its driver's rule once
+  // it is open (PostgreSQL folds unquoted names to lower case), else its
+  // DBMS type's.
   int GetNameRule() const;
-  // A box alias as the generated SQL writes it (delimited by the rule).
+  // Which aliases stand unquoted: on PostgreSQL and SQLite plain ASCII ones,
+  // which typed SQL (a row filter, a join condition) folds alike; elsewhere
+  // any regular identifier.
+  int GetAliasRule() const;
+  // A box alias as the generated SQL writes it (delimited by the alias rule).
   CString DelimitAlias(const CString& strAlias) const;
+  // ALIAS.COLUMN: the alias by the alias rule, the column by the name rule
+  // (as it stands when keepColumn).
+  CString QualifiedColumn(const CString& strAlias, const CString& strColumn, bool bKeepColumn) const;
   // Qualifies field F by the box that has it: table cell T names the box
   // (its alias replaces T when it has F), else the first box with a column
   // F; F becomes T.F (reserved words quoted on keyword-sensitive

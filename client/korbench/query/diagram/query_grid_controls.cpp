@@ -158,7 +158,7 @@ std::vector<KcQueryGridComboBox::Choice> KcQueryGridComboBox::GetChoices(int nRo
           AddColumns(const_cast<KcWorkbookTable*>(pTable)->GetColumns(), CString(), bKeywords, pTable, choices);
         break;
       }
-      const int nRule = pDiagram->GetNameRule();
+      const int nRule = pDiagram->GetAliasRule();
       for (POSITION position = boxes.GetHeadPosition(); position != nullptr;) {
         const KcQueryListBoxInfo* pBox = boxes.GetNext(position);
         if (!OwnerMatches(strOwner, pBox) || pBox->GetTable() == nullptr) continue;

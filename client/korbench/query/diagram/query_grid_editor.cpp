@@ -86,7 +86,7 @@ bool KcQueryMainGridCtrl::GetInsertableNames(std::vector<CString>* pNames) const
   for (POSITION position = boxes.GetHeadPosition(); position != nullptr;) {
     const KcQueryListBoxInfo* pBox = boxes.GetNext(position);
     CString strPrefix = pBox->GetAlias();
-    KcQueryUtilities::GetDelimitedDbmsIdentifier(strPrefix, bKeywords, nRule);
+    KcQueryUtilities::GetDelimitedDbmsIdentifier(strPrefix, bKeywords, m_pDiagram->GetAliasRule());
     if (KcWorkbookTable* pTable = pBox->GetTable())
       query_grid_editor::AddColumnNames(pTable->GetColumns(), strPrefix + ".", bKeywords, nRule, *pNames);
   }

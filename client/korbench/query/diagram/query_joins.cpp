@@ -83,11 +83,8 @@ void KcQueryDiagramObj::RemoveBox(KcQueryListBoxInfo* pBox) {
 
 CString KcQueryDiagramObj::QualifyColumn(const CString& strColumn, const CString& strAlias,
                                          const KcQueryListBoxInfo* pBox) const {
-  if (const KcWorkbookColumn* pColumn = pBox != nullptr ? pBox->FindColumn(strColumn) : nullptr) {
-    const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
-    return KcQueryUtilities::ConcatenateColumnAndTableAlias(
-        strAlias, strColumn, pColumn->GetRowTypeParentColumn() != nullptr, bKeywords, GetNameRule());
-  }
+  if (const KcWorkbookColumn* pColumn = pBox != nullptr ? pBox->FindColumn(strColumn) : nullptr)
+    return QualifiedColumn(strAlias, strColumn, pColumn->GetRowTypeParentColumn() != nullptr);
   return strAlias + "." + strColumn;
 }
 

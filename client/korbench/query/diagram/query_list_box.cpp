@@ -435,9 +435,10 @@ void KcQueryListBox::Dropped(int nSourceIndex, CPoint point) {
     // A part of a row-typed column ("column.part") is already written as
     // the box shows it.
     const bool bPart = strColumn.Find('.') >= 0;
-    const int nRule = m_pBox->GetDiagram() != nullptr ? m_pBox->GetDiagram()->GetNameRule() : 0;
-    pGrid->DropText(KcQueryUtilities::ConcatenateColumnAndTableAlias(m_pBox->GetAlias(), strColumn, bPart,
-                                                                    pQuery->IsKeywordSensitiveDbms(), nRule),
+    const KcQueryDiagramObj* pDiagram = m_pBox->GetDiagram();
+    pGrid->DropText(pDiagram != nullptr ? pDiagram->QualifiedColumn(m_pBox->GetAlias(), strColumn, bPart)
+                                        : KcQueryUtilities::ConcatenateColumnAndTableAlias(
+                                              m_pBox->GetAlias(), strColumn, bPart, pQuery->IsKeywordSensitiveDbms()),
                     nRow, 0, point);
     return;
   }

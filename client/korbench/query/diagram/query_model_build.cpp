@@ -2,6 +2,8 @@
 // is not in SQL mode), and the display-name rules of the design grid.
 #include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/query/dbms.h"
+#include "common/dblink/dbms_type.h"
 #include "datapak/query_utilities.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook_table.h"
@@ -129,9 +131,7 @@ void KcQueryDiagramObj::ResolveField(CString& strField, CString& strTable) const
     }
   }
   if (const KcWorkbookColumn* pColumn = pBox->FindColumn(strField)) {
-    const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
-    strField = KcQueryUtilities::ConcatenateColumnAndTableAlias(
-        strTable, strField, pColumn->GetRowTypeParentColumn() != nullptr, bKeywords, GetNameRule());
+    strField = QualifiedColumn(strTable, strField, pColumn->GetRowTypeParentColumn() != nullptr);
   } else if (!strTable.IsEmpty() && strField == "*") {
     strField = strTable + ".*";
   }
@@ -240,9 +240,14 @@ bool KcQueryDiagramObj::AppendSort(const CString& strSortType, int nNumber) {
 }
 
 int KcQueryDiagramObj::GetNameRule() const {
-  // Aliases and filters typed in SQL rely on the server folding plain
-  // names, so on PostgreSQL too only names that are not plain ASCII
-  // identifiers are delimited.
+  // Catalogue names are exact: whatever the database would fold is
+  // delimited, by its driver's rule when it is open.
+  if (m_pQuery == nullptr) return KcQueryUtilities::RegularNames;
+  if (const KcDbms* pDbms = m_pQuery->GetDbms()) return pDbms->GetNameRule();
+  return GetDefaultNameRule(m_pQuery->GetDbmsType());
+}
+
+int KcQueryDiagramObj::GetAliasRule() const {
   switch (m_pQuery != nullptr ? m_pQuery->GetDbmsType() : GENERIC) {
     case POSTGRESQL:
     case SQLITE: return KcQueryUtilities::PlainAsciiNames;
@@ -250,9 +255,18 @@ int KcQueryDiagramObj::GetNameRule() const {
   }
 }
 
+CString KcQueryDiagramObj::QualifiedColumn(const CString& strAlias, const CString& strColumn, bool bKeepColumn) const {
+  const bool bKeywords = m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms();
+  CString strQualifier = strAlias;
+  KcQueryUtilities::GetDelimitedDbmsIdentifier(strQualifier, bKeywords, GetAliasRule());
+  CString strName = strColumn;
+  if (!bKeepColumn) KcQueryUtilities::GetDelimitedDbmsIdentifier(strName, bKeywords, GetNameRule());
+  return strQualifier + "." + strName;
+}
+
 CString KcQueryDiagramObj::DelimitAlias(const CString& strAlias) const {
   CString strOut = strAlias;
-  const int nRule = GetNameRule();
+  const int nRule = GetAliasRule();
   if (nRule != KcQueryUtilities::RegularNames)
     KcQueryUtilities::GetDelimitedDbmsIdentifier(strOut, m_pQuery != nullptr && m_pQuery->IsKeywordSensitiveDbms(), nRule);
   return strOut;

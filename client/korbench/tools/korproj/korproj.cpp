@@ -150,9 +150,9 @@
 //                            world frame's structure view shows it, in
 //                            inches (see nav_chart_listing.h)
 //
-// Exit status: 0 done (whatever the operations answered), 1 the file cannot
-// be read, or opening, saving, compiling or publishing the world failed,
-// 2 usage.
+// Exit status: 0 done, 1 the file cannot be read, opening, saving,
+// compiling or publishing the world failed, or a line of a script failed
+// (the lines after it still run), 2 usage.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -242,7 +242,9 @@ int PrintUsage(std::ostream& out) {
                "       korproj export-scene P.kpx SCENE OUT.xml\n"
                "       korproj report P.kpx [--rtf] [OUT]\n"
                "       korproj host-chart BLOCK OUT.kpx\n"
-               "       korproj host-reply P.kpx OUT.bin\n";
+               "       korproj host-reply P.kpx OUT.bin\n"
+               "Exit status: 0 done; 1 a file cannot be read, opening, saving, compiling or\n"
+               "publishing failed, or a line of a script failed; 2 usage.\n";
   return 2;
 }
 
@@ -356,12 +358,14 @@ class KcProjectScript {
     }
   }
 
-  // Runs one line; false for a line it does not know.
-  void Run(const std::vector<std::string>& words) {
+  // Runs one line; whether it was done (false also for a line it does not
+  // know).
+  bool Run(const std::vector<std::string>& words) {
     korvane::MessageBoxRecorder recorder;
     const bool done = RunOperation(words);
     for (size_t beep = 0; beep < recorder.Beeps().size(); ++beep) std::cout << "beep\n";
     std::cout << (done ? "ok" : "failed") << "\n";
+    return done;
   }
 
  private:
@@ -522,7 +526,12 @@ class KcProjectScript {
       return m_document->EditParameterName(drawing, parameter, word(3));
     }
     if (drawing == nullptr) return false;
-    if (op == "insert-level") return m_document->NewLevel(drawing, false) != nullptr;
+    if (op == "insert-level") {
+      if (m_document->NewLevel(drawing, false) == nullptr) return false;
+      // The scene's file is written by the next save.
+      if (CDocument* component = drawing->GetComponentDoc()) component->SetModifiedFlag(TRUE);
+      return true;
+    }
     if (op == "insert-shape" && (words.size() == 5 || words.size() == 6)) return InsertShape(drawing, words);
     if (op == "insert-rectangle" && words.size() == 6) return InsertRectangle(drawing, words);
     if (op == "insert-wormhole" && words.size() == 5) return InsertWormhole(drawing, words);
@@ -711,6 +720,8 @@ class KcProjectScript {
       if (m_document->FindDrawing(scene->GetName(), false) != nullptr) {
         scene->SetName(m_document->MakeUniqueDrawingName(scene->GetName()));
       }
+      // A scene without its built-in viewpoint gets it, as the studio's do.
+      scene->AddDefaultViewpoint();
       done = m_document->InsertDrawing(scene, false) && done;
     }
     return done;
@@ -1037,12 +1048,17 @@ int ExportScene(const std::vector<std::string>& words) {
     std::cerr << "korproj: no scene " << words[1] << "\n";
     return 1;
   }
+  // The export takes the file's place only when it is whole; the message
+  // names the file and the system's reason.
   try {
     KcXMLArchive archive(words[2].c_str(), "KorvaneScene", "KorvaneScene", "TSKS");
     script.GetDocument()->StoreSceneXML(scene, archive);
+    archive.Close();
   } catch (CException* e) {
+    char reason[1024] = {};
+    const bool told = e->GetErrorMessage(reason, sizeof reason) != FALSE;
     e->Delete();
-    std::cerr << "korproj: " << words[2] << " cannot be written\n";
+    std::cerr << "korproj: " << (told ? std::string(reason) : words[2] + " cannot be written") << "\n";
     return 1;
   }
   return 0;
@@ -1147,6 +1163,7 @@ int RunScript(std::vector<std::string> words) {
   worlds.emplace_back("1", std::make_unique<KcProjectScript>(words.size() == 2 ? words[1].c_str() : nullptr));
   if (!worlds.back().second->IsMade()) return 1;
   KcProjectScript* script = worlds.back().second.get();
+  bool allDone = true;
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -1162,13 +1179,14 @@ int RunScript(std::vector<std::string> words) {
         script = worlds.back().second.get();
       }
       std::cout << (script->IsMade() ? "ok" : "failed") << "\n";
+      allDone = allDone && script->IsMade();
       continue;
     }
-    script->Run(lineWords);
+    allDone = script->Run(lineWords) && allDone;
   }
   const bool saved = save.empty() || worlds.front().second->SaveAs(save.c_str());
   while (!worlds.empty()) worlds.pop_back();
-  return saved ? 0 : 1;
+  return saved && allDone ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

@@ -27,7 +27,8 @@
 //                                 into a group by its InsertChild (a
 //                                 locator node becomes a locator graph's
 //                                 locator, a rectangle a rectangle
-//                                 graph's boundary)
+//                                 graph's boundary, a chart point the
+//                                 one point of a chart series)
 //     pass WORMHOLE PARAM TEXT    the value a wormhole gives a parameter of
 //                                 its destination (defined before)
 //     refs NAME NODE...           the nodes a link joins, or a layout node's
@@ -447,6 +448,8 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
     if (verb == "scene" && words.size() == 2) {
       scene = new KcDrawing;
       scene->SetName(words[1].c_str());
+      // As a scene the studio makes.
+      scene->AddDefaultViewpoint();
       scenes.AddTail(scene);
       scene->Release();
       project.Join(scene);
@@ -517,8 +520,13 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
         auto* group = dynamic_cast<KcGroupNode*>(parent);
         auto* locatorGraph = dynamic_cast<KcLocatorGraphNode*>(group);
         auto* locator = dynamic_cast<KcLocatorNode*>(node);
+        auto* series = dynamic_cast<KcChartSeriesNode*>(group);
         if (locatorGraph != nullptr && locator != nullptr)
           placed = locatorGraph->SetLocator(locator);
+        else if (series != nullptr)
+          // A series is built with its one point, which no edit adds later.
+          placed = dynamic_cast<KcChartPointNode*>(node) != nullptr && series->GetPointNode() == nullptr &&
+                   series->AddChild(node);
         else
           placed = group != nullptr && group->InsertChild(node, nullptr);
       } else {
@@ -803,6 +811,7 @@ void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
   {
     KcXMLArchive archive(scratch.c_str(), "kvscene", "stmt", "");
     statement->StoreXML(archive);
+    archive.Close();
   }
   std::ifstream in(scratch, std::ios::binary);
   const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

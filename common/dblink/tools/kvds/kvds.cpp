@@ -199,9 +199,12 @@ int KwaXml(const Arguments& args) {
   try {
     KcXMLArchive xml(args.words[3].c_str(), "korvane-access", "AccessInfo", "TSKA");
     file.StoreXML(xml);
+    xml.Close();
   } catch (CException* e) {
+    char reason[512] = {};
+    if (!e->GetErrorMessage(reason, sizeof reason)) std::snprintf(reason, sizeof reason, "%s could not be written", args.words[3].c_str());
     e->Delete();
-    std::fprintf(stderr, "kvds: %s could not be written\n", args.words[3].c_str());
+    std::fprintf(stderr, "kvds: %s\n", reason);
     return 1;
   }
   return 0;
