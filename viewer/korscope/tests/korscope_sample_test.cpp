@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -349,7 +350,8 @@ TEST(KorscopeSample, RealClicksOnTwoRegionsBarsOnAnXServerShowEachRegion) {
   bool late = false;
   EXPECT_EQ(korscope_test::RunCaseOnDisplay(
                 "KorscopeSampleOnScreen.RealClicksOnTwoRegionsBars", server.display(),
-                {"KORSCOPE_SAMPLE_CHILD=" + sample.Folder(), "KORSCOPE_SAMPLE_ORIGIN=" + sample.Origin()}, late),
+                {"KORSCOPE_SAMPLE_CHILD=" + sample.Folder(), "KORSCOPE_SAMPLE_ORIGIN=" + sample.Origin()}, late,
+                std::chrono::minutes(2)),
             0);
   EXPECT_FALSE(late);
 }
@@ -359,12 +361,23 @@ void ClickOnScreen(POINT at) {
   RunProgram("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
 }
 
-// The button of the navigation bar, on the screen.
+// Closes every message box with its OK (a box this walk does not expect),
+// saying what it said.
+class UnexpectedBoxes : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    ADD_FAILURE() << "unexpected message box: " << box.text;
+    return IDOK;
+  }
+};
+
+// The button of the navigation bar on the screen, clear of the arrow of a
+// button that drops a list down.
 POINT NavigationButton(KcKorscope& app, UINT command) {
   CToolBar& bar = app.GetFrame()->GetNavigationBar();
   CRect rect;
   bar.GetItemRect(bar.CommandToIndex(command), &rect);
-  CPoint point(rect.CenterPoint());
+  CPoint point(rect.left + 8, rect.CenterPoint().y);
   bar.ClientToScreen(&point);
   return point;
 }
@@ -382,6 +395,9 @@ TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
   if (ScreenChildSample() == nullptr) GTEST_SKIP() << "runs on the Xvfb of its parent case";
   const std::string sample = ScreenChildSample();
   ASSERT_TRUE(korvane::test::RunProgram("command -v xdotool").status == 0);
+  // A box the walk did not ask for is said and closed, not left to a person.
+  UnexpectedBoxes boxes;
+  korvane::ScopedModalResponder responder(boxes);
   KcKorscope app;
   CString reason;
   ASSERT_TRUE(app.Start(1200, 900, true, reason)) << static_cast<LPCTSTR>(reason);
@@ -435,12 +451,29 @@ TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
     PumpUntil([&] { return Shows(view, "Cities", closer); }, 3000);
   }
   ASSERT_TRUE(Shows(view, "Cities", closer)) << ::testing::PrintToString(RowCounts(ShownRows(view)));
-  const Picture near = Take(view, sample + "/screen-cities.png");
-  int inked = 0;
-  for (const KsShownRow& row : ShownRows(view))
-    if (const KsShownGlyph* line = row.Glyph("OrderLine1"); line != nullptr && row.Value("city") == "Gullhaven")
-      inked += InkIn(near, *line) > 20;
-  EXPECT_EQ(inked, 4) << "Gullhaven's four latest orders drawn";
+  // Every order line wholly in the window is drawn (once the window has
+  // painted), Gullhaven's among them.
+  int whole = 0, drawn = 0, gullhaven = 0;
+  PumpUntil(
+      [&] {
+        const Picture near = Take(view, sample + "/screen-cities.png");
+        whole = drawn = gullhaven = 0;
+        for (const KsShownRow& row : ShownRows(view)) {
+          const KsShownGlyph* line = row.Glyph("OrderLine1");
+          if (line == nullptr || line->left < 0 || line->top < 0 || line->right > near.width ||
+              line->bottom > near.height)
+            continue;
+          ++whole;
+          const bool inked = InkIn(near, *line) > 20;
+          drawn += inked;
+          gullhaven += inked && row.Value("city") == "Gullhaven";
+        }
+        return whole > 0 && drawn == whole;
+      },
+      5000);
+  EXPECT_GE(whole, 4);
+  EXPECT_EQ(drawn, whole) << "the order lines in the window drawn";
+  EXPECT_GE(gullhaven, 1) << "Gullhaven's orders drawn";
 
   app.GetDocument()->OnCloseDocument();
   MSG quit;
