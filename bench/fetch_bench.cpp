@@ -1,4 +1,4 @@
-// A 1,000,000-row, 5-column table (korworld's sample orders made a million:
+// A 1,000,000-row, 5-column table (korworld's orders world orders made a million:
 // an integer key, a text and three reals) read by every road a query's rows
 // take, in one run, on SQLite (korworld's data source) and on PostgreSQL (a
 // server the benchmark starts, through psqlODBC's Unicode driver):
@@ -66,7 +66,7 @@ double PeakRssMb() {
   return 0;
 }
 
-// korworld's sample with the million orders in its SQLite database and, when
+// korworld's orders world with the million orders in its SQLite database and, when
 // a PostgreSQL server starts, the same table there; both as stored queries
 // of the sample world, served by KorServer behind korweb.
 struct Setup {

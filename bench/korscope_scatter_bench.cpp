@@ -37,7 +37,7 @@ class ScatterWorlds {
     const std::string bin = kProgramFolder + "/";
     const std::string project = folder + "/demo/project/demo.kpx";
     const std::string quiet = " > /dev/null 2>&1";
-    if (korvane::bench::RunCommand(bin + "korproj sample " + folder + "/demo" + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj orders " + folder + "/demo" + quiet) != 0) return;
     if (korvane::bench::RunCommand(bin + "korreg register " + bin + "libkorserver.so" + quiet) != 0) return;
     std::ofstream(folder + "/query.txt")
         << "insert-query XY Demo KorvaneDemo \"SELECT X, Y FROM Orders\"\nsave\n";

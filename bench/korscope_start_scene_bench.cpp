@@ -53,7 +53,7 @@ class StartScene {
     const std::string bin = kProgramFolder + "/";
     const std::string quiet = " > /dev/null 2>&1";
     const std::string project = folder + "/demo/project/demo.kpx";
-    if (korvane::bench::RunCommand(bin + "korproj sample " + folder + "/demo" + quiet) != 0) return;
+    if (korvane::bench::RunCommand(bin + "korproj orders " + folder + "/demo" + quiet) != 0) return;
     if (korvane::bench::RunCommand(bin + "korreg register " + bin + "libkorserver.so" + quiet) != 0) return;
     if (korvane::bench::RunCommand(bin + "korproj publish " + project + " " + World() + quiet) != 0) return;
     {

@@ -3,7 +3,7 @@
 // log-off pairs, KeepAlive, 20 KB Scene fetches beside plain GETs of the
 // same 20 KB and of 2 bytes, and the latency of KeepAlive and Scene with 100
 // concurrent sessions (p50 and p99 in microseconds). With KorServer itself
-// (registered in a KORVANE_HOME of the run's own, on korworld's sample and
+// (registered in a KORVANE_HOME of the run's own, on korworld's orders world and
 // its SQLite data source): a 1,000,000-row query fetched packet by packet
 // in packets of 100, 1,000 and 10,000 rows (rows/s and bytes/s), beside a
 // plain GET of the same bytes as one file, and the 10,000-row and the
@@ -177,7 +177,7 @@ void BM_ConcurrentSessions100(benchmark::State& state) {
 }
 BENCHMARK(BM_ConcurrentSessions100)->UseRealTime()->Iterations(3);
 
-// KorServer behind the web server, on korworld's sample world whose
+// KorServer behind the web server, on korworld's orders world whose
 // database also holds a table of 1,000,000 orders and a stored query over it.
 using korvane::bench::SampleWorld;
 constexpr int kMillion = SampleWorld::kMillion;

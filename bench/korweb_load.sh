@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# korweb as a crowd or an attacker meets it, on korworld's sample world and
+# korweb as a crowd or an attacker meets it, on korworld's orders world and
 # KorServer, over loopback (source addresses 127.0.0.2 and up):
 #   bench/korweb_load.sh [BUILD_DIR] [KORWEB]
 # BUILD_DIR (default build/release) gives korreg, korworld and KorServer;
@@ -28,7 +28,7 @@ work=$(mktemp -d /tmp/korweb_load.XXXXXX)
 export KORVANE_HOME=$work/home
 mkdir -p "$KORVANE_HOME"
 "$build/bin/korreg" register "$build/bin/libkorserver.so" >/dev/null
-"$build/bin/korworld" sample "$work/demo" >/dev/null
+"$build/bin/korworld" orders "$work/demo" >/dev/null
 # shellcheck disable=SC1091
 source "$work/demo/korvane.env"
 log=$work/korweb.log

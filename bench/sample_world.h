@@ -1,4 +1,4 @@
-// korworld's sample world for the benchmarks that drive the world data
+// korworld's orders world for the benchmarks that drive the world data
 // server: made in a folder of the run's own (KorServer registered in a
 // KORVANE_HOME there), with a table of 1,000,000 orders (an integer key, a
 // text and three reals) in its SQLite database and the stored query
@@ -40,7 +40,7 @@ class SampleWorld {
     const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
     m_demo = (m_folder / "demo").string();
     if (std::system((bin + "korreg register " + bin + "libkorserver.so >/dev/null").c_str()) != 0 ||
-        std::system((bin + "korworld sample " + m_demo + " >/dev/null").c_str()) != 0) {
+        std::system((bin + "korworld orders " + m_demo + " >/dev/null").c_str()) != 0) {
       m_error = "korreg or korworld failed";
       return;
     }

@@ -81,7 +81,7 @@ done
 
 # The ceiling: the same balancer in front of nginx serving the same file.
 mkdir -p "$work/www/w" "$work/nginx"
-KORVANE_HOME=$work/home "$build/bin/korworld" sample "$work/sample" >/dev/null
+KORVANE_HOME=$work/home "$build/bin/korworld" orders "$work/sample" >/dev/null
 cp "$work/sample/worlds/w/demo.kor" "$work/www/w/demo.kor"
 chmod -R a+rX "$work/www"
 nginx_port=$((20000 + RANDOM % 20000))

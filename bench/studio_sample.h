@@ -1,4 +1,4 @@
-// korworld's sample world for the benchmarks that run the studio's scenes:
+// korworld's orders world for the benchmarks that run the studio's scenes:
 // made once in a folder of the run's own under the temporary folder, with
 // the environment naming its ODBC configuration (data source KorvaneDemo)
 // and a settings home there; and a scene's timed run to the first complete
@@ -27,7 +27,7 @@ class StudioSample {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder + "/home");
     setenv("KORVANE_HOME", (folder + "/home").c_str(), 1);
-    const std::string command = ProgramFolder() + "/korworld sample " + folder + "/demo > /dev/null 2>&1";
+    const std::string command = ProgramFolder() + "/korworld orders " + folder + "/demo > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return;
     setenv("ODBCSYSINI", (folder + "/demo/odbc").c_str(), 1);
     setenv("ODBCINI", (folder + "/demo/odbc/odbc.ini").c_str(), 1);

@@ -1,5 +1,5 @@
 // The viewer's web request manager against korweb over loopback with
-// KorServer in this process (korworld's sample with a 100,000-row query over
+// KorServer in this process (korworld's orders world with a 100,000-row query over
 // its million-row table): one query's rows through the manager's data
 // thread, in packets of 100 and of 1,000 rows, to the data object's final
 // delivery (the time of the first packet's rows and of the last, rows/s,

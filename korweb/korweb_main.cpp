@@ -78,7 +78,8 @@ const char kUsage[] =
     "korweb drives the world data server KorServer, registered in the settings\n"
     "folder (KORVANE_HOME) by korreg, and its worlds' data sources come from\n"
     "unixODBC's files (ODBCINI, ODBCSYSINI). The sample world's set-up, from the\n"
-    "folder that korworld sample DIR wrote (scripts/run.sh does all of it):\n"
+    "folder DIR that korproj sample and korproj publish wrote (scripts/run.sh\n"
+    "does all of it):\n"
     "  export KORVANE_HOME=DIR/home; korreg register BIN/libkorserver.so\n"
     "  source DIR/korvane.env; korweb --worlds DIR/worlds --listen 127.0.0.1:8642\n";
 

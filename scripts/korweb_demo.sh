@@ -2,16 +2,19 @@
 # Runs the world web server on the sample world from a built tree:
 #   scripts/korweb_demo.sh BUILD_DIR PORT [--check]
 # It registers KorServer (in KORVANE_HOME, by default BUILD_DIR/demo/home),
-# has korworld make the sample in BUILD_DIR/demo (an existing sample is kept;
-# `korworld sample --force` makes it anew), starts korweb on 127.0.0.1:PORT
-# (0: any free port), walks the sample world with korworld fetch, has
-# korscope (when built) save the world's first scene as BUILD_DIR/demo/demo.png
-# and prints lines to try, last. Without --check korweb keeps serving until
-# SIGINT or SIGTERM; with --check it stops at once, and the exit status says
-# whether the walk and the picture went through.
+# makes the sample world in BUILD_DIR/demo the studio's way (korproj sample
+# writes the shop's database and the studio project, kept when there;
+# korproj publish compiles and publishes it into the worlds folder; see
+# scripts/sample_world.sh), starts korweb on 127.0.0.1:PORT (0: any free
+# port), walks the world with korworld fetch, has korscope (when built)
+# save a picture of each scene in BUILD_DIR/demo/pictures/ and prints
+# their names and lines to try, last. Without --check korweb keeps serving
+# until SIGINT or SIGTERM; with --check it stops at once, and the exit
+# status says whether the walk and the pictures went through.
 set -euo pipefail
 # A step that fails ends the script: it says which one.
 trap 'echo "korweb_demo: line $LINENO: \"$BASH_COMMAND\" failed ($?)" >&2' ERR
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 port=$2
 check=${3:-}
@@ -21,10 +24,17 @@ mkdir -p "$KORVANE_HOME"
 
 module=$build/bin/libkorserver.so
 "$build/bin/korreg" register "$module"
-"$build/bin/korworld" sample "$demo"
+# shellcheck source=scripts/sample_world.sh
+source "$here/sample_world.sh"
+made=$(date +%s)
+make_sample_world "$build/bin" "$demo" || {
+  echo "korweb_demo: the sample world was not made:" >&2
+  cat "$demo/sample.log" >&2
+  exit 1
+}
+echo "korweb_demo: the sample world made and published by korproj ($(($(date +%s) - made)) s; $demo/sample.log)"
 # shellcheck disable=SC1091
 source "$demo/korvane.env"
-"$build/bin/korworld" allow-statements "$demo/worlds/w/demo/demo.kwa" "INSERT INTO T VALUES (1)"
 
 log=$demo/korweb.log
 # A log left by an earlier run would give the old port before tee empties it.
@@ -54,39 +64,67 @@ done
 [[ -n "$origin" ]] || not_started
 
 walked=0
-"$build/bin/korworld" fetch "$origin/w/" demo >"$demo/fetch.log" 2>&1 || walked=$?
+"$build/bin/korworld" fetch "$origin/w/" demo --scene Overview --query RegionRevenue >"$demo/fetch.log" 2>&1 || walked=$?
 # The viewer's road: korscope opens the world from its page's address and
-# saves its first scene (when korscope is built in this tree).
+# saves each scene, all at once (when korscope is built in this tree): the
+# Overview as the world opens, Region (for East, its parameter's default),
+# the map of Cities, and Cities closer in at East, where each city shows
+# its latest orders.
+pictures=$demo/pictures
+shots=("overview:" "region:Region" "cities:Cities" "cities-east:Cities/East")
 shown=0
 if [[ -x "$build/bin/korscope" ]]; then
-  "$build/bin/korscope" "$origin/w/demo.htm" --png "$demo/demo.png" --size 800x600 >"$demo/korscope.log" 2>&1 || shown=$?
+  rm -rf "$pictures"
+  mkdir -p "$pictures"
+  shooters=()
+  for shot in "${shots[@]}"; do
+    name=${shot%%:*}
+    view=${shot#*:}
+    "$build/bin/korscope" "$origin/w/demo.htm" --png "$pictures/$name.png" --size 1280x900 ${view:+--viewpoint "$view"} \
+      >"$pictures/$name.log" 2>&1 &
+    shooters+=($!)
+  done
+  for i in "${!shooters[@]}"; do
+    wait "${shooters[$i]}" || {
+      shown=$?
+      echo "korweb_demo: korscope failed on ${shots[$i]} ($shown):" >&2
+      cat "$pictures/${shots[$i]%%:*}.log" >&2
+    }
+  done
 fi
 if [[ "$check" == "--check" ]]; then
   cat "$demo/fetch.log"
-  [[ $shown -eq 0 ]] || { echo "korweb_demo: korscope failed ($shown):" >&2; cat "$demo/korscope.log" >&2; }
   [[ $walked -ne 0 ]] && exit "$walked"
   exit "$shown"
 fi
 [[ $walked -eq 0 ]] || { echo "korweb_demo: the walk of the sample world failed:" >&2; cat "$demo/fetch.log" >&2; }
-[[ $shown -eq 0 ]] || { echo "korweb_demo: korscope failed:" >&2; cat "$demo/korscope.log" >&2; }
 w=$origin/w
 cat <<LINES
 
 korweb serves the sample world "demo" (in $demo/worlds/w) on $origin/; stop it with Ctrl-C.
-Its database is SQLite, which knows no users: a log-in with any user name and password passes.
+It is the studio project $demo/project/demo.kpx, compiled and published by korproj; its data is a
+small shop's SQLite database ($demo/data/shop.sqlite), open to anyone without a log-in.
+
+korscope's pictures of its scenes:
+  $pictures/overview.png      the Overview: revenue by region, by month and by category, the best customers
+  $pictures/region.png        Region, for East: the region's months and its best products
+  $pictures/cities.png        Cities, the map of the shop's cities
+  $pictures/cities-east.png   Cities closer in, at East: each city with its latest orders
 
 Try:
-  $build/bin/korscope $w/demo.kor      (the world in a window; headless it was saved as $demo/demo.png)
+  $build/bin/korscope $w/demo.kor      (in a window: click a region's bar; zoom into the map)
   open $origin/ in a browser: the worlds, their queries and example requests
-  $build/bin/korworld fetch $w/ demo          (a scene, a query's packets to the end, log-off)
+  $build/bin/korworld fetch $w/ demo --scene Overview --query TopCustomers
   curl -s -o /dev/null -D - '$w/demo.kor'
-  curl -s -D - -o scene.scn '$w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0'
-  curl -s -D - --data 'UserName=demo&Password=demo' '$w/kserver?ReqType=Login&WorldName=demo'
-  curl -s -D - '$w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=SESSION_ID'
+  curl -s -D - -o scene.scn '$w/kserver?ReqType=Scene&WorldName=demo&SceneName=Overview&SessionId=-1&Version=4.0'
+  curl -s -D - '$w/kserver?ReqType=Query&WorldName=demo&QueryName=RegionRevenue&SessionId=-1'
   curl -s -D - -o packet.kpkt '$w/kserver?ReqType=NextPacket&RequestId=REQUEST_ID&SessionId=SESSION_ID'
-  curl -s -D - '$w/kserver?ReqType=Logoff&SessionId=SESSION_ID'
-(SESSION_ID and REQUEST_ID are the Korvane-SessionId and Korvane-RequestId headers of the answers before:
-the log-in's session lasts until its log-off; an anonymous request's session ends with its answer.)
+(SESSION_ID and REQUEST_ID are the Korvane-SessionId and Korvane-RequestId headers of the query's answer:
+an anonymous query's session lasts until its last packet.)
+
+The studio on this world (on the X display; build it first: cmake --build --preset release --target korbench):
+  export KORVANE_HOME=$KORVANE_HOME; source $demo/korvane.env
+  $build/bin/korbench $demo/project/demo.kpx
 
 korweb by hand, on this sample (another port while this one serves):
   export KORVANE_HOME=$KORVANE_HOME; source $demo/korvane.env

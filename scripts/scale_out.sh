@@ -148,7 +148,7 @@ export ODBCSYSINI=$work/odbc ODBCINI=$work/odbc/odbc.ini
 # gets 32 a server (the sample has 4), the database room for them all.
 publish_sample_world() {
   local sample=$work/sample table columns
-  KORVANE_HOME=$work/sample-home "$bin/korworld" sample "$sample" >/dev/null
+  KORVANE_HOME=$work/sample-home "$bin/korworld" orders "$sample" >/dev/null
   for table in $(sqlite3 "$sample/data/demo.sqlite" "select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"); do
     columns=$(sqlite3 "$sample/data/demo.sqlite" "select group_concat(name || ' ' || case when upper(type) like '%INT%' then 'bigint' when upper(type) like '%REAL%' or upper(type) like '%FLOA%' or upper(type) like '%DOUB%' then 'double precision' else 'text' end, ', ') from pragma_table_info('$table')")
     "${psql[@]}" -c "create table $table ($columns)"

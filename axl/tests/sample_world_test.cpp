@@ -1,4 +1,4 @@
-// korworld's sample world as a viewer meets it: its globals and scene files
+// korworld's orders world as a viewer meets it: its globals and scene files
 // read and write back byte for byte, and Scene1 runs headless over the
 // sample database (the first 20 orders in a table) into
 // axl_sample_scene1.png, compared with tests/data/axl_sample_scene1.png with a
@@ -39,7 +39,7 @@ class SampleWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string command =
-        std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + m_folder.Path() + " > /dev/null";
+        std::string(KORVANE_OUTPUT_DIR) + "/korworld orders " + m_folder.Path() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   std::string World() const { return m_folder.Path() + "/worlds/w/demo"; }

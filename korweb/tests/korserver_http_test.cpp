@@ -1,5 +1,5 @@
 // The web server over KorServer itself, in this process and over HTTP(S):
-// the registered module, korworld's sample world on SQLite (with two test
+// the registered module, korworld's orders world on SQLite (with two test
 // queries of 250 and 200 rows), and a world for named users whose data
 // source is a PostgreSQL server of the suite's own, so that a wrong
 // password is refused by a real log-in.
@@ -184,7 +184,7 @@ class KorwebOverKorServerHttp : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", (s_folder + "/run").c_str(), 1);
     const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
     ASSERT_EQ(RunCommand(bin + "korreg register " + bin + "libkorserver.so >/dev/null"), 0);
-    ASSERT_EQ(RunCommand(bin + "korworld sample " + Demo() + " >/dev/null"), 0);
+    ASSERT_EQ(RunCommand(bin + "korworld orders " + Demo() + " >/dev/null"), 0);
     setenv("ODBCSYSINI", (Demo() + "/odbc").c_str(), 1);
     setenv("ODBCINI", (Demo() + "/odbc/odbc.ini").c_str(), 1);
 

@@ -109,7 +109,7 @@ TEST(KorwebPacketFolders, AServerStartedAfterAKillRemovesItsPacketFilesAndNoLivi
   korvane::test::ScopedTestFolder folder;
   const std::string demo = folder.File("demo");
   ASSERT_EQ(std::system((kBin + "korreg register " + kBin + "libkorserver.so >/dev/null 2>&1").c_str()), 0);
-  ASSERT_EQ(std::system((kBin + "korworld sample " + demo + " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((kBin + "korworld orders " + demo + " >/dev/null 2>&1").c_str()), 0);
   // The sample's settings name the server's temporary folder.
   const std::string tmp = demo + "/tmp";
 

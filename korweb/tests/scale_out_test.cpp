@@ -66,7 +66,7 @@ TEST(KorwebGroup, AWorldPublishedToOneServerIsServedByEveryOtherWithinASecond) {
   // A world of files published to k1 through the balancer's https, as the
   // studio uploads one: its parts, its access file, its world file last.
   const std::string sample = folder.File("sample");
-  ASSERT_EQ(std::system((std::string(KORVANE_BINARY_DIR) + "/bin/korworld sample '" + sample + "' >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(KORVANE_BINARY_DIR) + "/bin/korworld orders '" + sample + "' >/dev/null").c_str()), 0);
   const std::string parts = sample + "/worlds/w/demo/";
   const std::vector<std::pair<std::string, std::string>> uploads = {
       {"shared\\Scene1.scn", ReadFile(parts + "Scene1.scn")},

@@ -1,17 +1,19 @@
 // korscope: the stand-alone viewer. It shows a world, from a path or from a
 // world web server, in a window on the X server, or headless for scripts:
 //
-//   korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S]
-//            [--count-draws]
+//   korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--viewpoint SCENE[/NAME]] [--size WxH]
+//            [--timeout S] [--count-draws]
 //
 // WORLD is a path or an http, https or www address; an address whose last
 // segment ends ".htm", ".html" or has no extension opens the ".kor" file
 // beside it. --png and --print run headless: they open the world, wait until
 // the first scene shows and its data has arrived (--timeout, default 60
 // seconds), then save the main window (default 1024x768) as a PNG picture or
-// print the scene into a PDF file. On the screen the window opens where it
-// was last closed, unless --size is given. --count-draws prints, at the end,
-// how many times the run drew a scene's canvas and a display list
+// print the scene into a PDF file. With --viewpoint they first go to that
+// scene's viewpoint (Default without a NAME) through the viewpoints box, as
+// a person would, and wait for its data. On the screen the window opens
+// where it was last closed, unless --size is given. --count-draws prints, at
+// the end, how many times the run drew a scene's canvas and a display list
 // ("canvas-draws N", "display-list-draws N" on standard output).
 //
 // The world is shown by the viewer control, which korscope hosts
@@ -24,8 +26,9 @@
 // --timeout ends a headless run whatever it is doing.
 //
 // Exit status: 0 done; 1 the world failed (each error as "korscope: <text>"
-// on standard error); 2 a bad command line, or no display and no --png or
-// --print; 3 the time ran out.
+// on standard error; a --viewpoint the world does not have among them); 2 a
+// bad command line, or no display and no --png or --print; 3 the time ran
+// out.
 #include <unistd.h>
 
 #include <atomic>
@@ -49,6 +52,7 @@
 #include "platform/user/display/display_backend.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
+#include "resources/sharedres/axl_runtime_dialogs.h"
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
@@ -59,10 +63,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S] [--count-draws]\n"
+    "usage: korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--viewpoint SCENE[/NAME]] [--size WxH]\n"
+    "                [--timeout S] [--count-draws]\n"
     "  WORLD        a world file, or an http, https or www address of one\n"
     "  --png OUT    headless: show the first scene and save the window as a PNG picture\n"
     "  --print OUT  headless: print the first scene into a PDF file\n"
+    "  --viewpoint SCENE[/NAME]\n"
+    "               with --png or --print: go to that scene's viewpoint (Default) first\n"
     "  --size WxH   the window's size (default: where it was last closed; headless 1024x768)\n"
     "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n"
     "  --count-draws  at the end, print how many times the canvas and display lists were drawn\n";
@@ -71,6 +78,9 @@ struct Options {
   std::string world;
   std::string png;
   std::string pdf;
+  // --viewpoint: the scene and its viewpoint (empty: Default).
+  std::string scene;
+  std::string viewpoint;
   // 0: the placement korscope was last closed at on the screen, 1024x768
   // headless.
   int width = 0;
@@ -103,6 +113,12 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
       options.png = argv[++i];
     } else if (std::strcmp(word, "--print") == 0 && hasValue && options.png.empty()) {
       options.pdf = argv[++i];
+    } else if (std::strcmp(word, "--viewpoint") == 0 && hasValue) {
+      const std::string target = argv[++i];
+      const size_t slash = target.find('/');
+      options.scene = target.substr(0, slash);
+      options.viewpoint = slash == std::string::npos ? std::string() : target.substr(slash + 1);
+      if (options.scene.empty() || (slash != std::string::npos && options.viewpoint.empty())) return 2;
     } else if (std::strcmp(word, "--count-draws") == 0) {
       options.countDraws = true;
     } else if (std::strcmp(word, "--size") == 0 && hasValue) {
@@ -191,15 +207,42 @@ class HeadlessAnswers : public korvane::ModalResponder {
         return IDOK;
     }
   }
-  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    if (dialog.templateId == IDD_JUMP_TO_VIEWPOINT && !m_scene.empty()) return AnswerViewpoints(dialog);
     return korvane::DialogAnswer{{}, IDOK};
   }
   // A box told of a failure: the run ends.
   bool Failed() const { return m_failed; }
+  // The viewpoints box goes to the scene's viewpoint (its first built-in
+  // one, Default, for an empty name).
+  void GoTo(const std::string& scene, const std::string& viewpoint) {
+    m_scene = scene;
+    m_viewpoint = viewpoint;
+  }
 
  private:
+  // The scene chosen, then its viewpoint (each choice fills the box's next
+  // control as it comes), then OK; a name the box does not list is said and
+  // the box cancelled.
+  korvane::DialogAnswer AnswerViewpoints(const korvane::DialogQuery& dialog) {
+    const int control = dialog.round == 0 ? IDC_JUMP_SCENE_COMBO : IDC_JUMP_VIEWPOINT_LIST;
+    const std::string& name = dialog.round == 0 ? m_scene : m_viewpoint;
+    if (dialog.round >= 2 || (dialog.round == 1 && name.empty())) return korvane::DialogAnswer{{}, IDOK};
+    const HWND list = ::GetDlgItem(dialog.window, control);
+    const bool combo = control == IDC_JUMP_SCENE_COMBO;
+    if (::SendMessageA(list, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(name.c_str())) < 0) {
+      m_report.Write(combo ? "the world has no scene " + name : "the scene " + m_scene + " has no viewpoint " + name);
+      m_failed = true;
+      return korvane::DialogAnswer{{}, IDCANCEL};
+    }
+    return korvane::DialogAnswer{{korvane::DialogControlValue::Text(control, name)}, 0};
+  }
+
   ErrorReport& m_report;
   std::atomic<bool> m_failed{false};
+  std::string m_scene;
+  std::string m_viewpoint;
 };
 
 // Ends a headless run that is still going at its deadline, whatever it is
@@ -285,6 +328,38 @@ bool PrintInto(KcBrowserView& view, const std::string& scratch, const std::strin
   return false;
 }
 
+// The scene shown by the viewer, empty before one shows.
+std::string ShownScene(KcBrowserView& view) {
+  CString scene;
+  double x = 0, y = 0, zoom = 0;
+  return view.GetViewer().GetViewpoint(scene, x, y, zoom) ? std::string(scene.GetString()) : std::string();
+}
+
+// Goes to --viewpoint through the viewpoints box and waits until the scene
+// shows with its data; the exit status (0 there).
+int GoToViewpoint(KcKorscope& app, const Options& options, HeadlessAnswers& answers,
+                  std::chrono::steady_clock::time_point deadline, ErrorReport& report) {
+  KcBrowserView& view = *app.GetView();
+  answers.GoTo(options.scene, options.viewpoint);
+  view.GetViewer().ViewpointsBox();
+  if (answers.Failed()) return 1;
+  // The box posts the navigation: it is under way once the viewer is busy
+  // or shows the scene.
+  PumpFor(app, std::chrono::milliseconds(50), answers);
+  while ((!view.IsSceneShown() || ShownScene(view) != options.scene) && !answers.Failed() &&
+         std::chrono::steady_clock::now() < deadline)
+    PumpFor(app, std::chrono::milliseconds(50), answers);
+  const std::vector<std::string> errors = view.TakeErrors();
+  report.WriteAll(errors);
+  if (!errors.empty() || answers.Failed()) return 1;
+  if (ShownScene(view) != options.scene || !view.IsSceneShown()) {
+    std::fprintf(stderr, "korscope: the scene %s did not show within %d seconds\n", options.scene.c_str(),
+                 options.timeoutSeconds);
+    return 3;
+  }
+  return 0;
+}
+
 // The world in the viewer control, on the screen or headless.
 int RunHosted(const Options& options, bool headless, const std::string& scratch,
               std::chrono::steady_clock::time_point deadline) {
@@ -317,6 +392,8 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch,
     } else if (!view.IsSceneShown()) {
       std::fprintf(stderr, "korscope: the scene did not show within %d seconds\n", options.timeoutSeconds);
       status = 3;
+    } else if (!options.scene.empty() && (status = GoToViewpoint(app, options, answers, deadline, report)) != 0) {
+      // GoToViewpoint said what went wrong.
     } else if (!options.png.empty()) {
       PumpFor(app, std::chrono::milliseconds(50), answers);
       if (!korvane::SaveWindowAsPng(app.GetFrame()->GetSafeHwnd(), options.png.c_str())) {
@@ -358,6 +435,11 @@ int main(int argc, char** argv) {
   if (headless && options.width == 0) {
     options.width = 1024;
     options.height = 768;
+  }
+  if (!options.scene.empty() && !headless) {
+    std::fputs("korscope: --viewpoint goes with --png or --print\n", stderr);
+    std::fputs(kUsage, stderr);
+    return 2;
   }
   if (options.world.empty() || (!headless && korvane::IsHeadless())) {
     std::fputs(options.world.empty() ? "korscope: name a world\n"

@@ -581,6 +581,10 @@ bool KcNavView::IsBusy() const { return IsFetching() || HoldsFirstPicture(); }
 
 bool KcNavView::IsFetching() const {
   if (!m_rowsPending.IsEmpty() || !m_cellsetsPending.IsEmpty()) return true;
+  // Control windows still to be made, and data that arrived for a canvas
+  // whose objects have not taken it yet: a chart control fills from its
+  // binding once both are done.
+  if (!m_createQueue.IsEmpty() || !m_canvasesToUpdate.IsEmpty()) return true;
   return m_pRequestMgr != nullptr && m_pRequestMgr->IsBusy();
 }
 

@@ -130,6 +130,15 @@ void KcNavView::AccommodateChangedGlyphs() {
 
 void KcNavView::RefreshChangedCanvases() {
   CSingleLock lock(&m_lockB, TRUE);
+  {
+    // A canvas whose objects wait for new values is redrawn with them too:
+    // an idle pass that had rows waiting may have redrawn it already, and
+    // its update must not be dropped with the lists.
+    TSafeRefPtrListIterator<KcGraphicCanvas> it(&m_canvasesToUpdate);
+    CSingleLock redrawLock(&m_canvasesToRedraw.GetLock(), TRUE);
+    for (; !it.IsDone(); it.Next())
+      if (m_canvasesToRedraw.Find(it.CurrentItem()) == nullptr) m_canvasesToRedraw.AddTail(it.CurrentItem());
+  }
   for (TSafeRefPtrListIterator<KcGraphicCanvas> it(&m_canvasesToRedraw); !it.IsDone(); it.Next()) {
     KcGraphicCanvas* pCanvas = it.CurrentItem();
     bool update = false;
@@ -163,9 +172,14 @@ void KcNavView::CreatePendingWindows() {
       pHost->CreationDenied();
       continue;
     }
-    if (pHost->CreateCanvasControl())
-      if (auto* pWormholeWnd = dynamic_cast<KcWormholeWnd*>(pHost))
-        InstallChildMessageFilter(pWormholeWnd->GetCanvas());
+    if (!pHost->CreateCanvasControl()) continue;
+    if (auto* pWormholeWnd = dynamic_cast<KcWormholeWnd*>(pHost)) {
+      InstallChildMessageFilter(pWormholeWnd->GetCanvas());
+    } else if (auto* pControlWnd = dynamic_cast<KcControlHostWnd*>(pHost)) {
+      // A control fills its window from its properties (a chart from its
+      // binding's rows): values set before the window existed are set again.
+      if (KcControlObj* pControl = pControlWnd->GetSiteObj()) RefreshCanvas(pControl->GetCanvas(), false);
+    }
   }
 }
 

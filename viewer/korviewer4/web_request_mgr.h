@@ -124,8 +124,10 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   bool BuildQueryUrl(const CString& strQueryName, const TPtrList<KcQueryParamValue>& values, CString& strUrl);
   bool BuildSpatialQueryUrl(const CString& strQueryName, const TPtrList<KcQueryParamValue>& values,
                             const KcWBox& box, const CString& strIndexColumn, CString& strUrl);
-  bool BuildNextPacketUrl(int nRequestId, CString& strUrl);
-  bool BuildStopQueryUrl(int nRequestId, CString& strUrl);
+  // A query's packets and its stop go in the session that made the query
+  // (the token its answer named): anonymous queries each have their own.
+  bool BuildNextPacketUrl(int nRequestId, const CString& strSessionId, CString& strUrl);
+  bool BuildStopQueryUrl(int nRequestId, const CString& strSessionId, CString& strUrl);
   bool BuildExecuteSqlUrl(const CString& strConnection, const CString& strStatement, CString& strUrl);
   bool BuildKeepAliveUrl(CString& strUrl);
   bool BuildClientActivityUrl(CString& strUrl);

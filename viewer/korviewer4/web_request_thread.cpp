@@ -573,7 +573,13 @@ KcWebRequestDataThread::KeAttempt KcWebRequestDataThread::RunWebAttempt() {
     DeliverError(GetErrorText());
     return attemptFailed;
   }
-  if (!m_pMgr->BuildNextPacketUrl(m_nRequestId, m_strUrl)) {
+  // Its packets belong to the session that answered it: the token the
+  // answer named (else the one the query went with), whatever token the
+  // viewer holds by the time they are asked for. Concurrent anonymous
+  // queries each run in a session of their own.
+  CString session = GetSessionId();
+  if (session == "-1") session = KcWebRequestMgr::SessionIdOfUrl(m_strUrl);
+  if (!m_pMgr->BuildNextPacketUrl(m_nRequestId, session, m_strUrl)) {
     SetStatus(statusError);
     return attemptFailed;
   }
@@ -601,7 +607,7 @@ KcWebRequestDataThread::KeAttempt KcWebRequestDataThread::RunWebAttempt() {
   }
   if (!IsCancelled()) DeliverError(GetErrorText());
   CString stopUrl;
-  if (m_pMgr->BuildStopQueryUrl(m_nRequestId, stopUrl)) {
+  if (m_pMgr->BuildStopQueryUrl(m_nRequestId, session, stopUrl)) {
     DWORD status = 0;
     CString reply, error;
     SendTextRequest(stopUrl, status, reply, error);

@@ -113,21 +113,21 @@ bool KcWebRequestMgr::BuildSpatialQueryUrl(const CString& strQueryName, const TP
   return Finish(url, strUrl);
 }
 
-bool KcWebRequestMgr::BuildNextPacketUrl(int nRequestId, CString& strUrl) {
+bool KcWebRequestMgr::BuildNextPacketUrl(int nRequestId, const CString& strSessionId, CString& strUrl) {
   CString world, url;
   if (!BuildRequestUrl("NextPacket", world, url)) return false;
   CString id;
   id.Format("%d", nRequestId);
-  url += "&RequestId=" + id + "&SessionId=" + Enc(GetSessionId());
+  url += "&RequestId=" + id + "&SessionId=" + Enc(strSessionId);
   return Finish(url, strUrl);
 }
 
-bool KcWebRequestMgr::BuildStopQueryUrl(int nRequestId, CString& strUrl) {
+bool KcWebRequestMgr::BuildStopQueryUrl(int nRequestId, const CString& strSessionId, CString& strUrl) {
   CString world, url;
   if (!BuildRequestUrl("StopQuery", world, url)) return false;
   CString id;
   id.Format("%d", nRequestId);
-  url += "&RequestId=" + id + "&SessionId=" + Enc(GetSessionId());
+  url += "&RequestId=" + id + "&SessionId=" + Enc(strSessionId);
   return Finish(url, strUrl);
 }
 

@@ -3,7 +3,7 @@
 // queries), data-set and data-form records and compiles, the "Query"
 // property, and text nodes with their old bounded-text records. kvscene runs
 // the data scene against a golden listing, and renders a form over
-// korworld's sample database into a PNG compared with a golden.
+// korworld's orders database into a PNG compared with a golden.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -822,14 +822,14 @@ PictureDifference ComparePictures(const std::string& shown, const std::string& g
   return result;
 }
 
-// korworld's sample database through the studio's data path: the form
+// korworld's orders database through the studio's data path: the form
 // shows its current (first) order as a red square at (0.1, 0.1) inches; the
 // data set in a rectangle graph shows all 50 orders as red squares on a
 // diagonal over the graph's grey boundary.
 TEST(DataScenes, KvsceneRendersDataOverTheSampleDatabase) {
   korvane::test::ScopedTestFolder folder;
   const std::string sample = folder.Path() + "/sample";
-  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + sample + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld orders " + sample + " > /dev/null").c_str()), 0);
   const std::string environment = "ODBCSYSINI=" + sample + "/odbc ODBCINI=" + sample + "/odbc/odbc.ini KORVANE_HOME=" +
                                   folder.Path() + " ";
   const struct {

@@ -34,9 +34,9 @@ class EventActionPagesScript : public korvane::test::StudioScriptTest {
   // world; the world's path.
   std::string Shop() {
     const std::string demo = folder + "/demo";
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + demo + " >/dev/null 2>&1").status,
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld orders " + demo + " >/dev/null 2>&1").status,
               0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + demo + " >/dev/null 2>&1").status,
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj orders " + demo + " >/dev/null 2>&1").status,
               0);
     std::ofstream(folder + "/shop.txt") << "insert-scene Main\n"
                                            "insert-scene Other\n"

@@ -1,5 +1,5 @@
 // The graph wizard's map, hierarchy and form kinds driven by korbench
-// --script over korworld's sample: the categories list them, their pages
+// --script over korworld's orders world: the categories list them, their pages
 // check what is typed, and each kind's graph equals kvfactory's build over
 // the same query and answers; the linear map draws its boundaries and the
 // trees their rows in korscope; the organisation tree is built on an X
@@ -110,8 +110,8 @@ class GraphHierarchyScript : public korvane::test::StudioScriptTest {
   std::string World(const char* first, const char* second) {
     const std::string demo = folder + "/demo";
     if (!std::filesystem::exists(demo + "/korvane.env")) {
-      EXPECT_EQ(Run(kBin + "/korworld sample " + demo + " >/dev/null 2>&1"), 0);
-      EXPECT_EQ(Run(kBin + "/korproj sample " + demo + " >/dev/null 2>&1"), 0);
+      EXPECT_EQ(Run(kBin + "/korworld orders " + demo + " >/dev/null 2>&1"), 0);
+      EXPECT_EQ(Run(kBin + "/korproj orders " + demo + " >/dev/null 2>&1"), 0);
       preamble = ". " + demo + "/korvane.env && ";
     }
     const std::string name = std::string(first) + "First";

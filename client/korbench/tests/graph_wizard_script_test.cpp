@@ -1,5 +1,5 @@
 // The graph wizard driven through korbench --script over the sample world
-// and its database (korworld sample, korproj sample, and queries of the
+// and its database (korworld orders, korproj orders, and queries of the
 // test's own inserted by korproj script): step 1's kinds, step 2's query
 // check, each of the scatter, XY, column and bar kinds built by the wizard
 // equal to kvfactory's build of the same kind, the records remembered for

@@ -1,4 +1,4 @@
-// What the graph wizard's script tests share: korworld's sample database and
+// What the graph wizard's script tests share: korworld's orders database and
 // korproj's sample world in the test's folder, the world with queries of
 // the test's own inserted by korproj script, scripts run on it in korbench
 // at 1000x800, kvfactory's build of a kind listed by kvscene tree to compare
@@ -88,12 +88,12 @@ class GraphWizardScriptTest : public StudioScriptTest {
   // A query of the test's own: its name and statement.
   using SampleQuery = std::pair<std::string, std::string>;
 
-  // korworld's sample database and korproj's sample world in folder/demo,
+  // korworld's orders database and korproj's sample world in folder/demo,
   // its environment sourced before every tool; the folder.
   std::string MakeDemo() {
     const std::string demo = folder + "/demo";
-    EXPECT_EQ(RunCommand(Environment() + Bin() + "/korworld sample " + demo + " >/dev/null 2>&1").status, 0);
-    EXPECT_EQ(RunCommand(Environment() + Bin() + "/korproj sample " + demo + " >/dev/null 2>&1").status, 0);
+    EXPECT_EQ(RunCommand(Environment() + Bin() + "/korworld orders " + demo + " >/dev/null 2>&1").status, 0);
+    EXPECT_EQ(RunCommand(Environment() + Bin() + "/korproj orders " + demo + " >/dev/null 2>&1").status, 0);
     preamble = ". " + demo + "/korvane.env && ";
     return demo;
   }

@@ -116,7 +116,7 @@ class KorbenchScript : public korvane::test::StudioScriptTest {
   }
   // The sample world in the folder; its project's path.
   std::string Sample() {
-    EXPECT_EQ(Korproj("sample " + folder + "/sample").status, 0);
+    EXPECT_EQ(Korproj("orders " + folder + "/sample").status, 0);
     return folder + "/sample/project/demo.kpx";
   }
   std::string Settings() const { return FileText(folder + "/home/HKEY_CURRENT_USER.reg"); }
@@ -1301,7 +1301,7 @@ TEST_F(KorbenchScript, OptionsAndElementDialogsRefuseBadInputAndTakeGoodInput) {
 // sources sheet's ODBC page and remembers it; Disconnect closes it and is
 // then disabled.
 TEST_F(KorbenchScript, TheDataSourcesSheetConnectsAndDisconnectDisconnects) {
-  ASSERT_EQ(RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo > /dev/null 2>&1").status, 0);
+  ASSERT_EQ(RunCommand(Environment() + kBin + "/korworld orders " + folder + "/demo > /dev/null 2>&1").status, 0);
   preamble = ". " + folder + "/demo/korvane.env && ";
   const ProgramRun run = Korbench(
       "command 47017\n"

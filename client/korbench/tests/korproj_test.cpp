@@ -4,12 +4,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/odbc/tests/postgres_harness.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -432,11 +438,11 @@ TEST(Korproj, AScriptEndsNonZeroWhenALineFailedAndSavesEveryChange) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(Korproj, TheSampleWorldStandsOverKorworldsSample) {
-  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_sample_" + std::to_string(getpid());
+TEST(Korproj, TheOrdersWorldsProjectStandsOverKorworldsOrdersWorld) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_orders_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
-  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + folder + " > /dev/null").c_str()), 0);
-  EXPECT_EQ(Korproj("sample " + folder), folder + "/project/demo.kpx\n");
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld orders " + folder + " > /dev/null").c_str()), 0);
+  EXPECT_EQ(Korproj("orders " + folder), folder + "/project/demo.kpx\n");
   const std::string dump = Korproj("open " + folder + "/project/demo.kpx --dump");
   for (const char* line : {"world demo\n", "scene Scene1 levels 1 viewpoints Default\n",
                            "scene Customers levels 1 viewpoints Default\n", "query Orders Demo\n",
@@ -444,6 +450,170 @@ TEST(Korproj, TheSampleWorldStandsOverKorworldsSample) {
                            "connection Demo KorvaneDemo \n", "modified 0\nok\n"})
     EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
   std::filesystem::remove_all(folder);
+}
+
+// ------------------------------------------------------------ the sample
+
+// The lines of the text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The sample made once for the test program (in a folder removed when it
+// ends): its folder, empty when korproj failed.
+class MadeSample {
+ public:
+  static const std::string& Folder() {
+    static MadeSample sample;
+    return sample.m_folder;
+  }
+  // The queries of the sample's report: name and SQL.
+  static std::vector<std::pair<std::string, std::string>> Queries() {
+    std::vector<std::pair<std::string, std::string>> queries;
+    // Each query's entry: its name (with its parameters, "RegionMonths((literal)
+    // region)") under a rule of dashes, then its SQL line.
+    const std::vector<std::string> lines = Lines(Korproj("report " + Folder() + "/project/demo.kpx"));
+    std::string name;
+    for (size_t i = 1; i < lines.size(); ++i) {
+      if (lines[i - 1].rfind("-----", 0) == 0) name = lines[i].substr(0, lines[i].find('('));
+      if (lines[i].rfind("\tSQL:\t", 0) == 0 && !name.empty()) {
+        queries.emplace_back(name, lines[i].substr(6));
+        name.clear();
+      }
+    }
+    return queries;
+  }
+
+ private:
+  MadeSample() : m_folder(std::string(std::getenv("TMP")) + "/korproj_sample_" + std::to_string(getpid())) {
+    std::filesystem::remove_all(m_folder);
+    if (Korproj("sample " + m_folder) != m_folder + "/project/demo.kpx\n") m_folder.clear();
+  }
+  ~MadeSample() {
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  std::string m_folder;
+};
+
+// sqlite3's answer on the sample's shop.
+std::string Sqlite(const std::string& sql) {
+  const std::string path = MadeSample::Folder() + "/query.sql";
+  std::ofstream(path, std::ios::trunc) << sql << ";\n";
+  FILE* pipe = popen(("sqlite3 " + MadeSample::Folder() + "/data/shop.sqlite < " + path + " 2>&1").c_str(), "r");
+  std::string output;
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+  pclose(pipe);
+  return output;
+}
+
+TEST(Korproj, TheSampleIsAStudioWorldThatCompilesWholeWithoutAWord) {
+  const std::string& folder = MadeSample::Folder();
+  ASSERT_FALSE(folder.empty());
+  const std::string project = folder + "/project/demo.kpx";
+  const std::string compiled = Korproj("compile " + project);
+  for (const std::string& line : Lines(compiled)) {
+    if (line.rfind("output ", 0) == 0) {
+      EXPECT_EQ(line.substr(0, 9), "output 0 ") << compiled;
+    }
+  }
+  for (const char* line : {"output 0 World demo compiled.\n", "world demo initial Overview\n",
+                           "scene Overview hidden 0", "scene Region hidden 0", "scene Cities hidden 0"})
+    EXPECT_NE(compiled.find(line), std::string::npos) << line << "\n" << compiled;
+
+  const std::string dump = Korproj("open " + project + " --dump --nodes");
+  for (const char* line :
+       {"scene Overview levels 1 viewpoints Default\n", "scene Region levels 1 viewpoints Default\n",
+        "scene Cities levels 2 viewpoints Default,North,East,South,West\n", "parameter Region.region 8 user\n",
+        "connection Shop KorvaneShop \n", "resource RevenueShades\n",
+        "workspace autocompile 1 rowlimit 0 1000 startscene Overview profiles 1 ",
+        // The drill-down from a region's bar passes its name to Region,
+        // whose queries read it.
+        "jump Overview RegionChart/DataSet/Level1/Column1 Click Region region==region\n",
+        "linkvalue Region MonthChart/DataSet region =region\n", "linkvalue Region BestProducts/DataSet1 region =region\n",
+        "node Overview Level1 CityMap wormhole\n", "node Overview Level1 CategoryPie Pie3D\n",
+        "node Cities Level2 CityMap/OrderLines DataTemplate\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+  std::vector<std::string> names;
+  for (const auto& [name, sql] : MadeSample::Queries()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CategoryRevenue", "Cities", "CityOrders", "MonthlyRevenue",
+                                             "RegionMonths", "RegionProducts", "RegionRevenue", "TopCustomers"}));
+
+  // The shop: 5,000 orders over the two years, from a fixed seed.
+  EXPECT_EQ(Sqlite("SELECT COUNT(*), MIN(order_date), MAX(order_date), COUNT(DISTINCT month) FROM orders"),
+            "5000|2023-01-01|2024-12-31|24\n");
+  EXPECT_EQ(Sqlite("SELECT (SELECT COUNT(*) FROM regions), (SELECT COUNT(*) FROM cities), (SELECT COUNT(*) FROM "
+                   "customers), (SELECT COUNT(DISTINCT category) FROM products)"),
+            "4|16|160|6\n");
+  // Made again, kept; with --force the same rows again.
+  const std::string sql = folder + "/data/shop.sql";
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string first = bytes(sql);
+  EXPECT_NE(Korproj("sample " + folder).find("keeping the sample"), std::string::npos);
+  std::filesystem::remove(sql);
+  EXPECT_EQ(Korproj("sample --force " + folder), project + "\n");
+  EXPECT_EQ(bytes(sql), first);
+}
+
+// The fields of sqlite3's or psql's lines, numbers read as numbers (one
+// writes 44299.0 where the other writes 44299).
+std::vector<std::vector<std::string>> Fields(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(text)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '|');) {
+      char* end = nullptr;
+      const double number = std::strtod(field.c_str(), &end);
+      if (!field.empty() && end != nullptr && *end == '\0') {
+        char rounded[64];
+        std::snprintf(rounded, sizeof rounded, "%.2f", number);
+        field = rounded;
+      }
+      fields.push_back(field);
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+TEST(Korproj, TheShopLoadsIntoPostgresqlWhereTheSamplesQueriesAnswerAsOnSqlite) {
+  const std::string& folder = MadeSample::Folder();
+  ASSERT_FALSE(folder.empty());
+  korvane::test::PostgresServer postgres;
+  ASSERT_TRUE(postgres.Start()) << postgres.Error();
+  const std::string psql = std::string(korvane::test::PostgresServer::kBinaries) +
+                           "/psql -X -A -t -q -v ON_ERROR_STOP=1 -h " + postgres.SocketFolder() + " -p " +
+                           std::to_string(postgres.Port()) + " -d " + korvane::test::PostgresServer::kDatabase;
+  ASSERT_EQ(std::system((psql + " -f " + folder + "/data/shop.sql > " + folder + "/psql.log 2>&1").c_str()), 0);
+  const std::vector<std::pair<std::string, std::string>> queries = MadeSample::Queries();
+  ASSERT_EQ(queries.size(), 8u);
+  for (auto [name, sql] : queries) {
+    // A region's queries for East.
+    for (size_t at; (at = sql.find(":region")) != std::string::npos;) sql.replace(at, 7, "'East'");
+    const std::string path = folder + "/" + name + ".sql";
+    std::ofstream(path, std::ios::trunc) << sql << ";\n";
+    FILE* pipe = popen((psql + " -f " + path + " 2>&1").c_str(), "r");
+    std::string answer;
+    char buffer[4096];
+    for (size_t read; pipe != nullptr && (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) answer.append(buffer, read);
+    if (pipe != nullptr) pclose(pipe);
+    const std::vector<std::vector<std::string>> expected = Fields(Sqlite(sql));
+    EXPECT_FALSE(expected.empty()) << name;
+    EXPECT_EQ(Fields(answer), expected) << name << "\n" << sql << "\n" << answer;
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

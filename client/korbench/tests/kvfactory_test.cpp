@@ -1,6 +1,6 @@
 // kvfactory, run as a program: the registry's groups in order, and a
 // factory run as a palette does, its node read back by kvscene (and a column
-// chart over korworld's sample database rendered by it).
+// chart over korworld's orders database rendered by it).
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,7 +115,7 @@ ColourCounts CountColours(const std::string& path) {
 TEST(Kvfactory, AColumnChartOverTheSampleDatabaseRendersItsColumns) {
   korvane::test::ScopedTestFolder folder;
   const std::string sample = folder.Path() + "/sample";
-  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + sample + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld orders " + sample + " > /dev/null").c_str()), 0);
   const std::string query = "--query 'Q=select Customer as cat, Amount as a, X/3.0 as b, (OrderId % 3) + 0.5 as c "
                             "from Orders where OrderId <= 5'";
   const std::string list = folder.Path() + "/chart.ksl";
@@ -142,7 +142,7 @@ TEST(Kvfactory, AColumnChartOverTheSampleDatabaseRendersItsColumns) {
 TEST(Kvfactory, TheValuesKeepEveryEmptyEntryAsATableColumnWithoutTexts) {
   korvane::test::ScopedTestFolder folder;
   const std::string sample = folder.Path() + "/sample";
-  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + sample + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld orders " + sample + " > /dev/null").c_str()), 0);
   const std::string environment =
       "ODBCSYSINI=" + sample + "/odbc ODBCINI=" + sample + "/odbc/odbc.ini KORVANE_HOME=" + folder.Path() + " ";
   struct Case {

@@ -561,7 +561,7 @@ std::string MakeWorld(const std::string& folder, const std::string& name, const 
   const std::string base = folder + "/" + name;
   std::ofstream(base + ".txt") << scenes;
   if (Tool("kvscene", "build " + base + ".txt " + base + ".ksl").status != 0) return {};
-  if (Tool("korproj", "sample " + base + "_sample").status != 0) return {};
+  if (Tool("korproj", "orders " + base + "_sample").status != 0) return {};
   std::ofstream(base + ".kps") << "import-scenes " << base << ".ksl\ndelete-scene Scene1\ndelete-scene Customers\n";
   const std::string world = base + "/" + name + ".kpx";
   const auto made = Tool("korproj", "script " + base + ".kps " + base + "_sample/project/demo.kpx --save " + world);

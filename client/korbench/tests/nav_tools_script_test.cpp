@@ -36,10 +36,10 @@ Zoom ParseZoom(const std::string& line) {
 class NavToolsScript : public korvane::test::StudioScriptTest {
  protected:
   std::string Sample() {
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo >/dev/null 2>&1")
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld orders " + folder + "/demo >/dev/null 2>&1")
                   .status,
               0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + folder + "/demo >/dev/null 2>&1")
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj orders " + folder + "/demo >/dev/null 2>&1")
                   .status,
               0);
     preamble = ". " + folder + "/demo/korvane.env && ";

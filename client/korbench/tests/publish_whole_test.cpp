@@ -83,11 +83,11 @@ class KsOutputLines : public KiOutputListener {
 
 class PublishingWhole : public ::testing::Test {
  protected:
-  // korworld's sample (its SQLite data source) and the studio's project of
+  // korworld's orders world (its SQLite data source) and the studio's project of
   // it.
   void SetUp() override {
-    ASSERT_EQ(Tool("korworld sample " + m_folder.File("s") + " >/dev/null").status, 0);
-    ASSERT_EQ(Tool("korproj sample " + m_folder.File("s")).status, 0);
+    ASSERT_EQ(Tool("korworld orders " + m_folder.File("s") + " >/dev/null").status, 0);
+    ASSERT_EQ(Tool("korproj orders " + m_folder.File("s")).status, 0);
     std::ofstream(m_folder.File("change.txt")) << "insert-query Extra Demo\ninsert-viewpoint Scene1 Near\nsave\n";
   }
   std::string World() const { return m_folder.File("s/project/demo.kpx"); }

@@ -31,10 +31,10 @@ class RuntimeViewScript : public korvane::test::StudioScriptTest {
   // The sample database, its data source and the studio's project of it;
   // the project's path.
   std::string Sample() {
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo >/dev/null 2>&1")
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korworld orders " + folder + "/demo >/dev/null 2>&1")
                   .status,
               0);
-    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + folder + "/demo >/dev/null 2>&1")
+    EXPECT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj orders " + folder + "/demo >/dev/null 2>&1")
                   .status,
               0);
     preamble = ". " + folder + "/demo/korvane.env && ";
@@ -103,6 +103,29 @@ TEST_F(RuntimeViewScript, RunModeShowsTheChartWithItsRowsAndReloadDrawsItAgain) 
   ASSERT_TRUE(reloaded.Load(pictures + "reload.png"));
   EXPECT_GT(ColouredPixels(shown), 500);
   EXPECT_TRUE(korvane::test::Differences(shown, reloaded).empty());
+}
+
+// The sample world's project, as README's studio line opens it: the
+// Overview in design mode, then run mode with each of its data sets' rows
+// and the colours of its charts.
+TEST_F(RuntimeViewScript, TheSampleShopsOverviewRunsWithEveryRowOfItsDataSets) {
+  ASSERT_EQ(korvane::test::RunCommand(Environment() + kBin + "/korproj sample " + folder + "/shop >/dev/null 2>&1")
+                .status,
+            0);
+  preamble = ". " + folder + "/shop/korvane.env && ";
+  const std::string picture = folder + "/overview.png";
+  const korvane::test::StudioRun run =
+      RunStudio("dump windows frame\n" + PictureScript(picture) + "dump output\n",
+                "\"" + folder + "/shop/project/demo.kpx\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 5u) << run.output;
+  EXPECT_NE(WindowLine(sections[0], "KcDesignView").find(" focus"), std::string::npos) << sections[0];
+  for (const char* line : {"3 4 items displayed for 'DataSet'\n", "3 10 items displayed for 'DataSet1'\n",
+                           "3 24 items displayed for 'DataSet2'\n", "4 6 rows returned by query 'CategoryRevenue'\n"})
+    EXPECT_NE(sections[4].find(line), std::string::npos) << line << sections[4];
+  Picture shown;
+  ASSERT_TRUE(shown.Load(picture));
+  EXPECT_GT(ColouredPixels(shown), 5000);
 }
 
 TEST_F(RuntimeViewScript, OnAnXServerTheRunShowsTheSameColumns) {

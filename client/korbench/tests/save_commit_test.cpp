@@ -236,7 +236,7 @@ TEST_F(SaveCommits, AJournalNamingAnythingElseIsCarriedOutInNoPart) {
 // fails with the file and the system's reason named, and leaves every old
 // file byte for byte and no temporary behind.
 TEST_F(SaveCommits, AFullDiskKeepsEveryOldFileAndLeavesNoTemporary) {
-  ASSERT_EQ(Korproj("sample " + Path("s")).status, 0);
+  ASSERT_EQ(Korproj("orders " + Path("s")).status, 0);
   const std::string world = Path("s/project/demo.kpx");
   std::ofstream(Path("change.txt")) << "insert-viewpoint Scene1 Near\ninsert-viewpoint Customers Far\n"
                                        "insert-query Extra Demo\nsave\n";

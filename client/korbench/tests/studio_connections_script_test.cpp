@@ -107,7 +107,7 @@ TEST_F(StudioConnectionsScript, OnAnXServerStartUpShowsTheDataSourcesSheet) {
 // changes nothing; the world settings sheet shows both pages and refuses a
 // data sheet limit of 0.
 TEST_F(StudioConnectionsScript, AWorldsConnectionsGroupsAndSettingsAreEditedInTheirDialogs) {
-  ASSERT_EQ(RunCommand(Environment() + kBin + "/korproj sample " + folder + "/sample > /dev/null 2>&1").status, 0);
+  ASSERT_EQ(RunCommand(Environment() + kBin + "/korproj orders " + folder + "/sample > /dev/null 2>&1").status, 0);
   ownOdbcConfiguration = true;
   WriteSqliteDataSource("KvLite");
   const StudioRun run = Korbench(

@@ -54,7 +54,7 @@ class StudioScriptTest : public ::testing::Test {
   }
   // The sample world made in the folder by korproj; its project's path.
   std::string Sample() {
-    const StudioRun made = RunCommand(Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder +
+    const StudioRun made = RunCommand(Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj orders " + folder +
                                       "/sample 2>/dev/null");
     EXPECT_EQ(made.status, 0);
     return folder + "/sample/project/demo.kpx";

@@ -78,7 +78,7 @@ int TopOfIcon(cairo_surface_t* picture, const std::vector<uint32_t>& icon) {
 class WorldTreeScript : public korvane::test::StudioScriptTest {
  protected:
   std::string Sample() {
-    EXPECT_EQ(RunCommand(Environment() + kBin + "/korproj sample " + folder + "/sample > /dev/null 2>&1").status, 0);
+    EXPECT_EQ(RunCommand(Environment() + kBin + "/korproj orders " + folder + "/sample > /dev/null 2>&1").status, 0);
     return "\"" + folder + "/sample/project/demo.kpx\"";
   }
   // The Shop world, built by korproj's world-building lines: Main with

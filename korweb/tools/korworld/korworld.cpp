@@ -1,18 +1,20 @@
-// korworld: sample worlds for the world web server, the statements a world
-// allows, and a client that walks a world's requests.
+// korworld: a world for the world web server written without the studio
+// (the tests' orders world), the statements a world allows, and a client
+// that walks a world's requests.
 //
-//   korworld sample [--force] DIR
+//   korworld orders [--force] DIR
 //       DIR/data/demo.sqlite (10,000 orders), DIR/odbc/ (odbcinst.ini and
 //       odbc.ini with the data source "KorvaneDemo"), DIR/korvane.env (the
-//       environment a server of the sample needs), the world data server's
+//       environment a server of the world needs), the world data server's
 //       settings, and the worlds folder DIR/worlds/w/: demo.kor, which
 //       holds the globals demo.gbl (a world served by the web server), and
 //       demo/ (access file demo.kwa, the globals demo.gbl, the scenes Scene1
 //       (a table of the first 20 orders) and Customers (the customers with
 //       their order counts and totals), the queries Orders,
 //       OrdersByCustomer, FirstOrders and CustomerTotals, the image
-//       logo.png). A sample already there is kept (its settings are written
-//       again); --force writes it anew.
+//       logo.png). An orders world already there is kept (its settings are
+//       written again); --force writes it anew. (The sample world people
+//       meet is the studio's: korproj sample.)
 //   korworld allow-statements WORLD_FILE STATEMENT...
 //       Lets the world run these statements (ExecuteSQL): the web server
 //       runs only the statements of its allowances file in its settings
@@ -29,9 +31,11 @@
 //       database connections a server opens for the world's anonymous
 //       viewers and for each named user (a query being read holds one;
 //       the world's own figures otherwise).
-//   korworld fetch FOLDER_URL WORLD [--query NAME] [--user NAME] [--rows FILE]
-//       Logs in anonymously by fetching a scene (or, with --user, with the
-//       password read from standard input), runs a query packet by packet,
+//   korworld fetch FOLDER_URL WORLD [--scene NAME] [--query NAME] [--user NAME]
+//                  [--rows FILE]
+//       Logs in anonymously by fetching a scene (Scene1 without --scene;
+//       or, with --user, with the password read from standard input), runs
+//       a query packet by packet,
 //       keeps the session alive and logs off, printing each reply and the
 //       rows read (with --rows each row's first value into FILE, one a
 //       line); it fails unless the scene came, the query ran to its end and
@@ -84,11 +88,11 @@ namespace {
 // The usage (standard error, status 2; with --help standard output, 0).
 int Usage(bool asked = false) {
   std::fputs(
-      "usage: korworld sample [--force] DIR\n"
+      "usage: korworld orders [--force] DIR\n"
       "       korworld allow-statements WORLD_FILE STATEMENT...\n"
       "       korworld publish WORLD_FILE DSN [--connections N]\n"
-      "       korworld fetch FOLDER_URL WORLD [--query NAME] [--user NAME] [--rows FILE]\n"
-      "  sample: the sample world, its SQLite database and data source in DIR (kept when\n"
+      "       korworld fetch FOLDER_URL WORLD [--scene NAME] [--query NAME] [--user NAME] [--rows FILE]\n"
+      "  orders: the orders world, its SQLite database and data source in DIR (kept when\n"
       "          there; --force writes it anew)\n"
       "  allow-statements: statements that clients may run on the world through korweb\n"
       "  publish: the world and its parts into the repository database of the data source\n"
@@ -200,7 +204,7 @@ bool WriteGlobals(const std::string& path) {
   return ok;
 }
 
-int Sample(const std::string& folderText, bool force) {
+int Orders(const std::string& folderText, bool force) {
   std::filesystem::create_directories(folderText);
   const std::string folder = std::filesystem::canonical(folderText).string();
   const std::string world = folder + "/worlds/w/demo";
@@ -208,7 +212,7 @@ int Sample(const std::string& folderText, bool force) {
     std::filesystem::create_directories(sub);
 
   const std::string database = folder + "/data/demo.sqlite";
-  // A sample made before keeps its world and database (and what a person
+  // A world made before keeps its world and database (and what a person
   // changed in them); only its settings are written again.
   const bool keep = !force && std::filesystem::exists(database) && std::filesystem::exists(world + "/demo.kwa") &&
                     std::filesystem::exists(folder + "/worlds/w/demo.kor");
@@ -232,7 +236,7 @@ int Sample(const std::string& folderText, bool force) {
     return 1;
   }
   if (keep) {
-    std::printf("korworld: keeping the sample in %s (korworld sample --force %s writes it anew)\n", folder.c_str(),
+    std::printf("korworld: keeping the orders world in %s (korworld orders --force %s writes it anew)\n", folder.c_str(),
                 folder.c_str());
     return 0;
   }
@@ -279,7 +283,7 @@ int Sample(const std::string& folderText, bool force) {
     std::fprintf(stderr, "korworld: cannot write demo.kor\n");
     return 1;
   }
-  std::printf("korworld: sample in %s (worlds folder %s/worlds; source %s/korvane.env first)\n", folder.c_str(),
+  std::printf("korworld: the orders world in %s (worlds folder %s/worlds; source %s/korvane.env first)\n", folder.c_str(),
               folder.c_str(), folder.c_str());
   return 0;
 }
@@ -522,6 +526,7 @@ bool PacketRows(const std::string& bytes, std::vector<std::string>& firstValues,
 }
 
 struct FetchOptions {
+  std::string sceneName = "Scene1";
   std::string queryName = "Orders";
   std::string userName;  // "" for an anonymous walk
   std::string password;
@@ -543,7 +548,8 @@ class Walk {
       if (m_session.empty()) m_session = "-1";
       return login;
     }
-    Reply scene = Send(m_base + "Scene&WorldName=" + Encoded(m_world) + "&SceneName=Scene1&SessionId=-1&Version=4.0");
+    Reply scene = Send(m_base + "Scene&WorldName=" + Encoded(m_world) + "&SceneName=" + Encoded(m_options.sceneName) +
+                        "&SessionId=-1&Version=4.0");
     m_session = scene.Header("Korvane-SessionId");
     if (m_session.empty()) m_session = "-1";
     return scene;
@@ -582,7 +588,7 @@ int Fetch(const std::vector<std::string>& words, const FetchOptions& options) {
   Walk walk(base, world, options);
   const Reply first = walk.Begin();
   if (first.code != CURLE_OK) return 1;
-  std::printf("%s: %s%s\n", options.userName.empty() ? "Scene1" : "log-in", Shown(first).c_str(),
+  std::printf("%s: %s%s\n", options.userName.empty() ? options.sceneName.c_str() : "log-in", Shown(first).c_str(),
               walk.Session() == "-1" ? "" : ", a session");
   const bool began = first.status == 200;
 
@@ -663,7 +669,9 @@ int main(int argc, char** argv) {
   bool force = false;
   long connections = 0;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--query") == 0 && i + 1 < argc)
+    if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
+      fetch.sceneName = argv[++i];
+    else if (std::strcmp(argv[i], "--query") == 0 && i + 1 < argc)
       fetch.queryName = argv[++i];
     else if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc)
       fetch.userName = argv[++i];
@@ -678,7 +686,7 @@ int main(int argc, char** argv) {
   }
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) return Usage(true);
   if (words.empty()) return Usage();
-  if (words[0] == "sample" && words.size() == 2) return Sample(words[1], force);
+  if (words[0] == "orders" && words.size() == 2) return Orders(words[1], force);
   if (words[0] == "allow-statements" && words.size() >= 3) return AllowStatements(words);
   if (words[0] == "publish" && words.size() == 3) return Publish(words[1], words[2], connections);
   if (words[0] == "fetch" && words.size() == 3) {

@@ -22,6 +22,7 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
+#include "viewer/korscope/tests/shown_scene.h"
 #include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "gpk/canvas/std_canvas.h"
 #include "winext/views/canvas_view.h"
@@ -30,33 +31,10 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using korscope_test::Bin;
 
-// Runs the messages of the thread until the test holds or the time is up.
-template <class Test>
-bool PumpUntil(Test test, int milliseconds) {
-  for (int waited = 0; !test() && waited < milliseconds; waited += 10) {
-    MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
-    Sleep(10);
-  }
-  return test();
-}
-
-// The view the viewer control shows its scenes in.
-KcCanvasView* SceneView(KcBrowserView& view) {
-  const HWND frame = ::GetWindow(view.GetViewer().GetSafeHwnd(), GW_CHILD);
-  return dynamic_cast<KcCanvasView*>(CWnd::FromHandlePermanent(::GetDlgItem(::GetDlgItem(frame, 0xE900), 0xE900)));
-}
-
-std::string ShownScene(KcBrowserView& view) {
-  CString scene;
-  double x = 0, y = 0, zoom = 0;
-  return view.GetViewer().GetViewpoint(scene, x, y, zoom) ? std::string(scene.GetString()) : std::string();
-}
-
-std::vector<KsShownRow> ShownRows(KcBrowserView& view) {
-  KcCanvasView* scene = SceneView(view);
-  return scene != nullptr ? ListShownRows(scene->GetCanvas()) : std::vector<KsShownRow>();
-}
+using korscope_test::PumpUntil;
+using korscope_test::SceneView;
+using korscope_test::ShownRows;
+using korscope_test::ShownScene;
 
 // The scene is shown with that many rows placed.
 bool Shows(KcBrowserView& view, const std::string& scene, size_t rows) {

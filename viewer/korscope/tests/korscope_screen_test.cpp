@@ -8,7 +8,6 @@
 // themselves anywhere else.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -37,6 +36,7 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
+#include "viewer/korscope/tests/screen_child.h"
 #include "viewer/korviewer4/tests/holding_gateway.h"
 #include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "winext/app/splash_screen.h"
@@ -75,34 +75,12 @@ int RunOnScreen(const std::string& name) {
     ADD_FAILURE() << "Xvfb did not start";
     return -1;
   }
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "KORVANE_HEADLESS=", 17) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
-  }
-  env.push_back("DISPLAY=" + server.display());
-  env.push_back("KORSCOPE_SCREEN_CHILD=1");
-  env.push_back("KORSCOPE_ORIGIN=" + korweb.Origin());
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string filter = "--gtest_filter=KorscopeScreenCases." + name;
-  char program[] = "/proc/self/exe";
-  char* argv[] = {program, filter.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  // A window left waiting for a person would keep the child for good.
-  const auto deadline = Clock::now() + std::chrono::minutes(5);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << name << " did not end within five minutes";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  bool late = false;
+  const int status = korscope_test::RunCaseOnDisplay("KorscopeScreenCases." + name, server.display(),
+                                                     {"KORSCOPE_SCREEN_CHILD=1", "KORSCOPE_ORIGIN=" + korweb.Origin()},
+                                                     late);
+  if (late) ADD_FAILURE() << name << " did not end within five minutes";
+  return status;
 }
 
 TEST(KorscopeOnScreen, TabsBackReloadAndStopFromTheMenuAndTheBar) {

@@ -1,5 +1,5 @@
 // korscope: the world addresses it makes of what it is given, its command
-// line, and the main road: korworld's sample world served by a korweb on
+// line, and the main road: korworld's orders world served by a korweb on
 // the loopback, opened by korscope from the address of its page, saved as a
 // PNG picture whose table of orders is looked at, and shown in a window on
 // an Xvfb.
@@ -129,7 +129,9 @@ TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
     int status;
   };
   for (const Case& c : {Case{"--size 0x5 w.kor --png o.png", 2}, Case{"--frobnicate", 2}, Case{"a.kor b.kor", 2},
-                        Case{"--timeout x a.kor --png o.png", 2}, Case{"--png o.png", 2}}) {
+                        Case{"--timeout x a.kor --png o.png", 2}, Case{"--png o.png", 2},
+                        Case{"--viewpoint /Default a.kor --png o.png", 2}, Case{"--viewpoint Scene1/ a.kor --png o.png", 2},
+                        Case{"--viewpoint Scene1 a.kor", 2}}) {
     EXPECT_EQ(Korscope(folder.Path(), c.words).status, c.status) << c.words;
   }
   // What is refused says why.
@@ -250,7 +252,7 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   korvane::test::ScopedTestFolder folder;
   const std::string demo = folder.Path() + "/demo";
   ASSERT_EQ(std::system((Bin() + "korreg register " + Bin() + "libkorserver.so >/dev/null").c_str()), 0);
-  ASSERT_EQ(std::system((Bin() + "korworld sample " + demo + " >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((Bin() + "korworld orders " + demo + " >/dev/null").c_str()), 0);
   setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
   setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
   LoopbackKorweb korweb(demo, true);
@@ -317,6 +319,10 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
                            "GET /w/kserver NextPacket 200"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 
+  struct Failure {
+    const char* world;
+    const char* reason;
+  };
   // Again in the same home: the control is made by its class id from the
   // registration the first run wrote.
   const std::string again = folder.Path() + "/again.png";
@@ -324,15 +330,27 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_TRUE(std::filesystem::exists(again));
 
+  // --viewpoint: the picture of another scene, through the viewpoints box;
+  // a scene or viewpoint the world does not have is said.
+  const std::string customers = folder.Path() + "/customers.png";
+  const ProgramRun other = Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + customers +
+                                                       " --size 800x600 --viewpoint Customers/Default");
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_FALSE(FileText(customers).empty());
+  EXPECT_TRUE(FileText(customers) != FileText(png)) << "Customers drawn as Scene1";
+  for (const Failure& f : {Failure{"Nowhere", "korscope: the world has no scene Nowhere"},
+                           Failure{"Customers/Nope", "korscope: the scene Customers has no viewpoint Nope"}}) {
+    const ProgramRun failed =
+        Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + again + " --viewpoint " + f.world);
+    EXPECT_EQ(failed.status, 1) << f.world << "\n" << failed.err;
+    EXPECT_NE(failed.err.find(f.reason), std::string::npos) << f.world << "\n" << failed.err;
+  }
+
   // A world the server does not have, and one whose scene it does not
   // have: each run says why and ends at once.
   const std::string worlds = demo + "/worlds/w/";
   ASSERT_TRUE(korscope_test::CopySampleWorld(worlds, "broken"));
   std::filesystem::remove(worlds + "broken/Scene1.scn");
-  struct Failure {
-    const char* world;
-    const char* reason;
-  };
   for (const Failure& f : {Failure{"/w/nosuch.htm", "Error: Failed to load '%/w/nosuch.kor': the server answered 404"},
                            Failure{"/w/broken.htm", "korscope: Scene: "}}) {
     std::string reason = f.reason;

@@ -1,4 +1,4 @@
-// korweb serving korworld's sample world on a free loopback port, started as
+// korweb serving korworld's orders world on a free loopback port, started as
 // a program for one test and stopped with it (korscope's and the viewer
 // control's tests); copies of the sample world under other names; the
 // answer to the sample world's log-in; a port that never answers.
@@ -29,7 +29,7 @@ namespace korscope_test {
 
 inline std::string Bin() { return std::string(KORVANE_BINARY_DIR) + "/bin/"; }
 
-// The sample world (korworld sample) written once for the whole test
+// The sample world (korworld orders) written once for the whole test
 // program and removed when it ends. unixODBC reads the paths ODBCSYSINI and
 // ODBCINI name once per process, so every test that reaches the sample's
 // data sources in process must use this one sample; each call points the
@@ -55,7 +55,7 @@ class ProcessSample {
     if (failed || mkdtemp(pattern.data()) == nullptr) return;
     m_folder = pattern;
     const std::string sample = m_folder + "/sample";
-    if (std::system((Bin() + "korworld sample '" + sample + "' >/dev/null").c_str()) == 0) m_path = sample;
+    if (std::system((Bin() + "korworld orders '" + sample + "' >/dev/null").c_str()) == 0) m_path = sample;
   }
   ~ProcessSample() {
     std::error_code ignored;
@@ -122,7 +122,7 @@ inline std::string FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// korweb on the sample world made in `demo` (korworld sample), or on any
+// korweb on the sample world made in `demo` (korworld orders), or on any
 // folder of worlds in `demo`/worlds, on the port given or a free one; with
 // logRequests its log has a line per request (a new korweb's log follows
 // the last one's). `environment` holds assignments put before the program

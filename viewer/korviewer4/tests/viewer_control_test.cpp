@@ -394,7 +394,7 @@ TEST_F(HostedViewerControl, AHiddenControlOpensAtItsFirstVisibleTickUnlessStoppe
   }
 }
 
-// The sample world's files (korworld sample), from which the tests put
+// The sample world's files (korworld orders), from which the tests put
 // together published worlds of their own.
 class WorldFixtures : public HostedViewerControl {
  protected:

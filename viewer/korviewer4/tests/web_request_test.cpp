@@ -80,8 +80,8 @@ TEST(WebRequestUrls, FormEveryRequestWithItsValuesEncodedOnce) {
   ASSERT_TRUE(mgr.BuildLibraryUrl("Basefuncs", library));
   ASSERT_TRUE(mgr.BuildQueryUrl("Orders", values, query));
   ASSERT_TRUE(mgr.BuildSpatialQueryUrl("Orders", none, KcWBox(0.5, -2, 1234567, 3), "x", spatial));
-  ASSERT_TRUE(mgr.BuildNextPacketUrl(7, next));
-  ASSERT_TRUE(mgr.BuildStopQueryUrl(7, stop));
+  ASSERT_TRUE(mgr.BuildNextPacketUrl(7, "5c6d", next));
+  ASSERT_TRUE(mgr.BuildStopQueryUrl(7, "5c6d", stop));
   ASSERT_TRUE(mgr.BuildExecuteSqlUrl("Db", "update t set a='x'", sql));
   ASSERT_TRUE(mgr.BuildKeepAliveUrl(keepAlive));
   ASSERT_TRUE(mgr.BuildClientActivityUrl(activity));
@@ -99,8 +99,8 @@ TEST(WebRequestUrls, FormEveryRequestWithItsValuesEncodedOnce) {
       {spatial,
        "SpatialQuery&WorldName=demo&QueryName=Orders&Left=0.5&Top=3&Right=1.23457e%2B06&Bottom=-2&IndexColumn=x"
        "&SessionId=0a1b"},
-      {next, "NextPacket&WorldName=demo&RequestId=7&SessionId=0a1b"},
-      {stop, "StopQuery&WorldName=demo&RequestId=7&SessionId=0a1b"},
+      {next, "NextPacket&WorldName=demo&RequestId=7&SessionId=5c6d"},
+      {stop, "StopQuery&WorldName=demo&RequestId=7&SessionId=5c6d"},
       {sql, "ExecuteSQL&WorldName=demo&ConnName=Db&Statement=update%2420t%2420set%2420a%243D%2427x%2427&SessionId=0a1b"},
       {keepAlive, "KeepAlive&SessionId=0a1b"},
       {activity, "ClientActivity&SessionId=0a1b"},
@@ -672,7 +672,7 @@ class KorwebRequests : public ::testing::Test {
   void SetUp() override {
     KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
     const std::string sample = m_folder.Path() + "/sample";
-    const std::string line = korscope_test::Bin() + "korworld sample '" + sample + "' >/dev/null";
+    const std::string line = korscope_test::Bin() + "korworld orders '" + sample + "' >/dev/null";
     ASSERT_EQ(std::system(line.c_str()), 0);
     setenv("ODBCSYSINI", (sample + "/odbc").c_str(), 1);
     setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
@@ -720,8 +720,8 @@ TEST_F(KorwebRequests, EveryRequestKindIsUnderstood) {
   ASSERT_TRUE(m_mgr->BuildLibraryUrl("Basefuncs", urls[2]));
   ASSERT_TRUE(m_mgr->BuildQueryUrl("FirstOrders", values, urls[3]));
   ASSERT_TRUE(m_mgr->BuildSpatialQueryUrl("Orders", none, KcWBox(0.5, -2, 1234567, 3), "OrderId", urls[4]));
-  ASSERT_TRUE(m_mgr->BuildNextPacketUrl(1, urls[5]));
-  ASSERT_TRUE(m_mgr->BuildStopQueryUrl(1, urls[6]));
+  ASSERT_TRUE(m_mgr->BuildNextPacketUrl(1, m_mgr->GetSessionId(), urls[5]));
+  ASSERT_TRUE(m_mgr->BuildStopQueryUrl(1, m_mgr->GetSessionId(), urls[6]));
   ASSERT_TRUE(m_mgr->BuildExecuteSqlUrl("KorvaneDemo", "update orders set amount=1", urls[7]));
   ASSERT_TRUE(m_mgr->BuildKeepAliveUrl(urls[8]));
   ASSERT_TRUE(m_mgr->BuildClientActivityUrl(urls[9]));

@@ -102,6 +102,45 @@ bool ParseQueryOption(const std::string& text, KsQueryOption& option) {
   return !option.name.empty();
 }
 
+void FillWizardRecords(const KsRecordChoices& choices, KcGrWizOptionDLP& records) {
+  const auto value = [&choices](size_t index) { return choices.records.Value(index); };
+  for (POSITION position = records.GetHeadPosition(); position != nullptr;) {
+    KcGrWizOption* record = records.GetNext(position);
+    if (auto* list = dynamic_cast<KcComboBoxOption1*>(record)) {
+      list->m_displayColumn = choices.display.c_str();
+      list->m_severalValues = !choices.records.values.empty();
+      for (size_t k = 0; k < 6; ++k) list->m_valueColumns[k] = value(k);
+    } else if (auto* pie = dynamic_cast<KcPie3DOption1*>(record)) {
+      pie->m_valuesColumn = value(0);
+      pie->m_labelColumn = choices.records.Named("category");
+      pie->m_label = choices.records.Has("category");
+    } else if (auto* chart = dynamic_cast<KcChart3DOption1*>(record)) {
+      chart->m_rowsColumn = choices.rows.c_str();
+      chart->m_columnsColumn = choices.columns.c_str();
+      chart->m_valuesColumn = value(0);
+    } else if (auto* bubble = dynamic_cast<KcBubble3DOption1*>(record)) {
+      bubble->m_xColumn = value(0);
+      bubble->m_yColumn = value(1);
+      bubble->m_sizeColumn = value(2);
+    } else if (auto* stock = dynamic_cast<KcStock3DOption1*>(record)) {
+      stock->m_dateColumn = value(0);
+      stock->m_openColumn = value(1);
+      stock->m_highColumn = value(2);
+      stock->m_lowColumn = value(3);
+      stock->m_closeColumn = value(4);
+      stock->m_volumeColumn = value(5);
+    } else if (auto* floatBar = dynamic_cast<KcFloatBar3DOption1*>(record)) {
+      floatBar->m_startColumn = value(0);
+      floatBar->m_endColumn = value(1);
+      floatBar->m_labelColumn = value(2);
+    } else if (auto* legend = dynamic_cast<KcLegend3DOption1*>(record)) {
+      legend->m_valuesColumn = value(0);
+    } else {
+      record->ApplyBuildOptions(choices.records);
+    }
+  }
+}
+
 int AddQueryOptions(KcProjectDoc& document, const std::vector<KsQueryOption>& options) {
   int refused = 0;
   for (const KsQueryOption& option : options) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/shell/output_sink.h"
 #include "platform/afx/cstring.h"
 #include "platform/afx/docview/view.h"
@@ -65,6 +66,23 @@ struct KsQueryOption {
   std::string connection;
   std::string sql;
 };
+
+// What a headless build chooses in the graph wizard's records: a graph
+// kind's records read `records` themselves (ApplyBuildOptions); the 3D
+// controls' records take its values as a 3D chart's values column, a
+// pie's values, a bubble's X, Y and size, a stock chart's date, open,
+// high, low, close and volume, a floating bar's start, end and label, and
+// its named "category" as a pie's label; a list control's record the
+// display column and its values; a 3D chart's its rows and columns.
+struct KsRecordChoices {
+  KsGrWizBuildOptions records;
+  std::string display;
+  std::string rows;
+  std::string columns;
+};
+
+// Fills the records the wizard shows for a factory from the choices.
+void FillWizardRecords(const KsRecordChoices& choices, KcGrWizOptionDLP& records);
 
 // False when the text has no "=" or no name before it.
 bool ParseQueryOption(const std::string& text, KsQueryOption& option);

@@ -30,9 +30,18 @@
 //   korproj saveas P.kpx OUT.kpx    opens a world and saves it elsewhere
 //   korproj convert OLD OUT.kpx     opens an older project and saves it in
 //                                   the current format in a new folder
-//   korproj sample DIR              writes DIR/project/demo.kpx, the studio's
-//                                   project of the sample world that
-//                                   `korworld sample DIR` makes: the
+//   korproj sample [--force] DIR    the sample world (sample_world.h):
+//                                   its shop DIR/data/shop.sqlite (and the
+//                                   same rows as SQL, DIR/data/shop.sql),
+//                                   its data source KorvaneShop in
+//                                   DIR/odbc/, DIR/korvane.env naming
+//                                   them, and the studio project
+//                                   DIR/project/demo.kpx; a project and
+//                                   shop there already are kept unless
+//                                   --force
+//   korproj orders DIR              writes DIR/project/demo.kpx, the studio's
+//                                   project of the orders world that
+//                                   `korworld orders DIR` makes: the
 //                                   connection Demo (data source
 //                                   KorvaneDemo), the queries Orders,
 //                                   OrdersByCustomer, FirstOrders and
@@ -198,6 +207,8 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/tools/common/tool_support.h"
+#include "client/korbench/tools/korproj/sample_shop.h"
+#include "client/korbench/tools/korproj/sample_world.h"
 #include "client/korbench/worldtree/nav_chart_listing.h"
 #include "client/korbench/worldtree/nav_tree.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
@@ -218,7 +229,8 @@ using korvane::studio::Str;
 // The usage text to the stream; 2, the status of a command line not understood.
 int PrintUsage(std::ostream& out) {
   out << "usage: korproj new [OUT.kpx] [--dump]\n"
-               "       korproj sample DIR\n"
+               "       korproj sample [--force] DIR\n"
+               "       korproj orders DIR\n"
                "       korproj open P.kpx [--dump [--nodes]]\n"
                "       korproj save P.kpx\n"
                "       korproj saveas P.kpx OUT.kpx\n"
@@ -724,15 +736,15 @@ class KcProjectScript {
 };
 
 
-// ---------------------------------------------------------------- sample
+// ---------------------------------------------------------------- orders
 
-struct SampleQuery {
+struct OrdersQuery {
   const char* name;
   const char* sql;
 };
 
-// The sample world's queries, as korworld serves them.
-constexpr SampleQuery kSampleQueries[] = {
+// The queries of korworld's orders world, as korworld serves them.
+constexpr OrdersQuery kOrdersQueries[] = {
     {"Orders", "SELECT OrderId, Customer, Amount, X, Y FROM Orders"},
     {"OrdersByCustomer", "SELECT OrderId, Amount FROM Orders WHERE Customer = :Customer"},
     {"FirstOrders", "SELECT OrderId, Customer, Amount FROM Orders ORDER BY OrderId LIMIT 20"},
@@ -765,13 +777,14 @@ bool AddColumnChart(KcProjectDoc* document, KcDrawing* scene, const char* query,
   return added;
 }
 
-int RunSample(const std::string& folder) {
+// The studio's project of korworld's orders world (korworld orders DIR).
+int RunOrders(const std::string& folder) {
   KcProjectScript script;
   script.SetQuiet();
   KcProjectDoc* document = script.GetDocument();
   document->SetTitle("demo");
   document->AddConnInfo(new KcDbConnInfoODBC("Demo", "KorvaneDemo", "", "", ""));
-  for (const SampleQuery& sample : kSampleQueries) {
+  for (const OrdersQuery& sample : kOrdersQueries) {
     auto* query = new KcQuery(sample.name);
     query->SetConnectionName("Demo");
     query->SetSql(sample.sql);
@@ -813,6 +826,71 @@ int RunSample(const std::string& folder) {
     return 1;
   }
   std::cout << path << "\n";
+  return 0;
+}
+
+// ---------------------------------------------------------------- sample
+
+// The SQLite ODBC driver's file where Debian installs it.
+std::string SqliteDriverFile() {
+  for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc"}) {
+    const std::string path = std::string(folder) + "/libsqlite3odbc.so";
+    if (std::filesystem::exists(path)) return path;
+  }
+  return "libsqlite3odbc.so";
+}
+
+// The sample world in DIR: its shop (DIR/data/shop.sqlite, and the same
+// rows as SQL in DIR/data/shop.sql), its data source in DIR/odbc/, the
+// environment that names them (DIR/korvane.env) and the studio project
+// DIR/project/demo.kpx. A project and database there already are kept
+// (with what a person changed in them) unless `force`.
+int RunSample(const std::string& folderText, bool force) {
+  std::error_code failed;
+  std::filesystem::create_directories(folderText + "/data", failed);
+  std::filesystem::create_directories(folderText + "/odbc", failed);
+  if (failed) {
+    std::cerr << "korproj: cannot make " << folderText << ": " << failed.message() << "\n";
+    return 1;
+  }
+  const std::string folder = std::filesystem::canonical(folderText).string();
+  const std::string database = folder + "/data/shop.sqlite";
+  const std::string project = folder + "/project/demo.kpx";
+  std::ofstream(folder + "/odbc/odbcinst.ini", std::ios::trunc)
+      << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << SqliteDriverFile() << "\n";
+  std::ofstream(folder + "/odbc/odbc.ini", std::ios::trunc)
+      << "[ODBC Data Sources]\n" << korvane::sample::kDataSource << "=SQLite3\n\n[" << korvane::sample::kDataSource
+      << "]\nDriver=SQLite3\nDescription=The Korvane sample's shop\nDatabase=" << database << "\nStepAPI=1\n";
+  std::ofstream(folder + "/korvane.env", std::ios::trunc)
+      << "export ODBCSYSINI=" << folder << "/odbc\nexport ODBCINI=" << folder << "/odbc/odbc.ini\n";
+  if (!force && std::filesystem::exists(database) && std::filesystem::exists(project)) {
+    std::cout << "korproj: keeping the sample in " << folder << " (korproj sample --force " << folder
+              << " writes it anew)\n" << project << "\n";
+    return 0;
+  }
+  std::string error;
+  std::ofstream(folder + "/data/shop.sql", std::ios::trunc) << korvane::sample::ShopSql();
+  if (!korvane::sample::WriteShopDatabase(database, error)) {
+    std::cerr << "korproj: " << error << "\n";
+    return 1;
+  }
+  // The project's data source is the one just written, for this process.
+  setenv("ODBCSYSINI", (folder + "/odbc").c_str(), 1);
+  setenv("ODBCINI", (folder + "/odbc/odbc.ini").c_str(), 1);
+  KcProjectScript script;
+  script.SetQuiet();
+  KcProjectDoc* document = script.GetDocument();
+  document->SetTitle("demo");
+  if (!korvane::sample::BuildSampleWorld(document, error)) {
+    std::cerr << "korproj: the sample cannot be made: " << error << "\n";
+    return 1;
+  }
+  std::filesystem::remove_all(folder + "/project", failed);
+  if (!script.SaveAs(project.c_str())) {
+    std::cerr << "korproj: " << project << " cannot be written\n";
+    return 1;
+  }
+  std::cout << project << "\n";
   return 0;
 }
 
@@ -1121,7 +1199,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 2, argv + argc);
   if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
     return RunFileCommand(command, words);
-  if (command == "sample") return words.size() == 1 ? RunSample(words[0]) : Usage();
+  if (command == "sample") {
+    const bool force = !words.empty() && words[0] == "--force";
+    return words.size() == (force ? 2u : 1u) ? RunSample(words.back(), force) : Usage();
+  }
+  if (command == "orders") return words.size() == 1 ? RunOrders(words[0]) : Usage();
   if (command == "compile") {
     const bool events = words.size() == 2 && words[1] == "--events";
     return words.size() == 1 || events ? Compile(words[0], events) : Usage();

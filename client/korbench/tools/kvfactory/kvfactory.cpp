@@ -91,13 +91,10 @@ int List() {
 
 struct BuildOptions {
   std::vector<KsQueryOption> queries;
-  std::string display;
-  std::string rows;
-  std::string columns;
   bool staticList = false;
   int buttons = 3;
-  // What the graph kinds' records read.
-  KsGrWizBuildOptions records;
+  // What the records are filled with.
+  korvane::studio::KsRecordChoices records;
 };
 
 // The entries between the commas, empty ones included wherever they stand
@@ -111,47 +108,6 @@ std::vector<CString> SplitCommas(const std::string& text) {
     parts.emplace_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start).c_str());
     if (comma == std::string::npos) return parts;
     start = comma + 1;
-  }
-}
-
-CString Value(const BuildOptions& options, size_t index) { return options.records.Value(index); }
-
-// Fills the records the wizard shows for the factory.
-void FillOptions(const BuildOptions& options, KcGrWizOptionDLP& records) {
-  for (POSITION position = records.GetHeadPosition(); position != nullptr;) {
-    KcGrWizOption* record = records.GetNext(position);
-    if (auto* list = dynamic_cast<KcComboBoxOption1*>(record)) {
-      list->m_displayColumn = options.display.c_str();
-      list->m_severalValues = !options.records.values.empty();
-      for (size_t k = 0; k < 6; ++k) list->m_valueColumns[k] = Value(options, k);
-    } else if (auto* pie = dynamic_cast<KcPie3DOption1*>(record)) {
-      pie->m_valuesColumn = Value(options, 0);
-      pie->m_labelColumn = options.records.Named("category");
-      pie->m_label = options.records.Has("category");
-    } else if (auto* chart = dynamic_cast<KcChart3DOption1*>(record)) {
-      chart->m_rowsColumn = options.rows.c_str();
-      chart->m_columnsColumn = options.columns.c_str();
-      chart->m_valuesColumn = Value(options, 0);
-    } else if (auto* bubble = dynamic_cast<KcBubble3DOption1*>(record)) {
-      bubble->m_xColumn = Value(options, 0);
-      bubble->m_yColumn = Value(options, 1);
-      bubble->m_sizeColumn = Value(options, 2);
-    } else if (auto* stock = dynamic_cast<KcStock3DOption1*>(record)) {
-      stock->m_dateColumn = Value(options, 0);
-      stock->m_openColumn = Value(options, 1);
-      stock->m_highColumn = Value(options, 2);
-      stock->m_lowColumn = Value(options, 3);
-      stock->m_closeColumn = Value(options, 4);
-      stock->m_volumeColumn = Value(options, 5);
-    } else if (auto* floatBar = dynamic_cast<KcFloatBar3DOption1*>(record)) {
-      floatBar->m_startColumn = Value(options, 0);
-      floatBar->m_endColumn = Value(options, 1);
-      floatBar->m_labelColumn = Value(options, 2);
-    } else if (auto* legend = dynamic_cast<KcLegend3DOption1*>(record)) {
-      legend->m_valuesColumn = Value(options, 0);
-    } else {
-      record->ApplyBuildOptions(options.records);
-    }
   }
 }
 
@@ -182,7 +138,7 @@ class KcOptionAnswers : public korvane::ModalResponder {
           {DialogControlValue::Text(IDC_OPTION_GROUP_COUNT, std::to_string(m_options.buttons))}, IDOK};
     if (dialog.templateId == IDD_INSERT_TABLE) {
       // --cells RxC: the plain table's or crosstab's rows and columns.
-      const std::string cells = Str(m_options.records.Named("cells"));
+      const std::string cells = Str(m_options.records.records.Named("cells"));
       const size_t by = cells.find('x');
       if (by == std::string::npos) return korvane::DialogAnswer{{}, IDOK};
       return korvane::DialogAnswer{{DialogControlValue::Text(IDC_TABLE_ROWS, cells.substr(0, by)),
@@ -213,7 +169,7 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
   korvane::studio::AddQueryOptions(document, options.queries);
   KcScriptedGraphWizardMaker wizard(options.queries.empty() ? CString() : CString(options.queries[0].name.c_str()),
                                     [&options](KcShapeNodeFactory*, KcGrWizOptionDLP& records) {
-                                      FillOptions(options, records);
+                                      korvane::studio::FillWizardRecords(options.records, records);
                                     });
   KcOptionAnswers answers(options);
   korvane::ScopedModalResponder responder(answers);
@@ -267,13 +223,13 @@ int main(int argc, char** argv) {
       if (!korvane::studio::ParseQueryOption(args[++i], query)) return Usage();
       options.queries.push_back(query);
     } else if (option == "--values" && hasValue) {
-      options.records.values = SplitCommas(args[++i]);
+      options.records.records.values = SplitCommas(args[++i]);
     } else if (option == "--display" && hasValue) {
-      options.display = args[++i];
+      options.records.display = args[++i];
     } else if (option == "--rows" && hasValue) {
-      options.rows = args[++i];
+      options.records.rows = args[++i];
     } else if (option == "--columns" && hasValue) {
-      options.columns = args[++i];
+      options.records.columns = args[++i];
     } else if (option == "--buttons" && hasValue) {
       options.buttons = std::atoi(args[++i].c_str());
     } else if (option == "--static") {
@@ -282,9 +238,9 @@ int main(int argc, char** argv) {
       // A kind's own option: a value unless the next word is an option too.
       const std::string name = option.substr(2);
       if (hasValue && args[i + 1].compare(0, 2, "--") != 0)
-        options.records.named[name] = args[++i].c_str();
+        options.records.records.named[name] = args[++i].c_str();
       else
-        options.records.flags.push_back(name);
+        options.records.records.flags.push_back(name);
     } else {
       return Usage();
     }
