@@ -349,6 +349,16 @@ void KcParameterBar::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
         if (list.GetCount() == 1) RefreshVariableSets();
       }
       break;
+    case HintCodeChanged:
+      // A data node whose template holds the edited scene changed (its
+      // query, say): the queries the template offers follow it.
+      if (auto* change = dynamic_cast<KcHintCodeChange*>(hintObject);
+          change != nullptr && m_editedScene != nullptr && !m_editedScene->IsProjectDrawing())
+        if (auto* data = dynamic_cast<KcDataNode*>(change->GetObject())) {
+          KcPropertyBagDLP path;
+          if (m_editedScene->TraversePath(&path) && path.Find(data) != nullptr) RefreshFromView();
+        }
+      break;
     case HintParametersInserted:
       if (auto* inserted = dynamic_cast<KcHintInsAxlParameter*>(hintObject);
           inserted != nullptr && (inserted->GetDrawing() == nullptr || inserted->GetDrawing() == m_frameScene)) {

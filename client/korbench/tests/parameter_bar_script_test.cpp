@@ -1,7 +1,8 @@
 // The variables bar of a scene frame driven by korbench --script on the
 // sample world: a global parameter added is listed and chosen, the link
 // button's gesture makes it the formula of a rectangle's default property
-// in one undoable edit, and Escape ends a gesture changing nothing.
+// in one undoable edit, Escape ends a gesture changing nothing, and a
+// template's frame follows its data set's query.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +70,40 @@ TEST_F(ParameterBarScript, EscapeEndsTheGestureAndTheNextClickOnlySelects) {
   EXPECT_EQ(sections[12], "undo Insert Parameter\nundo Insert Rectangle\nok\n");
   EXPECT_EQ(sections[13].find("=Speed"), std::string::npos) << sections[13];
   EXPECT_EQ(sections[13].rfind("node 37 rectangle Rectangle1 box ", 0), 0u) << sections[13];
+}
+
+// A data set's template in a frame of its own (opened from the world's
+// structure) offers its data set's query; Change Query (47098) in that frame
+// puts the chosen query in its place at once, and Undo brings the old one
+// back.
+TEST_F(ParameterBarScript, ChangingTheDataSetsQueryChangesWhatItsTemplateOffers) {
+  const std::string sets = "dump items frame/#65282/#47050";  // the template frame's set list
+  const std::vector<std::string> script = {
+      "command 47110",                       // 0 the world's structure
+      "click view 163 194",                  // 1 Scene1 opened
+      "wait-idle",                           // 2
+      "click view 160 240",                  // 3 Scene1.DataSet
+      "command 47078",                       // 4 its template in a frame
+      "wait-idle",                           // 5
+      sets,                                  // 6
+      "command 47098",                       // 7
+      "select dialog/#7209 CustomerTotals",  // 8
+      "click dialog/#1 5 5",                 // 9
+      "wait-idle",                           // 10
+      sets,                                  // 11
+      "command 57643",                       // 12 undo
+      "wait-idle",                           // 13
+      sets,                                  // 14
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + Sample() + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  const std::string before = "Global Parameters\t0,0,0,0\tselected\nFirstOrders\t0,0,0,0\nok\n";
+  EXPECT_EQ(sections[6], before);
+  EXPECT_EQ(sections[11], "Global Parameters\t0,0,0,0\tselected\nCustomerTotals\t0,0,0,0\nok\n");
+  EXPECT_EQ(sections[14], before);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
