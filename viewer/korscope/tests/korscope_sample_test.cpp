@@ -451,8 +451,9 @@ TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
     PumpUntil([&] { return Shows(view, "Cities", closer); }, 3000);
   }
   ASSERT_TRUE(Shows(view, "Cities", closer)) << ::testing::PrintToString(RowCounts(ShownRows(view)));
-  // Every order line wholly in the window is drawn (once the window has
-  // painted), Gullhaven's among them.
+  // Every order line shown wholly in the window is drawn (once the window
+  // has painted), Gullhaven's among them; lines hidden (one that would cover
+  // another) are not among the rows shown.
   int whole = 0, drawn = 0, gullhaven = 0;
   PumpUntil(
       [&] {
@@ -471,7 +472,7 @@ TEST(KorscopeSampleOnScreen, RealClicksOnTwoRegionsBars) {
         return whole > 0 && drawn == whole;
       },
       5000);
-  EXPECT_GE(whole, 4);
+  EXPECT_GE(whole, 2);
   EXPECT_EQ(drawn, whole) << "the order lines in the window drawn";
   EXPECT_GE(gullhaven, 1) << "Gullhaven's orders drawn";
 
