@@ -92,7 +92,9 @@ free_port() {
   done
   fail "no free port"
 }
+picked_ports=0
 if [[ "$port" == 0 ]]; then
+  picked_ports=1
   port=$(free_port)
   tls_port=$(free_port)
 else
@@ -197,13 +199,17 @@ cat "$work/balancer.crt" "$work/balancer.key" >"$work/balancer.pem"
 servers_of_balancer=()
 for i in $(seq 1 "$servers"); do servers_of_balancer+=("k$i=${origins[$((i - 1))]#http://}"); done
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
-"$source_dir/scripts/haproxy_config.sh" 127.0.0.1 "$port" "$tls_port" "$work/balancer.pem" "${servers_of_balancer[@]}" \
-  >"$work/haproxy.cfg"
-haproxy -c -q -f "$work/haproxy.cfg" || fail "the balancer's configuration is refused"
-haproxy -db -f "$work/haproxy.cfg" >"$work/haproxy.log" 2>&1 &
-pids+=($!)
-names+=(haproxy)
-balancer=http://127.0.0.1:$port
+start_balancer() {
+  "$source_dir/scripts/haproxy_config.sh" 127.0.0.1 "$port" "$tls_port" "$work/balancer.pem" "${servers_of_balancer[@]}" \
+    >"$work/haproxy.cfg"
+  haproxy -c -q -f "$work/haproxy.cfg" || fail "the balancer's configuration is refused"
+  haproxy -db -f "$work/haproxy.cfg" >"$work/haproxy.log" 2>&1 &
+  pids+=($!)
+  names+=(haproxy)
+  balancer=http://127.0.0.1:$port
+}
+start_balancer
+restarts=0
 # Ready once every server answers through the balancer (which spreads the
 # requests in turn over the servers its health checks found up; it writes
 # header names in lower case).
@@ -213,7 +219,19 @@ for _ in $(seq 1 150); do
     curl -s -m 2 -o /dev/null -D - -H "Connection: close" "$balancer/kserver.dll" || true
   done | tr -d '\r' | sed -n 's/^[Kk]orvane-[Ss]erver: //p' | sort -u | wc -l)
   [[ "$answered" == "$servers" ]] && break
-  kill -0 "${pids[-1]}" 2>/dev/null || fail "haproxy did not start: $(tail -n 3 "$work/haproxy.log")"
+  if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+    # A port picked free may be taken by another program before HAProxy
+    # binds it: picked ports are picked again, a few times.
+    if [[ $picked_ports == 1 && $restarts -lt 5 ]] && grep -q "Address already in use" "$work/haproxy.log"; then
+      unset 'pids[-1]' 'names[-1]'
+      restarts=$((restarts + 1))
+      port=$(free_port)
+      tls_port=$(free_port)
+      start_balancer
+      continue
+    fi
+    fail "haproxy did not start: $(tail -n 3 "$work/haproxy.log")"
+  fi
   sleep 0.2
 done
 [[ "$answered" == "$servers" ]] || fail "only $answered of the $servers servers answer through the balancer"
