@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "axl/functions/point_functions.h"
+#include "axl/stmts/context_stmts.h"
 #include "axl/tests/data_methods.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/data_set_obj.h"
@@ -22,6 +23,7 @@
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/font_obj.h"
+#include "gpk/objects/panel_obj.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/win_app.h"
@@ -39,19 +41,29 @@ constexpr int kHeight = 400;
 
 // "Label": a text at (slot, v) through the axis locator, its lower centre
 // there, its box fitted to its text (the column chart's value labels).
-KcCGMethod* LabelMethod() {
+// With `inPanel`, as the studio's column charts build it: the text at the
+// origin of a panel that stands at (slot, v).
+KcCGMethod* LabelMethod(bool inPanel = false) {
   auto* statements = new KcAxlStmtDLP;
   auto* axes = new KcStringDLP;
   axes->AddTail(new CString("X"));
   axes->AddTail(new CString("Y"));
   statements->AddTail(new KcStmtSetActiveLocator(axes));
+  const auto slotAndValue = [] { return new KcPftnPoint(new KcNftnLookup("slot"), new KcNftnLookup("v")); };
+  if (inPanel) {
+    statements->AddTail(new KcStmtCreateGraphic("Panel", StdPanelObj));
+    statements->AddTail(new KcStmtBeginProperties("Panel"));
+    statements->AddTail(new KcStmtSetPointProperty("Panel", new KcPropertyPath(KcStdPanelObj::LocationDispId),
+                                                   kAnyFieldType, slotAndValue()));
+    statements->AddTail(new KcStmtPanelClearTransforms("Panel"));
+  }
   statements->AddTail(new KcStmtCreateGraphic("Label", BoundedTextObj));
   statements->AddTail(new KcStmtBeginProperties("Label"));
   statements->AddTail(new KcStmtSetStringProperty("Label", new KcPropertyPath(KcBoundedTextObj::TextDispId),
                                                   kAnyFieldType, new KcSftnLookup("name")));
-  statements->AddTail(new KcStmtSetPointProperty("Label", new KcPropertyPath(KcBoundedTextObj::LocationDispId),
-                                                 kAnyFieldType,
-                                                 new KcPftnPoint(new KcNftnLookup("slot"), new KcNftnLookup("v"))));
+  statements->AddTail(new KcStmtSetPointProperty(
+      "Label", new KcPropertyPath(KcBoundedTextObj::LocationDispId), kAnyFieldType,
+      inPanel ? new KcPftnPoint(new KcNftnConstant(0), new KcNftnConstant(0)) : slotAndValue()));
   statements->AddTail(axl_test::SetNumber("Label", 0, KcBoundedTextObj::AnchorDispId, new KcNftnConstant(1)));
   // The font group is dispatch id 0, which SetNumber takes for no group.
   auto* size = new KcPropertyPath(KcBoundedTextObj::FontDispId);
@@ -65,8 +77,15 @@ KcCGMethod* LabelMethod() {
   for (const LONG id : {KcBoundedTextObj::TopMarginDispId, KcBoundedTextObj::BottomMarginDispId})
     statements->AddTail(axl_test::SetNumber("Label", 0, id, new KcNftnConstant(0.01)));
   statements->AddTail(new KcStmtEndProperties("Label"));
+  if (inPanel) {
+    auto* children = new KcStringDLP;
+    children->AddTail(new CString("Label"));
+    statements->AddTail(new KcStmtPanelSetChildren("Panel", children));
+    statements->AddTail(new KcStmtPanelRestoreTransforms("Panel"));
+    statements->AddTail(new KcStmtEndProperties("Panel"));
+  }
   statements->AddTail(new KcStmtEndActiveLocator);
-  return new KcSimpleCGM("labels", statements, "Label");
+  return new KcSimpleCGM("labels", statements, inPanel ? "Panel" : "Label");
 }
 
 struct LabelCase {
@@ -240,6 +259,103 @@ TEST_F(RowLabels, TextsOverRowsNeverOverlapAndAreNeverCut) {
     dataSet->Release();
     graph->Release();
   }
+}
+
+// The value labels in panels stay where their rows put them however often
+// the placed rows run again, also the ones left out for crowding (twelve on
+// 3 inches): each pass places the panel's text anew before the panel moves
+// it to the panel's location, and the box a text is drawn and found by is
+// its text's box, shown or hidden.
+TEST_F(RowLabels, PanelledLabelsStayOverTheirRowsWhenTheRowsRunAgain) {
+  constexpr int kRows = 12;
+  std::vector<std::string> statements = {"create table sums(slot real, v real, name text)"};
+  for (int n = 1; n <= kRows; ++n)
+    statements.push_back("insert into sums values(" + std::to_string(n) + ", " + std::to_string(170000 + n * 5000) +
+                         ", 'R" + std::to_string(n) + "')");
+  SqliteFile file(folder.Path() + "/panelled.db", statements);
+  SqliteRequestMgr requests(file.GetPath());
+  HostDisplayMgr host(&requests);
+  KcViewerState viewerState;
+  host.viewerState = &viewerState;
+
+  double inch = 0;
+  canvas->InchesToWorldDim(1, &inch, false);
+  const KcWBox plot(-1.5 * inch, -inch, 1.5 * inch, inch);
+  auto* boundary = new KcRectangleObj(canvas);
+  boundary->SetInnerBoxWorld(plot);
+  auto* children = new KcGraphicObjDLP;
+  children->AddTail(boundary);
+  auto* locator = new KcCartesianAxisLocator("X", "Y");
+  auto* x = new KcLinearScale(0, kRows + 1);
+  auto* y = new KcLinearScale(0, 250000);
+  locator->SetXScale(x, 0.0, 1.0);
+  locator->SetYScale(y, 0.0, 1.0);
+  x->Release();
+  y->Release();
+  locator->SetXScaleLength(3);
+  locator->SetYScaleLength(2);
+  KcLocatorDLP locators;
+  locators.AddTail(locator);
+  locator->Release();
+  auto* graph = new KcRectGraphObj(canvas, children, boundary, nullptr, &locators);
+  boundary->Release();
+  auto* query = new KcQueryObj("Sums", "conn", nullptr, "select slot, v, name from sums order by slot", nullptr,
+                               nullptr, nullptr, "", "");
+  KcCGMethod* method = LabelMethod(true);
+  auto* dataSet = new KcDataSetObj("Labels", canvas, query, nullptr, method, nullptr);
+  method->Release();
+  query->Release();
+  {
+    std::unique_ptr<axl_test::TestContext> ctx(host.NewContext(canvas));
+    ASSERT_TRUE(dataSet->InitContext(ctx.get()));
+  }
+  KcDataObjDLP list;
+  list.AddTail(dataSet);
+  graph->SetDataSets(&list);
+  graph->CompleteGraph();
+  requests.WaitForFetches();
+  host.Drain();
+  ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), kRows);
+
+  // Row n's text box: its lower centre at slot n of the plot's thirteen, a
+  // value's height up.
+  const auto boxes = [&] {
+    std::vector<KcWBox> found;
+    for (POSITION position = dataSet->GetDisplayList()->get_objects().GetHeadPosition(); position != nullptr;)
+      for (KcBoundedTextObj* text : TextsOf(dataSet->GetDisplayList()->get_objects().GetNext(position))) {
+        found.emplace_back();
+        text->GetTextBoxBorder(found.back());
+        const KcWBox& world = text->get_bbox();
+        EXPECT_TRUE(world == found.back()) << text->GetText().GetString() << (text->Visible() ? " shown" : " hidden")
+                                           << " at " << world.left() << "," << world.lower() << " for "
+                                           << found.back().left() << "," << found.back().lower();
+      }
+    return found;
+  };
+  const std::vector<KcWBox> placed = boxes();
+  ASSERT_EQ(placed.size(), static_cast<size_t>(kRows));
+  for (int n = 1; n <= kRows; ++n) {
+    const KcWBox& box = placed[n - 1];
+    EXPECT_NEAR((box.left() + box.right()) / 2, plot.left() + n * plot.width() / (kRows + 1), inch / 10) << n;
+    EXPECT_NEAR(box.lower(), plot.lower() + (170000 + n * 5000) / 125000.0 * inch, inch / 10) << n;
+  }
+  for (int pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE(pass);
+    dataSet->UpdateObjectProperties();
+    requests.WaitForFetches();
+    host.Drain();
+    const std::vector<KcWBox> again = boxes();
+    ASSERT_EQ(again.size(), placed.size());
+    for (size_t n = 0; n < placed.size(); ++n) {
+      EXPECT_NEAR(again[n].left(), placed[n].left(), 1e-6 * inch) << n;
+      EXPECT_NEAR(again[n].lower(), placed[n].lower(), 1e-6 * inch) << n;
+    }
+  }
+  requests.WaitForFetches();
+  host.Drain();
+  dataSet->DetachFromGraph();
+  dataSet->Release();
+  graph->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

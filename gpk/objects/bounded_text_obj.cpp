@@ -478,10 +478,11 @@ void KcBoundedTextObj::Move(const KcWPoint* offset) {
 }
 
 int KcBoundedTextObj::UpdateCompositeBox() {
-  if (!Visible() || Ignore()) return 0;
+  // A hidden text's box follows its text too: a move offsets the box, so a
+  // box left from an earlier placing would carry every later move with it.
   ChangeWorldBox() = m_textBox;
   m_corner = WorldBox().center();
-  return 1;
+  return Visible() && !Ignore() ? 1 : 0;
 }
 
 // ------------------------------------------------------------------ drawing
