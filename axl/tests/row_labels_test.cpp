@@ -124,6 +124,42 @@ class RowLabels : public ::testing::Test {
     canvas->reset(&horizontal, &vertical);
   }
 
+  // The graph over the plot area, its boundary that plot area: X from 0 to
+  // rows + 1 over the inches, Y from 0 to 250,000 over 2 inches.
+  KcRectGraphObj* Graph(const KcWBox& plot, int rows, double inches) {
+    auto* boundary = new KcRectangleObj(canvas);
+    boundary->SetInnerBoxWorld(plot);
+    auto* children = new KcGraphicObjDLP;
+    children->AddTail(boundary);
+    auto* locator = new KcCartesianAxisLocator("X", "Y");
+    auto* x = new KcLinearScale(0, rows + 1);
+    auto* y = new KcLinearScale(0, 250000);
+    locator->SetXScale(x, 0.0, 1.0);
+    locator->SetYScale(y, 0.0, 1.0);
+    x->Release();
+    y->Release();
+    locator->SetXScaleLength(inches);
+    locator->SetYScaleLength(2);
+    KcLocatorDLP locators;
+    locators.AddTail(locator);
+    locator->Release();
+    auto* graph = new KcRectGraphObj(canvas, children, boundary, nullptr, &locators);
+    boundary->Release();
+    return graph;
+  }
+  // The data set of the label method over the table sums.
+  KcDataSetObj* DataSet(HostDisplayMgr& host, bool inPanel) {
+    auto* query = new KcQueryObj("Sums", "conn", nullptr, "select slot, v, name from sums order by slot", nullptr,
+                                 nullptr, nullptr, "", "");
+    KcCGMethod* method = LabelMethod(inPanel);
+    auto* dataSet = new KcDataSetObj("Labels", canvas, query, nullptr, method, nullptr);
+    method->Release();
+    query->Release();
+    std::unique_ptr<axl_test::TestContext> ctx(host.NewContext(canvas));
+    EXPECT_TRUE(dataSet->InitContext(ctx.get()));
+    return dataSet;
+  }
+
   CWinApp app{"RowLabels"};
   gpk_test::CanvasHostWindow window{kWidth, kHeight};
   KcStdCanvas* canvas = nullptr;
@@ -162,35 +198,9 @@ TEST_F(RowLabels, TextsOverRowsNeverOverlapAndAreNeverCut) {
     double inch = 0;
     canvas->InchesToWorldDim(1, &inch, false);
     const KcWBox plot(-test.inches / 2 * inch, -inch, test.inches / 2 * inch, inch);
-    auto* boundary = new KcRectangleObj(canvas);
-    boundary->SetInnerBoxWorld(plot);
-    auto* children = new KcGraphicObjDLP;
-    children->AddTail(boundary);
-    auto* locator = new KcCartesianAxisLocator("X", "Y");
-    auto* x = new KcLinearScale(0, test.rows + 1);
-    auto* y = new KcLinearScale(0, 250000);
-    locator->SetXScale(x, 0.0, 1.0);
-    locator->SetYScale(y, 0.0, 1.0);
-    x->Release();
-    y->Release();
-    locator->SetXScaleLength(test.inches);
-    locator->SetYScaleLength(2);
-    KcLocatorDLP locators;
-    locators.AddTail(locator);
-    locator->Release();
-    auto* graph = new KcRectGraphObj(canvas, children, boundary, nullptr, &locators);
-    boundary->Release();
+    auto* graph = Graph(plot, test.rows, test.inches);
 
-    auto* query = new KcQueryObj("Sums", "conn", nullptr, "select slot, v, name from sums order by slot", nullptr,
-                                 nullptr, nullptr, "", "");
-    KcCGMethod* method = LabelMethod();
-    auto* dataSet = new KcDataSetObj("Labels", canvas, query, nullptr, method, nullptr);
-    method->Release();
-    query->Release();
-    {
-      std::unique_ptr<axl_test::TestContext> ctx(host.NewContext(canvas));
-      ASSERT_TRUE(dataSet->InitContext(ctx.get()));
-    }
+    KcDataSetObj* dataSet = DataSet(host, false);
     KcDataObjDLP list;
     list.AddTail(dataSet);
     graph->SetDataSets(&list);
@@ -281,34 +291,8 @@ TEST_F(RowLabels, PanelledLabelsStayOverTheirRowsWhenTheRowsRunAgain) {
   double inch = 0;
   canvas->InchesToWorldDim(1, &inch, false);
   const KcWBox plot(-1.5 * inch, -inch, 1.5 * inch, inch);
-  auto* boundary = new KcRectangleObj(canvas);
-  boundary->SetInnerBoxWorld(plot);
-  auto* children = new KcGraphicObjDLP;
-  children->AddTail(boundary);
-  auto* locator = new KcCartesianAxisLocator("X", "Y");
-  auto* x = new KcLinearScale(0, kRows + 1);
-  auto* y = new KcLinearScale(0, 250000);
-  locator->SetXScale(x, 0.0, 1.0);
-  locator->SetYScale(y, 0.0, 1.0);
-  x->Release();
-  y->Release();
-  locator->SetXScaleLength(3);
-  locator->SetYScaleLength(2);
-  KcLocatorDLP locators;
-  locators.AddTail(locator);
-  locator->Release();
-  auto* graph = new KcRectGraphObj(canvas, children, boundary, nullptr, &locators);
-  boundary->Release();
-  auto* query = new KcQueryObj("Sums", "conn", nullptr, "select slot, v, name from sums order by slot", nullptr,
-                               nullptr, nullptr, "", "");
-  KcCGMethod* method = LabelMethod(true);
-  auto* dataSet = new KcDataSetObj("Labels", canvas, query, nullptr, method, nullptr);
-  method->Release();
-  query->Release();
-  {
-    std::unique_ptr<axl_test::TestContext> ctx(host.NewContext(canvas));
-    ASSERT_TRUE(dataSet->InitContext(ctx.get()));
-  }
+  auto* graph = Graph(plot, kRows, 3);
+  KcDataSetObj* dataSet = DataSet(host, true);
   KcDataObjDLP list;
   list.AddTail(dataSet);
   graph->SetDataSets(&list);
