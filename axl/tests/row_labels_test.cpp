@@ -160,6 +160,17 @@ class RowLabels : public ::testing::Test {
     return dataSet;
   }
 
+  // Hands the graph the data set and waits until its rows are placed.
+  static void PlaceRows(KcRectGraphObj* graph, KcDataSetObj* dataSet, SqliteRequestMgr& requests,
+                        HostDisplayMgr& host) {
+    KcDataObjDLP list;
+    list.AddTail(dataSet);
+    graph->SetDataSets(&list);
+    graph->CompleteGraph();
+    requests.WaitForFetches();
+    host.Drain();
+  }
+
   CWinApp app{"RowLabels"};
   gpk_test::CanvasHostWindow window{kWidth, kHeight};
   KcStdCanvas* canvas = nullptr;
@@ -201,12 +212,7 @@ TEST_F(RowLabels, TextsOverRowsNeverOverlapAndAreNeverCut) {
     auto* graph = Graph(plot, test.rows, test.inches);
 
     KcDataSetObj* dataSet = DataSet(host, false);
-    KcDataObjDLP list;
-    list.AddTail(dataSet);
-    graph->SetDataSets(&list);
-    graph->CompleteGraph();
-    requests.WaitForFetches();
-    host.Drain();
+    PlaceRows(graph, dataSet, requests, host);
     ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), test.rows);
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
 
@@ -293,12 +299,7 @@ TEST_F(RowLabels, PanelledLabelsStayOverTheirRowsWhenTheRowsRunAgain) {
   const KcWBox plot(-1.5 * inch, -inch, 1.5 * inch, inch);
   auto* graph = Graph(plot, kRows, 3);
   KcDataSetObj* dataSet = DataSet(host, true);
-  KcDataObjDLP list;
-  list.AddTail(dataSet);
-  graph->SetDataSets(&list);
-  graph->CompleteGraph();
-  requests.WaitForFetches();
-  host.Drain();
+  PlaceRows(graph, dataSet, requests, host);
   ASSERT_EQ(dataSet->GetCompletedRows().GetCount(), kRows);
 
   // Row n's text box: its lower centre at slot n of the plot's thirteen, a
